@@ -1,0 +1,66 @@
+#include "core/angles.h"
+
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace varo {
+
+namespace {
+
+// A reading such as 10.0010 is held as 10.000999999…; scaled to its last
+// whole-second digit it lies within this many arc seconds of 100010. Binary
+// error of a reading below 10^4 degrees is far below it, while the finest
+// resolution written by field software (0.01″) is far above it.
+constexpr double kDmsSnapSeconds = 1e-6;
+
+}  // namespace
+
+double DmsToRadians(double dms) {
+  const double sign = dms < 0 ? -1.0 : 1.0;
+  // dddmmss.fff as one number of "second digits".
+  double packed = std::fabs(dms) * 10000.0;
+  const double nearest = std::round(packed);
+  if (std::fabs(packed - nearest) < kDmsSnapSeconds) packed = nearest;
+  const double degrees = std::floor(packed / 10000.0);
+  const double minutesAndSeconds = packed - degrees * 10000.0;
+  const double minutes = std::floor(minutesAndSeconds / 100.0);
+  const double seconds = minutesAndSeconds - minutes * 100.0;
+  return sign * (degrees + minutes / 60.0 + seconds / 3600.0) * kRadiansPerDegree;
+}
+
+double Azimuth(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  if (-1e-7 < dx && dx < 1e-7) return dy > 0 ? kHalfPi : kThreeHalfPi;
+  const double a = std::atan(dy / dx);
+  if (dx < 0) return a + kPi;
+  if (dy < 0) return a + kTwoPi;
+  return a;
+}
+
+std::string FormatDms(double angle, bool fullCircle) {
+  const double shifted = (angle + kTwoPi) * kDegreesPerRadian;
+  if (!std::isfinite(shifted)) return FormatFixed(angle, 6);
+  // Whole turns carry nothing into minutes and seconds; dropping them first
+  // keeps the degrees inside int range for any finite angle.
+  const double g = std::fmod(shifted, 360.0);
+  const double wholeDegrees = std::trunc(g);
+  const double r = (g - wholeDegrees) * 60.0;
+  const double wholeMinutes = std::trunc(r);
+  int degrees = static_cast<int>(wholeDegrees);
+  int minutes = static_cast<int>(wholeMinutes);
+  int seconds = static_cast<int>(std::trunc((r - wholeMinutes) * 60.0 + 0.5));
+  if (seconds >= 60) {
+    seconds -= 60;
+    ++minutes;
+  }
+  if (minutes >= 60) {
+    minutes -= 60;
+    ++degrees;
+  }
+  degrees %= fullCircle ? 360 : 180;
+  return FormatInt(degrees) + "°" + FormatInt(minutes) + "'" + FormatInt(seconds) + "\"";
+}
+
+}  // namespace varo

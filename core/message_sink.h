@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace varo {
+
+// Where the engine shows one of the system's fixed messages and waits until
+// the user has read it (a modal box in the desktop program, a line on stderr
+// in varo-cli, a list in the tests).
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void Show(const std::string& text) = 0;
+};
+
+}  // namespace varo

@@ -1,0 +1,125 @@
+#include "core/network.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace varo {
+
+namespace {
+// A value of this size or less does not replace a stored observation.
+constexpr double kMergeThreshold = 1e-7;
+}  // namespace
+
+CObservation* ObservationList::Find(const CStation* target) {
+  return const_cast<CObservation*>(std::as_const(*this).Find(target));
+}
+
+const CObservation* ObservationList::Find(const CStation* target) const {
+  if (!index_.empty()) {
+    const auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &nodes_[it->second];
+  }
+  for (const CObservation& node : nodes_)
+    if (node.target == target) return &node;
+  return nullptr;
+}
+
+CObservation& ObservationList::Append(const CObservation& node) {
+  nodes_.push_back(node);
+  if (!index_.empty()) {
+    index_.emplace(node.target, nodes_.size() - 1);
+  } else if (nodes_.size() >= kIndexFrom) {
+    RebuildIndex();
+  }
+  return nodes_.back();
+}
+
+bool ObservationList::Remove(const CStation* target) {
+  const CObservation* node = Find(target);
+  if (node == nullptr) return false;
+  RemoveAt(static_cast<size_t>(node - nodes_.data()));
+  return true;
+}
+
+void ObservationList::RemoveAt(size_t position) {
+  nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(position));
+  if (!index_.empty()) RebuildIndex();
+}
+
+void ObservationList::RebuildIndex() {
+  index_.clear();
+  if (nodes_.size() < kIndexFrom) return;
+  // The first node of a target wins, as a walk from the head would find it.
+  for (size_t i = 0; i < nodes_.size(); ++i) index_.emplace(nodes_[i].target, i);
+}
+
+void CStation::SetPlanarObservation(double distance, double direction, CStation* target) {
+  if (CObservation* node = directions.Find(target)) {
+    if (distance > kMergeThreshold) node->distance = distance;
+    if (direction > kMergeThreshold) node->direction = direction;
+    return;
+  }
+  directions.Append({distance, direction, target, -1.0});
+}
+
+void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target) {
+  if (CObservation* node = levellings.Find(target)) {
+    if (length > kMergeThreshold) node->distance = length;
+    if (heightDifference > kMergeThreshold) node->direction = heightDifference;
+    return;
+  }
+  levellings.Append({length, heightDifference, target, -1.0});
+}
+
+void CStation::SetKnownAzimuth(double azimuth, CStation* target) {
+  if (CObservation* node = directions.Find(target)) {
+    if (azimuth > kMergeThreshold) node->azimuth = azimuth;
+    return;
+  }
+  directions.Append({0.0, 0.0, target, azimuth});
+}
+
+void CStation::ClearReverseDistance(const CStation* from) {
+  if (CObservation* node = directions.Find(from)) node->distance = 0.0;
+}
+
+void CStation::ClearReverseHeightDifference(const CStation* from) {
+  if (CObservation* node = levellings.Find(from)) node->direction = 0.0;
+}
+
+CStation* CNetwork::FindStation(const std::string& name) const {
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+CStation* CNetwork::GetStation(const std::string& name) {
+  if (CStation* existing = FindStation(name)) return existing;
+  stations_.push_back(std::make_unique<CStation>(name));
+  CStation* created = stations_.back().get();
+  byName_.emplace(name, created);
+  return created;
+}
+
+CStation* CNetwork::GetPlanarStation(const std::string& name, bool known) {
+  CStation* station = GetStation(name);
+  if (known) station->isKnownXY = true;
+  return station;
+}
+
+CStation* CNetwork::GetLevellingStation(const std::string& name, bool known) {
+  CStation* station = GetStation(name);
+  if (known) station->isKnownH = true;
+  return station;
+}
+
+void CNetwork::MoveKnownXYFirst() {
+  std::stable_partition(stations_.begin(), stations_.end(),
+                        [](const std::unique_ptr<CStation>& s) { return s->isKnownXY; });
+}
+
+void CNetwork::MoveKnownHFirst() {
+  std::stable_partition(stations_.begin(), stations_.end(),
+                        [](const std::unique_ptr<CStation>& s) { return s->isKnownH; });
+}
+
+}  // namespace varo

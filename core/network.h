@@ -1,0 +1,159 @@
+#pragma once
+// The in-memory model of one control network: stations in list order, the
+// observations measured at each, the a-priori precision, the work arrays and
+// counters of the two adjustments, and the results per station.
+#include <cstddef>
+#include <memory>
+#include <ranges>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace varo {
+
+class CStation;
+
+// X (north), Y (east) and height, metres.
+struct CCoordinate {
+  double x = 0.0;
+  double y = 0.0;
+  double h = 0.0;
+
+  void Set(double newX, double newY, double newH) { x = newX, y = newY, h = newH; }
+  void SetXY(double newX, double newY) { x = newX, y = newY; }
+  void SetH(double newH) { h = newH; }
+};
+
+// One observation from the owning station to target. In a planar list:
+// distance (m, 0 = not observed), direction reading (radians) and known
+// azimuth (radians, negative = none). In a levelling list: distance is the
+// line length and direction the height difference owner → target (m).
+struct CObservation {
+  double distance = 0.0;
+  double direction = 0.0;
+  CStation* target = nullptr;
+  double azimuth = -1.0;
+};
+
+// A station's observations in the order they were first made, with at most
+// one node per target. Long lists (a station sighting many points) get a
+// target index so that merging never walks them.
+class ObservationList {
+ public:
+  using iterator = std::vector<CObservation>::iterator;
+  using const_iterator = std::vector<CObservation>::const_iterator;
+
+  CObservation* Find(const CStation* target);
+  const CObservation* Find(const CStation* target) const;
+  CObservation& Append(const CObservation& node);
+  // Unlinks the node aimed at target; false when there is none.
+  bool Remove(const CStation* target);
+  void RemoveAt(size_t position);
+
+  bool empty() const { return nodes_.empty(); }
+  size_t size() const { return nodes_.size(); }
+  CObservation& operator[](size_t i) { return nodes_[i]; }
+  const CObservation& operator[](size_t i) const { return nodes_[i]; }
+  iterator begin() { return nodes_.begin(); }
+  iterator end() { return nodes_.end(); }
+  const_iterator begin() const { return nodes_.begin(); }
+  const_iterator end() const { return nodes_.end(); }
+
+ private:
+  static constexpr size_t kIndexFrom = 12;
+  void RebuildIndex();
+
+  std::vector<CObservation> nodes_;
+  std::unordered_map<const CStation*, size_t> index_;
+};
+
+// One control point.
+class CStation {
+ public:
+  explicit CStation(std::string stationName) : name(std::move(stationName)) {}
+
+  ObservationList directions;  // planar observations made here
+  double plotX = 0.0;          // last plot position, page units, x to the right
+  double plotY = 0.0;          // y downwards
+  ObservationList levellings;  // levelled lines from here
+  CCoordinate coord;           // working coordinates: given, approximate, adjusted
+  double approxX = 0.0;        // approximate X in the known frame (m)
+  double approxY = 0.0;
+  CCoordinate given;           // given X, Y of a known planar point, given H of a known height
+  bool isKnownXY = false;
+  bool hasApproxXY = false;  // located: takes part in the planar adjustment
+  bool isKnownH = false;
+  bool hasApproxH = false;  // heighted: takes part in the levelling adjustment
+  std::string name;
+  double mp = 0.0;  // planar point standard error (m)
+  double mh = 0.0;  // height standard error (m)
+  int seqNo = 0;    // 1-based number within the current adjustment
+  double ellipseE = 0.0;        // semi-major axis (cm)
+  double ellipseF = 0.0;        // semi-minor axis (cm)
+  double ellipseAzimuth = 0.0;  // azimuth of the major axis, radians in (−π/2, π/2)
+
+  // Merge rule: an existing node for target takes each value only when it is
+  // greater than 1e-7; otherwise a node is appended.
+  void SetPlanarObservation(double distance, double direction, CStation* target);
+  void SetLevellingObservation(double length, double heightDifference, CStation* target);
+  // An azimuth of 1e-7 or less is stored only in a new node.
+  void SetKnownAzimuth(double azimuth, CStation* target);
+
+  CObservation* FindPlanarObservation(const CStation* target) { return directions.Find(target); }
+  void RemovePlanarObservation(const CStation* target) { directions.Remove(target); }
+  void ClearReverseDistance(const CStation* from);
+  void ClearReverseHeightDifference(const CStation* from);
+};
+
+class CNetwork {
+ public:
+  CNetwork() = default;
+  CNetwork(const CNetwork&) = delete;
+  CNetwork& operator=(const CNetwork&) = delete;
+
+  // Stations in list order, as CStation&.
+  auto Stations() { return stations_ | std::views::transform(Deref); }
+  auto Stations() const { return stations_ | std::views::transform(DerefConst); }
+  size_t StationCount() const { return stations_.size(); }
+  bool HasStations() const { return !stations_.empty(); }
+  CStation& FirstStation() { return *stations_.front(); }
+
+  CStation* FindStation(const std::string& name) const;
+  CStation* GetPlanarStation(const std::string& name, bool known);
+  CStation* GetLevellingStation(const std::string& name, bool known);
+  // Stable partitions: stations with the flag first, each group keeping its
+  // order.
+  void MoveKnownXYFirst();
+  void MoveKnownHFirst();
+
+  std::string inputText;  // echo of the last planar file: its non-empty lines without spaces, CR LF each
+  std::vector<double> normalMatrix;  // packed lower triangle from index 1; N, then Q
+  std::vector<double> normalRhs;     // W, from index 1
+  std::vector<double> setSumRow;     // summed row of the current direction set
+  std::vector<double> workRow;       // row of the current observation, then the solution x
+  double sigmaDirection = 0.0;       // a-priori direction error (″); m0 after the planar adjustment
+  double sigmaDistConst = 0.0;       // constant part of the distance error (mm)
+  double sigmaDistPpm = 0.0;         // proportional part (mm/km)
+  double pllPlanar = 0.0;
+  int knownXYCount = 0;
+  int knownHCount = 0;
+  int locatedCount = 0;
+  int heightedCount = 0;
+  int knownOffset = 0;
+  int setCount = 0;
+  int secondaryCount = 0;
+  int directionCount = 0;
+  std::string title;  // data file title shown by the exports
+  double pllLevelling = 0.0;
+  bool hasKnownAzimuth = false;
+
+ private:
+  static CStation& Deref(const std::unique_ptr<CStation>& s) { return *s; }
+  static const CStation& DerefConst(const std::unique_ptr<CStation>& s) { return *s; }
+  CStation* GetStation(const std::string& name);
+
+  std::vector<std::unique_ptr<CStation>> stations_;
+  std::unordered_map<std::string, CStation*> byName_;
+};
+
+}  // namespace varo

@@ -1,0 +1,190 @@
+#include "core/text_codec.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace varo {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the valid UTF-8 sequence at the start of s, or 0.
+size_t Utf8SequenceLength(std::string_view s) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const auto continuation = [&](size_t i) { return i < s.size() && (byte(i) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2)) return 0;
+    const unsigned char second = byte(1);
+    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (lead == 0xED && second > 0x9F) return 0;  // surrogates
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3)) return 0;
+    const unsigned char second = byte(1);
+    if (lead == 0xF0 && second < 0x90) return 0;
+    if (lead == 0xF4 && second > 0x8F) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+bool LooksLikeUtf8(std::string_view bytes) {
+  bool hasWideSequence = false;
+  while (!bytes.empty()) {
+    const size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) return false;
+    if (length >= 3) hasWideSequence = true;
+    bytes.remove_prefix(length);
+  }
+  return hasWideSequence;
+}
+
+std::string SanitiseUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) {
+      out += kReplacement;
+      bytes.remove_prefix(1);
+    } else {
+      out.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
+// One iconv conversion descriptor, closed on scope exit.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts as much of in as possible, appending to out; advances in past
+  // what was converted. Returns false when it stopped at a sequence it could
+  // not convert (in then starts with that sequence).
+  bool Convert(std::string_view& in, std::string& out) {
+    char buffer[4096];
+    while (!in.empty()) {
+      char* src = const_cast<char*>(in.data());
+      size_t srcLeft = in.size();
+      char* dst = buffer;
+      size_t dstLeft = sizeof buffer;
+      const size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
+      in.remove_prefix(in.size() - srcLeft);
+      if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string DecodeGbk(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  Converter gbk("UTF-8", "CP936");
+  if (!gbk.ok()) return SanitiseUtf8(bytes);
+  while (!gbk.Convert(bytes, out)) {
+    out += kReplacement;
+    bytes.remove_prefix(1);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeFileText(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find(kCtrlZ));
+  if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) return SanitiseUtf8(bytes.substr(kUtf8Bom.size()));
+  if (LooksLikeUtf8(bytes)) return std::string(bytes);
+  return DecodeGbk(bytes);
+}
+
+std::string EncodeFileText(std::string_view utf8) {
+  std::string withCrLf;
+  withCrLf.reserve(utf8.size() + utf8.size() / 16);
+  for (const char c : utf8) {
+    if (c == '\n') withCrLf += '\r';
+    withCrLf += c;
+  }
+  std::string_view in = withCrLf;
+  std::string out;
+  out.reserve(in.size());
+  Converter gbk("CP936", "UTF-8");
+  Converter gb18030("GB18030", "UTF-8");
+  while (!in.empty()) {
+    if (gbk.ok() && gbk.Convert(in, out)) break;
+    const size_t length = Utf8SequenceLength(in);
+    if (length == 0) {
+      out += '?';
+      in.remove_prefix(1);
+      continue;
+    }
+    std::string_view character = in.substr(0, length);
+    if (!gb18030.ok() || !gb18030.Convert(character, out)) out += '?';
+    in.remove_prefix(length);
+  }
+  return out;
+}
+
+bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::string bytes;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        bytes.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        error = errno;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (error != 0) {
+    reason = std::strerror(error);
+    return false;
+  }
+  utf8 = DecodeFileText(bytes);
+  return true;
+}
+
+}  // namespace varo

@@ -1,0 +1,26 @@
+#pragma once
+// Text at the file boundary. Inside the program all text is UTF-8; files are
+// GBK (code page 936), or UTF-8 when they say so by their content.
+#include <string>
+#include <string_view>
+
+namespace varo {
+
+// Bytes of a file → UTF-8. The input ends at the first Ctrl-Z byte. A file is
+// read as UTF-8 when it starts with a byte-order mark (which is dropped), or
+// when it is valid UTF-8 and holds at least one sequence of three or more
+// bytes (every Chinese character is one); otherwise it is GBK. A short GBK
+// name can happen to be valid two-byte UTF-8, which is why two-byte
+// sequences alone do not decide. Decoding never fails: a byte that cannot be
+// decoded becomes U+FFFD.
+std::string DecodeFileText(std::string_view bytes);
+
+// UTF-8 → GBK bytes, each "\n" written as CR LF. A character that GBK lacks
+// is written in its GB18030 four-byte form; invalid UTF-8 becomes "?".
+std::string EncodeFileText(std::string_view utf8);
+
+// Whole-file I/O with the conversions above. On failure they return false
+// and put the reason (strerror text) into reason.
+bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reason);
+
+}  // namespace varo

@@ -1,0 +1,149 @@
+#include "core/network.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varo {
+namespace {
+
+std::vector<std::string> Names(const CNetwork& network) {
+  std::vector<std::string> names;
+  for (const CStation& s : network.Stations()) names.push_back(s.name);
+  return names;
+}
+
+TEST(CNetwork, FindOrAppendByExactName) {
+  CNetwork network;
+  CStation* a = network.GetPlanarStation("A", false);
+  EXPECT_EQ(network.GetPlanarStation("A", false), a);
+  EXPECT_EQ(network.GetLevellingStation("A", false), a);  // one name, one station
+  network.GetPlanarStation("a", false);
+  network.GetPlanarStation("A ", false);
+  network.GetPlanarStation("", false);
+  EXPECT_EQ(Names(network), (std::vector<std::string>{"A", "a", "A ", ""}));
+  EXPECT_EQ(network.FindStation("B"), nullptr);
+  EXPECT_NE(network.FindStation(""), nullptr);
+}
+
+TEST(CNetwork, KnownFlagIsSetButNeverCleared) {
+  CNetwork network;
+  CStation* p = network.GetPlanarStation("P", false);
+  EXPECT_FALSE(p->isKnownXY);
+  network.GetPlanarStation("P", true);
+  EXPECT_TRUE(p->isKnownXY);
+  network.GetPlanarStation("P", false);
+  EXPECT_TRUE(p->isKnownXY);
+  EXPECT_FALSE(p->isKnownH);
+  network.GetLevellingStation("P", true);
+  EXPECT_TRUE(p->isKnownH);
+}
+
+TEST(CNetwork, KnownFirstIsAStablePartition) {
+  CNetwork network;
+  for (const char* name : {"A", "K1", "B", "K2", "C"}) network.GetPlanarStation(name, name[0] == 'K');
+  network.MoveKnownXYFirst();
+  EXPECT_EQ(Names(network), (std::vector<std::string>{"K1", "K2", "A", "B", "C"}));
+
+  network.GetLevellingStation("B", true);
+  network.GetLevellingStation("K2", true);
+  network.MoveKnownHFirst();
+  EXPECT_EQ(Names(network), (std::vector<std::string>{"K2", "B", "K1", "A", "C"}));
+
+  CNetwork empty;
+  empty.MoveKnownXYFirst();
+  EXPECT_TRUE(Names(empty).empty());
+  CNetwork allKnown;
+  for (const char* name : {"Z", "Y", "X"}) allKnown.GetPlanarStation(name, true);
+  allKnown.MoveKnownXYFirst();
+  EXPECT_EQ(Names(allKnown), (std::vector<std::string>{"Z", "Y", "X"}));
+  // Lookups follow the stations wherever they moved.
+  EXPECT_EQ(network.FindStation("C")->name, "C");
+}
+
+TEST(CStation, PlanarMergeKeepsOneNodePerTarget) {
+  CNetwork network;
+  CStation* s = network.GetPlanarStation("S", false);
+  CStation* t = network.GetPlanarStation("T", false);
+  s->SetPlanarObservation(0, 1.2, t);
+  s->SetPlanarObservation(153.2, 0, t);
+  ASSERT_EQ(s->directions.size(), 1u);
+  EXPECT_EQ(s->directions[0].distance, 153.2);
+  EXPECT_EQ(s->directions[0].direction, 1.2);
+  EXPECT_EQ(s->directions[0].azimuth, -1.0);
+  s->SetPlanarObservation(0, 1.3, t);
+  EXPECT_EQ(s->directions[0].direction, 1.3);
+  s->SetPlanarObservation(-5, 1e-7, t);  // too small to replace anything
+  EXPECT_EQ(s->directions[0].distance, 153.2);
+  EXPECT_EQ(s->directions[0].direction, 1.3);
+}
+
+TEST(CStation, LevellingMergeIgnoresNonPositiveHeightDifferences) {
+  CNetwork network;
+  CStation* s = network.GetLevellingStation("S", false);
+  CStation* t = network.GetLevellingStation("T", false);
+  s->SetLevellingObservation(1.0, -1.49, t);
+  s->SetLevellingObservation(2.0, -1.5, t);
+  ASSERT_EQ(s->levellings.size(), 1u);
+  EXPECT_EQ(s->levellings[0].direction, -1.49);
+  EXPECT_EQ(s->levellings[0].distance, 2.0);
+  s->SetLevellingObservation(0, 1.5, t);
+  EXPECT_EQ(s->levellings[0].direction, 1.5);
+}
+
+TEST(CStation, KnownAzimuthMerge) {
+  CNetwork network;
+  CStation* s = network.GetPlanarStation("S", false);
+  CStation* t = network.GetPlanarStation("T", false);
+  CStation* u = network.GetPlanarStation("U", false);
+  s->SetKnownAzimuth(0.0, t);  // a new node takes even a zero azimuth
+  EXPECT_EQ(s->FindPlanarObservation(t)->azimuth, 0.0);
+  s->SetKnownAzimuth(2.5, t);
+  EXPECT_EQ(s->FindPlanarObservation(t)->azimuth, 2.5);
+  s->SetKnownAzimuth(0.0, t);
+  EXPECT_EQ(s->FindPlanarObservation(t)->azimuth, 2.5);
+  s->SetPlanarObservation(100, 0.5, u);
+  s->SetKnownAzimuth(1.0, u);
+  const CObservation* node = s->FindPlanarObservation(u);
+  EXPECT_EQ(node->distance, 100);
+  EXPECT_EQ(node->direction, 0.5);
+  EXPECT_EQ(node->azimuth, 1.0);
+}
+
+TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
+  CNetwork network;
+  CStation* s = network.GetPlanarStation("S", false);
+  std::vector<CStation*> targets;
+  // Enough targets that the list is indexed, so both ways of finding a node
+  // are exercised.
+  for (int i = 0; i < 20; ++i) targets.push_back(network.GetPlanarStation("T" + std::to_string(i), false));
+  for (int i = 0; i < 20; ++i) s->SetPlanarObservation(10.0 + i, 0.1 * (i + 1), targets[i]);
+  s->RemovePlanarObservation(targets[3]);
+  s->RemovePlanarObservation(targets[3]);  // nothing left to remove
+  EXPECT_EQ(s->directions.size(), 19u);
+  EXPECT_EQ(s->FindPlanarObservation(targets[3]), nullptr);
+  EXPECT_EQ(s->FindPlanarObservation(targets[4])->distance, 14.0);
+  EXPECT_EQ(s->directions[3].target, targets[4]);
+  s->ClearReverseDistance(targets[19]);
+  EXPECT_EQ(s->FindPlanarObservation(targets[19])->distance, 0.0);
+  EXPECT_EQ(s->FindPlanarObservation(targets[19])->direction, 2.0);
+  s->ClearReverseDistance(s);  // no node: nothing happens
+
+  s->SetLevellingObservation(2.0, 1.5, targets[0]);
+  s->ClearReverseHeightDifference(targets[0]);
+  EXPECT_EQ(s->levellings[0].direction, 0.0);
+  EXPECT_EQ(s->levellings[0].distance, 2.0);
+}
+
+TEST(CStation, ASelfObservationIsAnOrdinaryNode) {
+  CNetwork network;
+  CStation* s = network.GetPlanarStation("S", false);
+  s->SetPlanarObservation(5.0, 0.1, s);
+  EXPECT_EQ(s->FindPlanarObservation(s)->distance, 5.0);
+  s->RemovePlanarObservation(s);
+  EXPECT_TRUE(s->directions.empty());
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,65 @@
+#include "core/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+TEST(DecodeFileText, GbkIsTheDefault) {
+  // "导线点A1" in GBK.
+  EXPECT_EQ(DecodeFileText("\xB5\xBC\xCF\xDF\xB5\xE3" "A1"), "导线点A1");
+  // Code page 936 has the euro sign at 0x80, which GB18030 lacks.
+  EXPECT_EQ(DecodeFileText("\x80"), "€");
+  EXPECT_EQ(DecodeFileText("K1,3320.118\r\n"), "K1,3320.118\r\n");
+}
+
+TEST(DecodeFileText, ShortGbkNamesThatAreValidTwoByteUtf8StayGbk) {
+  // "石" is CA AF and "史" CA B7 in GBK: both pairs are also well-formed
+  // two-byte UTF-8 (U+02AF, U+02B7). A file of such names is still GBK.
+  const std::string gbk = "\xCA\xAF\r\n\xCA\xB7,1.0\r\n";
+  EXPECT_EQ(DecodeFileText(gbk), "石\r\n史,1.0\r\n");
+}
+
+TEST(DecodeFileText, Utf8ByContentOrByteOrderMark) {
+  EXPECT_EQ(DecodeFileText("导线点,1,2\n"), "导线点,1,2\n");
+  EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" "K1,1\n"), "K1,1\n");
+  EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" "\xFF" "A"), "\uFFFD" "A");
+}
+
+TEST(DecodeFileText, NeverFailsAndStopsAtCtrlZ) {
+  EXPECT_EQ(DecodeFileText("A\xFF" "B"), "A\uFFFD" "B");
+  EXPECT_EQ(DecodeFileText("A\xB5"), "A\uFFFD");  // lead byte cut off at the end
+  EXPECT_EQ(DecodeFileText("A\x1A" "B,1\n"), "A");
+  EXPECT_EQ(DecodeFileText(std::string("A\0B", 3)), std::string("A\0B", 3));
+  EXPECT_EQ(DecodeFileText(""), "");
+}
+
+TEST(EncodeFileText, WritesGbkWithCrLf) {
+  EXPECT_EQ(EncodeFileText("点名\tX\n"), "\xB5\xE3\xC3\xFB\tX\r\n");
+  EXPECT_EQ(EncodeFileText("°″　€"), "\xA1\xE3\xA1\xE5\xA1\xA1\x80");
+  // U+0100 is not in GBK: GB18030 four-byte form.
+  EXPECT_EQ(EncodeFileText("Ā"), "\x81\x30\x8B\x38");
+  EXPECT_EQ(EncodeFileText("A\xFF" "B"), "A?B");
+}
+
+TEST(EncodeFileText, RoundTripsThroughTheReader) {
+  const std::string text = "平 差 报 告\n[控制点成果表]\n导线点-12.345\n";
+  std::string expected = "平 差 报 告\r\n[控制点成果表]\r\n导线点-12.345\r\n";
+  EXPECT_EQ(DecodeFileText(EncodeFileText(text)), expected);
+}
+
+TEST(ReadTextFile, ReportsWhyAFileCannotBeRead) {
+  test::TempDir dir;
+  std::string text, reason;
+  EXPECT_FALSE(ReadTextFile(dir.Path("missing.txt"), text, reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_FALSE(ReadTextFile(dir.Path(""), text, reason));
+  EXPECT_EQ(reason, "Is a directory");
+  ASSERT_TRUE(ReadTextFile(dir.Write("a.txt", "\xB5\xE3"), text, reason));
+  EXPECT_EQ(text, "点");
+}
+
+}  // namespace
+}  // namespace varo

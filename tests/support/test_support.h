@@ -1,0 +1,45 @@
+#pragma once
+// Helpers shared by the engine's test programs.
+#include <string>
+#include <vector>
+
+#include "core/launcher.h"
+#include "core/message_sink.h"
+
+namespace varo::test {
+
+// Keeps every message in the order shown.
+class RecordingSink : public MessageSink {
+ public:
+  void Show(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+class RecordingLauncher : public Launcher {
+ public:
+  void Open(const std::string& path) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+// A file in a fresh temporary folder that is removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // Writes bytes as they are (no conversion) and returns the path.
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  // Writes UTF-8 text converted to GBK with CR LF, as the field software does.
+  std::string WriteGbk(const std::string& name, const std::string& utf8) const;
+
+ private:
+  std::string dir_;
+};
+
+std::string ReadBytes(const std::string& path);
+std::string TestDataPath(const std::string& name);
+std::string ExamplePath(const std::string& name);
+
+}  // namespace varo::test
