@@ -105,6 +105,15 @@ class CStation {
   void ClearReverseHeightDifference(const CStation* from);
 };
 
+// What one adjustment tells about itself, for the front ends to show.
+struct AdjustmentSummary {
+  bool adjusted = false;
+  double m0 = 0.0;      // unit-weight standard error (″ planar, m levelling)
+  int redundancy = 0;   // observations minus unknowns
+  int unknowns = 0;
+  int observations = 0;
+};
+
 class CNetwork {
  public:
   CNetwork() = default;
@@ -146,6 +155,8 @@ class CNetwork {
   std::string title;  // data file title shown by the exports
   double pllLevelling = 0.0;
   bool hasKnownAzimuth = false;
+  AdjustmentSummary planarSummary;     // written by the planar solution
+  AdjustmentSummary levellingSummary;  // written by the levelling solution
 
  private:
   static CStation& Deref(const std::unique_ptr<CStation>& s) { return *s; }
