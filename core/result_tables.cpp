@@ -1,0 +1,95 @@
+#include "core/result_tables.h"
+
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/network.h"
+#include "core/number_text.h"
+
+namespace varo {
+
+namespace {
+
+// The distance table turns azimuths into degrees with 180 / 3.1415926,
+// not 180 / π; its azimuth corrections are those the users know.
+constexpr double kTableDegreesPerRadian = 57.295780490442965;
+
+void OrderKnownFirst(CNetwork& network) {
+  network.MoveKnownXYFirst();
+  network.MoveKnownHFirst();
+}
+
+TableRow PlainRow(std::vector<std::string> cells) {
+  TableRow row;
+  row.given.assign(cells.size(), false);
+  row.cells = std::move(cells);
+  return row;
+}
+
+// Whole arc seconds of a1 − a0 (degrees), rounded by adding 0.5 and
+// truncating toward zero; non-finite values cannot be truncated to a count.
+std::string AzimuthCorrectionText(double a1Degrees, double a0Degrees) {
+  const double v = (a1Degrees - a0Degrees) * 3600.0 + 0.5;
+  if (!std::isfinite(v)) return FormatFixed(v, 0) + "″";
+  return FormatInt(static_cast<long long>(std::trunc(v))) + "″";
+}
+
+}  // namespace
+
+std::vector<TableRow> BuildPointRows(CNetwork& network) {
+  OrderKnownFirst(network);
+  std::vector<TableRow> rows;
+  rows.reserve(network.StationCount());
+  for (const CStation& s : network.Stations()) {
+    TableRow row = PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.mp * 100), Fixed3(s.coord.h),
+                             Fixed3(s.mh * 100), Fixed3(s.ellipseE), Fixed3(s.ellipseF)});
+    row.given[1] = row.given[2] = s.isKnownXY;
+    row.given[4] = s.isKnownH;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<TableRow> BuildAdjustedRows(CNetwork& network) {
+  OrderKnownFirst(network);
+  std::vector<TableRow> rows;
+  rows.reserve(network.StationCount());
+  for (const CStation& s : network.Stations())
+    rows.push_back(PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h)}));
+  return rows;
+}
+
+std::vector<TableRow> BuildDistanceRows(CNetwork& network) {
+  OrderKnownFirst(network);
+  std::vector<TableRow> rows;
+  for (const CStation& s : network.Stations()) {
+    for (const CObservation& o : s.directions) {
+      if (o.distance == 0.0) continue;
+      const CStation& t = *o.target;
+      const double dx = s.coord.x - t.coord.x;
+      const double dy = s.coord.y - t.coord.y;
+      const double adjusted = std::sqrt(dx * dx + dy * dy);
+      const double a1 = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
+      const double a0 = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
+      rows.push_back(PlainRow({s.name, t.name, Fixed3((adjusted - o.distance) * 100), Fixed3(adjusted),
+                               AzimuthCorrectionText(a1 * kTableDegreesPerRadian, a0 * kTableDegreesPerRadian),
+                               FormatDms(a1, true)}));
+    }
+  }
+  return rows;
+}
+
+std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
+  std::vector<TableRow> rows;
+  for (const CStation& s : network.Stations()) {
+    for (const CObservation& o : s.levellings) {
+      if (o.direction == 0.0) continue;
+      const double adjusted = o.target->coord.h - s.coord.h;
+      rows.push_back(PlainRow({s.name, o.target->name, Fixed3(o.distance), Fixed3((adjusted - o.direction) * 100),
+                               Fixed3(adjusted)}));
+    }
+  }
+  return rows;
+}
+
+}  // namespace varo
