@@ -1,0 +1,47 @@
+#include "input/input_lines.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/number_text.h"
+
+namespace varo {
+
+namespace {
+constexpr char kCtrlZ = '\x1a';
+}  // namespace
+
+InputLines::InputLines(std::string_view text) : rest_(text.substr(0, text.find(kCtrlZ))) {}
+
+bool InputLines::Next(std::string& line) {
+  while (!rest_.empty()) {
+    const size_t end = rest_.find('\n');
+    std::string_view raw = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    if (end != std::string_view::npos && raw.ends_with('\r')) raw.remove_suffix(1);
+
+    line.clear();
+    std::copy_if(raw.begin(), raw.end(), std::back_inserter(line), [](char c) { return c != ' '; });
+    if (!line.empty()) return true;
+  }
+  return false;
+}
+
+bool HasComma(std::string_view line) { return line.find(',') != std::string_view::npos; }
+
+LineFields::LineFields(std::string_view line, size_t capacity) {
+  while (fields_.size() < capacity) {
+    const size_t comma = line.find(',');
+    fields_.push_back(line.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+std::string_view LineFields::operator[](size_t n) const {
+  return n >= 1 && n <= fields_.size() ? fields_[n - 1] : std::string_view();
+}
+
+double LineFields::Number(size_t n) const { return ParseNumber((*this)[n]); }
+
+}  // namespace varo

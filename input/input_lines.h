@@ -1,0 +1,47 @@
+#pragma once
+// The line handling that the three observation file readers share: every
+// reader sees the same lines, cut into fields in the same way.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varo {
+
+// Walks decoded file text line by line. A line ends at LF; one CR just before
+// the LF belongs to the line end (CR LF and LF read alike). Every ASCII space
+// is removed wherever it stands (tabs stay), and lines that are then empty
+// are passed over. A Ctrl-Z ends the text, as it ends a file read in text
+// mode.
+class InputLines {
+ public:
+  explicit InputLines(std::string_view text);
+
+  // The next non-empty line without its spaces; false after the last line.
+  bool Next(std::string& line);
+
+ private:
+  std::string_view rest_;
+};
+
+bool HasComma(std::string_view line);
+
+// The comma-separated fields of one line, counted from 1: field n is the
+// text between comma n−1 and comma n. A line holds at most `capacity`
+// fields; text after the last of them is ignored. A field the line does not
+// have reads as empty text. The fields point into the line, which must
+// outlive them.
+class LineFields {
+ public:
+  LineFields(std::string_view line, size_t capacity);
+
+  size_t Count() const { return fields_.size(); }
+  std::string_view operator[](size_t n) const;
+  // The field as a number (core/number_text.h rules: no number reads as 0).
+  double Number(size_t n) const;
+
+ private:
+  std::vector<std::string_view> fields_;
+};
+
+}  // namespace varo

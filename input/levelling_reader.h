@@ -1,0 +1,24 @@
+#pragma once
+// Reader of the levelling observation file: known heights and levelled
+// lines with their height differences and lengths, in any order.
+#include <string>
+#include <string_view>
+
+#include "core/io_status.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Adds the levelling data of a file's text (already decoded to UTF-8) to the
+// network. A line with one comma is a known height (name, height); a line
+// with two or more is a levelled line (start, end, height difference end
+// minus start, length), stored at both ends. A line without a comma is not a
+// line of this format and is skipped; fields after the seventh are ignored.
+// inputText is left as it is (the levelling file is not echoed).
+void ReadLevellingText(CNetwork& network, std::string_view utf8);
+
+// ReadTextFile + ReadLevellingText. A file that cannot be read changes
+// nothing in the network.
+IoStatus ReadLevellingFile(CNetwork& network, const std::string& path);
+
+}  // namespace varo

@@ -1,0 +1,38 @@
+#pragma once
+// Reader of the PingChaYi data file: a header (MO, MS, MR, Format), a
+// "[STATION]" section of known points and an "[OBSER]" section of observed
+// lines, holding a horizontal network (format 1), a levelling network
+// (format 4) or both (format 6).
+#include <string>
+#include <string_view>
+
+#include "core/io_status.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+
+namespace varo {
+
+// The formats the reader handles; any other refuses the file.
+inline constexpr int kPingChaYiPlanar = 1;
+inline constexpr int kPingChaYiLevelling = 4;
+inline constexpr int kPingChaYiBoth = 6;
+
+// Adds the data of a file's text (already decoded to UTF-8) to the network
+// and returns the format number of its header: 1, 4 or 6. When the format is
+// none of these at the first section marker (or is changed to another one
+// inside the sections), the reader shows "对不起,此数据格式暂时无法处理！" and
+// returns 0 at once; what it read before stays. A file without a section
+// marker reads no point and returns whatever format its header set. Fields
+// after the fourteenth are ignored.
+int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages);
+
+struct PingChaYiRead {
+  IoStatus status;
+  int format = 0;
+};
+
+// ReadTextFile + ReadPingChaYiText. A file that cannot be read changes
+// nothing in the network, shows no message and has format 0.
+PingChaYiRead ReadPingChaYiFile(CNetwork& network, const std::string& path, MessageSink& messages);
+
+}  // namespace varo
