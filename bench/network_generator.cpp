@@ -1,0 +1,181 @@
+#include "bench/network_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/angles.h"
+#include "core/number_text.h"
+
+namespace varo::bench {
+
+namespace {
+
+struct Point {
+  double x = 0.0;  // north, m
+  double y = 0.0;  // east, m
+};
+
+std::string PointName(int index) {
+  std::string digits = FormatInt(index + 1);
+  return "P" + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+}
+
+// ddd.mmss text with tenths of a second.
+std::string DmsText(double radians) {
+  double seconds = std::round(radians * kDegreesPerRadian * 36000.0) / 10.0;
+  seconds = std::fmod(std::fmod(seconds, 1296000.0) + 1296000.0, 1296000.0);
+  const long long tenths = std::llround(seconds * 10.0);
+  const long long d = tenths / 36000;
+  const long long m = tenths / 600 % 60;
+  const long long s = tenths % 600;  // seconds × 10
+  auto two = [](long long v) {
+    std::string digits = FormatInt(v);
+    if (v < 10) digits.insert(digits.begin(), '0');
+    return digits;
+  };
+  return FormatInt(d) + "." + two(m) + two(s / 10) + FormatInt(s % 10);
+}
+
+int GridSide(int count) { return std::max(2, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))); }
+
+std::vector<Point> JitteredGrid(int count, double spacing, std::mt19937_64& random) {
+  const int side = GridSide(count);
+  std::uniform_real_distribution<double> jitter(-0.2 * spacing, 0.2 * spacing);
+  std::vector<Point> points;
+  points.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int row = i / side;
+    const int column = i % side;
+    points.push_back({3380000.0 + row * spacing + jitter(random), 500000.0 + column * spacing + jitter(random)});
+  }
+  return points;
+}
+
+// Indices of the known points: the grid's corners and a few along its edges.
+std::vector<int> BorderPoints(int count) {
+  const int side = GridSide(count);
+  const int rows = (count + side - 1) / side;
+  std::set<int> chosen = {0, side - 1, (rows - 1) * side, count - 1};
+  const int extra = std::max(0, static_cast<int>(std::sqrt(static_cast<double>(count))) / 10);
+  for (int k = 1; k <= extra; ++k) {
+    chosen.insert(std::min(count - 1, k * side / (extra + 1)));
+    chosen.insert(std::min(count - 1, ((rows - 1) * k / (extra + 1)) * side));
+  }
+  return {chosen.begin(), chosen.end()};
+}
+
+// The k nearest points of i among the grid cells around it.
+std::vector<int> NearestNeighbours(const std::vector<Point>& points, int i, int k, int side) {
+  const int count = static_cast<int>(points.size());
+  const int row = i / side;
+  const int column = i % side;
+  std::vector<std::pair<double, int>> candidates;
+  for (int dr = -2; dr <= 2; ++dr) {
+    for (int dc = -2; dc <= 2; ++dc) {
+      const int r = row + dr;
+      const int c = column + dc;
+      if (r < 0 || c < 0 || c >= side) continue;
+      const int j = r * side + c;
+      if (j == i || j >= count) continue;
+      candidates.push_back({std::hypot(points[j].x - points[i].x, points[j].y - points[i].y), j});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end());
+  std::vector<int> nearest;
+  for (int n = 0; n < k && n < static_cast<int>(candidates.size()); ++n) nearest.push_back(candidates[n].second);
+  return nearest;
+}
+
+}  // namespace
+
+std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
+  std::mt19937_64 random(spec.seed);
+  const int count = std::max(spec.points, 4);
+  const int side = GridSide(count);
+  const std::vector<Point> points = JitteredGrid(count, spec.spacingMetres, random);
+
+  std::uniform_int_distribution<int> setSize(4, 8);
+  std::vector<std::vector<int>> sets(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) sets[i] = NearestNeighbours(points, i, setSize(random), side);
+
+  // Who observes each line, so that its one distance is measured at a
+  // station that sights the other end.
+  std::set<std::pair<int, int>> observed;
+  for (int i = 0; i < count; ++i)
+    for (int j : sets[i]) observed.insert({i, j});
+  std::set<std::pair<int, int>> measured;
+  std::bernoulli_distribution fromThisEnd(0.5);
+
+  std::normal_distribution<double> unit(0.0, 1.0);
+  std::string text;
+  text.reserve(static_cast<size_t>(count) * 200);
+  text += FormatFixed(spec.sigmaDirectionSeconds, 1) + "," + FormatFixed(spec.sigmaDistConstMm, 1) + "," +
+          FormatFixed(spec.sigmaDistPpm, 1) + "\n";
+  for (int k : BorderPoints(count))
+    text += PointName(k) + "," + Fixed3(points[k].x) + "," + Fixed3(points[k].y) + "\n";
+
+  for (int i = 0; i < count; ++i) {
+    const std::vector<int>& targets = sets[i];
+    if (targets.empty()) continue;
+    text += PointName(i) + "\n";
+    const Point& p = points[i];
+    const double zero = Azimuth(p.x, p.y, points[targets[0]].x, points[targets[0]].y);
+    std::string distances;
+    for (int j : targets) {
+      const Point& q = points[j];
+      const double noise = j == targets[0] ? 0.0 : unit(random) * spec.sigmaDirectionSeconds / kSecondsPerRadian;
+      text += PointName(j) + ",L," + DmsText(Azimuth(p.x, p.y, q.x, q.y) - zero + noise) + "\n";
+
+      const std::pair<int, int> line = {std::min(i, j), std::max(i, j)};
+      if (measured.count(line)) continue;
+      const bool otherEndObserves = observed.count({j, i}) > 0;
+      if (otherEndObserves && j > i && !fromThisEnd(random)) continue;  // the other end will measure it
+      measured.insert(line);
+      const double d = std::hypot(q.x - p.x, q.y - p.y);
+      const double sigmaMm = spec.sigmaDistConstMm + spec.sigmaDistPpm * d / 1000.0;
+      distances += PointName(j) + ",S," + Fixed3(d + unit(random) * sigmaMm / 1000.0) + "\n";
+    }
+    text += distances;
+  }
+  return text;
+}
+
+std::string GenerateLevellingFile(const LevellingNetworkSpec& spec) {
+  std::mt19937_64 random(spec.seed);
+  const int count = std::max(spec.benchmarks, 4);
+  const int side = GridSide(count);
+  const std::vector<Point> points = JitteredGrid(count, spec.spacingKm * 1000.0, random);
+  std::vector<double> heights(static_cast<size_t>(count));
+  std::uniform_real_distribution<double> phase(0.0, kTwoPi);
+  const double a = phase(random), b = phase(random);
+  for (int i = 0; i < count; ++i)
+    heights[i] = 120.0 + 40.0 * std::sin(points[i].x / 9000.0 + a) + 25.0 * std::cos(points[i].y / 7000.0 + b);
+
+  std::string text;
+  text.reserve(static_cast<size_t>(count) * 60);
+  for (int k : BorderPoints(count)) text += PointName(k) + "," + FormatFixed(heights[k], 4) + "\n";
+
+  std::normal_distribution<double> unit(0.0, 1.0);
+  std::bernoulli_distribution diagonal(0.3);
+  auto addLine = [&](int i, int j) {
+    const double km = std::hypot(points[j].x - points[i].x, points[j].y - points[i].y) / 1000.0;
+    const double lengthKm = std::clamp(km, 0.5, 3.0);
+    const double h = heights[j] - heights[i] + unit(random) * spec.sigmaMmPerSqrtKm * std::sqrt(lengthKm) / 1000.0;
+    text += PointName(i) + "," + PointName(j) + "," + FormatFixed(h, 4) + "," + FormatFixed(lengthKm, 2) + "\n";
+  };
+  for (int i = 0; i < count; ++i) {
+    const int row = i / side;
+    const int column = i % side;
+    if (column + 1 < side && i + 1 < count) addLine(i, i + 1);
+    if (i + side < count) addLine(i, i + side);
+    if (column + 1 < side && i + side + 1 < count && diagonal(random)) addLine(i, i + side + 1);
+    (void)row;
+  }
+  return text;
+}
+
+}  // namespace varo::bench
