@@ -1,0 +1,57 @@
+#pragma once
+// Every text the adjustment shows to the user, in one place.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varo::adjust_messages {
+
+// Approximate coordinates: the figure cannot be put onto the known frame.
+inline constexpr const char* kStartDataInsufficient = "起始计算数据不足，请检查后再输入";
+inline constexpr const char* kTooFewKnownPoints = "相关联的已知点没有达到两个或两个以上";
+
+// Approximate heights: no known height anywhere, so one station is taken as datum.
+inline std::string AssumedDatumHeight(const std::string& stationName) {
+  return "数据文件中没有已知高程点，程序将假设" + stationName + "点高程为500m计算";
+}
+
+// Levelling solution without redundancy.
+inline constexpr const char* kLevellingNoRedundancy =
+    "请检查数据，可能是闭合环输入有错，或都两已知点之间没有连接上";
+
+// Planar solution without redundancy: the coordinates are solved, their precision is not.
+inline constexpr const char* kPlanarNoRedundancy =
+    "平面网没有多余观测，无法计算单位权中误差和点位精度，请检查数据";
+
+// Normal equations with a zero or negative pivot: the station owning that
+// column is not fixed by the observations.
+inline std::string PlanarUnsolvable(const std::string& stationName) {
+  return "平面网法方程无法求解，" + stationName + "点的坐标没有足够的观测确定，请检查数据";
+}
+inline std::string LevellingUnsolvable(const std::string& stationName) {
+  return "高程网法方程无法求解，" + stationName + "点的高程没有足够的观测确定，请检查数据";
+}
+
+// Lines given as (from, to) names, listed "A-B、C-D".
+using LineNames = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string JoinLines(const LineNames& lines) {
+  std::string text;
+  for (const auto& [from, to] : lines) {
+    if (!text.empty()) text += "、";
+    text += from + "-" + to;
+  }
+  return text;
+}
+
+// Planar lines whose two ends have the same approximate position.
+inline std::string CoincidentLines(const LineNames& lines) {
+  return "下列边两端点的近似坐标相同，边上的观测值未参与平差：" + JoinLines(lines);
+}
+
+// Levelling lines without a positive length (no weight can be given).
+inline std::string LevellingLinesWithoutLength(const LineNames& lines) {
+  return "下列水准路线的长度不大于0，未参与平差：" + JoinLines(lines);
+}
+
+}  // namespace varo::adjust_messages

@@ -1,0 +1,132 @@
+#include "adjust/levelling_adjustment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/packed_solver.h"
+
+namespace varo {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Stations that own a column: heighted and not known. The list is
+// known-height-first, so number i owns column i − KH.
+bool HasHeightUnknown(const CStation& s) { return s.hasApproxH && !s.isKnownH; }
+int HeightColumn(const CStation& s, int knownHeighted) { return s.seqNo - knownHeighted; }
+int HeightUnknownCount(const CNetwork& network) { return network.heightedCount - network.knownHCount; }
+
+// Counts the heighted stations and the station sets, leaves knownHCount
+// counting the heighted known stations, allocates the arrays and numbers the
+// heighted stations.
+void PrepareUnknowns(CNetwork& network) {
+  network.pllLevelling = 0.0;
+  network.setCount = 0;
+  int heightedKnown = 0;
+  for (CStation& s : network.Stations()) {
+    if (!s.hasApproxH) continue;
+    ++network.heightedCount;
+    if (!s.levellings.empty()) ++network.setCount;
+    if (s.isKnownH) ++heightedKnown;
+  }
+  // The readers' count of known heights, less those without an approximate
+  // height; counted here so that the columns always fit the arrays.
+  network.knownHCount = heightedKnown;
+
+  const int u = HeightUnknownCount(network);
+  network.normalMatrix.assign(PackedSize(u), 0.0);
+  network.normalRhs.assign(static_cast<std::size_t>(u) + 1, 0.0);
+  network.workRow.assign(static_cast<std::size_t>(u) + 1, 0.0);
+  network.secondaryCount = 0;
+
+  int seqNo = 0;
+  for (CStation& s : network.Stations())
+    if (s.hasApproxH) s.seqNo = ++seqNo;
+}
+
+const CStation* OwnerOfColumn(CNetwork& network, int column) {
+  for (const CStation& s : network.Stations())
+    if (HasHeightUnknown(s) && HeightColumn(s, network.knownHCount) == column) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildLevellingNormals(CNetwork& network, MessageSink& messages) {
+  network.MoveKnownHFirst();
+  PrepareUnknowns(network);
+  const int u = HeightUnknownCount(network);
+  const int knownHeighted = network.knownHCount;
+
+  adjust_messages::LineNames linesWithoutLength;
+  for (CStation& from : network.Stations()) {
+    if (!from.hasApproxH) continue;
+    for (CObservation& o : from.levellings) {
+      CStation& to = *o.target;
+      std::fill(network.workRow.begin(), network.workRow.end(), 0.0);
+      if (!to.hasApproxH) continue;
+      if ((from.isKnownH && to.isKnownH) || o.direction == 0.0) continue;
+      to.ClearReverseHeightDifference(&from);  // the same line stored at the other end is not used again
+      if (!(o.distance > 0)) {
+        linesWithoutLength.emplace_back(from.name, to.name);
+        continue;
+      }
+      if (HasHeightUnknown(from)) network.workRow[HeightColumn(from, knownHeighted)] = -1.0;
+      if (HasHeightUnknown(to)) network.workRow[HeightColumn(to, knownHeighted)] = 1.0;
+      const double l = to.coord.h - from.coord.h - o.direction;
+      const double p = 1.0 / o.distance;
+      AddNormalRow(network.normalMatrix, network.normalRhs, network.workRow, u, p, l);
+      ++network.secondaryCount;
+      network.pllLevelling += p * l * l;
+    }
+  }
+  if (!linesWithoutLength.empty())
+    messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength));
+}
+
+void SolveLevelling(CNetwork& network, MessageSink& messages) {
+  const int u = HeightUnknownCount(network);
+  const int knownHeighted = network.knownHCount;
+  const int redundancy = network.secondaryCount - u;
+  network.levellingSummary = {.adjusted = true,
+                              .m0 = kNaN,
+                              .redundancy = redundancy,
+                              .unknowns = u,
+                              .observations = network.secondaryCount};
+
+  const ReductionResult reduction =
+      SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, u, network.pllLevelling);
+  if (reduction.unsolvableColumn != 0) {
+    const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
+    messages.Show(adjust_messages::LevellingUnsolvable(owner != nullptr ? owner->name : ""));
+    std::fill(network.normalMatrix.begin(), network.normalMatrix.end(), kNaN);
+    std::fill(network.workRow.begin(), network.workRow.end(), kNaN);
+    for (CStation& s : network.Stations())
+      if (HasHeightUnknown(s)) s.coord.h = s.mh = kNaN;
+    return;
+  }
+
+  for (CStation& s : network.Stations())
+    if (HasHeightUnknown(s)) s.coord.h += network.workRow[HeightColumn(s, knownHeighted)];
+
+  double m0 = kNaN;
+  if (redundancy > 0) {
+    // Exact data can leave [pvv] a rounding error below zero.
+    m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
+  } else {
+    messages.Show(adjust_messages::kLevellingNoRedundancy);
+  }
+  network.levellingSummary.m0 = m0;
+
+  InvertReducedNormals(network.normalMatrix, network.workRow, u);
+  for (CStation& s : network.Stations()) {
+    if (!HasHeightUnknown(s)) continue;
+    const int k = HeightColumn(s, knownHeighted);
+    s.mh = m0 * std::sqrt(network.normalMatrix[PackedIndex(k, k)]);
+  }
+}
+
+}  // namespace varo

@@ -1,0 +1,236 @@
+#include "adjust/planar_normals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/packed_solver.h"
+#include "adjust/planar_columns.h"
+#include "core/angles.h"
+
+namespace varo {
+
+namespace {
+
+// Arc seconds per centimetre of transverse offset at one metre (206265 / 100).
+constexpr double kSecondsPerCentimetreAtOneMetre = 2062.65;
+constexpr double kCentimetresPerMetre = 100.0;
+// Distance error parts to centimetres: mm/km × m, and mm.
+constexpr double kPpmTimesMetresToCentimetres = 0.0001;
+constexpr double kMillimetresToCentimetres = 0.1;
+// An azimuth this far below the set's orientation wraps past north (radians).
+constexpr double kWrapTolerance = 0.01;
+
+struct LineGeometry {
+  double lengthMetres;   // from the approximate coordinates
+  double azimuth;        // radians
+};
+
+LineGeometry Geometry(const CStation& from, const CStation& to) {
+  const double dx = to.coord.x - from.coord.x;
+  const double dy = to.coord.y - from.coord.y;
+  return {std::sqrt(dx * dx + dy * dy), Azimuth(from.coord.x, from.coord.y, to.coord.x, to.coord.y)};
+}
+
+// Writes the coefficients of the station's X and Y corrections, when it has
+// any, into the row (and into the set's summed row, when given).
+void WriteCoefficients(const CStation& s, double aX, double aY, int knownOffset,
+                       std::vector<double>& row, std::vector<double>* setSum) {
+  if (!HasPlanarUnknowns(s)) return;
+  const int cx = PlanarXColumn(s, knownOffset);
+  const int cy = PlanarYColumn(s, knownOffset);
+  row[cx] = aX;
+  row[cy] = aY;
+  if (setSum != nullptr) {
+    (*setSum)[cx] += aX;
+    (*setSum)[cy] += aY;
+  }
+}
+
+// A direction enters the set only when its target is located and lies apart
+// from the station.
+bool IsUsable(const CStation& station, const CObservation& o) {
+  return o.target->hasApproxXY && Geometry(station, *o.target).lengthMetres != 0.0;
+}
+
+// Mean orientation of the set: azimuth minus reading of every usable
+// direction, in [0, 2π). Values on both sides of north are taken on the side
+// of the first one, so that a set oriented near north does not average to
+// south.
+double MeanOrientation(const CStation& station) {
+  double sum = 0.0;
+  double first = 0.0;
+  int count = 0;
+  for (const CObservation& o : station.directions) {
+    if (!IsUsable(station, o)) continue;
+    double z = Geometry(station, *o.target).azimuth - o.direction;
+    if (z < 0) z += kTwoPi;
+    if (count == 0) first = z;
+    if (z - first > kPi) z -= kTwoPi;
+    if (z - first < -kPi) z += kTwoPi;
+    sum += z;
+    ++count;
+  }
+  double z0 = sum / count;
+  if (z0 < 0) z0 += kTwoPi;
+  if (z0 >= kTwoPi) z0 -= kTwoPi;
+  return z0;
+}
+
+// Constant term of a direction, computed minus observed (″).
+double DirectionConstantTerm(double azimuth, double z0, double reading) {
+  double shifted = azimuth - z0 < -kWrapTolerance ? azimuth + kTwoPi : azimuth;
+  double misclosure = shifted - z0 - reading;
+  // A reading just below a full turn, or an orientation on the other side
+  // of north, leaves whole turns in the difference; remove them.
+  if (std::fabs(misclosure) > kPi) {
+    shifted -= std::round(misclosure / kTwoPi) * kTwoPi;
+    misclosure = shifted - z0 - reading;
+  }
+  return misclosure * kSecondsPerRadian;
+}
+
+class PlanarNormalsBuilder {
+ public:
+  explicit PlanarNormalsBuilder(CNetwork& network)
+      : network_(network), n_(PlanarUnknownCount(network)) {}
+
+  void AddDirectionSet(CStation& station);
+  void AddDistances(CStation& station);
+  const adjust_messages::LineNames& CoincidentLines() const { return coincidentLines_; }
+
+ private:
+  void NoteCoincident(const CStation& a, const CStation& b);
+
+  CNetwork& network_;
+  int n_;
+  adjust_messages::LineNames coincidentLines_;
+  std::vector<std::pair<const CStation*, const CStation*>> coincidentPairs_;
+};
+
+void PlanarNormalsBuilder::NoteCoincident(const CStation& a, const CStation& b) {
+  const auto sameLine = [&](const auto& pair) {
+    return (pair.first == &a && pair.second == &b) || (pair.first == &b && pair.second == &a);
+  };
+  if (std::any_of(coincidentPairs_.begin(), coincidentPairs_.end(), sameLine)) return;
+  coincidentPairs_.emplace_back(&a, &b);
+  coincidentLines_.emplace_back(a.name, b.name);
+}
+
+void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
+  CNetwork& net = network_;
+  const int knownOffset = net.knownOffset;
+  for (const CObservation& o : station.directions)
+    if (o.target->hasApproxXY && !IsUsable(station, o)) NoteCoincident(station, *o.target);
+
+  const bool anyUsable = std::any_of(station.directions.begin(), station.directions.end(),
+                                     [&](const CObservation& o) { return IsUsable(station, o); });
+  if (!anyUsable) {
+    --net.setCount;  // no direction, no orientation unknown
+    return;
+  }
+  const double z0 = MeanOrientation(station);
+
+  std::fill(net.setSumRow.begin(), net.setSumRow.end(), 0.0);
+  double total = 0.0;
+  int count = 0;
+  for (const CObservation& o : station.directions) {
+    if (!IsUsable(station, o)) continue;
+    const CStation& target = *o.target;
+    std::fill(net.workRow.begin(), net.workRow.end(), 0.0);
+    const LineGeometry line = Geometry(station, target);
+    const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
+    const double b = -kSecondsPerCentimetreAtOneMetre * std::cos(line.azimuth) / line.lengthMetres;
+    WriteCoefficients(station, a, b, knownOffset, net.workRow, &net.setSumRow);
+    WriteCoefficients(target, -a, -b, knownOffset, net.workRow, &net.setSumRow);
+
+    const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
+    total += l;
+    net.pllPlanar += l * l;
+    AddNormalRow(net.normalMatrix, net.normalRhs, net.workRow, n_, 1.0, l);
+    ++count;
+  }
+  // Schreiber's reduced sum equation eliminates the orientation unknown.
+  AddNormalRow(net.normalMatrix, net.normalRhs, net.setSumRow, n_, -1.0 / count, total);
+  net.directionCount += count;
+}
+
+void PlanarNormalsBuilder::AddDistances(CStation& station) {
+  CNetwork& net = network_;
+  const int knownOffset = net.knownOffset;
+  for (CObservation& o : station.directions) {
+    CStation& target = *o.target;
+    if (!target.hasApproxXY) continue;
+    std::fill(net.workRow.begin(), net.workRow.end(), 0.0);
+    if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0) continue;
+    target.ClearReverseDistance(&station);  // the same line measured from the target is not used again
+    const LineGeometry line = Geometry(station, target);
+    if (line.lengthMetres == 0.0) continue;  // named with the directions
+
+    const double c = std::cos(line.azimuth);
+    const double s = std::sin(line.azimuth);
+    WriteCoefficients(station, -c, -s, knownOffset, net.workRow, nullptr);
+    WriteCoefficients(target, c, s, knownOffset, net.workRow, nullptr);
+
+    const double sigmaCm = line.lengthMetres * net.sigmaDistPpm * kPpmTimesMetresToCentimetres +
+                           net.sigmaDistConst * kMillimetresToCentimetres;
+    const double ratio = net.sigmaDirection / sigmaCm;
+    const double p = ratio * ratio;
+    const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
+    AddNormalRow(net.normalMatrix, net.normalRhs, net.workRow, n_, p, l);
+    ++net.secondaryCount;
+    net.pllPlanar += p * l * l;
+  }
+}
+
+// Counts the located stations and the direction sets, leaves knownXYCount
+// counting the located known stations, numbers the located stations and
+// allocates the arrays.
+void PrepareUnknowns(CNetwork& network) {
+  network.pllPlanar = 0.0;
+  network.setCount = 0;
+  int locatedKnown = 0;
+  for (CStation& s : network.Stations()) {
+    if (!s.hasApproxXY) continue;
+    ++network.locatedCount;
+    if (!s.directions.empty()) ++network.setCount;
+    if (s.isKnownXY) ++locatedKnown;
+  }
+  // The readers' count of known stations, less those not located; counted
+  // here so that the columns always fit the arrays.
+  network.knownXYCount = locatedKnown;
+  const int n = PlanarUnknownCount(network);
+  network.normalMatrix.assign(PackedSize(n), 0.0);
+  network.normalRhs.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  network.setSumRow.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  network.workRow.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  network.directionCount = 0;
+  network.secondaryCount = 0;
+
+  int seqNo = 0;
+  for (CStation& s : network.Stations())
+    if (s.hasApproxXY) s.seqNo = ++seqNo;
+  network.knownOffset = network.knownXYCount;
+}
+
+}  // namespace
+
+void BuildPlanarNormals(CNetwork& network, MessageSink& messages) {
+  // A known azimuth may have made a station known, and the tables may have
+  // ordered the list by heights since the approximation.
+  network.MoveKnownXYFirst();
+  PrepareUnknowns(network);
+
+  PlanarNormalsBuilder builder(network);
+  for (CStation& s : network.Stations()) {
+    if (!s.hasApproxXY || s.directions.empty()) continue;
+    builder.AddDirectionSet(s);
+    builder.AddDistances(s);
+  }
+  if (!builder.CoincidentLines().empty())
+    messages.Show(adjust_messages::CoincidentLines(builder.CoincidentLines()));
+}
+
+}  // namespace varo

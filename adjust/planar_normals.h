@@ -1,0 +1,22 @@
+#pragma once
+// Normal equations of the horizontal network by indirect observations. The
+// unknowns are corrections (cm) to the approximate X and Y of every located
+// station that is not known; directions (″) are observed in sets, one set per
+// station, whose orientation unknown is eliminated by the reduced sum
+// equation; distances enter as separate observations weighted by the
+// a-priori precision.
+#include "core/message_sink.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Numbers the located stations (known-first), fills normalMatrix and
+// normalRhs, and counts directionCount, setCount, secondaryCount,
+// locatedCount and knownXYCount (= located known stations) for the
+// redundancy. Of a distance stored at both ends only the first met is used:
+// the other is set to 0 for good. Observations between two stations with the
+// same approximate position give no finite equation; they are left out and
+// named in one message. Run once per network.
+void BuildPlanarNormals(CNetwork& network, MessageSink& messages);
+
+}  // namespace varo
