@@ -1,0 +1,150 @@
+#include "export/export_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "core/text_codec.h"
+
+namespace varo {
+
+namespace {
+
+// Large enough that encoding and writing cost little per piece, small enough
+// that a report of any size needs no more memory than this.
+constexpr size_t kBlockBytes = 64 * 1024;
+// The mode a newly created export gets before the process umask applies.
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kPermissionBits = 0777;
+constexpr char kTempName[] = "/.varo-export-XXXXXX";
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The umask without changing it: Linux shows it in /proc/self/status. Where
+// that is missing, set and restore it, which is brief enough for a program
+// that creates its files from one thread.
+mode_t CurrentUmask() {
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n > 0) {
+      buffer[n] = '\0';
+      if (const char* line = std::strstr(buffer, "\nUmask:")) {
+        char* end = nullptr;
+        const long mask = std::strtol(line + 7, &end, 8);
+        if (end != line + 7) return static_cast<mode_t>(mask) & kPermissionBits;
+      }
+    }
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// The file the export replaces: a symbolic link keeps pointing at the new
+// content, as it would if the file were overwritten in place.
+std::string ResolveTarget(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+// An existing file keeps its permissions; a new one gets those of a freshly
+// created file.
+mode_t ModeFor(const std::string& targetPath) {
+  struct stat info {};
+  if (::stat(targetPath.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    return info.st_mode & kPermissionBits;
+  return kNewFileMode & ~CurrentUmask();
+}
+
+// 0 when all bytes were written, errno otherwise.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+ExportFile::ExportFile(std::string path)
+    : path_(std::move(path)), targetPath_(ResolveTarget(path_)) {
+  std::string name = FolderOf(targetPath_) + kTempName;
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    Fail(errno);
+    return;
+  }
+  tempPath_ = std::move(name);
+  targetMode_ = ModeFor(targetPath_);
+  pending_.reserve(kBlockBytes + kBlockBytes / 4);
+}
+
+ExportFile::~ExportFile() { Discard(); }
+
+void ExportFile::Put(std::string_view utf8) {
+  if (error_ != 0) return;
+  pending_.append(utf8);
+  if (pending_.size() >= kBlockBytes) Flush();
+}
+
+void ExportFile::Flush() {
+  if (error_ != 0 || pending_.empty()) return;
+  const int error = WriteAll(fd_, EncodeFileText(pending_));
+  pending_.clear();
+  if (error != 0) Fail(error);
+}
+
+void ExportFile::Fail(int error) {
+  if (error_ == 0) error_ = error;
+  pending_.clear();
+}
+
+IoStatus ExportFile::Commit() {
+  Flush();
+  if (error_ == 0 && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
+  if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
+  if (fd_ >= 0) {
+    // A failing close can be the first report of a failed write.
+    if (::close(fd_) != 0) Fail(errno);
+    fd_ = -1;
+  }
+  if (error_ == 0 && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
+  if (error_ != 0) {
+    Discard();
+    return IoStatus::CannotWrite(path_, std::strerror(error_));
+  }
+  committed_ = true;
+  tempPath_.clear();
+  return IoStatus::Success();
+}
+
+void ExportFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+}  // namespace varo

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "core/io_status.h"
+#include "core/launcher.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Writes the network drawing as a page of its own and opens it with the
+// launcher once it is completely written. Sets the stations' plot positions.
+IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& launcher);
+
+}  // namespace varo

@@ -1,0 +1,38 @@
+#include "export/page_frame.h"
+
+namespace varo {
+
+std::string HtmlPageHead(std::string_view title) {
+  std::string head = "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><title>";
+  head += title;
+  head +=
+      "</title></head><style>v\\:*{ behavior: url(#default#VML)} o\\:*{ behavior: "
+      "url(#default#VML)} .shape{ behavior: url(#default#VML)}</style><body>\n";
+  return head;
+}
+
+std::string HtmlTitleParagraph(std::string_view text) {
+  std::string paragraph = "<p>　</p><p align=\"center\">";
+  paragraph += text;
+  paragraph += "</p><p>　</p>\n";
+  return paragraph;
+}
+
+std::string HtmlPageTail() { return "</body></html>"; }
+
+std::string HtmlEscape(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace varo

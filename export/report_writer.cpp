@@ -1,0 +1,177 @@
+#include "export/report_writer.h"
+
+#include <cassert>
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "core/angles.h"
+#include "core/number_text.h"
+#include "export/export_file.h"
+#include "export/network_vml.h"
+#include "export/page_frame.h"
+#include "export/report_table.h"
+
+namespace varo {
+
+namespace {
+
+struct Column {
+  std::string_view header;  // bold caption
+  int headerWidthPt;
+  int dataWidthPt;
+};
+
+constexpr std::string_view kReportTitle = "平 差 报 告";
+
+constexpr std::string_view kControlCaption = "[控制点成果表]";
+constexpr Column kControlColumns[] = {
+    {"<b>点名</b>", 80, 80}, {"<b>X(m)</b>", 80, 80}, {"<b>Y(m)</b>", 80, 80}, {"<b>H(m)</b>", 80, 80}};
+
+constexpr std::string_view kErrorCaption = "[平高点位误差表]";
+constexpr Column kErrorColumns[] = {
+    {"<b>点名</b>", 40, 40},   {"<b>X(m)</b>", 40, 40},  {"<b>Y(m)</b>", 40, 40},
+    {"<b>MP(cm)</b>", 42, 42}, {"<b>H(m)</b>", 40, 40},  {"<b>MH(cm)</b>", 42, 42},
+    {"<b>E(cm)</b>", 38, 38},  {"<b>F(cm)</b>", 38, 38}, {"<b>长轴方位角</b>", 100, 100}};
+
+constexpr std::string_view kDistanceCaption = "[距离观测成果表]";
+constexpr Column kDistanceColumns[] = {
+    {"<b>测站</b>", 40, 40},       {"<b>照准</b>", 40, 40},      {"<b>距离改正(cm)</b>", 100, 100},
+    {"<b>平差后值(m)</b>", 80, 80}, {"<b>方位角改正</b>", 80, 80}, {"<b>方位角(dms)</b>", 80, 100}};
+
+constexpr std::string_view kLevellingCaption = "[高程平差结果表]";
+constexpr Column kLevellingColumns[] = {{"<b>后点</b>", 80, 80},
+                                        {"<b>前点</b>", 80, 80},
+                                        {"<b>测段距离(m)</b>", 80, 80},
+                                        {"<b>高差改正(cm)</b>", 100, 100},
+                                        {"<b>平差后值(m)</b>", 80, 80}};
+
+// The running height of what is written, in points, which places the drawing
+// below the tables: each header row adds the height of its table's caption
+// and header, each data row one line.
+constexpr double kControlHeaderPt = 110.0;
+constexpr double kErrorHeaderPt = 100.0;
+constexpr double kDistanceHeaderPt = 100.0;
+constexpr double kLevellingHeaderPt = 82.0;
+constexpr double kDataRowPt = 15.0;
+
+constexpr double kCentimetresPerMetre = 100.0;
+constexpr double kSecondsPerDegree = 3600.0;
+constexpr std::string_view kSecondsMark = "″";
+
+// One table: its caption and header row on construction, data rows, then End.
+class ReportTable {
+ public:
+  ReportTable(TextSink& out, double& topPt, std::string_view caption, std::span<const Column> columns,
+              double headerPt)
+      : out_(out), topPt_(topPt), columns_(columns) {
+    out_.Put(HtmlTableStart(caption));
+    out_.Put(kHtmlRowStart);
+    for (const Column& c : columns_) out_.Put(HtmlCell(c.header, c.headerWidthPt));
+    out_.Put(kHtmlRowEnd);
+    topPt_ += headerPt;
+  }
+
+  void Row(std::initializer_list<std::string> cells) {
+    assert(cells.size() == columns_.size());
+    out_.Put(kHtmlRowStart);
+    const Column* column = columns_.data();
+    for (const std::string& text : cells) out_.Put(HtmlCell(text, (column++)->dataWidthPt));
+    out_.Put(kHtmlRowEnd);
+    topPt_ += kDataRowPt;
+  }
+
+  void End() { out_.Put(HtmlTableEnd()); }
+
+ private:
+  TextSink& out_;
+  double& topPt_;
+  std::span<const Column> columns_;
+};
+
+std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
+
+// "%d″" of a whole number of arc seconds; a value that is not a number is
+// shown as such.
+std::string WholeSecondsText(double seconds) {
+  const std::string number =
+      std::isfinite(seconds) ? FormatInt(static_cast<long long>(seconds)) : FormatFixed(seconds, 0);
+  return number + std::string(kSecondsMark);
+}
+
+void WriteControlTable(const CNetwork& network, TextSink& out, double& topPt) {
+  ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
+  for (const CStation& s : network.Stations())
+    table.Row({HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h)});
+  table.End();
+}
+
+void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
+  ReportTable table(out, topPt, kErrorCaption, kErrorColumns, kErrorHeaderPt);
+  for (const CStation& s : network.Stations())
+    table.Row({HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp),
+               Fixed3(s.coord.h), Centimetres(s.mh), Fixed3(std::fabs(s.ellipseE)),
+               Fixed3(std::fabs(s.ellipseF)), FormatDms(s.ellipseAzimuth, false)});
+  table.End();
+}
+
+// One row per observed distance, from the station where it was observed:
+// the correction and the adjusted length, and the change of the line's
+// azimuth from the approximate to the working coordinates.
+void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
+  ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
+  for (const CStation& s : network.Stations()) {
+    for (const CObservation& node : s.directions) {
+      if (node.distance == 0 || node.target == nullptr) continue;
+      const CStation& t = *node.target;
+      const double dX = s.coord.x - t.coord.x;
+      const double dY = s.coord.y - t.coord.y;
+      const double adjusted = std::sqrt(dX * dX + dY * dY);
+      const double azimuth = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
+      const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
+      // Half a second added, then truncated toward zero: −12.7″ gives −12″.
+      const double seconds = std::trunc(
+          (azimuth * kDegreesPerRadian - approxAzimuth * kDegreesPerRadian) * kSecondsPerDegree + 0.5);
+      table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Centimetres(adjusted - node.distance),
+                 Fixed3(adjusted), WholeSecondsText(seconds), FormatDms(azimuth, true)});
+    }
+  }
+  table.End();
+}
+
+// One row per levelled line with an observed height difference, from the
+// back point; a line is listed from both ends until the adjustment has used it.
+void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) {
+  ReportTable table(out, topPt, kLevellingCaption, kLevellingColumns, kLevellingHeaderPt);
+  for (const CStation& s : network.Stations()) {
+    for (const CObservation& node : s.levellings) {
+      if (node.direction == 0 || node.target == nullptr) continue;
+      const CStation& t = *node.target;
+      const double adjusted = t.coord.h - s.coord.h;
+      table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Fixed3(node.distance),
+                 Centimetres(adjusted - node.direction), Fixed3(adjusted)});
+    }
+  }
+  table.End();
+}
+
+}  // namespace
+
+IoStatus WriteReport(CNetwork& network, const std::string& path, Launcher& launcher) {
+  ExportFile file(path);
+  file.Put(HtmlPageHead(HtmlEscape(network.title)));
+  file.Put(HtmlTitleParagraph(kReportTitle));
+  double topPt = 0.0;
+  WriteControlTable(network, file, topPt);
+  WriteErrorTable(network, file, topPt);
+  WriteDistanceTable(network, file, topPt);
+  WriteLevellingTable(network, file, topPt);
+  WriteNetworkVml(network, topPt, file);
+  file.Put(HtmlPageTail());
+  IoStatus status = file.Commit();
+  if (status) launcher.Open(path);
+  return status;
+}
+
+}  // namespace varo

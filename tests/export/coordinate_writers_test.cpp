@@ -1,0 +1,94 @@
+#include "export/coordinate_writers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export_writers.h"
+#include "sample_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::ReadBytes;
+
+TEST(WriteCass, EastingBeforeNorthingWithTheFixedCode) {
+  CNetwork network;
+  CStation& a1 = *network.GetPlanarStation("A1", true);
+  a1.coord.Set(3000000.1234, 500000.5, 12.3456);
+  network.locatedCount = 1;
+  test::TempDir dir;
+  const std::string path = dir.Path("a1.dat");
+  ASSERT_TRUE(WriteCass(network, path));
+  EXPECT_EQ(ReadBytes(path), "1\r\nA1,131100,500000.500,3000000.123,12.346\r\n");
+}
+
+TEST(WriteExcel, TabSeparatedColumnsUnderAGbkHeader) {
+  CNetwork network;
+  CStation& a1 = *network.GetPlanarStation("A1", true);
+  a1.coord.Set(3000000.1234, 500000.5, 12.3456);
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path("a1.xls");
+  ASSERT_TRUE(WriteExcel(network, path, launcher));
+  // 点名, X坐标, Y坐标, 高程 in GBK.
+  EXPECT_EQ(ReadBytes(path),
+            "\xB5\xE3\xC3\xFB\tX\xD7\xF8\xB1\xEA\tY\xD7\xF8\xB1\xEA\t\xB8\xDF\xB3\xCC\r\n"
+            "A1\t3000000.123\t500000.500\t12.346\r\n");
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
+}
+
+TEST(CoordinateWriters, EveryStationIsListedWhateverTheCount) {
+  // The CASS count is the number of stations in the planar adjustment; a
+  // levelling-only station is listed all the same.
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  CStation& h = *network.GetLevellingStation("BM7", true);
+  h.coord.h = -3.0004;
+  network.locatedCount = 4;
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
+            "4\n"
+            "K1,131100,1000.000,1000.000,50.000\n"
+            "K2,131100,1300.000,1000.000,52.500\n"
+            "P1,131100,1150.988,1200.012,55.123\n"
+            "导2,131100,1400.250,1100.500,49.875\n"
+            "BM7,131100,0.000,0.000,-3.000\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
+            "点名\tX坐标\tY坐标\t高程\n"
+            "K1\t1000.000\t1000.000\t50.000\n"
+            "K2\t1000.000\t1300.000\t52.500\n"
+            "P1\t1200.012\t1150.988\t55.123\n"
+            "导2\t1100.500\t1400.250\t49.875\n"
+            "BM7\t0.000\t0.000\t-3.000\n");
+}
+
+TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
+  CNetwork network;
+  network.GetPlanarStation("A&<B>\"", false);
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "0\r\nA&<B>\",131100,0.000,0.000,0.000\r\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
+            "点名\tX坐标\tY坐标\t高程\nA&<B>\"\t0.000\t0.000\t0.000\n");
+}
+
+TEST(CoordinateWriters, NetworkWithoutStationsHasHeadersOnly) {
+  CNetwork network;
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "0\r\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\n");
+}
+
+}  // namespace
+}  // namespace varo

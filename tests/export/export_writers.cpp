@@ -1,0 +1,68 @@
+#include "export_writers.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text_codec.h"
+#include "export/coordinate_writers.h"
+#include "export/graphic_writer.h"
+#include "export/report_writer.h"
+#include "support/test_support.h"
+
+namespace varo::test {
+
+namespace {
+
+IoStatus Excel(CNetwork& network, const std::string& path, Launcher& launcher) {
+  return WriteExcel(network, path, launcher);
+}
+
+IoStatus Cass(CNetwork& network, const std::string& path, Launcher&) { return WriteCass(network, path); }
+
+}  // namespace
+
+const ExportWriter kExportWriters[4] = {
+    {"Report", WriteReport, true},
+    {"Graphic", WriteGraphic, true},
+    {"Excel", Excel, true},
+    {"Cass", Cass, false},
+};
+
+std::string ReadExportText(const std::string& path) {
+  const std::string bytes = ReadBytes(path);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at byte " << i;
+    } else if (bytes[i] == '\r') {
+      EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << "bare CR at byte " << i;
+    }
+  }
+  std::string text = DecodeFileText(bytes);
+  std::string lf;
+  lf.reserve(text.size());
+  for (const char c : text)
+    if (c != '\r') lf += c;
+  return lf;
+}
+
+std::vector<std::vector<std::string>> ReportTableRows(const std::string& html, const std::string& caption) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t start = html.find(caption);
+  if (start == std::string::npos) return rows;
+  const size_t end = html.find("</table>", start);
+  const std::string_view table = std::string_view(html).substr(start, end - start);
+  constexpr std::string_view kCellTextStart = "><span>";
+  constexpr std::string_view kCellTextEnd = "</span></td>";
+  for (size_t row = table.find("<tr>"); row != std::string_view::npos; row = table.find("<tr>", row + 1)) {
+    const size_t rowEnd = table.find("</tr>", row);
+    std::vector<std::string> cells;
+    for (size_t cell = table.find(kCellTextStart, row); cell < rowEnd;
+         cell = table.find(kCellTextStart, cell + 1)) {
+      const size_t textStart = cell + kCellTextStart.size();
+      cells.emplace_back(table.substr(textStart, table.find(kCellTextEnd, textStart) - textStart));
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+}  // namespace varo::test

@@ -1,0 +1,29 @@
+#pragma once
+// The four export writers behind one signature, for tests that treat them
+// alike.
+#include <string>
+#include <vector>
+
+#include "core/io_status.h"
+#include "core/launcher.h"
+#include "core/network.h"
+
+namespace varo::test {
+
+struct ExportWriter {
+  const char* name;
+  IoStatus (*write)(CNetwork& network, const std::string& path, Launcher& launcher);
+  bool launches;  // whether a written file is opened
+};
+
+extern const ExportWriter kExportWriters[4];
+
+// The text of a written file back as UTF-8 with LF line ends; fails the
+// calling test when a line feed comes without its carriage return.
+std::string ReadExportText(const std::string& path);
+
+// The cell texts of the table under caption in a report, row by row (the
+// header row first).
+std::vector<std::vector<std::string>> ReportTableRows(const std::string& html, const std::string& caption);
+
+}  // namespace varo::test

@@ -1,0 +1,45 @@
+// The four exports of the sample network, byte for byte against reviewed
+// files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export_writers.h"
+#include "sample_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+struct GoldenCase {
+  const char* file;
+  int writer;  // index into kExportWriters
+};
+
+class GoldenFile : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
+  const test::ExportWriter& writer = test::kExportWriters[GetParam().writer];
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  network.locatedCount = 4;
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path(GetParam().file);
+  const IoStatus status = writer.write(network, path, launcher);
+  ASSERT_TRUE(status) << status.message;
+  EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(test::TestDataPath(std::string("export/") + GetParam().file)));
+  test::ReadExportText(path);  // CR LF everywhere
+  EXPECT_EQ(launcher.opened, writer.launches ? std::vector<std::string>{path} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, GoldenFile,
+                         testing::Values(GoldenCase{"sample_report.htm", 0}, GoldenCase{"sample_graphic.htm", 1},
+                                         GoldenCase{"sample.xls", 2}, GoldenCase{"sample.dat", 3}),
+                         [](const testing::TestParamInfo<GoldenCase>& c) {
+                           return std::string(test::kExportWriters[c.param.writer].name);
+                         });
+
+}  // namespace
+}  // namespace varo

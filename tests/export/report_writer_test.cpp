@@ -1,0 +1,232 @@
+#include "export/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/angles.h"
+#include "export/network_vml.h"
+#include "export/page_frame.h"
+#include "export_writers.h"
+#include "sample_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::AddLocated;
+using test::ReadExportText;
+using test::ReportTableRows;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr char kControlCaption[] = "[控制点成果表]";
+constexpr char kErrorCaption[] = "[平高点位误差表]";
+constexpr char kDistanceCaption[] = "[距离观测成果表]";
+constexpr char kLevellingCaption[] = "[高程平差结果表]";
+
+// Writes the report and returns its text (UTF-8, LF).
+std::string Report(CNetwork& network) {
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path("report.htm");
+  const IoStatus status = WriteReport(network, path, launcher);
+  EXPECT_TRUE(status) << status.message;
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
+  return ReadExportText(path);
+}
+
+// What follows the last table: the drawing and the page's end.
+std::string Drawing(const std::string& report) {
+  const std::string lastTableEnd = "</table><p>\u3000</p><p></div>";
+  return report.substr(report.rfind(lastTableEnd) + lastTableEnd.size());
+}
+
+TEST(WriteReport, TablesOfTheSampleNetwork) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  const std::string report = Report(network);
+
+  EXPECT_EQ(ReportTableRows(report, kControlCaption),
+            (Rows{{"<b>点名</b>", "<b>X(m)</b>", "<b>Y(m)</b>", "<b>H(m)</b>"},
+                  {"K1", "1000.000", "1000.000", "50.000"},
+                  {"K2", "1000.000", "1300.000", "52.500"},
+                  {"P1", "1200.012", "1150.988", "55.123"},
+                  {"导2", "1100.500", "1400.250", "49.875"}}));
+  EXPECT_EQ(ReportTableRows(report, kErrorCaption),
+            (Rows{{"<b>点名</b>", "<b>X(m)</b>", "<b>Y(m)</b>", "<b>MP(cm)</b>", "<b>H(m)</b>",
+                   "<b>MH(cm)</b>", "<b>E(cm)</b>", "<b>F(cm)</b>", "<b>长轴方位角</b>"},
+                  {"K1", "1000.000", "1000.000", "0.000", "50.000", "0.000", "0.000", "0.000", "0°0'0\""},
+                  {"K2", "1000.000", "1300.000", "0.000", "52.500", "0.000", "0.000", "0.000", "0°0'0\""},
+                  {"P1", "1200.012", "1150.988", "1.230", "55.123", "0.450", "1.200", "0.600", "30°0'0\""},
+                  {"导2", "1100.500", "1400.250", "0.810", "49.875", "0.620", "0.800", "0.500",
+                   "162°48'41\""}}));
+  // Only observed distances; K1–K2 carries directions only. P1 moved
+  // 0.0023 m north and 0.0024 m west from its approximate position.
+  EXPECT_EQ(ReportTableRows(report, kDistanceCaption),
+            (Rows{{"<b>测站</b>", "<b>照准</b>", "<b>距离改正(cm)</b>", "<b>平差后值(m)</b>",
+                   "<b>方位角改正</b>", "<b>方位角(dms)</b>"},
+                  {"K1", "P1", "-0.158", "250.604", "-2″", "37°2'56\""},
+                  {"K2", "P1", "0.075", "249.419", "0″", "323°18'48\""},
+                  {"K2", "导2", "-0.330", "141.952", "0″", "44°55'43\""}}));
+  // K2 → 导2 has no height difference and gets no row.
+  EXPECT_EQ(ReportTableRows(report, kLevellingCaption),
+            (Rows{{"<b>后点</b>", "<b>前点</b>", "<b>测段距离(m)</b>", "<b>高差改正(cm)</b>",
+                   "<b>平差后值(m)</b>"},
+                  {"K1", "P1", "1.500", "0.340", "5.123"},
+                  {"P1", "K2", "2.000", "-0.340", "-2.623"}}));
+}
+
+struct TopCase {
+  const char* label;
+  int stations;
+  int distances;   // observed distances, each from station i to station i + 1
+  int directions;  // observations without a distance
+  int levellings;  // levelled lines with a height difference
+  double topPt;
+};
+
+class WriteReportTop : public testing::TestWithParam<TopCase> {};
+
+TEST_P(WriteReportTop, DrawingStartsBelowTheTables) {
+  const TopCase& c = GetParam();
+  CNetwork network;
+  std::vector<CStation*> stations;
+  for (int i = 0; i < c.stations; ++i)
+    stations.push_back(&AddLocated(network, "S" + std::to_string(i), 10.0 * i, 7.0 * (i % 3), i < 2));
+  for (int i = 0; i < c.distances; ++i) stations[i]->SetPlanarObservation(10.0, 0.5, stations[i + 1]);
+  for (int i = 0; i < c.directions; ++i) stations[i + 1]->SetPlanarObservation(0.0, 0.5, stations[i]);
+  for (int i = 0; i < c.levellings; ++i) stations[i]->SetLevellingObservation(1.0, 0.25, stations[i + 1]);
+
+  const std::string drawing = Drawing(Report(network));
+  CNetwork& same = network;  // the drawing depends on the model only
+  EXPECT_EQ(drawing, BuildNetworkVml(same, c.topPt) + HtmlPageTail());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WriteReportTop,
+    testing::Values(
+        // 392 + 15 × (stations in tables 1 and 2 + distance rows + levelling rows)
+        TopCase{"NoObservations", 3, 0, 0, 0, 392 + 30 * 3},
+        TopCase{"DirectionsAddNoRow", 4, 0, 3, 0, 392 + 30 * 4},
+        TopCase{"DistancesAndLines", 5, 3, 2, 4, 392 + 15 * (10 + 3 + 4)}),
+    [](const testing::TestParamInfo<TopCase>& c) { return std::string(c.param.label); });
+
+TEST(WriteReport, SampleDrawingStartsAt587Points) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  const std::string drawing = Drawing(Report(network));
+  // 392 + 15 × (4 + 4 + 3 + 2) = 587: K2, sighted from K1, is at
+  // (324.813, 349.944) in the box; its square starts 4 pt up and left of
+  // that, shifted down by 587.
+  EXPECT_NE(drawing.find("<v:rect style='position:absolute;left:320.813pt;top:932.944pt;"),
+            std::string::npos)
+      << drawing;
+}
+
+struct CorrectionCase {
+  const char* label;
+  double seconds;  // change of the azimuth from the approximate to the working coordinates
+  const char* text;
+};
+
+class WriteReportAzimuthCorrection : public testing::TestWithParam<CorrectionCase> {};
+
+TEST_P(WriteReportAzimuthCorrection, AddsHalfASecondThenTruncates) {
+  constexpr double kRadiansPerSecond = 1.0 / 206264.80624709636;
+  const double approx = 45.0 * kRadiansPerDegree;
+  const double working = approx + GetParam().seconds * kRadiansPerSecond;
+  const double length = 1000.0;
+  CNetwork network;
+  CStation& s = AddLocated(network, "S", 0, 0, true);
+  CStation& t = AddLocated(network, "T", length * std::cos(working), length * std::sin(working), false);
+  t.approxX = length * std::cos(approx);
+  t.approxY = length * std::sin(approx);
+  s.SetPlanarObservation(length, 0.0, &t);
+
+  const Rows rows = ReportTableRows(Report(network), kDistanceCaption);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][4], GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, WriteReportAzimuthCorrection,
+    testing::Values(CorrectionCase{"MinusTwelvePointSeven", -12.7, "-12″"},
+                    CorrectionCase{"PlusTwelvePointSeven", 12.7, "13″"},
+                    CorrectionCase{"MinusPointSix", -0.6, "0″"},
+                    CorrectionCase{"MinusOnePointSix", -1.6, "-1″"},
+                    CorrectionCase{"PlusPointFour", 0.4, "0″"}),
+    [](const testing::TestParamInfo<CorrectionCase>& c) { return std::string(c.param.label); });
+
+TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {
+  CNetwork network;
+  CStation& p = AddLocated(network, "P", 1, 2, false);
+  p.mp = 0.01234;
+  p.mh = -0.0005;
+  p.ellipseE = -1.5;
+  p.ellipseF = -0.25;
+  p.ellipseAzimuth = -30.0 * kRadiansPerDegree;
+  const Rows rows = ReportTableRows(Report(network), kErrorCaption);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"P", "1.000", "2.000", "1.234", "0.000", "-0.050",
+                                               "1.500", "0.250", "150°0'0\""}));
+}
+
+TEST(WriteReport, LevellingLineIsListedFromBothEndsBeforeTheAdjustment) {
+  CNetwork network;
+  CStation& a = *network.GetLevellingStation("A", true);
+  CStation& b = *network.GetLevellingStation("B", false);
+  a.coord.h = 10.0;
+  a.SetLevellingObservation(0.8, 1.25, &b);
+  b.SetLevellingObservation(0.8, -1.25, &a);
+  const Rows rows = ReportTableRows(Report(network), kLevellingCaption);
+  // B's height is still 0.
+  EXPECT_EQ(rows, (Rows{rows[0], {"A", "B", "0.800", "-1125.000", "-10.000"},
+                        {"B", "A", "0.800", "1125.000", "10.000"}}));
+}
+
+TEST(WriteReport, NonFiniteResultsArePrintedAsTheyAre) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CNetwork network;
+  CStation& k = AddLocated(network, "K", 0, 0, true);
+  CStation& p = AddLocated(network, "P", nan, 5, false);
+  p.mp = std::numeric_limits<double>::infinity();
+  k.SetPlanarObservation(100.0, 0.0, &p);
+  const std::string report = Report(network);
+  const Rows errors = ReportTableRows(report, kErrorCaption);
+  EXPECT_EQ(errors[2][1], "nan");
+  EXPECT_EQ(errors[2][3], "inf");
+  const Rows distances = ReportTableRows(report, kDistanceCaption);
+  ASSERT_EQ(distances.size(), 2u);
+  EXPECT_NE(distances[1][4].find("nan″"), std::string::npos) << distances[1][4];
+  EXPECT_EQ(Drawing(report).find("nan"), std::string::npos);
+}
+
+TEST(WriteReport, TitleAndNamesAreEscaped) {
+  CNetwork network;
+  network.title = "<script>网</script>";
+  CStation& a = AddLocated(network, "A&B", 0, 0, true);
+  CStation& b = AddLocated(network, "<i>\"C\"", 100, 0, false);
+  a.SetPlanarObservation(100.0, 0.0, &b);
+  a.SetLevellingObservation(1.0, 2.0, &b);
+  const std::string report = Report(network);
+  EXPECT_NE(report.find("<title>&lt;script&gt;网&lt;/script&gt;</title>"), std::string::npos);
+  EXPECT_EQ(report.find("<script>"), std::string::npos);
+  EXPECT_EQ(report.find("<i>"), std::string::npos);
+  EXPECT_EQ(ReportTableRows(report, kDistanceCaption)[1][0], "A&amp;B");
+  EXPECT_EQ(ReportTableRows(report, kLevellingCaption)[1][1], "&lt;i&gt;&quot;C&quot;");
+  EXPECT_NE(Drawing(report).find(">&lt;i&gt;&quot;C&quot;</font>"), std::string::npos);
+}
+
+TEST(WriteReport, NetworkWithoutStationsHasHeaderRowsOnly) {
+  CNetwork network;
+  const std::string report = Report(network);
+  for (const char* caption : {kControlCaption, kErrorCaption, kDistanceCaption, kLevellingCaption})
+    EXPECT_EQ(ReportTableRows(report, caption).size(), 1u) << caption;
+  EXPECT_EQ(Drawing(report), HtmlPageTail());
+}
+
+}  // namespace
+}  // namespace varo
