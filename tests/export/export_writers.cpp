@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/text_codec.h"
-#include "export/coordinate_writers.h"
+#include "export/cass_writer.h"
+#include "export/excel_writer.h"
 #include "export/graphic_writer.h"
 #include "export/report_writer.h"
 #include "support/test_support.h"

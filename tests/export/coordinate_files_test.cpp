@@ -1,4 +1,5 @@
-#include "export/coordinate_writers.h"
+#include "export/cass_writer.h"
+#include "export/excel_writer.h"
 
 #include <gtest/gtest.h>
 

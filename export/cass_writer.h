@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "core/io_status.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Writes a coordinate data file for the CASS mapping software: the number of
+// stations in the planar adjustment, then every station (which need not be
+// that many) as name, point code, Y (east), X (north) and height. Names are
+// written as they are. The file is never opened.
+IoStatus WriteCass(const CNetwork& network, const std::string& path);
+
+}  // namespace varo
