@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/approx_heights.h"
+#include "adjust/levelling_adjustment.h"
+#include "core/number_text.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::RecordingSink;
+
+// A levelling network as the reader leaves it: known heights counted in
+// knownHCount, every line stored at both ends (+h at its start, −h at its end).
+class LevellingNetwork {
+ public:
+  CStation& Known(const std::string& name, double height) {
+    CStation& s = *network.GetLevellingStation(name, true);
+    s.coord.h = s.given.h = height;
+    ++network.knownHCount;
+    return s;
+  }
+  CStation& Station(const std::string& name) { return *network.GetLevellingStation(name, false); }
+  void Line(const std::string& from, const std::string& to, double heightDifference, double length) {
+    CStation& a = Station(from);
+    CStation& b = Station(to);
+    a.levellings.Append({length, heightDifference, &b, -1.0});
+    b.levellings.Append({length, -heightDifference, &a, -1.0});
+  }
+  void Adjust(MessageSink& messages) {
+    ComputeApproxHeights(network, messages);
+    BuildLevellingNormals(network, messages);
+    SolveLevelling(network, messages);
+  }
+  CNetwork network;
+};
+
+// Known A at 100 m; A→B +1.000, B→C +2.000, C→A −2.994, 1000 each.
+void WorkedExample(LevellingNetwork& t, double length = 1000.0) {
+  t.Known("A", 100.0);
+  t.Line("A", "B", 1.000, length);
+  t.Line("B", "C", 2.000, length);
+  t.Line("C", "A", -2.994, length);
+}
+
+TEST(LevellingAdjustment, WorkedExample) {
+  LevellingNetwork t;
+  WorkedExample(t);
+  RecordingSink sink;
+  ComputeApproxHeights(t.network, sink);
+  EXPECT_EQ(Fixed3(t.Station("B").coord.h), "101.000");
+  EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.994");  // through A's reversed third line
+  BuildLevellingNormals(t.network, sink);
+  SolveLevelling(t.network, sink);
+
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(Fixed3(t.Station("B").coord.h), "100.998");
+  EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.996");
+  EXPECT_EQ(t.Station("A").coord.h, 100.0);
+  const AdjustmentSummary& summary = t.network.levellingSummary;
+  EXPECT_TRUE(summary.adjusted);
+  EXPECT_EQ(summary.observations, 3);
+  EXPECT_EQ(summary.unknowns, 2);
+  EXPECT_EQ(summary.redundancy, 1);
+  EXPECT_NEAR(summary.m0, std::sqrt(1.2e-8), 1e-12);
+  EXPECT_NEAR(summary.m0, 1.0954e-4, 1e-8);
+  for (const char* name : {"B", "C"}) {
+    EXPECT_NEAR(t.Station(name).mh, 0.0028284, 1e-7) << name;
+    EXPECT_EQ(Fixed3(t.Station(name).mh * 100), "0.283") << name;
+  }
+  // Each line is used once: its second entry is cleared.
+  int listed = 0;
+  for (const CStation& s : t.network.Stations())
+    for (const CObservation& o : s.levellings) listed += o.direction != 0.0;
+  EXPECT_EQ(listed, 3);
+}
+
+TEST(LevellingAdjustment, LongerLinesChangeOnlyTheUnitWeightError) {
+  LevellingNetwork base, doubled;
+  WorkedExample(base);
+  WorkedExample(doubled, 2000.0);
+  RecordingSink sink;
+  base.Adjust(sink);
+  doubled.Adjust(sink);
+  for (const char* name : {"B", "C"}) {
+    EXPECT_NEAR(doubled.Station(name).coord.h, base.Station(name).coord.h, 1e-12) << name;
+    EXPECT_NEAR(doubled.Station(name).mh, base.Station(name).mh, 1e-12) << name;
+  }
+  EXPECT_NEAR(doubled.network.levellingSummary.m0, base.network.levellingSummary.m0 / std::sqrt(2.0), 1e-15);
+}
+
+TEST(LevellingAdjustment, ASingleLineHasNoRedundancy) {
+  LevellingNetwork t;
+  t.Known("K", 50.0);
+  t.Line("K", "N", -1.234, 800.0);
+  RecordingSink sink;
+  t.Adjust(sink);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kLevellingNoRedundancy});
+  EXPECT_DOUBLE_EQ(t.Station("N").coord.h, 48.766);
+  EXPECT_TRUE(std::isnan(t.Station("N").mh));
+  EXPECT_TRUE(std::isnan(t.network.levellingSummary.m0));
+  EXPECT_EQ(t.network.levellingSummary.redundancy, 0);
+}
+
+TEST(LevellingAdjustment, LinesBetweenKnownPointsGiveNoEquation) {
+  LevellingNetwork t;
+  t.Known("K1", 10.0);
+  t.Known("K2", 12.0);
+  t.Line("K1", "K2", 2.5, 1000.0);  // disagrees with the given heights, but is not used
+  t.Line("K1", "N", 1.0, 1000.0);
+  t.Line("N", "K2", 1.002, 1000.0);
+  RecordingSink sink;
+  t.Adjust(sink);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(t.network.levellingSummary.observations, 2);
+  EXPECT_EQ(t.network.levellingSummary.redundancy, 1);
+  EXPECT_NEAR(t.Station("N").coord.h, 10.999, 1e-12);  // the misclosure split between equal lines
+}
+
+TEST(LevellingAdjustment, ALineWithoutLengthIsLeftOutAndNamed) {
+  LevellingNetwork t;
+  WorkedExample(t);
+  t.Line("B", "D", 0.5, 0.0);
+  t.Line("D", "C", 1.5, 700.0);
+  RecordingSink sink;
+  t.Adjust(sink);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"B", "D"}})});
+  EXPECT_EQ(t.network.levellingSummary.observations, 4);
+  EXPECT_EQ(t.network.levellingSummary.redundancy, 1);
+  EXPECT_TRUE(std::isfinite(t.Station("D").coord.h));
+  EXPECT_TRUE(std::isfinite(t.Station("D").mh));
+}
+
+TEST(LevellingAdjustment, AStationNoLineFixesMakesTheSystemUnsolvable) {
+  LevellingNetwork t;
+  WorkedExample(t);
+  t.Line("C", "E", 0.0, 500.0);  // a height difference of 0 is never used
+  RecordingSink sink;
+  t.Adjust(sink);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingUnsolvable("E")});
+  for (const char* name : {"B", "C", "E"}) {
+    EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
+    EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
+  }
+  EXPECT_EQ(t.Station("A").coord.h, 100.0);
+  EXPECT_TRUE(std::isnan(t.network.levellingSummary.m0));
+}
+
+TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {
+  LevellingNetwork t;
+  t.Line("P", "Q", 1.5, 100.0);
+  t.Line("Q", "R", -0.5, 100.0);
+  RecordingSink sink;
+  ComputeApproxHeights(t.network, sink);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::AssumedDatumHeight("P")});
+  EXPECT_EQ(sink.messages[0], "数据文件中没有已知高程点，程序将假设P点高程为500m计算");
+  EXPECT_TRUE(t.Station("P").isKnownH);
+  EXPECT_EQ(t.network.knownHCount, 1);
+  EXPECT_EQ(t.Station("P").coord.h, 500.0);
+  EXPECT_EQ(t.Station("R").coord.h, 500.0 + 1.5 - 0.5);
+
+  // The assumed datum is a fixed height in the adjustment.
+  BuildLevellingNormals(t.network, sink);
+  SolveLevelling(t.network, sink);
+  EXPECT_EQ(t.Station("P").coord.h, 500.0);
+  EXPECT_EQ(t.network.levellingSummary.unknowns, 2);
+}
+
+TEST(ComputeApproxHeights, SeedsAreTheLeadingKnownStationsWithLines) {
+  LevellingNetwork t;
+  t.Known("K1", 10.0);
+  t.Known("K2", 20.0);
+  t.Known("K3", 30.0);  // no lines of its own: seeding stops here
+  t.Known("K4", 40.0);
+  t.Line("K1", "A", 1.0, 100.0);
+  t.Line("A", "K4", 29.0, 100.0);
+  t.Line("K2", "B", 2.0, 100.0);
+  t.Line("B", "C", 3.0, 100.0);
+  t.Line("A", "C", 100.0, 100.0);  // A (from K1) is queued before B (from K2): C gets its height from A
+  t.Line("X", "Y", 1.0, 100.0);    // no seed reaches X and Y
+  t.Station("X").coord.h = 7.0;
+  t.Line("K4", "D", 4.0, 100.0);
+  RecordingSink sink;
+  ComputeApproxHeights(t.network, sink);
+
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_FALSE(t.Station("K3").hasApproxH);
+  EXPECT_TRUE(t.Station("K4").hasApproxH);
+  EXPECT_EQ(t.Station("K4").coord.h, 40.0);       // reached, but keeps its known height
+  EXPECT_EQ(t.Station("D").coord.h, 44.0);        // and serves as a source
+  EXPECT_EQ(t.Station("A").coord.h, 11.0);
+  EXPECT_EQ(t.Station("C").coord.h, 111.0);       // from A; B's line would give 25
+  EXPECT_FALSE(t.Station("X").hasApproxH);
+  EXPECT_EQ(t.Station("X").coord.h, 7.0);
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/packed_solver.h"
+#include "adjust/planar_normals.h"
+#include "adjust/planar_solution.h"
+#include "core/angles.h"
+#include "planar_test_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::Noise;
+using test::PlanarTestNetwork;
+using test::RecordingSink;
+
+const std::vector<std::string> kNewPoints = {"P1", "P2", "P3", "P4"};
+
+struct Accuracy {
+  double directionSeconds = 0.0;  // amplitude of the noise on every reading
+  double distanceMetres = 0.0;    // and on every distance
+};
+
+// Two known and four new stations; 20 directions in 6 sets, 10 lines with
+// distances of which one joins the two known stations. p2Orientation turns
+// the readings of the largest set.
+void SurveyNetwork(PlanarTestNetwork& t, Accuracy accuracy = {}, double p2Orientation = 2.9) {
+  t.Known("K1", 3000.0, 5000.0);
+  t.Known("K2", 3400.0, 5900.0);
+  t.Unknown("P1", 3600.0, 5300.0);
+  t.Unknown("P2", 3200.0, 5550.0);
+  t.Unknown("P3", 2600.0, 5450.0);
+  t.Unknown("P4", 3700.0, 5750.0);
+  const struct {
+    const char* from;
+    double orientation;
+    std::vector<const char*> targets;
+  } sets[] = {
+      {"K1", 0.4, {"P2", "K2", "P3", "P1"}}, {"K2", 1.7, {"K1", "P4", "P2"}},
+      {"P1", 5.1, {"K1", "P4", "P2"}},       {"P2", p2Orientation, {"K1", "P1", "K2", "P4", "P3"}},
+      {"P3", 0.8, {"K1", "P2"}},             {"P4", 3.3, {"K2", "P1", "P2"}},
+  };
+  Noise noise(42);
+  for (const auto& set : sets) {
+    for (const char* target : set.targets) {
+      const double dn = noise.Uniform(accuracy.directionSeconds);
+      const double sn = noise.Uniform(accuracy.distanceMetres);
+      t.Observe(set.from, target, set.orientation, true, dn, sn);
+    }
+  }
+}
+
+void Adjust(PlanarTestNetwork& t, MessageSink& messages) {
+  t.Approximate(messages);
+  BuildPlanarNormals(t.network, messages);
+  SolvePlanar(t.network, messages);
+}
+
+TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
+  PlanarTestNetwork t;
+  SurveyNetwork(t);
+  // The distance measured back from P2 to K1 is 1 m off; the line was
+  // already measured from K1, so this one is dropped.
+  t.Station("P2").FindPlanarObservation(&t.Station("K1"))->distance += 1.0;
+  RecordingSink sink;
+  Adjust(t, sink);
+
+  EXPECT_TRUE(sink.messages.empty());
+  for (const std::string& name : kNewPoints) {
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
+    EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
+  }
+  EXPECT_LT(t.network.sigmaDirection, 1e-3);
+  EXPECT_EQ(t.Station("P2").FindPlanarObservation(&t.Station("K1"))->distance, 0.0);
+  EXPECT_EQ(t.Station("K1").FindPlanarObservation(&t.Station("K2"))->distance,
+            t.TrueDistance("K1", "K2"));  // between known points: kept, never used
+
+  const AdjustmentSummary& summary = t.network.planarSummary;
+  EXPECT_TRUE(summary.adjusted);
+  EXPECT_EQ(summary.observations, 20 + 9);
+  EXPECT_EQ(summary.unknowns, 8 + 6);  // coordinates and orientations
+  EXPECT_EQ(summary.redundancy, 15);
+  EXPECT_EQ(summary.m0, t.network.sigmaDirection);
+}
+
+// Σ p·v² from the adjusted coordinates themselves: the orientation of each
+// set is the mean of its (azimuth − reading), distances are weighted as
+// the a-priori precision says.
+double WeightedResidualSquares(const CNetwork& network, double sigmaDirectionApriori) {
+  double sum = 0.0;
+  for (const CStation& s : network.Stations()) {
+    std::vector<double> d;
+    for (const CObservation& o : s.directions) {
+      double v = Azimuth(s.coord.x, s.coord.y, o.target->coord.x, o.target->coord.y) - o.direction;
+      if (!d.empty()) v += std::round((d.front() - v) / kTwoPi) * kTwoPi;
+      d.push_back(v);
+    }
+    double mean = 0.0;
+    for (double v : d) mean += v / static_cast<double>(d.size());
+    for (double v : d) sum += std::pow((v - mean) * kSecondsPerRadian, 2);
+    for (const CObservation& o : s.directions) {
+      if (o.distance == 0.0 || (s.isKnownXY && o.target->isKnownXY)) continue;
+      const double length = std::hypot(o.target->coord.x - s.coord.x, o.target->coord.y - s.coord.y);
+      const double sigmaCm = length * network.sigmaDistPpm * 1e-4 + network.sigmaDistConst * 0.1;
+      sum += std::pow(sigmaDirectionApriori / sigmaCm, 2) * std::pow((length - o.distance) * 100.0, 2);
+    }
+  }
+  return sum;
+}
+
+TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
+  PlanarTestNetwork t;
+  SurveyNetwork(t, {.directionSeconds = 3.0, .distanceMetres = 0.004});
+  const double sigmaApriori = t.network.sigmaDirection;
+  RecordingSink sink;
+  t.Approximate(sink);
+  BuildPlanarNormals(t.network, sink);
+  const int n = 8;
+  const std::vector<double> normalMatrix = t.network.normalMatrix;
+  const std::vector<double> normalRhs = t.network.normalRhs;
+  std::vector<double> approx;
+  for (const std::string& name : kNewPoints) {
+    approx.push_back(t.Station(name).coord.x);
+    approx.push_back(t.Station(name).coord.y);
+  }
+  SolvePlanar(t.network, sink);
+  EXPECT_TRUE(sink.messages.empty());
+
+  // The corrections (cm) in column order P1 x, P1 y, P2 x, …
+  std::vector<double> x(n + 1, 0.0);
+  for (size_t i = 0; i < kNewPoints.size(); ++i) {
+    x[2 * i + 1] = (t.Station(kNewPoints[i]).coord.x - approx[2 * i]) * 100.0;
+    x[2 * i + 2] = (t.Station(kNewPoints[i]).coord.y - approx[2 * i + 1]) * 100.0;
+  }
+  double scale = 0.0;
+  for (int i = 1; i <= n; ++i) scale = std::max(scale, std::fabs(normalRhs[i]));
+  ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
+  for (int i = 1; i <= n; ++i) {
+    double residual = normalRhs[i];
+    for (int j = 1; j <= n; ++j) residual += normalMatrix[PackedIndex(std::max(i, j), std::min(i, j))] * x[j];
+    EXPECT_NEAR(residual, 0.0, 1e-7 * scale) << "row " << i;
+  }
+
+  const double m0 = t.network.sigmaDirection;
+  EXPECT_GT(m0, 0.3);
+  EXPECT_LT(m0, 5.0);
+  EXPECT_NEAR(m0 * m0 * 15, WeightedResidualSquares(t.network, sigmaApriori), 0.01 * m0 * m0 * 15);
+
+  for (const std::string& name : kNewPoints) {
+    SCOPED_TRACE(name);
+    const CStation& s = t.Station(name);
+    EXPECT_NEAR(s.coord.x, t.TrueX(name), 0.02);
+    EXPECT_NEAR(s.coord.y, t.TrueY(name), 0.02);
+    EXPECT_NEAR(std::pow(100 * s.mp, 2), s.ellipseE * s.ellipseE + s.ellipseF * s.ellipseF,
+                1e-12 * std::pow(100 * s.mp, 2));
+    EXPECT_GE(s.ellipseE, s.ellipseF);
+    EXPECT_GT(s.ellipseF, 0.0);
+    EXPECT_GT(s.ellipseAzimuth, -kHalfPi);
+    EXPECT_LT(s.ellipseAzimuth, kHalfPi);
+  }
+}
+
+// Turning every reading of one set by the same angle turns its orientation
+// and nothing else, also when the set's orientation lies on north (some
+// azimuth − reading just below 2π, others just above 0) or a reading lies
+// just below a full turn.
+TEST(PlanarAdjustment, TurningTheReadingsOfASetChangesNothing) {
+  const Accuracy accuracy{.directionSeconds = 3.0, .distanceMetres = 0.004};
+  PlanarTestNetwork reference;
+  SurveyNetwork(reference, accuracy);
+  RecordingSink sink;
+  Adjust(reference, sink);
+
+  PlanarTestNetwork probe;
+  SurveyNetwork(probe);
+  const double justBelowFullTurn = probe.TrueAzimuth("P2", "P1") + 0.005;
+  for (double orientation : {0.0, justBelowFullTurn, kPi}) {
+    SCOPED_TRACE(orientation);
+    PlanarTestNetwork t;
+    SurveyNetwork(t, accuracy, orientation);
+    if (orientation == 0.0) {
+      int above = 0;
+      for (const CObservation& o : t.Station("P2").directions)
+        if (t.TrueAzimuth("P2", o.target->name) - o.direction > 0) ++above;
+      ASSERT_GT(above, 0);
+      ASSERT_LT(above, 5);
+    }
+    Adjust(t, sink);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_NEAR(t.network.sigmaDirection, reference.network.sigmaDirection, 1e-6);
+    for (const std::string& name : kNewPoints) {
+      EXPECT_NEAR(t.Station(name).coord.x, reference.Station(name).coord.x, 1e-7) << name;
+      EXPECT_NEAR(t.Station(name).coord.y, reference.Station(name).coord.y, 1e-7) << name;
+    }
+  }
+}
+
+TEST(PlanarAdjustment, ASetOfOneDirectionAddsNothing) {
+  auto build = [](PlanarTestNetwork& t, bool p3SeesK1Again) {
+    t.Known("K1", 3000.0, 5000.0);
+    t.Known("K2", 3400.0, 5900.0);
+    t.Unknown("P1", 3600.0, 5300.0);
+    t.Unknown("P3", 2600.0, 5450.0);
+    for (const char* target : {"K2", "P1", "P3"}) t.Observe("K1", target, 0.4);
+    for (const char* target : {"P3", "P1"}) t.Observe("K2", target, 1.2);
+    if (p3SeesK1Again) t.Observe("P3", "K1", 0.7, false);
+    RecordingSink sink;
+    t.Approximate(sink);
+    BuildPlanarNormals(t.network, sink);
+  };
+  PlanarTestNetwork without, with;
+  build(without, false);
+  build(with, true);
+  EXPECT_EQ(with.network.directionCount, without.network.directionCount + 1);
+  EXPECT_EQ(with.network.setCount, without.network.setCount + 1);
+  ASSERT_EQ(with.network.normalMatrix.size(), without.network.normalMatrix.size());
+  for (size_t i = 1; i < with.network.normalMatrix.size(); ++i)
+    EXPECT_NEAR(with.network.normalMatrix[i], without.network.normalMatrix[i], 1e-9) << i;
+  for (size_t i = 1; i < with.network.normalRhs.size(); ++i)
+    EXPECT_NEAR(with.network.normalRhs[i], without.network.normalRhs[i], 1e-9) << i;
+}
+
+TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecision) {
+  PlanarTestNetwork t;
+  t.Known("K1", 3000.0, 5000.0);
+  t.Known("K2", 3400.0, 5900.0);
+  t.Unknown("P1", 3600.0, 5300.0);
+  t.Observe("K1", "K2", 0.4);
+  t.Observe("K1", "P1", 0.4);
+  RecordingSink sink;
+  Adjust(t, sink);
+
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kPlanarNoRedundancy});
+  const CStation& p1 = t.Station("P1");
+  EXPECT_NEAR(p1.coord.x, 3600.0, 1e-6);
+  EXPECT_NEAR(p1.coord.y, 5300.0, 1e-6);
+  EXPECT_TRUE(std::isnan(t.network.sigmaDirection));
+  EXPECT_TRUE(std::isnan(p1.mp));
+  EXPECT_TRUE(std::isnan(p1.ellipseE));
+  EXPECT_TRUE(std::isnan(p1.ellipseF));
+  EXPECT_EQ(t.network.planarSummary.redundancy, 0);
+  EXPECT_TRUE(std::isnan(t.network.planarSummary.m0));
+}
+
+void ExpectUnsolved(const PlanarTestNetwork& t) {
+  EXPECT_TRUE(std::isnan(t.network.sigmaDirection));
+  for (const CStation& s : t.network.Stations()) {
+    if (s.isKnownXY) {
+      EXPECT_EQ(s.coord.x, s.given.x) << s.name;
+      continue;
+    }
+    EXPECT_TRUE(std::isnan(s.coord.x)) << s.name;
+    EXPECT_TRUE(std::isnan(s.coord.y)) << s.name;
+    EXPECT_TRUE(std::isnan(s.mp)) << s.name;
+    EXPECT_TRUE(std::isnan(s.ellipseE)) << s.name;
+  }
+}
+
+TEST(PlanarAdjustment, CoincidentStationsAreLeftOutAndNamed) {
+  PlanarTestNetwork t;
+  SurveyNetwork(t);
+  // P5 is sighted from P4 without a distance, so the traversal puts it on
+  // top of P4, and no other observation reaches it.
+  t.Unknown("P5", 3750.0, 5650.0);
+  t.Observe("P4", "P5", 3.3, false);
+  RecordingSink sink;
+  Adjust(t, sink);
+
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::CoincidentLines({{"P4", "P5"}}),
+                                                     adjust_messages::PlanarUnsolvable("P5")}));
+  EXPECT_EQ(t.network.directionCount, 20);
+  ExpectUnsolved(t);
+}
+
+TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
+  PlanarTestNetwork t;
+  SurveyNetwork(t);
+  t.Station("K2").isKnownXY = false;
+  t.network.knownXYCount = 1;
+  RecordingSink sink;
+  Adjust(t, sink);
+
+  ASSERT_EQ(sink.messages.size(), 2u);
+  EXPECT_EQ(sink.messages[0], adjust_messages::kTooFewKnownPoints);
+  bool namesANewPoint = false;
+  for (const char* name : {"K2", "P1", "P2", "P3", "P4"})
+    namesANewPoint |= sink.messages[1] == adjust_messages::PlanarUnsolvable(name);
+  EXPECT_TRUE(namesANewPoint) << sink.messages[1];
+  ExpectUnsolved(t);
+}
+
+}  // namespace
+}  // namespace varo
