@@ -1,0 +1,8 @@
+#include "fuzz/fuzz_reader.h"
+#include "input/planar_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return varo::fuzz::FuzzReader(data, size, [](varo::CNetwork& network, std::string_view text, varo::MessageSink&) {
+    varo::ReadPlanarText(network, text);
+  });
+}

@@ -1,0 +1,299 @@
+#include "input/planar_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/angles.h"
+#include "input/levelling_reader.h"
+#include "network_queries.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::PlanarNode;
+using test::StationNames;
+
+// Precision line, then the given lines.
+void ReadPlanar(CNetwork& network, const std::string& body) { ReadPlanarText(network, "1.5,3,2\n" + body); }
+
+TEST(ReadPlanarFile, ReadsAGbkFileWithChineseNames) {
+  CNetwork network;
+  const IoStatus status = ReadPlanarFile(network, test::TestDataPath("input/planar_gbk.txt"));
+  ASSERT_TRUE(status) << status.message;
+
+  EXPECT_EQ(network.sigmaDirection, 1.5);
+  EXPECT_EQ(network.sigmaDistConst, 3.0);
+  EXPECT_EQ(network.sigmaDistPpm, 2.0);
+  EXPECT_EQ(StationNames(network), (std::vector<std::string>{"甲1", "乙2", "丙3"}));
+  EXPECT_EQ(network.knownXYCount, 2);
+
+  const CStation& first = *network.FindStation("甲1");
+  EXPECT_TRUE(first.isKnownXY);
+  EXPECT_FALSE(first.isKnownH);
+  EXPECT_EQ(first.coord.x, 3320.118);
+  EXPECT_EQ(first.coord.y, 5410.062);
+  EXPECT_EQ(first.coord.h, 120.5);
+  EXPECT_EQ(first.given.x, 3320.118);
+  EXPECT_EQ(first.given.y, 5410.062);
+  EXPECT_EQ(first.given.h, 0.0);  // a working height only
+  EXPECT_FALSE(network.FindStation("丙3")->isKnownXY);
+
+  ASSERT_EQ(first.directions.size(), 2u);
+  EXPECT_EQ(first.directions[0].target->name, "乙2");
+  EXPECT_EQ(first.directions[0].direction, 0.0);
+  EXPECT_EQ(first.directions[1].target->name, "丙3");
+  EXPECT_EQ(first.directions[1].direction, DmsToRadians(73.1520));
+  EXPECT_EQ(first.directions[1].distance, 612.334);
+
+  const CObservation* back = PlanarNode(network, "丙3", "乙2");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->direction, DmsToRadians(301.1005));
+  EXPECT_EQ(back->distance, 455.120);
+  EXPECT_EQ(back->azimuth, -1.0);
+
+  EXPECT_EQ(network.inputText,
+            "1.5,3,2\r\n甲1,3320.118,5410.062,120.5\r\n乙2,3518.447,5705.939\r\n甲1\r\n乙2,l,0.0000\r\n"
+            "丙3,l,73.1520\r\n丙3,s,612.334\r\n丙3\r\n甲1,L,0.0000\r\n乙2,l,301.1005\r\n乙2,S,455.120\r\n");
+}
+
+TEST(ReadPlanarFile, ReadsAUtf8File) {
+  test::TempDir dir;
+  const std::string path = dir.Write("utf8.txt", "1,2,3\n北京,100,200\n北京\n上海,s,50.5\n");
+  CNetwork network;
+  ASSERT_TRUE(ReadPlanarFile(network, path));
+  EXPECT_EQ(StationNames(network), (std::vector<std::string>{"北京", "上海"}));
+  const CObservation* line = PlanarNode(network, "北京", "上海");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->distance, 50.5);
+}
+
+TEST(ReadPlanarFile, AFileThatCannotBeOpenedChangesNothing) {
+  test::TempDir dir;
+  const std::string missing = dir.Path("missing.txt");
+  CNetwork network;
+  ReadPlanarText(network, "1,2,3\nK1,10,20\n");
+  const IoStatus status = ReadPlanarFile(network, missing);
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.message.find(missing), std::string::npos);
+  EXPECT_EQ(network.inputText, "1,2,3\r\nK1,10,20\r\n");
+  EXPECT_EQ(network.sigmaDirection, 1.0);
+  EXPECT_EQ(network.StationCount(), 1u);
+
+  EXPECT_FALSE(ReadPlanarFile(network, dir.Path("")));  // a folder
+  EXPECT_EQ(network.inputText, "1,2,3\r\nK1,10,20\r\n");
+}
+
+TEST(ReadPlanarFile, ACtrlZEndsTheFile) {
+  test::TempDir dir;
+  const std::string path = dir.Write("z.txt", "1,2,3\r\nA\r\nB,s,10\r\n\x1a" "C,s,20\r\n");
+  CNetwork network;
+  ASSERT_TRUE(ReadPlanarFile(network, path));
+  EXPECT_EQ(StationNames(network), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(network.inputText, "1,2,3\r\nA\r\nB,s,10\r\n");
+}
+
+TEST(ReadPlanarText, ThePrecisionLineIsTheFirstNonEmptyLineWhateverItHolds) {
+  CNetwork network;
+  ReadPlanarText(network, "\n   \nK1,3320.5,5410.25\nK2,1,2\n");
+  EXPECT_EQ(network.sigmaDirection, 0.0);  // "K1" is no number
+  EXPECT_EQ(network.sigmaDistConst, 3320.5);
+  EXPECT_EQ(network.sigmaDistPpm, 5410.25);
+  EXPECT_EQ(StationNames(network), (std::vector<std::string>{"K2"}));
+
+  CNetwork stationFirst;
+  ReadPlanarText(stationFirst, "2.5\nA\nB,l,1\n");
+  EXPECT_EQ(stationFirst.sigmaDirection, 2.5);
+  EXPECT_EQ(StationNames(stationFirst), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(ReadPlanarText, EchoesEachNonEmptyLineWithoutSpaces) {
+  CNetwork network;
+  network.inputText = "from an earlier file\r\n";
+  ReadPlanarText(network, " 1 , 2 , 3 \n\n   \r\nK 1 , 1 , 2\r\n\tA\n");
+  EXPECT_EQ(network.inputText, "1,2,3\r\nK1,1,2\r\n\tA\r\n");
+}
+
+TEST(ReadPlanarText, SpacesAroundCommasAndInsideNamesVanish) {
+  CNetwork spaced;
+  ReadPlanar(spaced, "K 1 , 3320.1 , 5410.2\nK 1\nP 1 , l , 12.3000\n");
+  CNetwork tight;
+  ReadPlanar(tight, "K1,3320.1,5410.2\nK1\nP1,l,12.3000\n");
+  EXPECT_EQ(StationNames(spaced), StationNames(tight));
+  EXPECT_EQ(spaced.FindStation("K1")->coord.x, 3320.1);
+  ASSERT_NE(PlanarNode(spaced, "K1", "P1"), nullptr);
+  EXPECT_EQ(PlanarNode(spaced, "K1", "P1")->direction, PlanarNode(tight, "K1", "P1")->direction);
+}
+
+// What a line "T,<field 2>,12.3000" at station C stores, by field 2.
+struct KindCase {
+  const char* field2;
+  enum { kDirection, kDistance, kAzimuth, kKnownPoint } kind;
+};
+
+class PlanarLineKind : public testing::TestWithParam<KindCase> {};
+
+TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
+  const KindCase c = GetParam();
+  CNetwork network;
+  ReadPlanar(network, std::string("C\nT,") + c.field2 + ",12.3000\n");
+  const CStation& target = *network.FindStation("T");
+  const CObservation* node = PlanarNode(network, "C", "T");
+  switch (c.kind) {
+    case KindCase::kDirection:
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->direction, DmsToRadians(12.3));
+      EXPECT_EQ(node->distance, 0.0);
+      EXPECT_EQ(node->azimuth, -1.0);
+      break;
+    case KindCase::kDistance:
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->distance, 12.3);
+      EXPECT_EQ(node->direction, 0.0);
+      EXPECT_EQ(node->azimuth, -1.0);
+      break;
+    case KindCase::kAzimuth:
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->azimuth, DmsToRadians(12.3) + kTwoPi);
+      EXPECT_EQ(node->direction, 0.0);
+      EXPECT_TRUE(network.hasKnownAzimuth);
+      break;
+    case KindCase::kKnownPoint:
+      EXPECT_EQ(node, nullptr);
+      EXPECT_TRUE(target.isKnownXY);
+      EXPECT_EQ(target.coord.x, 0.0);  // the letter word reads as X = 0
+      EXPECT_EQ(target.coord.y, 12.3);
+      EXPECT_EQ(network.knownXYCount, 1);
+      break;
+  }
+  if (c.kind != KindCase::kAzimuth) {
+    EXPECT_FALSE(network.hasKnownAzimuth);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, PlanarLineKind,
+                         testing::Values(KindCase{"l", KindCase::kDirection}, KindCase{"L", KindCase::kDirection},
+                                         KindCase{"s", KindCase::kDistance}, KindCase{"S", KindCase::kDistance},
+                                         KindCase{"a", KindCase::kAzimuth}, KindCase{"A", KindCase::kAzimuth},
+                                         KindCase{"dist", KindCase::kKnownPoint},
+                                         KindCase{"ll", KindCase::kKnownPoint},
+                                         KindCase{"", KindCase::kKnownPoint},
+                                         KindCase{"x", KindCase::kKnownPoint},
+                                         KindCase{"\tl", KindCase::kKnownPoint}));
+
+TEST(ReadPlanarText, AKnownPointLineWithoutHeightLeavesTheHeightAlone) {
+  CNetwork network;
+  ReadPlanar(network, "K1,10,20,120.5\nK2,30,40\n");
+  EXPECT_EQ(network.FindStation("K1")->coord.h, 120.5);
+  EXPECT_EQ(network.FindStation("K2")->coord.h, 0.0);  // not carried over from K1
+
+  CNetwork levelledFirst;
+  ReadLevellingText(levelledFirst, "K2,88.25\n");
+  ReadPlanarText(levelledFirst, "1,2,3\nK2,30,40,120.5\n");
+  const CStation& k2 = *levelledFirst.FindStation("K2");
+  EXPECT_EQ(k2.coord.h, 88.25);  // the levelled height stays
+  EXPECT_EQ(k2.given.h, 88.25);
+  EXPECT_TRUE(k2.isKnownH);
+  EXPECT_TRUE(k2.isKnownXY);
+}
+
+TEST(ReadPlanarText, TheSameKnownPointTwiceCountsOnceAndTheSecondLineWins) {
+  CNetwork network;
+  ReadPlanar(network, "K1,10,20\nK1,11,21\n");
+  const CStation& k1 = *network.FindStation("K1");
+  EXPECT_EQ(k1.coord.x, 11.0);
+  EXPECT_EQ(k1.coord.y, 21.0);
+  EXPECT_EQ(k1.given.x, 11.0);
+  EXPECT_EQ(k1.given.y, 21.0);
+  EXPECT_EQ(network.knownXYCount, 1);
+  EXPECT_EQ(network.StationCount(), 1u);
+}
+
+TEST(ReadPlanarText, AKnownPointLineKeepsTheCurrentStation) {
+  CNetwork network;
+  ReadPlanar(network, "A\nB,l,10\nK9,1,2\nC,s,30\n");
+  ASSERT_NE(PlanarNode(network, "A", "C"), nullptr);
+  EXPECT_EQ(PlanarNode(network, "A", "C")->distance, 30.0);
+  EXPECT_TRUE(network.FindStation("K9")->directions.empty());
+}
+
+TEST(ReadPlanarText, ObservationsBeforeTheFirstStationLineAreSkipped) {
+  CNetwork network;
+  ReadPlanar(network, "B,l,10\nC,s,30\nD,a,45\nA\nB,l,11\n");
+  EXPECT_EQ(StationNames(network), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(11.0));
+  EXPECT_FALSE(network.hasKnownAzimuth);
+}
+
+TEST(ReadPlanarText, ARepeatedStationLineMergesIntoItsList) {
+  CNetwork network;
+  ReadPlanar(network, "A\nB,l,10\nC\nA,l,20\nA\nB,s,150.5\nD,l,30\n");
+  const CStation& a = *network.FindStation("A");
+  ASSERT_EQ(a.directions.size(), 2u);
+  EXPECT_EQ(a.directions[0].target->name, "B");
+  EXPECT_EQ(a.directions[0].direction, DmsToRadians(10.0));
+  EXPECT_EQ(a.directions[0].distance, 150.5);
+  EXPECT_EQ(a.directions[1].target->name, "D");
+}
+
+TEST(ReadPlanarText, DirectionAndDistanceMergeInEitherOrder) {
+  CNetwork network;
+  ReadPlanar(network, "A\nB,s,100.25\nB,l,45.3025\nC,l,10\nC,s,200\nC,l,0\nC,s,0\nC,l,11\n");
+  EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 100.25);
+  EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(45.3025));
+  // A reading or distance of 0 never replaces a stored value; a positive one does.
+  EXPECT_EQ(PlanarNode(network, "A", "C")->distance, 200.0);
+  EXPECT_EQ(PlanarNode(network, "A", "C")->direction, DmsToRadians(11.0));
+  EXPECT_EQ(network.FindStation("A")->directions.size(), 2u);
+}
+
+TEST(ReadPlanarText, AnAzimuthLineIsStoredAtBothEnds) {
+  CNetwork network;
+  ReadPlanar(network, "K1,1,2\nK2,3,4\nK1\nK2,a,45.3025\n");
+  const double alpha = DmsToRadians(45.3025);
+  ASSERT_NE(PlanarNode(network, "K1", "K2"), nullptr);
+  ASSERT_NE(PlanarNode(network, "K2", "K1"), nullptr);
+  EXPECT_EQ(PlanarNode(network, "K1", "K2")->azimuth, alpha + kTwoPi);
+  EXPECT_EQ(PlanarNode(network, "K2", "K1")->azimuth, alpha + kPi);
+  EXPECT_EQ(PlanarNode(network, "K2", "K1")->direction, 0.0);
+  EXPECT_TRUE(network.hasKnownAzimuth);
+
+  // An azimuth of 0 still counts: it is stored as 2π and π.
+  CNetwork zero;
+  ReadPlanar(zero, "K1\nK2,A,0\n");
+  EXPECT_EQ(PlanarNode(zero, "K1", "K2")->azimuth, kTwoPi);
+  EXPECT_EQ(PlanarNode(zero, "K2", "K1")->azimuth, kPi);
+}
+
+TEST(ReadPlanarText, AnAzimuthMergesIntoAnExistingLine) {
+  CNetwork network;
+  ReadPlanar(network, "K1\nK2,l,10\nK2\nK1,s,300\nK1\nK2,a,90\n");
+  const CObservation* there = PlanarNode(network, "K1", "K2");
+  const CObservation* back = PlanarNode(network, "K2", "K1");
+  EXPECT_EQ(there->direction, DmsToRadians(10.0));
+  EXPECT_EQ(there->azimuth, kHalfPi + kTwoPi);
+  EXPECT_EQ(back->distance, 300.0);
+  EXPECT_EQ(back->azimuth, kHalfPi + kPi);
+  EXPECT_EQ(network.FindStation("K2")->directions.size(), 1u);
+}
+
+TEST(ReadPlanarText, ExtraFieldsAreIgnored) {
+  CNetwork network;
+  ReadPlanar(network, "K1,10,20,30,40,50,60,70,80\nK1\nP,s,12.5,9,9,9,9,9,9,9\n");
+  EXPECT_EQ(network.FindStation("K1")->coord.h, 30.0);
+  EXPECT_EQ(PlanarNode(network, "K1", "P")->distance, 12.5);
+}
+
+TEST(ReadPlanarText, ASecondFileAddsToTheNetworkAndReplacesTheEcho) {
+  CNetwork network;
+  ReadPlanarText(network, "1,2,3\nA\nB,l,10\n");
+  ReadPlanarText(network, "4,5,6\nA\nC,l,20\n");
+  EXPECT_EQ(network.sigmaDirection, 4.0);
+  EXPECT_EQ(network.FindStation("A")->directions.size(), 2u);
+  EXPECT_EQ(network.inputText, "4,5,6\r\nA\r\nC,l,20\r\n");
+}
+
+}  // namespace
+}  // namespace varo
