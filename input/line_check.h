@@ -21,8 +21,10 @@ namespace varo {
 // removed by the same rules, and removed once, with one message.
 void CheckLineDistances(CStation& station, MessageSink& messages);
 
-// Runs CheckLineDistances on every station in list order and returns one
-// entry per station: CR LF, name, TAB, "已知点" or "未知点", TAB,
+// Runs CheckLineDistances on every station in list order (the same messages
+// and lines; the lines back that it removes are unlinked in one pass per
+// station, so a much-observed station costs no more than any other) and
+// returns one entry per station: CR LF, name, TAB, "已知点" or "未知点", TAB,
 // "X=<x>Y=<y>H=<h>" with four decimals, CR LF.
 std::string PointSummary(CNetwork& network, MessageSink& messages);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,83 @@ TEST(PointSummary, ChecksTheLinesOfEveryStationInListOrder) {
   const std::string summary = PointSummary(network, sink);
   EXPECT_EQ(sink.messages, (std::vector<std::string>{"A 到 B 的边没有", "B 到 C 的边没有", "C 到 D 的边没有"}));
   EXPECT_NE(summary.find("\r\nD\t未知点\t"), std::string::npos);
+}
+
+TEST(PointSummary, AStationObservedByManyLosesEveryLineBackAtOnce) {
+  // H comes last in the list, so each station before it removes its line
+  // back from H's long list.
+  std::string body;
+  for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\n";
+  for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\nH,l,1\n";
+  body += "H\n";
+  for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + (i == 7 ? ",s,70\n" : ",l,2\n");
+  CNetwork network;
+  ReadPlanar(network, body);
+  test::RecordingSink sink;
+  PointSummary(network, sink);
+  EXPECT_EQ(sink.messages.size(), 49u);
+  EXPECT_EQ(sink.messages.front(), "S0 到 H 的边没有");
+  EXPECT_EQ(sink.messages.back(), "S49 到 H 的边没有");
+  const CStation& h = *network.FindStation("H");
+  ASSERT_EQ(h.directions.size(), 1u);
+  EXPECT_EQ(h.directions[0].target->name, "S7");
+  EXPECT_EQ(h.directions[0].distance, 70.0);
+  EXPECT_EQ(PlanarNode(network, "S7", "H")->distance, 70.0);
+}
+
+// The whole-network check must leave what checking station after station
+// leaves: the same messages in the same order and the same lines.
+std::string RandomPlanarBody(uint32_t& state, int lines) {
+  const auto next = [&state](uint32_t range) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % range;
+  };
+  std::string body;
+  for (int i = 0; i < lines; ++i) {
+    const std::string name(1, static_cast<char>('A' + next(8)));
+    switch (next(6)) {
+      case 0:
+        body += name + "\n";  // station line
+        break;
+      case 1:
+        body += name + "," + std::to_string(next(3) * 100) + "," + std::to_string(next(3) * 50) + "\n";
+        break;
+      case 2:
+        body += name + ",s," + std::to_string(next(2) * 25) + "\n";
+        break;
+      default:
+        body += name + ",l," + std::to_string(next(360)) + "\n";
+        break;
+    }
+  }
+  return body;
+}
+
+std::string ListsOf(const CNetwork& network) {
+  std::string text;
+  for (const CStation& s : network.Stations()) {
+    text += s.name + ":";
+    for (const CObservation& line : s.directions) text += " " + line.target->name + "=" + std::to_string(line.distance);
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(PointSummary, ChecksLikeStationAfterStation) {
+  uint32_t state = 7;
+  for (int round = 0; round < 400; ++round) {
+    const std::string body = RandomPlanarBody(state, 5 + round % 40);
+    CNetwork whole;
+    CNetwork oneByOne;
+    ReadPlanar(whole, body);
+    ReadPlanar(oneByOne, body);
+    test::RecordingSink wholeSink;
+    test::RecordingSink oneByOneSink;
+    PointSummary(whole, wholeSink);
+    for (CStation& s : oneByOne.Stations()) CheckLineDistances(s, oneByOneSink);
+    ASSERT_EQ(wholeSink.messages, oneByOneSink.messages) << body;
+    ASSERT_EQ(ListsOf(whole), ListsOf(oneByOne)) << body;
+  }
 }
 
 TEST(PointSummary, PrintsNonFiniteCoordinatesPlainly) {
