@@ -101,16 +101,16 @@ TEST_P(WriteReportTop, DrawingStartsBelowTheTables) {
   for (int i = 0; i < c.levellings; ++i) stations[i]->SetLevellingObservation(1.0, 0.25, stations[i + 1]);
 
   const std::string drawing = Drawing(Report(network));
-  CNetwork& same = network;  // the drawing depends on the model only
-  EXPECT_EQ(drawing, BuildNetworkVml(same, c.topPt) + HtmlPageTail());
+  EXPECT_EQ(drawing, BuildNetworkVml(network, c.topPt) + HtmlPageTail());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WriteReportTop,
     testing::Values(
         // 392 + 15 × (stations in tables 1 and 2 + distance rows + levelling rows)
-        TopCase{"NoObservations", 3, 0, 0, 0, 392 + 30 * 3},
-        TopCase{"DirectionsAddNoRow", 4, 0, 3, 0, 392 + 30 * 4},
+        // Stations without distances or levelled lines: 392 + 30 × stations.
+        TopCase{"DirectionsAddNoRow", 3, 0, 2, 0, 392 + 30 * 3},
+        TopCase{"LevelledLines", 4, 0, 1, 3, 392 + 15 * (8 + 3)},
         TopCase{"DistancesAndLines", 5, 3, 2, 4, 392 + 15 * (10 + 3 + 4)}),
     [](const testing::TestParamInfo<TopCase>& c) { return std::string(c.param.label); });
 
