@@ -1,0 +1,73 @@
+#include "cli/cli_options.h"
+
+namespace varo::cli {
+
+const char* const kUsage =
+    "Usage: varo-cli [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
+    "                [--until read|approx|adjust]\n"
+    "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--cass FILE] [--open]\n"
+    "\n"
+    "Reads the observation files in the order given into one network, computes\n"
+    "approximate values and adjusts each track that holds data (or stops after\n"
+    "the step named by --until), writes the exports asked for, and prints the\n"
+    "results table. A window reads one planar and one levelling file; third-party\n"
+    "data files (--pcy) may follow one another while a track is still empty.\n"
+    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written.\n";
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    const std::string* v = nullptr;
+    if (arg == "--open") {
+      options.openExports = true;
+      continue;
+    }
+    if (arg != "--planar" && arg != "--levelling" && arg != "--pcy" && arg != "--until" && arg != "--report" &&
+        arg != "--graphic" && arg != "--excel" && arg != "--cass") {
+      error = "unknown argument: " + arg;
+      return std::nullopt;
+    }
+    if ((v = value()) == nullptr) return std::nullopt;
+    if (arg == "--planar") {
+      options.inputs.push_back({InputKind::kPlanar, *v});
+    } else if (arg == "--levelling") {
+      options.inputs.push_back({InputKind::kLevelling, *v});
+    } else if (arg == "--pcy") {
+      options.inputs.push_back({InputKind::kPingChaYi, *v});
+    } else if (arg == "--until") {
+      if (*v == "read") {
+        options.until = LastStep::kRead;
+      } else if (*v == "approx") {
+        options.until = LastStep::kApprox;
+      } else if (*v == "adjust") {
+        options.until = LastStep::kAdjust;
+      } else {
+        error = "--until takes read, approx or adjust";
+        return std::nullopt;
+      }
+    } else if (arg == "--report") {
+      options.report = *v;
+    } else if (arg == "--graphic") {
+      options.graphic = *v;
+    } else if (arg == "--excel") {
+      options.excel = *v;
+    } else {
+      options.cass = *v;
+    }
+  }
+  if (options.inputs.empty()) {
+    error = "no observation file given";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace varo::cli

@@ -1,0 +1,33 @@
+#pragma once
+// Command line of varo-cli.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varo::cli {
+
+enum class InputKind { kPlanar, kLevelling, kPingChaYi };
+
+struct InputFile {
+  InputKind kind;
+  std::string path;
+};
+
+enum class LastStep { kRead, kApprox, kAdjust };
+
+struct Options {
+  std::vector<InputFile> inputs;  // in command-line order
+  LastStep until = LastStep::kAdjust;
+  std::string report;   // .htm, or .doc for Word
+  std::string graphic;  // drawing page
+  std::string excel;
+  std::string cass;
+  bool openExports = false;  // launch written files with the desktop's program
+};
+
+// Parses argv; on a usage error returns nullopt and sets error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace varo::cli

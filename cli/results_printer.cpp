@@ -1,0 +1,51 @@
+#include "cli/results_printer.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/number_text.h"
+
+namespace varo::cli {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void PrintHeader(std::ostream& out, std::string_view header) {
+  bool first = true;
+  while (true) {
+    const size_t comma = header.find(',');
+    out << (first ? "" : "\t") << Trimmed(header.substr(0, comma));
+    first = false;
+    if (comma == std::string_view::npos) break;
+    header.remove_prefix(comma + 1);
+  }
+  out << '\n';
+}
+
+void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary& summary, const std::string& m0) {
+  out << track << ": m0 = " << m0 << "  多余观测数 = " << summary.redundancy << "  未知数个数 = " << summary.unknowns
+      << "  观测值个数 = " << summary.observations << '\n';
+}
+
+}  // namespace
+
+void PrintResults(std::ostream& out, const HeadlessWindow& window, const WorkflowState& state) {
+  PrintHeader(out, window.PointHeader());
+  for (const TableRow& row : window.PointRows()) {
+    for (size_t i = 0; i < row.cells.size(); ++i)
+      out << (i == 0 ? "" : "\t") << row.cells[i] << (row.given[i] ? "*" : "");
+    out << '\n';
+  }
+  const CNetwork& network = window.Network();
+  if (state.m_nXYState == 3)
+    PrintSummary(out, "平面网平差", network.planarSummary, Fixed3(network.planarSummary.m0) + "″");
+  if (state.m_nHState == 3)
+    PrintSummary(out, "水准网平差", network.levellingSummary, Fixed3(network.levellingSummary.m0 * 1000) + "mm");
+}
+
+}  // namespace varo::cli
