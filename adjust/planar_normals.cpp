@@ -20,7 +20,8 @@ constexpr double kCentimetresPerMetre = 100.0;
 // Distance error parts to centimetres: mm/km × m, and mm.
 constexpr double kPpmTimesMetresToCentimetres = 0.0001;
 constexpr double kMillimetresToCentimetres = 0.1;
-// An azimuth this far below the set's orientation wraps past north (radians).
+// An azimuth more than this below the set's orientation is taken one turn
+// on, past north (radians).
 constexpr double kWrapTolerance = 0.01;
 
 struct LineGeometry {
@@ -120,50 +121,48 @@ void PlanarNormalsBuilder::NoteCoincident(const CStation& a, const CStation& b) 
 }
 
 void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
-  CNetwork& net = network_;
-  const int knownOffset = net.knownOffset;
+  const int knownOffset = network_.knownOffset;
   for (const CObservation& o : station.directions)
     if (o.target->hasApproxXY && !IsUsable(station, o)) NoteCoincident(station, *o.target);
 
   const bool anyUsable = std::any_of(station.directions.begin(), station.directions.end(),
                                      [&](const CObservation& o) { return IsUsable(station, o); });
   if (!anyUsable) {
-    --net.setCount;  // no direction, no orientation unknown
+    --network_.setCount;  // no direction, no orientation unknown
     return;
   }
   const double z0 = MeanOrientation(station);
 
-  std::fill(net.setSumRow.begin(), net.setSumRow.end(), 0.0);
+  std::fill(network_.setSumRow.begin(), network_.setSumRow.end(), 0.0);
   double total = 0.0;
   int count = 0;
   for (const CObservation& o : station.directions) {
     if (!IsUsable(station, o)) continue;
     const CStation& target = *o.target;
-    std::fill(net.workRow.begin(), net.workRow.end(), 0.0);
+    std::fill(network_.workRow.begin(), network_.workRow.end(), 0.0);
     const LineGeometry line = Geometry(station, target);
     const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
     const double b = -kSecondsPerCentimetreAtOneMetre * std::cos(line.azimuth) / line.lengthMetres;
-    WriteCoefficients(station, a, b, knownOffset, net.workRow, &net.setSumRow);
-    WriteCoefficients(target, -a, -b, knownOffset, net.workRow, &net.setSumRow);
+    WriteCoefficients(station, a, b, knownOffset, network_.workRow, &network_.setSumRow);
+    WriteCoefficients(target, -a, -b, knownOffset, network_.workRow, &network_.setSumRow);
 
     const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
     total += l;
-    net.pllPlanar += l * l;
-    AddNormalRow(net.normalMatrix, net.normalRhs, net.workRow, n_, 1.0, l);
+    network_.pllPlanar += l * l;
+    AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, 1.0, l);
     ++count;
   }
   // Schreiber's reduced sum equation eliminates the orientation unknown.
-  AddNormalRow(net.normalMatrix, net.normalRhs, net.setSumRow, n_, -1.0 / count, total);
-  net.directionCount += count;
+  AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.setSumRow, n_, -1.0 / count, total);
+  network_.directionCount += count;
 }
 
 void PlanarNormalsBuilder::AddDistances(CStation& station) {
-  CNetwork& net = network_;
-  const int knownOffset = net.knownOffset;
+  const int knownOffset = network_.knownOffset;
   for (CObservation& o : station.directions) {
     CStation& target = *o.target;
     if (!target.hasApproxXY) continue;
-    std::fill(net.workRow.begin(), net.workRow.end(), 0.0);
+    std::fill(network_.workRow.begin(), network_.workRow.end(), 0.0);
     if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0) continue;
     target.ClearReverseDistance(&station);  // the same line measured from the target is not used again
     const LineGeometry line = Geometry(station, target);
@@ -171,17 +170,17 @@ void PlanarNormalsBuilder::AddDistances(CStation& station) {
 
     const double c = std::cos(line.azimuth);
     const double s = std::sin(line.azimuth);
-    WriteCoefficients(station, -c, -s, knownOffset, net.workRow, nullptr);
-    WriteCoefficients(target, c, s, knownOffset, net.workRow, nullptr);
+    WriteCoefficients(station, -c, -s, knownOffset, network_.workRow, nullptr);
+    WriteCoefficients(target, c, s, knownOffset, network_.workRow, nullptr);
 
-    const double sigmaCm = line.lengthMetres * net.sigmaDistPpm * kPpmTimesMetresToCentimetres +
-                           net.sigmaDistConst * kMillimetresToCentimetres;
-    const double ratio = net.sigmaDirection / sigmaCm;
+    const double sigmaCm = line.lengthMetres * network_.sigmaDistPpm * kPpmTimesMetresToCentimetres +
+                           network_.sigmaDistConst * kMillimetresToCentimetres;
+    const double ratio = network_.sigmaDirection / sigmaCm;
     const double p = ratio * ratio;
     const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
-    AddNormalRow(net.normalMatrix, net.normalRhs, net.workRow, n_, p, l);
-    ++net.secondaryCount;
-    net.pllPlanar += p * l * l;
+    AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, p, l);
+    ++network_.secondaryCount;
+    network_.pllPlanar += p * l * l;
   }
 }
 

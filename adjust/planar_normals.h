@@ -14,9 +14,10 @@ namespace varo {
 // normalRhs, and counts directionCount, setCount, secondaryCount,
 // locatedCount and knownXYCount (= located known stations) for the
 // redundancy. Of a distance stored at both ends only the first met is used:
-// the other is set to 0 for good. Observations between two stations with the
-// same approximate position give no finite equation; they are left out and
-// named in one message. Run once per network.
+// the other is set to 0 for good. Observations to stations that are not
+// located give no equation. Observations between two stations with the same
+// approximate position give no finite equation; they are left out and named
+// in one message. Run once per network.
 void BuildPlanarNormals(CNetwork& network, MessageSink& messages);
 
 }  // namespace varo

@@ -129,7 +129,8 @@ TEST(LevellingAdjustment, ALineWithoutLengthIsLeftOutAndNamed) {
   t.Line("D", "C", 1.5, 700.0);
   RecordingSink sink;
   t.Adjust(sink);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"B", "D"}})});
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"B", "D"}})});
   EXPECT_EQ(t.network.levellingSummary.observations, 4);
   EXPECT_EQ(t.network.levellingSummary.redundancy, 1);
   EXPECT_TRUE(std::isfinite(t.Station("D").coord.h));

@@ -53,7 +53,8 @@ TEST_P(RandomSpdSystem, SolvesAndInverts) {
   const int n = GetParam();
   RandomSystem system(n, 1000u + static_cast<unsigned>(n));
   for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= i; ++j) ASSERT_NEAR(At(system.matrix, i, j), system.dense[i][j], 1e-9 * system.dense[i][i]);
+    for (int j = 1; j <= i; ++j)
+      ASSERT_NEAR(At(system.matrix, i, j), system.dense[i][j], 1e-9 * system.dense[i][i]);
 
   std::vector<double> x(n + 1);
   const ReductionResult result = SolveNormals(system.matrix, system.rhs, x, n, system.pll);

@@ -39,7 +39,8 @@ TEST_P(ErrorEllipse, MajorAxisIsTheLargerEigenvector) {
   EXPECT_NEAR(lambda1 * lambda2, c.qxx * c.qyy - c.qxy * c.qxy, 1e-12);
   // MP is in metres, E and F in centimetres.
   EXPECT_NEAR(p.mpMetres, m0 * std::sqrt(c.qxx + c.qyy) / 100, 1e-15);
-  EXPECT_NEAR(std::pow(100 * p.mpMetres, 2), p.semiMajorCm * p.semiMajorCm + p.semiMinorCm * p.semiMinorCm, 1e-12);
+  EXPECT_NEAR(std::pow(100 * p.mpMetres, 2),
+              p.semiMajorCm * p.semiMajorCm + p.semiMinorCm * p.semiMinorCm, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
