@@ -90,6 +90,13 @@ int WriteAll(int fd, std::string_view bytes) {
 
 ExportFile::ExportFile(std::string path)
     : path_(std::move(path)), targetPath_(ResolveTarget(path_)) {
+  // A file the user may not write stays as it is, as it would if it were
+  // overwritten in place (replacing it needs only the folder's permission).
+  if (::faccessat(AT_FDCWD, targetPath_.c_str(), F_OK, AT_EACCESS) == 0 &&
+      ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0) {
+    Fail(errno);
+    return;
+  }
   std::string name = FolderOf(targetPath_) + kTempName;
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) {

@@ -143,7 +143,38 @@ TEST_P(ExportFailure, FolderInTheTargetsPlaceStaysAndNothingIsLeftBehind) {
 }
 
 // The child's verdicts, as exit codes.
-enum ChildResult { kAsExpected = 0, kReportedSuccess = 1, kWrongMessage = 2, kLaunched = 3, kNoLimit = 4 };
+enum ChildResult {
+  kAsExpected = 0,
+  kReportedSuccess = 1,
+  kWrongMessage = 2,
+  kLaunched = 3,
+  kNoLimit = 4,
+  kPrivilegesKept = 5,
+};
+
+// Runs body in a child process and returns its exit code (128 + signal when
+// a signal ended it). What the child does to its own limits and identity
+// stays there.
+template <typename Body>
+int ExitCodeOfChild(Body body) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) ::_exit(body());
+  int waitStatus = 0;
+  if (::waitpid(child, &waitStatus, 0) != child) return -1;
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+// Writes with writer and tells whether it failed as expected: the reason,
+// the file named, nothing opened.
+int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path, int error) {
+  test::RecordingLauncher launcher;
+  const IoStatus status = writer.write(network, path, launcher);
+  if (status) return kReportedSuccess;
+  if (status.message != "无法写入文件“" + path + "”：" + std::strerror(error)) return kWrongMessage;
+  if (!launcher.opened.empty()) return kLaunched;
+  return kAsExpected;
+}
 
 // A write that fails on the way: in a child process whose files may not grow
 // past 4 KiB, write() fails with EFBIG (SIGXFSZ ignored), as it would with
@@ -152,31 +183,56 @@ enum ChildResult { kAsExpected = 0, kReportedSuccess = 1, kWrongMessage = 2, kLa
 TEST_P(ExportFailure, FailedWriteKeepsTheOldFileAndOpensNothing) {
   constexpr rlim_t kFileSizeLimitBytes = 4096;
   CNetwork network;
-  for (int i = 0; i < 300; ++i)
-    test::AddLocated(network, "P" + std::to_string(i), 100.0 * i, 50.0 * (i % 7), i == 0);
-  for (int i = 1; i < 300; ++i) network.FindStation("P0")->SetPlanarObservation(1.0, 0.0, network.FindStation("P" + std::to_string(i)));
+  CStation& hub = test::AddLocated(network, "P0", 0, 0, true);
+  for (int i = 1; i < 300; ++i) {
+    CStation& p = test::AddLocated(network, "P" + std::to_string(i), 100.0 * i, 50.0 * (i % 7), false);
+    hub.SetPlanarObservation(1.0, 0.0, &p);
+  }
   test::TempDir dir;
   const std::string path = dir.Write("out.htm", kOldContent);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0) << std::strerror(errno);
-  if (child == 0) {
+  const int verdict = ExitCodeOfChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kNoLimit);
-    test::RecordingLauncher launcher;
-    const IoStatus status = GetParam().write(network, path, launcher);
-    if (status) ::_exit(kReportedSuccess);
-    if (status.message != "无法写入文件“" + path + "”：" + std::strerror(EFBIG)) ::_exit(kWrongMessage);
-    if (!launcher.opened.empty()) ::_exit(kLaunched);
-    ::_exit(kAsExpected);
-  }
-  int waitStatus = 0;
-  ASSERT_EQ(::waitpid(child, &waitStatus, 0), child);
-  ASSERT_TRUE(WIFEXITED(waitStatus)) << "child ended by signal " << WTERMSIG(waitStatus);
-  EXPECT_EQ(WEXITSTATUS(waitStatus), kAsExpected);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return int{kNoLimit};
+    return FailsWith(GetParam(), network, path, EFBIG);
+  });
+  EXPECT_EQ(verdict, kAsExpected);
   EXPECT_EQ(ReadBytes(path), kOldContent);
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+}
+
+// Runs the writer as an ordinary user: a child process that drops root's
+// privileges where the tests run as root.
+int FailsUnprivilegedWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path,
+                          int error) {
+  constexpr uid_t kNobody = 65534;
+  return ExitCodeOfChild([&] {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
+    return FailsWith(writer, network, path, error);
+  });
+}
+
+TEST_P(ExportFailure, ReadOnlyFileIsNotReplaced) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0777), 0);  // anyone may create files here
+  const std::string path = dir.Write("out.htm", kOldContent);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(FailsUnprivilegedWith(GetParam(), network, path, EACCES), kAsExpected);
+  EXPECT_EQ(ReadBytes(path), kOldContent);
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+}
+
+TEST_P(ExportFailure, FolderWithoutWritePermissionIsReported) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0755), 0);
+  const std::string path = dir.Path("out.htm");
+  EXPECT_EQ(FailsUnprivilegedWith(GetParam(), network, path, EACCES), kAsExpected);
+  EXPECT_TRUE(FolderEntries(dir.Path("")).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ExportFailure, testing::ValuesIn(test::kExportWriters),

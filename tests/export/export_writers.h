@@ -1,6 +1,7 @@
 #pragma once
 // The four export writers behind one signature, for tests that treat them
 // alike.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ExportWriter {
 };
 
 extern const ExportWriter kExportWriters[4];
+
+inline void PrintTo(const ExportWriter& writer, std::ostream* out) { *out << writer.name; }
 
 // The text of a written file back as UTF-8 with LF line ends; fails the
 // calling test when a line feed comes without its carriage return.
