@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "core/text_codec.h"
@@ -42,10 +43,12 @@ mode_t CurrentUmask() {
     ::close(fd);
     if (n > 0) {
       buffer[n] = '\0';
-      if (const char* line = std::strstr(buffer, "\nUmask:")) {
+      constexpr std::string_view kField = "\nUmask:";
+      if (const char* field = std::strstr(buffer, kField.data())) {
+        const char* digits = field + kField.size();
         char* end = nullptr;
-        const long mask = std::strtol(line + 7, &end, 8);
-        if (end != line + 7) return static_cast<mode_t>(mask) & kPermissionBits;
+        const long mask = std::strtol(digits, &end, 8);
+        if (end != digits) return static_cast<mode_t>(mask) & kPermissionBits;
       }
     }
   }
