@@ -9,7 +9,10 @@ extern char** environ;
 
 namespace varo::cli {
 
-void StderrSink::Show(const std::string& text) { std::cerr << "varo: " << text << '\n'; }
+void StderrSink::Show(const std::string& text) {
+  progress_.BreakLine();
+  std::cerr << "varo: " << text << '\n';
+}
 
 void DesktopLauncher::Open(const std::string& path) {
   if (!enabled_) return;
@@ -32,8 +35,18 @@ void HeadlessWindow::SetupPointGrid(int, int, const std::string& header) {
   pointHeader_ = header;
 }
 
+// A desktop window repaints after its tables change, and its painting hands
+// the window's title to the network, where the exports print it.
+void HeadlessWindow::Repainted() { network_.title = state_.m_strTitle; }
+
 void HeadlessWindow::FillPointGrid() {
   if (hasPointGrid_) pointRows_ = BuildPointRows(network_);
+  Repainted();
+}
+
+void HeadlessWindow::ShowGrids() {
+  state_.m_bPlotMode = false;
+  Repainted();
 }
 
 // The tables are built as the desktop window builds them, because filling a

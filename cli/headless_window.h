@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/progress_line.h"
 #include "core/launcher.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -16,7 +17,11 @@ namespace varo::cli {
 // "varo: <text>" on stderr, one line per message.
 class StderrSink : public MessageSink {
  public:
+  explicit StderrSink(ProgressLine& progress) : progress_(progress) {}
   void Show(const std::string& text) override;
+
+ private:
+  ProgressLine& progress_;
 };
 
 // Opens written files with xdg-open when asked to, otherwise nothing.
@@ -31,13 +36,14 @@ class DesktopLauncher : public Launcher {
 
 class HeadlessWindow : public WorkflowWindow {
  public:
-  explicit HeadlessWindow(bool launchExports) : launcher_(launchExports) {}
+  explicit HeadlessWindow(bool launchExports) : messages_(progress_), launcher_(launchExports) {}
 
   // The path the next open or save dialog answers with; the dialog consumes it.
   void AnswerNextDialog(const std::string& path) { pendingPath_ = path; }
   bool DialogAnswered() const { return !pendingPath_; }
   bool FileErrorSeen() const { return fileErrorSeen_; }
 
+  ProgressLine& Progress() { return progress_; }
   const std::string& PointHeader() const { return pointHeader_; }
   const std::vector<TableRow>& PointRows() const { return pointRows_; }
 
@@ -51,7 +57,7 @@ class HeadlessWindow : public WorkflowWindow {
   void RedrawNavBar() override {}
   void SetupPointGrid(int cols, int rows, const std::string& header) override;
   void FillPointGrid() override;
-  void ShowGrids() override { state_.m_bPlotMode = false; }
+  void ShowGrids() override;
   void ShowResultTables() override;
   void FillAdjustedTable() override;
   void ShowPlot() override { state_.m_bPlotMode = true; }
@@ -62,9 +68,11 @@ class HeadlessWindow : public WorkflowWindow {
 
  private:
   std::optional<std::string> TakeAnswer();
+  void Repainted();
 
   CNetwork network_;
   WorkflowState state_;
+  ProgressLine progress_;
   StderrSink messages_;
   DesktopLauncher launcher_;
   std::optional<std::string> pendingPath_;

@@ -26,7 +26,18 @@ int ReadItemFor(InputKind kind) {
   }
 }
 
-void Click(HeadlessWindow& window, int folder, int item) { OnNavItemClick(window, folder, item); }
+const char* StepName(int folder, int item) {
+  static const char* const kComputation[] = {"平面读入", "近似坐标", "平面解算", "高程读入",
+                                             "近似高程", "高程解算", "平面展绘", "读平差易数据"};
+  static const char* const kOutput[] = {"WORD输出", "网页输出", "EXCEL输出", "CASS坐标文件", "图形输出"};
+  return folder == kComputationFolder ? kComputation[item] : kOutput[item];
+}
+
+void Click(HeadlessWindow& window, int folder, int item) {
+  window.Progress().Begin(StepName(folder, item));
+  OnNavItemClick(window, folder, item);
+  window.Progress().End();
+}
 
 int Run(const Options& options) {
   HeadlessWindow window(options.openExports);
