@@ -68,6 +68,13 @@ TEST(ReadPlanarFile, ReadsAUtf8File) {
   const CObservation* line = PlanarNode(network, "北京", "上海");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->distance, 50.5);
+
+  // With a byte-order mark, which is no part of the precision line.
+  const std::string bom = dir.Write("bom.txt", "\xEF\xBB\xBF" "2.5,2,3\r\nK1,1,2\r\n");
+  CNetwork marked;
+  ASSERT_TRUE(ReadPlanarFile(marked, bom));
+  EXPECT_EQ(marked.sigmaDirection, 2.5);
+  EXPECT_EQ(marked.inputText, "2.5,2,3\r\nK1,1,2\r\n");
 }
 
 TEST(ReadPlanarFile, AFileThatCannotBeOpenedChangesNothing) {
