@@ -27,11 +27,20 @@ struct Extent {
   double maxE = 0.0;              // largest semi-major axis, centimetres
 };
 
-// The first station seeds the extent whatever its flags; the located
-// stations widen it.
+// The first located station seeds the extent and the others widen it. A
+// station without planar coordinates (a benchmark of a levelling network
+// read into the same window, listed first because its height is known) would
+// otherwise put its (0, 0) into the extent and shrink the whole network to a
+// dot; only when no station is located does the first station seed it.
+const CStation& ExtentSeed(const CNetwork& network) {
+  for (const CStation& s : network.Stations())
+    if (s.hasApproxXY) return s;
+  return *network.Stations().begin();
+}
+
 Extent MeasureExtent(const CNetwork& network) {
   Extent e;
-  const CStation& first = *network.Stations().begin();
+  const CStation& first = ExtentSeed(network);
   e.minX = e.maxX = first.coord.x;
   e.minY = e.maxY = first.coord.y;
   e.maxE = first.ellipseE;

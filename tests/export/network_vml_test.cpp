@@ -246,16 +246,34 @@ TEST(NetworkVml, NonFiniteValuesNeverReachThePage) {
   EXPECT_EQ(p.plotY, 250.0);
 }
 
-TEST(NetworkVml, FirstStationSeedsTheExtentWhateverItsFlags) {
+// A benchmark of a levelling network read into the same window is listed
+// first (known heights come first) and has no planar coordinates: it must
+// not pull (0, 0) into the extent and shrink the network to a dot.
+TEST(NetworkVml, StationsWithoutPlanarCoordinatesTakeNoPartInTheExtent) {
   CNetwork network;
-  CStation& a = *network.GetPlanarStation("A", false);  // not located, at the origin
-  CStation& b = AddLocated(network, "B", 100, 0, false);
+  CStation& bm = *network.GetLevellingStation("BM", true);  // not located, at the origin
+  CStation& b = AddLocated(network, "B", 3381000, 512000, false);
+  CStation& d = AddLocated(network, "D", 3381100, 512000, false);
   CStation& c = *network.GetPlanarStation("C", false);
-  c.coord.SetXY(1000, 0);  // not located: takes no part in the extent
+  c.coord.SetXY(3382000, 512000);  // not located either
+  b.SetPlanarObservation(100.0, 0.0, &d);
   BuildNetworkVml(network, 0);
-  EXPECT_NEAR(a.plotY, 475, kTolerancePt);
-  EXPECT_NEAR(b.plotY, 25, kTolerancePt);
+  EXPECT_NEAR(b.plotY, 475, kTolerancePt);
+  EXPECT_NEAR(d.plotY, 25, kTolerancePt);
+  EXPECT_NEAR(b.plotX, 225, kTolerancePt);
   EXPECT_NEAR(c.plotY, -4025, kTolerancePt);
+  EXPECT_GT(bm.plotY, 1e6);  // placed all the same, far below the page
+}
+
+TEST(NetworkVml, WithoutLocatedStationsTheFirstStationSeedsTheExtent) {
+  CNetwork network;
+  CStation& a = *network.GetPlanarStation("A", true);
+  a.coord.SetXY(100, 50);
+  CStation& b = *network.GetPlanarStation("B", true);
+  b.coord.SetXY(200, 50);
+  BuildNetworkVml(network, 0);  // nothing located: no scale, every station at the centre
+  EXPECT_EQ(a.plotX, 225.0);
+  EXPECT_EQ(b.plotY, 250.0);
 }
 
 TEST(NetworkVml, LevellingOnlyNetworkGivesAnEmptyDrawing) {
