@@ -1,0 +1,27 @@
+# Runs varo-cli once and checks its exit code, and optionally a pattern in
+# its stdout or stderr and files it must have written.
+#   -DCLI=… -DARGS="a;b;c" -DEXPECT_CODE=n [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re]
+#   [-DWORKDIR=dir] [-DCOMPARE="written;golden;…"]
+if(WORKDIR)
+  file(REMOVE_RECURSE "${WORKDIR}")
+  file(MAKE_DIRECTORY "${WORKDIR}")
+endif()
+execute_process(COMMAND "${CLI}" ${ARGS}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+                WORKING_DIRECTORY "${WORKDIR}")
+if(NOT code EQUAL EXPECT_CODE)
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(STDOUT_MATCH AND NOT out MATCHES "${STDOUT_MATCH}")
+  message(FATAL_ERROR "stdout does not match '${STDOUT_MATCH}':\n${out}")
+endif()
+if(STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
+  message(FATAL_ERROR "stderr does not match '${STDERR_MATCH}':\n${err}")
+endif()
+while(COMPARE)
+  list(POP_FRONT COMPARE written golden)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${written}" "${golden}" RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${written} differs from the reviewed ${golden}")
+  endif()
+endwhile()
