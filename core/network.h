@@ -3,8 +3,8 @@
 // observations measured at each, the a-priori precision, the work arrays and
 // counters of the two adjustments, and the results per station.
 #include <cstddef>
+#include <iterator>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +12,46 @@
 namespace varo {
 
 class CStation;
+
+// The stations of a network in list order, seen as CStation& (or const
+// CStation&) rather than as the owning pointers that hold them.
+template <typename Station, typename Owners>
+class StationRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CStation;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Station*;
+    using reference = Station&;
+
+    iterator() = default;
+    explicit iterator(typename Owners::const_iterator at) : at_(at) {}
+    Station& operator*() const { return **at_; }
+    Station* operator->() const { return at_->get(); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    typename Owners::const_iterator at_;
+  };
+
+  explicit StationRange(const Owners& owners) : owners_(owners) {}
+  iterator begin() const { return iterator(owners_.begin()); }
+  iterator end() const { return iterator(owners_.end()); }
+
+ private:
+  const Owners& owners_;
+};
 
 // X (north), Y (east) and height, metres.
 struct CCoordinate {
@@ -114,15 +154,30 @@ struct AdjustmentSummary {
   int observations = 0;
 };
 
+// The normal matrix of a large network by its non-zero elements only: the
+// lower triangle in compressed columns. Unknown j (numbered from 1, as in the
+// packed arrays) is column j − 1; the rows of a column ascend and begin with
+// its diagonal. values holds N, after the solution Q = N⁻¹ on the same
+// pattern. Empty while the packed arrays hold the normal equations.
+struct SparseNormals {
+  std::vector<int> columnStarts;  // n + 1 offsets into rows and values
+  std::vector<int> rows;          // row (from 0) of each stored element
+  std::vector<double> values;
+};
+
 class CNetwork {
+  using StationOwners = std::vector<std::unique_ptr<CStation>>;
+
  public:
   CNetwork() = default;
   CNetwork(const CNetwork&) = delete;
   CNetwork& operator=(const CNetwork&) = delete;
 
   // Stations in list order, as CStation&.
-  auto Stations() { return stations_ | std::views::transform(Deref); }
-  auto Stations() const { return stations_ | std::views::transform(DerefConst); }
+  StationRange<CStation, StationOwners> Stations() { return StationRange<CStation, StationOwners>(stations_); }
+  StationRange<const CStation, StationOwners> Stations() const {
+    return StationRange<const CStation, StationOwners>(stations_);
+  }
   size_t StationCount() const { return stations_.size(); }
   bool HasStations() const { return !stations_.empty(); }
   CStation& FirstStation() { return *stations_.front(); }
@@ -140,6 +195,7 @@ class CNetwork {
   std::vector<double> normalRhs;     // W, from index 1
   std::vector<double> setSumRow;     // summed row of the current direction set
   std::vector<double> workRow;       // row of the current observation, then the solution x
+  SparseNormals sparseNormals;       // N, then Q, when the adjustment runs sparse
   double sigmaDirection = 0.0;       // a-priori direction error (″); m0 after the planar adjustment
   double sigmaDistConst = 0.0;       // constant part of the distance error (mm)
   double sigmaDistPpm = 0.0;         // proportional part (mm/km)
@@ -159,11 +215,9 @@ class CNetwork {
   AdjustmentSummary levellingSummary;  // written by the levelling solution
 
  private:
-  static CStation& Deref(const std::unique_ptr<CStation>& s) { return *s; }
-  static const CStation& DerefConst(const std::unique_ptr<CStation>& s) { return *s; }
   CStation* GetStation(const std::string& name);
 
-  std::vector<std::unique_ptr<CStation>> stations_;
+  StationOwners stations_;
   std::unordered_map<std::string, CStation*> byName_;
 };
 
