@@ -5,7 +5,11 @@
 #include <limits>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/normal_accumulator.h"
+#include "adjust/normal_storage.h"
 #include "adjust/packed_solver.h"
+#include "adjust/sparse_normals.h"
+#include "adjust/sparse_solver.h"
 
 namespace varo {
 
@@ -20,9 +24,8 @@ int HeightColumn(const CStation& s, int knownHeighted) { return s.seqNo - knownH
 int HeightUnknownCount(const CNetwork& network) { return network.heightedCount - network.knownHCount; }
 
 // Counts the heighted stations and the station sets, leaves knownHCount
-// counting the heighted known stations, allocates the arrays and numbers the
-// heighted stations.
-void PrepareUnknowns(CNetwork& network) {
+// counting the heighted known stations and numbers the heighted stations.
+void NumberUnknowns(CNetwork& network) {
   network.pllLevelling = 0.0;
   network.setCount = 0;
   int heightedKnown = 0;
@@ -35,16 +38,26 @@ void PrepareUnknowns(CNetwork& network) {
   // The readers' count of known heights, less those without an approximate
   // height; counted here so that the columns always fit the arrays.
   network.knownHCount = heightedKnown;
-
-  const int u = HeightUnknownCount(network);
-  network.normalMatrix.assign(PackedSize(u), 0.0);
-  network.normalRhs.assign(static_cast<std::size_t>(u) + 1, 0.0);
-  network.workRow.assign(static_cast<std::size_t>(u) + 1, 0.0);
   network.secondaryCount = 0;
 
   int seqNo = 0;
   for (CStation& s : network.Stations())
     if (s.hasApproxH) s.seqNo = ++seqNo;
+}
+
+// The pattern of N: a line joins the unknowns of its two ends.
+SparseNormals LevellingPattern(CNetwork& network) {
+  const int knownHeighted = network.knownHCount;
+  SparsePatternBuilder pattern(HeightUnknownCount(network), 1);
+  for (CStation& from : network.Stations()) {
+    if (!HasHeightUnknown(from)) continue;
+    for (const CObservation& o : from.levellings) {
+      if (!HasHeightUnknown(*o.target)) continue;
+      const int blocks[] = {HeightColumn(from, knownHeighted) - 1, HeightColumn(*o.target, knownHeighted) - 1};
+      pattern.Couple(blocks);
+    }
+  }
+  return pattern.Build();
 }
 
 const CStation* OwnerOfColumn(CNetwork& network, int column) {
@@ -55,18 +68,24 @@ const CStation* OwnerOfColumn(CNetwork& network, int column) {
 
 }  // namespace
 
-void BuildLevellingNormals(CNetwork& network, MessageSink& messages) {
+void BuildLevellingNormals(CNetwork& network, MessageSink& messages, SolverPath path) {
   network.MoveKnownHFirst();
-  PrepareUnknowns(network);
+  NumberUnknowns(network);
   const int u = HeightUnknownCount(network);
   const int knownHeighted = network.knownHCount;
+  const bool sparse = UsesSparse(path, u);
+  AllocateNormals(network, u, sparse, /*withSetSumRow=*/false);
+  if (sparse) network.sparseNormals = LevellingPattern(network);
+  PackedNormalAccumulator packed(network, u);
+  SparseNormalAccumulator spread(network);
+  NormalAccumulator& normals = sparse ? static_cast<NormalAccumulator&>(spread) : packed;
 
   adjust_messages::LineNames linesWithoutLength;
+  std::vector<RowEntry> row;
   for (CStation& from : network.Stations()) {
     if (!from.hasApproxH) continue;
     for (CObservation& o : from.levellings) {
       CStation& to = *o.target;
-      std::fill(network.workRow.begin(), network.workRow.end(), 0.0);
       if (!to.hasApproxH) continue;
       if ((from.isKnownH && to.isKnownH) || o.direction == 0.0) continue;
       to.ClearReverseHeightDifference(&from);  // the same line stored at the other end is not used again
@@ -74,11 +93,12 @@ void BuildLevellingNormals(CNetwork& network, MessageSink& messages) {
         linesWithoutLength.emplace_back(from.name, to.name);
         continue;
       }
-      if (HasHeightUnknown(from)) network.workRow[HeightColumn(from, knownHeighted)] = -1.0;
-      if (HasHeightUnknown(to)) network.workRow[HeightColumn(to, knownHeighted)] = 1.0;
+      row.clear();
+      if (HasHeightUnknown(from)) SetCoefficient(row, HeightColumn(from, knownHeighted), -1.0);
+      if (HasHeightUnknown(to)) SetCoefficient(row, HeightColumn(to, knownHeighted), 1.0);
       const double l = to.coord.h - from.coord.h - o.direction;
       const double p = 1.0 / o.distance;
-      AddNormalRow(network.normalMatrix, network.normalRhs, network.workRow, u, p, l);
+      normals.AddRow(row, p, l);
       ++network.secondaryCount;
       network.pllLevelling += p * l * l;
     }
@@ -97,12 +117,16 @@ void SolveLevelling(CNetwork& network, MessageSink& messages) {
                               .unknowns = u,
                               .observations = network.secondaryCount};
 
+  // The sparse solver leaves Q at once; the packed one inverts after the
+  // corrections are applied, its solution sharing workRow with the scratch.
+  const bool sparse = HoldsSparseNormals(network);
   const ReductionResult reduction =
-      SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, u, network.pllLevelling);
+      sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllLevelling)
+             : SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, u, network.pllLevelling);
   if (reduction.unsolvableColumn != 0) {
     const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
     messages.Show(adjust_messages::LevellingUnsolvable(owner != nullptr ? owner->name : ""));
-    std::fill(network.normalMatrix.begin(), network.normalMatrix.end(), kNaN);
+    MarkCofactorsUnsolved(network);
     std::fill(network.workRow.begin(), network.workRow.end(), kNaN);
     for (CStation& s : network.Stations())
       if (HasHeightUnknown(s)) s.coord.h = s.mh = kNaN;
@@ -121,11 +145,11 @@ void SolveLevelling(CNetwork& network, MessageSink& messages) {
   }
   network.levellingSummary.m0 = m0;
 
-  InvertReducedNormals(network.normalMatrix, network.workRow, u);
+  if (!sparse) InvertReducedNormals(network.normalMatrix, network.workRow, u);
   for (CStation& s : network.Stations()) {
     if (!HasHeightUnknown(s)) continue;
     const int k = HeightColumn(s, knownHeighted);
-    s.mh = m0 * std::sqrt(network.normalMatrix[PackedIndex(k, k)]);
+    s.mh = m0 * std::sqrt(CofactorElement(network, k, k));
   }
 }
 

@@ -5,14 +5,6 @@
 
 namespace varo {
 
-namespace {
-
-// A pivot that has lost this much of its diagonal element to the reduction
-// is rounding noise of a singular system, not information.
-constexpr double kRelativePivotFloor = 1e-11;
-
-}  // namespace
-
 void AddNormalRow(std::span<double> matrix, std::span<double> rhs, std::span<const double> row,
                   int n, double weight, double constantTerm) {
   assert(matrix.size() >= PackedSize(n) && rhs.size() > static_cast<std::size_t>(n) &&

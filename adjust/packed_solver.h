@@ -23,6 +23,10 @@ constexpr std::size_t PackedSize(int n) { return PackedIndex(n, n) + 1; }
 void AddNormalRow(std::span<double> matrix, std::span<double> rhs, std::span<const double> row,
                   int n, double weight, double constantTerm);
 
+// A pivot that has lost this much of its diagonal element to the reduction
+// is rounding noise of a singular system, not information.
+inline constexpr double kRelativePivotFloor = 1e-11;
+
 struct ReductionResult {
   // Weighted sum of squared residuals, pll reduced by the normal equations.
   double pvv = 0.0;

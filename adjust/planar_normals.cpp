@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/packed_solver.h"
+#include "adjust/normal_accumulator.h"
+#include "adjust/normal_storage.h"
 #include "adjust/planar_columns.h"
+#include "adjust/sparse_normals.h"
 #include "core/angles.h"
 
 namespace varo {
@@ -35,19 +37,12 @@ LineGeometry Geometry(const CStation& from, const CStation& to) {
   return {std::sqrt(dx * dx + dy * dy), Azimuth(from.coord.x, from.coord.y, to.coord.x, to.coord.y)};
 }
 
-// Writes the coefficients of the station's X and Y corrections, when it has
-// any, into the row (and into the set's summed row, when given).
-void WriteCoefficients(const CStation& s, double aX, double aY, int knownOffset,
-                       std::vector<double>& row, std::vector<double>* setSum) {
+// Appends the coefficients of the station's X and Y corrections, when it
+// has any, to the row.
+void WriteCoefficients(const CStation& s, double aX, double aY, int knownOffset, std::vector<RowEntry>& row) {
   if (!HasPlanarUnknowns(s)) return;
-  const int cx = PlanarXColumn(s, knownOffset);
-  const int cy = PlanarYColumn(s, knownOffset);
-  row[cx] = aX;
-  row[cy] = aY;
-  if (setSum != nullptr) {
-    (*setSum)[cx] += aX;
-    (*setSum)[cy] += aY;
-  }
+  SetCoefficient(row, PlanarXColumn(s, knownOffset), aX);
+  SetCoefficient(row, PlanarYColumn(s, knownOffset), aY);
 }
 
 // A direction enters the set only when its target is located and lies apart
@@ -95,8 +90,7 @@ double DirectionConstantTerm(double azimuth, double z0, double reading) {
 
 class PlanarNormalsBuilder {
  public:
-  explicit PlanarNormalsBuilder(CNetwork& network)
-      : network_(network), n_(PlanarUnknownCount(network)) {}
+  PlanarNormalsBuilder(CNetwork& network, NormalAccumulator& normals) : network_(network), normals_(normals) {}
 
   void AddDirectionSet(CStation& station);
   void AddDistances(CStation& station);
@@ -106,7 +100,8 @@ class PlanarNormalsBuilder {
   void NoteCoincident(const CStation& a, const CStation& b);
 
   CNetwork& network_;
-  int n_;
+  NormalAccumulator& normals_;
+  std::vector<RowEntry> row_;
   adjust_messages::LineNames coincidentLines_;
   std::vector<std::pair<const CStation*, const CStation*>> coincidentPairs_;
 };
@@ -133,27 +128,27 @@ void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
   }
   const double z0 = MeanOrientation(station);
 
-  std::fill(network_.setSumRow.begin(), network_.setSumRow.end(), 0.0);
+  normals_.BeginSet();
   double total = 0.0;
   int count = 0;
   for (const CObservation& o : station.directions) {
     if (!IsUsable(station, o)) continue;
     const CStation& target = *o.target;
-    std::fill(network_.workRow.begin(), network_.workRow.end(), 0.0);
+    row_.clear();
     const LineGeometry line = Geometry(station, target);
     const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
     const double b = -kSecondsPerCentimetreAtOneMetre * std::cos(line.azimuth) / line.lengthMetres;
-    WriteCoefficients(station, a, b, knownOffset, network_.workRow, &network_.setSumRow);
-    WriteCoefficients(target, -a, -b, knownOffset, network_.workRow, &network_.setSumRow);
+    WriteCoefficients(station, a, b, knownOffset, row_);
+    WriteCoefficients(target, -a, -b, knownOffset, row_);
 
     const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
     total += l;
     network_.pllPlanar += l * l;
-    AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, 1.0, l);
+    normals_.AddSetRow(row_, l);
     ++count;
   }
   // Schreiber's reduced sum equation eliminates the orientation unknown.
-  AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.setSumRow, n_, -1.0 / count, total);
+  normals_.EndSet(-1.0 / count, total);
   network_.directionCount += count;
 }
 
@@ -162,7 +157,6 @@ void PlanarNormalsBuilder::AddDistances(CStation& station) {
   for (CObservation& o : station.directions) {
     CStation& target = *o.target;
     if (!target.hasApproxXY) continue;
-    std::fill(network_.workRow.begin(), network_.workRow.end(), 0.0);
     if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0) continue;
     target.ClearReverseDistance(&station);  // the same line measured from the target is not used again
     const LineGeometry line = Geometry(station, target);
@@ -170,24 +164,24 @@ void PlanarNormalsBuilder::AddDistances(CStation& station) {
 
     const double c = std::cos(line.azimuth);
     const double s = std::sin(line.azimuth);
-    WriteCoefficients(station, -c, -s, knownOffset, network_.workRow, nullptr);
-    WriteCoefficients(target, c, s, knownOffset, network_.workRow, nullptr);
+    row_.clear();
+    WriteCoefficients(station, -c, -s, knownOffset, row_);
+    WriteCoefficients(target, c, s, knownOffset, row_);
 
     const double sigmaCm = line.lengthMetres * network_.sigmaDistPpm * kPpmTimesMetresToCentimetres +
                            network_.sigmaDistConst * kMillimetresToCentimetres;
     const double ratio = network_.sigmaDirection / sigmaCm;
     const double p = ratio * ratio;
     const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
-    AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, p, l);
+    normals_.AddRow(row_, p, l);
     ++network_.secondaryCount;
     network_.pllPlanar += p * l * l;
   }
 }
 
 // Counts the located stations and the direction sets, leaves knownXYCount
-// counting the located known stations, numbers the located stations and
-// allocates the arrays.
-void PrepareUnknowns(CNetwork& network) {
+// counting the located known stations and numbers the located stations.
+void NumberUnknowns(CNetwork& network) {
   network.pllPlanar = 0.0;
   network.setCount = 0;
   int locatedKnown = 0;
@@ -200,11 +194,6 @@ void PrepareUnknowns(CNetwork& network) {
   // The readers' count of known stations, less those not located; counted
   // here so that the columns always fit the arrays.
   network.knownXYCount = locatedKnown;
-  const int n = PlanarUnknownCount(network);
-  network.normalMatrix.assign(PackedSize(n), 0.0);
-  network.normalRhs.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  network.setSumRow.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  network.workRow.assign(static_cast<std::size_t>(n) + 1, 0.0);
   network.directionCount = 0;
   network.secondaryCount = 0;
 
@@ -214,15 +203,41 @@ void PrepareUnknowns(CNetwork& network) {
   network.knownOffset = network.knownXYCount;
 }
 
+// The pattern of N: a direction set couples its station with every located
+// target (the reduced sum equation meets them all), and its distances join
+// pairs of those.
+SparseNormals PlanarPattern(CNetwork& network) {
+  const int knownOffset = network.knownOffset;
+  auto block = [&](const CStation& s) { return s.seqNo - knownOffset - 1; };
+  SparsePatternBuilder pattern(network.locatedCount - network.knownXYCount, 2);
+  std::vector<int> blocks;
+  for (CStation& s : network.Stations()) {
+    if (!s.hasApproxXY || s.directions.empty()) continue;
+    blocks.clear();
+    if (HasPlanarUnknowns(s)) blocks.push_back(block(s));
+    for (const CObservation& o : s.directions)
+      if (o.target->hasApproxXY && HasPlanarUnknowns(*o.target)) blocks.push_back(block(*o.target));
+    pattern.Couple(blocks);
+  }
+  return pattern.Build();
+}
+
 }  // namespace
 
-void BuildPlanarNormals(CNetwork& network, MessageSink& messages) {
+void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath path) {
   // A known azimuth may have made a station known, and the tables may have
   // ordered the list by heights since the approximation.
   network.MoveKnownXYFirst();
-  PrepareUnknowns(network);
+  NumberUnknowns(network);
+  const int n = PlanarUnknownCount(network);
+  const bool sparse = UsesSparse(path, n);
+  AllocateNormals(network, n, sparse, /*withSetSumRow=*/true);
+  if (sparse) network.sparseNormals = PlanarPattern(network);
 
-  PlanarNormalsBuilder builder(network);
+  PackedNormalAccumulator packed(network, n);
+  SparseNormalAccumulator spread(network);
+  NormalAccumulator& normals = sparse ? static_cast<NormalAccumulator&>(spread) : packed;
+  PlanarNormalsBuilder builder(network, normals);
   for (CStation& s : network.Stations()) {
     if (!s.hasApproxXY || s.directions.empty()) continue;
     builder.AddDirectionSet(s);

@@ -5,6 +5,7 @@
 // station, whose orientation unknown is eliminated by the reduced sum
 // equation; distances enter as separate observations weighted by the
 // a-priori precision.
+#include "adjust/solver_path.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -17,7 +18,8 @@ namespace varo {
 // the other is set to 0 for good. Observations to stations that are not
 // located give no equation. Observations between two stations with the same
 // approximate position give no finite equation; they are left out and named
-// in one message. Run once per network.
-void BuildPlanarNormals(CNetwork& network, MessageSink& messages);
+// in one message. Run once per network. The path chooses the storage:
+// normalMatrix (packed) or sparseNormals; SolvePlanar follows it.
+void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/normal_storage.h"
 #include "adjust/packed_solver.h"
 #include "adjust/planar_columns.h"
+#include "adjust/planar_elimination_order.h"
 #include "adjust/point_precision.h"
+#include "adjust/sparse_solver.h"
 
 namespace varo {
 
@@ -27,7 +30,7 @@ const CStation* OwnerOfColumn(CNetwork& network, int column) {
 
 // No unique solution: nothing of the unknown stations can be told.
 void MarkUnsolved(CNetwork& network) {
-  std::fill(network.normalMatrix.begin(), network.normalMatrix.end(), kNaN);
+  MarkCofactorsUnsolved(network);
   std::fill(network.workRow.begin(), network.workRow.end(), kNaN);
   network.sigmaDirection = kNaN;
   for (CStation& s : network.Stations()) {
@@ -49,8 +52,14 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
                            .unknowns = n + network.setCount,
                            .observations = network.directionCount + network.secondaryCount};
 
+  // The sparse solver leaves Q on the pattern of N at once; the packed one
+  // inverts after the corrections are applied, its solution sharing workRow
+  // with the inversion's scratch.
+  const bool sparse = HoldsSparseNormals(network);
   const ReductionResult reduction =
-      SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, n, network.pllPlanar);
+      sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllPlanar,
+                                  PlanarEliminationOrder(network))
+             : SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, n, network.pllPlanar);
   if (reduction.unsolvableColumn != 0) {
     const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
     messages.Show(adjust_messages::PlanarUnsolvable(owner != nullptr ? owner->name : ""));
@@ -76,14 +85,13 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
   network.sigmaDirection = m0;
   network.planarSummary.m0 = m0;
 
-  InvertReducedNormals(network.normalMatrix, network.workRow, n);
-  const std::vector<double>& q = network.normalMatrix;
+  if (!sparse) InvertReducedNormals(network.normalMatrix, network.workRow, n);
   for (CStation& s : network.Stations()) {
     if (!HasPlanarUnknowns(s)) continue;
     const int kx = PlanarXColumn(s, knownOffset);
     const int ky = PlanarYColumn(s, knownOffset);
-    const PointPrecision precision =
-        ComputePointPrecision(m0, q[PackedIndex(kx, kx)], q[PackedIndex(ky, ky)], q[PackedIndex(ky, kx)]);
+    const PointPrecision precision = ComputePointPrecision(
+        m0, CofactorElement(network, kx, kx), CofactorElement(network, ky, ky), CofactorElement(network, ky, kx));
     s.mp = precision.mpMetres;
     s.ellipseE = precision.semiMajorCm;
     s.ellipseF = precision.semiMinorCm;

@@ -7,7 +7,8 @@
 namespace varo {
 
 // After BuildPlanarNormals: corrects coord of every located station that is
-// not known, stores m0 (″) in sigmaDirection, leaves Q = N⁻¹ in normalMatrix,
+// not known, stores m0 (″) in sigmaDirection, leaves Q = N⁻¹ in normalMatrix
+// (or, built sparse, Q on the pattern of N in sparseNormals),
 // fills mp (m), ellipseE, ellipseF (cm) and ellipseAzimuth, writes
 // planarSummary and reorders the list known-first. Without redundancy the
 // coordinates are corrected but m0 and the precision are NaN; when the

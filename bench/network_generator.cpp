@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <random>
 #include <set>
 #include <utility>
@@ -90,6 +91,82 @@ std::vector<int> NearestNeighbours(const std::vector<Point>& points, int i, int 
   return nearest;
 }
 
+// Puts each set into the order a field crew reads it: first the backsight,
+// then clockwise. The approximate coordinates are carried breadth-first from
+// the start station, each station oriented on the first target of its set
+// that is already placed; a backsight to the station it was placed from
+// keeps the orientation error a random walk. Oriented on a shorter line than
+// the ones it carries on, a station would multiply the errors of its
+// neighbours, and across a network of thousands of points the approximate
+// coordinates would drift by kilometres — too far for the single linearised
+// adjustment. Without a backsight in the set the longest placed line orients
+// it. This replays the traversal: the start is the first known point with a
+// set (the file lists known points first), its first line is laid down, and
+// a station with nothing placed yet waits at the end of the queue.
+void OrderSetsFromBacksight(std::vector<std::vector<int>>& sets, const std::vector<Point>& points, int start) {
+  const int count = static_cast<int>(points.size());
+  auto azimuth = [&](int from, int to) {
+    return Azimuth(points[from].x, points[from].y, points[to].x, points[to].y);
+  };
+  auto length = [&](int from, int to) {
+    return std::hypot(points[to].x - points[from].x, points[to].y - points[from].y);
+  };
+  // Clockwise from the first target.
+  auto orderFrom = [&](int station, int first) {
+    std::vector<int>& set = sets[station];
+    const double zero = azimuth(station, first);
+    auto reading = [&](int target) {
+      const double r = std::fmod(azimuth(station, target) - zero + kTwoPi, kTwoPi);
+      return target == first ? -1.0 : r;
+    };
+    std::sort(set.begin(), set.end(), [&](int a, int b) { return reading(a) < reading(b); });
+  };
+
+  std::vector<int> placedFrom(static_cast<size_t>(count), -1);
+  std::vector<bool> placed(static_cast<size_t>(count), false);
+  std::deque<int> queue;
+  auto place = [&](int station, int from) {
+    placed[station] = true;
+    placedFrom[station] = from;
+    if (!sets[station].empty()) queue.push_back(station);
+  };
+  if (sets[start].empty()) return;
+  // The start's longest line is laid down first.
+  const int firstLine = *std::max_element(sets[start].begin(), sets[start].end(), [&](int a, int b) {
+    return length(start, a) < length(start, b);
+  });
+  orderFrom(start, firstLine);
+  place(start, -1);
+  place(firstLine, start);
+
+  size_t waitedInARow = 0;
+  while (!queue.empty() && waitedInARow < queue.size()) {
+    const int station = queue.front();
+    queue.pop_front();
+    std::vector<int>& set = sets[station];
+    int backsight = -1;
+    if (station != start) {
+      for (int target : set) {
+        if (!placed[target]) continue;
+        if (target == placedFrom[station]) {
+          backsight = target;
+          break;
+        }
+        if (backsight < 0 || length(station, target) > length(station, backsight)) backsight = target;
+      }
+      if (backsight < 0) {
+        queue.push_back(station);
+        ++waitedInARow;
+        continue;
+      }
+      orderFrom(station, backsight);
+    }
+    waitedInARow = 0;
+    for (int target : set)
+      if (!placed[target]) place(target, station);
+  }
+}
+
 }  // namespace
 
 std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
@@ -101,6 +178,13 @@ std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
   std::uniform_int_distribution<int> setSize(4, 8);
   std::vector<std::vector<int>> sets(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) sets[i] = NearestNeighbours(points, i, setSize(random), side);
+  // A station also sights back every station that sights it, so that each
+  // set holds its backsight.
+  for (int i = 0; i < count; ++i)
+    for (int j : std::vector<int>(sets[i]))
+      if (std::find(sets[j].begin(), sets[j].end(), i) == sets[j].end()) sets[j].push_back(i);
+  const std::vector<int> known = BorderPoints(count);
+  OrderSetsFromBacksight(sets, points, known.front());
 
   // Who observes each line, so that its one distance is measured at a
   // station that sights the other end.
@@ -115,7 +199,7 @@ std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
   text.reserve(static_cast<size_t>(count) * 200);
   text += FormatFixed(spec.sigmaDirectionSeconds, 1) + "," + FormatFixed(spec.sigmaDistConstMm, 1) + "," +
           FormatFixed(spec.sigmaDistPpm, 1) + "\n";
-  for (int k : BorderPoints(count))
+  for (int k : known)
     text += PointName(k) + "," + Fixed3(points[k].x) + "," + Fixed3(points[k].y) + "\n";
 
   for (int i = 0; i < count; ++i) {

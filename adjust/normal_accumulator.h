@@ -1,0 +1,62 @@
+#pragma once
+// Where the normal-equation builders put their observation rows: the packed
+// arrays of the network, the reference storage whose every element is
+// visited for every row, or its sparse normals, which touch only the
+// non-zero coefficients.
+#include <span>
+#include <vector>
+
+#include "adjust/sparse_normals.h"
+#include "core/network.h"
+
+namespace varo {
+
+class NormalAccumulator {
+ public:
+  virtual ~NormalAccumulator() = default;
+
+  // A direction set: the rows added between BeginSet and EndSet have weight
+  // 1 and are also summed into the set's row, which EndSet adds with the
+  // weight and constant term of the set's reduced sum equation.
+  virtual void BeginSet() = 0;
+  virtual void AddSetRow(std::span<const RowEntry> row, double constantTerm) = 0;
+  virtual void EndSet(double weight, double constantTerm) = 0;
+
+  // A single observation equation.
+  virtual void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) = 0;
+};
+
+// Into normalMatrix and normalRhs through workRow and setSumRow, sized for
+// n unknowns.
+class PackedNormalAccumulator final : public NormalAccumulator {
+ public:
+  PackedNormalAccumulator(CNetwork& network, int n) : network_(network), n_(n) {}
+
+  void BeginSet() override;
+  void AddSetRow(std::span<const RowEntry> row, double constantTerm) override;
+  void EndSet(double weight, double constantTerm) override;
+  void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) override;
+
+ private:
+  void WriteWorkRow(std::span<const RowEntry> row);
+
+  CNetwork& network_;
+  int n_;
+};
+
+// Into sparseNormals, whose pattern must hold every row, and normalRhs.
+class SparseNormalAccumulator final : public NormalAccumulator {
+ public:
+  explicit SparseNormalAccumulator(CNetwork& network) : network_(network) {}
+
+  void BeginSet() override { setSum_.clear(); }
+  void AddSetRow(std::span<const RowEntry> row, double constantTerm) override;
+  void EndSet(double weight, double constantTerm) override;
+  void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) override;
+
+ private:
+  CNetwork& network_;
+  std::vector<RowEntry> setSum_;
+};
+
+}  // namespace varo

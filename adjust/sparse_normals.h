@@ -1,0 +1,58 @@
+#pragma once
+// Normal equations held by their non-zero elements (SparseNormals of the
+// model). The pattern is fixed first, from the unknowns that observations
+// couple; then observation rows with a few non-zero coefficients are added
+// into it. The arithmetic of an element is that of AddNormalRow, so the two
+// storages hold the same numbers.
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/network.h"
+
+namespace varo {
+
+// A non-zero coefficient of an observation row; columns are numbered from 1
+// as in the packed arrays.
+struct RowEntry {
+  int column = 0;
+  double coefficient = 0.0;
+};
+
+// Sets the coefficient of column, replacing one the row already holds there.
+void SetCoefficient(std::vector<RowEntry>& row, int column, double coefficient);
+
+// The unknowns come in blocks of blockSize consecutive columns, one block
+// per station: block b (from 0) owns columns b·blockSize + 1 … (b + 1)·blockSize.
+class SparsePatternBuilder {
+ public:
+  SparsePatternBuilder(int blockCount, int blockSize);
+
+  // Every unknown of the listed blocks may meet every other one in an
+  // observation row (a block may be listed more than once).
+  void Couple(std::span<const int> blocks);
+  // The lower triangle of the coupled pattern, every value zero. Each block
+  // is coupled with itself, so a station's own unknowns always meet.
+  SparseNormals Build();
+
+ private:
+  int blockCount_;
+  int blockSize_;
+  std::vector<std::pair<int, int>> pairs_;  // (higher block, lower block)
+};
+
+// Number of unknowns.
+int SparseUnknownCount(const SparseNormals& normals);
+
+// Index into values of element (i, j), unknowns numbered from 1, either
+// triangle; the element must belong to the pattern.
+std::size_t SparseElementIndex(const SparseNormals& normals, int i, int j);
+
+// Adds the observation equation with the non-zero coefficients of row (each
+// column once, all within the pattern), weight p and constant term l:
+// rhs[i] += p·aᵢ·l and N(i, j) += p·aᵢ·aⱼ.
+void AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span<const RowEntry> row,
+                        double weight, double constantTerm);
+
+}  // namespace varo

@@ -1,0 +1,120 @@
+#include "adjust/sparse_solver.h"
+
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCore>
+#include <algorithm>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "adjust/elimination_structure.h"
+#include "adjust/sparse_normals.h"
+#include "adjust/supernodal_cholesky.h"
+
+namespace varo {
+
+namespace {
+
+// The factorisation and the inversion of a system of this many unknowns or
+// more use up to kMaxThreads threads; a smaller one is done before threads
+// would have started.
+constexpr int kThreadsFromUnknowns = 2000;
+constexpr unsigned kMaxThreads = 4;
+
+int SolverThreads(int unknowns) {
+  if (unknowns < kThreadsFromUnknowns) return 1;
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+}
+
+// The leading size × size block of N.
+SparseNormals LeadingBlock(const SparseNormals& normals, int size) {
+  SparseNormals block;
+  block.columnStarts.reserve(static_cast<std::size_t>(size) + 1);
+  for (int column = 0; column < size; ++column) {
+    block.columnStarts.push_back(static_cast<int>(block.rows.size()));
+    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
+      if (normals.rows[p] >= size) break;  // rows ascend
+      block.rows.push_back(normals.rows[p]);
+      block.values.push_back(normals.values[p]);
+    }
+  }
+  block.columnStarts.push_back(static_cast<int>(block.rows.size()));
+  return block;
+}
+
+bool Factorisable(const SparseNormals& normals, std::span<const int> order) {
+  SupernodalCholesky factor(AnalyseElimination(normals, order), SolverThreads(SparseUnknownCount(normals)));
+  return factor.Factorise(normals.values);
+}
+
+// The first column whose leading block is singular, by bisection: a leading
+// block of a positive semi-definite matrix that is singular stays singular
+// in every larger one. The whole matrix is known to be singular. Each block
+// is eliminated in the given order, restricted to its columns.
+int FirstUnsolvableColumn(const SparseNormals& normals, std::span<const int> order) {
+  int low = 1;
+  int high = SparseUnknownCount(normals);
+  std::vector<int> blockOrder;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    blockOrder.clear();
+    for (int column : order)
+      if (column < middle) blockOrder.push_back(column);
+    if (Factorisable(LeadingBlock(normals, middle), blockOrder)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+}  // namespace
+
+std::vector<int> MinimumDegreeOrder(const SparseNormals& normals) {
+  using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+  const int n = SparseUnknownCount(normals);
+  const Eigen::Map<const Matrix> lower(n, n, static_cast<Eigen::Index>(normals.rows.size()),
+                                       normals.columnStarts.data(), normals.rows.data(), normals.values.data());
+  Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> inverse;
+  Eigen::AMDOrdering<int> ordering;
+  ordering(lower.selfadjointView<Eigen::Lower>(), inverse);
+  // The inverse permutation maps positions to columns.
+  return {inverse.indices().data(), inverse.indices().data() + n};
+}
+
+ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
+                                   std::span<double> solution, double pll, std::span<const int> order) {
+  const int n = SparseUnknownCount(normals);
+  std::vector<int> minimumDegree;
+  if (order.empty()) {
+    minimumDegree = MinimumDegreeOrder(normals);
+    order = minimumDegree;
+  }
+  ReductionResult result;
+  SupernodalCholesky factor(AnalyseElimination(normals, order), SolverThreads(n));
+  if (!factor.Factorise(normals.values)) {
+    result.unsolvableColumn = FirstUnsolvableColumn(normals, order);
+    return result;
+  }
+
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[i] = -rhs[i + 1];
+  factor.Solve(x);
+  solution[0] = 0.0;
+  double wx = 0.0;
+  for (int i = 0; i < n; ++i) {
+    solution[i + 1] = x[i];
+    wx += rhs[i + 1] * x[i];
+  }
+  result.pvv = pll + wx;  // pll − WᵀN⁻¹W
+
+  factor.InvertSelected();
+  for (int column = 0; column < n; ++column) {
+    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p)
+      normals.values[p] = factor.InverseElement(normals.rows[p], column);
+  }
+  return result;
+}
+
+}  // namespace varo

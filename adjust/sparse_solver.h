@@ -1,0 +1,31 @@
+#pragma once
+// Normal equations N·x + W = 0 held sparsely (SparseNormals), solved by a
+// sparse Cholesky factorisation in a fill-reducing order. The precision
+// needs only a few elements of Q = N⁻¹; they come from the factor by
+// selected inversion, on the pattern of N. Checked against the packed
+// solver, the reference: the same results to rounding, and the same column
+// reported when the system has no unique solution.
+#include <span>
+#include <vector>
+
+#include "adjust/packed_solver.h"
+#include "core/network.h"
+
+namespace varo {
+
+// On entry normals holds N and rhs holds W (indexed from 1); order lists the
+// columns (from 0) in the order to eliminate them, or is empty for an
+// approximate minimum degree order. On return solution[1 … n] holds x and
+// the result carries [pvv] = pll + Wᵀx, Gauss's reduction of [pll]. When
+// every pivot is positive, normals.values then holds Q = N⁻¹ on the pattern
+// of N. Otherwise unsolvableColumn names the column at which the packed
+// solver's elimination in natural order stops — the first j whose leading
+// block N(1…j, 1…j) is singular — and x, [pvv] and normals are left for the
+// caller to discard.
+ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
+                                   std::span<double> solution, double pll, std::span<const int> order = {});
+
+// The approximate minimum degree order of the columns of N.
+std::vector<int> MinimumDegreeOrder(const SparseNormals& normals);
+
+}  // namespace varo

@@ -1,0 +1,194 @@
+// varo-bench: times each step of the workflow on generated planar and
+// levelling networks of growing size, the sparse solver against the packed
+// dense one where that finishes in reasonable time, with the peak memory of
+// each run. Every run is a forked child of its own.
+//   varo-bench [--quick] [--dense-max-unknowns N]
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/child_process.h"
+#include "bench/network_generator.h"
+#include "bench/timed_workflow.h"
+#include "core/number_text.h"
+#include "core/text_codec.h"
+
+namespace {
+
+using varo::FormatFixed;
+using varo::FormatInt;
+using varo::SolverPath;
+using varo::bench::ChildResult;
+using varo::bench::RunInChild;
+using varo::bench::WorkflowTimes;
+
+enum class Kind { kPlanar, kLevelling };
+
+struct Case {
+  Kind kind;
+  int points;
+};
+
+struct Measured {
+  bool ok = false;
+  WorkflowTimes times;
+  double peakMb = 0.0;
+};
+
+constexpr double kKbPerMb = 1024.0;
+// Dense runs above this many unknowns would take minutes to hours.
+constexpr int kDefaultDenseMaxUnknowns = 4000;
+
+std::string Seconds(double s) { return FormatFixed(s, 3); }
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool Generate(const Case& c, const std::string& path) {
+  const ChildResult result = RunInChild([&] {
+    std::string text;
+    if (c.kind == Kind::kPlanar) {
+      varo::bench::PlanarNetworkSpec spec;
+      spec.points = c.points;
+      text = varo::bench::GeneratePlanarFile(spec);
+    } else {
+      varo::bench::LevellingNetworkSpec spec;
+      spec.benchmarks = c.points;
+      text = varo::bench::GenerateLevellingFile(spec);
+    }
+    return std::string(WriteFile(path, varo::EncodeFileText(text)) ? "ok" : "failed");
+  });
+  return result.ok && result.output == "ok";
+}
+
+Measured Measure(const Case& c, const std::string& data, const std::string& report, SolverPath path) {
+  const ChildResult result = RunInChild([&] {
+    const WorkflowTimes times = c.kind == Kind::kPlanar
+                                    ? varo::bench::TimePlanarWorkflow(data, report, path)
+                                    : varo::bench::TimeLevellingWorkflow(data, report, path);
+    std::filesystem::remove(report);
+    return times.Serialise();
+  });
+  Measured m;
+  m.ok = result.ok;
+  m.times = WorkflowTimes::Parse(result.output);
+  m.peakMb = static_cast<double>(result.peakResidentKb) / kKbPerMb;
+  return m;
+}
+
+// Least-squares slope of log(seconds) over log(points).
+double GrowthExponent(const std::vector<std::pair<int, double>>& samples) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const auto& [points, seconds] : samples) {
+    const double x = std::log(static_cast<double>(points));
+    const double y = std::log(seconds);
+    sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  const double n = static_cast<double>(samples.size());
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+void PrintHeader(Kind kind) {
+  if (kind == Kind::kPlanar) {
+    std::cout << "\n| planar points | unknowns | read | line check | approx | normals | solution | report | total s "
+                 "| peak MB | m0 ″ | dense normals+solution s | dense peak MB | dense / sparse |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+  } else {
+    std::cout << "\n| levelling benchmarks | unknowns | read | approx | normals | solution | report | total s "
+                 "| peak MB | m0 mm | dense normals+solution s | dense peak MB | dense / sparse |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+  }
+}
+
+void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
+  const WorkflowTimes& t = sparse.times;
+  std::string row = "| " + FormatInt(c.points) + " | " + FormatInt(t.unknowns) + " | ";
+  for (const varo::bench::StepTime& step : t.steps) row += Seconds(step.seconds) + " | ";
+  row += Seconds(t.TotalSeconds()) + " | " + FormatFixed(sparse.peakMb, 0) + " | ";
+  row += c.kind == Kind::kPlanar ? FormatFixed(t.m0, 3) : FormatFixed(t.m0 * 1000.0, 3);
+  row += " | ";
+  const double solve = t.Seconds("normals") + t.Seconds("solution");
+  if (dense != nullptr && dense->ok) {
+    const double denseSolve = dense->times.Seconds("normals") + dense->times.Seconds("solution");
+    row += Seconds(denseSolve) + " | " + FormatFixed(dense->peakMb, 0) + " | " + FormatFixed(denseSolve / solve, 1) +
+           " |";
+  } else {
+    row += "— | — | — |";
+  }
+  if (!sparse.ok) row += " (the run failed)";
+  if (t.messages != 0) row += " (" + FormatInt(t.messages) + " messages)";
+  std::cout << row << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quick = false;
+  int denseMaxUnknowns = kDefaultDenseMaxUnknowns;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--quick") {
+      quick = true;
+    } else if (arg == "--dense-max-unknowns" && i + 1 < argc) {
+      denseMaxUnknowns = std::atoi(argv[++i]);
+    } else {
+      std::cerr << "usage: varo-bench [--quick] [--dense-max-unknowns N]\n";
+      return 1;
+    }
+  }
+  const std::vector<Case> cases =
+      quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
+                                {Kind::kLevelling, 5000}}
+            : std::vector<Case>{{Kind::kPlanar, 100},      {Kind::kPlanar, 1000},     {Kind::kPlanar, 5000},
+                                {Kind::kPlanar, 20000},    {Kind::kLevelling, 1000},  {Kind::kLevelling, 5000},
+                                {Kind::kLevelling, 20000}, {Kind::kLevelling, 100000}};
+
+  std::string dir = (std::filesystem::temp_directory_path() / "varo-bench-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) {
+    std::cerr << "varo-bench: cannot create a temporary folder\n";
+    return 2;
+  }
+  std::cout << "Seconds per step (sparse solver), peak resident memory of the whole run, and the packed dense "
+               "solver's normal equations and solution where it has at most "
+            << denseMaxUnknowns << " unknowns.\n";
+
+  std::vector<std::pair<int, double>> planarTotals;
+  std::vector<std::pair<int, double>> levellingTotals;
+  Kind current = cases.front().kind;
+  PrintHeader(current);
+  for (const Case& c : cases) {
+    if (c.kind != current) PrintHeader(current = c.kind);
+    const std::string data = dir + "/network.txt";
+    const std::string report = dir + "/report.htm";
+    if (!Generate(c, data)) {
+      std::cerr << "varo-bench: cannot write " << data << "\n";
+      return 2;
+    }
+    const Measured sparse = Measure(c, data, report, SolverPath::kSparse);
+    Measured dense;
+    const bool runDense = sparse.ok && sparse.times.unknowns <= denseMaxUnknowns;
+    if (runDense) dense = Measure(c, data, report, SolverPath::kPacked);
+    PrintRow(c, sparse, runDense ? &dense : nullptr);
+    if (sparse.ok && c.points >= 1000)
+      (c.kind == Kind::kPlanar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
+    std::filesystem::remove(data);
+  }
+  std::filesystem::remove_all(dir);
+
+  std::cout << "\nGrowth of the total time with the network, time ∝ points^k from 1,000 points up:";
+  if (planarTotals.size() >= 2) std::cout << " planar k = " << FormatFixed(GrowthExponent(planarTotals), 2) << ";";
+  if (levellingTotals.size() >= 2)
+    std::cout << " levelling k = " << FormatFixed(GrowthExponent(levellingTotals), 2) << ".";
+  std::cout << std::endl;
+  return 0;
+}

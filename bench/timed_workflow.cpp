@@ -1,0 +1,143 @@
+#include "bench/timed_workflow.h"
+
+#include <chrono>
+#include <functional>
+
+#include "adjust/approx_coordinates.h"
+#include "adjust/approx_heights.h"
+#include "adjust/levelling_adjustment.h"
+#include "adjust/planar_normals.h"
+#include "adjust/planar_solution.h"
+#include "core/launcher.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+#include "core/number_text.h"
+#include "core/text_codec.h"
+#include "export/report_writer.h"
+#include "input/levelling_reader.h"
+#include "input/line_check.h"
+#include "input/planar_reader.h"
+
+namespace varo::bench {
+
+namespace {
+
+class CountingSink : public MessageSink {
+ public:
+  void Show(const std::string&) override { ++count; }
+  int count = 0;
+};
+
+class NoLauncher : public Launcher {
+ public:
+  void Open(const std::string&) override {}
+};
+
+class StepClock {
+ public:
+  explicit StepClock(WorkflowTimes& times) : times_(times) {}
+  void Run(const char* name, const std::function<void()>& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    times_.steps.push_back({name, elapsed.count()});
+  }
+
+ private:
+  WorkflowTimes& times_;
+};
+
+std::string ReadFileText(const std::string& path) {
+  std::string text;
+  std::string reason;
+  ReadTextFile(path, text, reason);
+  return text;
+}
+
+}  // namespace
+
+double WorkflowTimes::Seconds(std::string_view step) const {
+  for (const StepTime& s : steps)
+    if (s.name == step) return s.seconds;
+  return 0.0;
+}
+
+double WorkflowTimes::TotalSeconds() const {
+  double total = 0.0;
+  for (const StepTime& s : steps) total += s.seconds;
+  return total;
+}
+
+std::string WorkflowTimes::Serialise() const {
+  std::string text;
+  for (const StepTime& s : steps) text += "step " + s.name + "=" + FormatFixed(s.seconds, 6) + "\n";
+  text += "unknowns=" + FormatInt(unknowns) + "\n";
+  text += "m0=" + FormatFixed(m0, 6) + "\n";
+  text += "messages=" + FormatInt(messages) + "\n";
+  return text;
+}
+
+WorkflowTimes WorkflowTimes::Parse(std::string_view text) {
+  WorkflowTimes times;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, equals);
+    const double value = ParseNumber(line.substr(equals + 1));
+    if (key.starts_with("step ")) {
+      times.steps.push_back({std::string(key.substr(5)), value});
+    } else if (key == "unknowns") {
+      times.unknowns = static_cast<int>(value);
+    } else if (key == "m0") {
+      times.m0 = value;
+    } else if (key == "messages") {
+      times.messages = static_cast<int>(value);
+    }
+  }
+  return times;
+}
+
+WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path) {
+  WorkflowTimes times;
+  StepClock clock(times);
+  CNetwork network;
+  CountingSink messages;
+  NoLauncher launcher;
+  clock.Run("read", [&] { ReadPlanarText(network, ReadFileText(dataPath)); });
+  clock.Run("line check", [&] { PointSummary(network, messages); });
+  clock.Run("approx", [&] {
+    ComputeApproxCoordinates(network);
+    TransformToKnownFrame(network, messages);
+    RestoreKnownCoordinates(network);
+  });
+  clock.Run("normals", [&] { BuildPlanarNormals(network, messages, path); });
+  clock.Run("solution", [&] { SolvePlanar(network, messages); });
+  clock.Run("report", [&] { WriteReport(network, reportPath, launcher); });
+  times.unknowns = network.planarSummary.unknowns - network.setCount;
+  times.m0 = network.planarSummary.m0;
+  times.messages = messages.count;
+  return times;
+}
+
+WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::string& reportPath,
+                                    SolverPath path) {
+  WorkflowTimes times;
+  StepClock clock(times);
+  CNetwork network;
+  CountingSink messages;
+  NoLauncher launcher;
+  clock.Run("read", [&] { ReadLevellingText(network, ReadFileText(dataPath)); });
+  clock.Run("approx", [&] { ComputeApproxHeights(network, messages); });
+  clock.Run("normals", [&] { BuildLevellingNormals(network, messages, path); });
+  clock.Run("solution", [&] { SolveLevelling(network, messages); });
+  clock.Run("report", [&] { WriteReport(network, reportPath, launcher); });
+  times.unknowns = network.levellingSummary.unknowns;
+  times.m0 = network.levellingSummary.m0;
+  times.messages = messages.count;
+  return times;
+}
+
+}  // namespace varo::bench

@@ -1,0 +1,37 @@
+#pragma once
+// The workflow of one window run step by step on a data file, each step
+// timed: what a surveyor waits for from opening the file to the report.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adjust/solver_path.h"
+
+namespace varo::bench {
+
+struct StepTime {
+  std::string name;
+  double seconds = 0.0;
+};
+
+struct WorkflowTimes {
+  std::vector<StepTime> steps;  // in the order run
+  int unknowns = 0;
+  double m0 = 0.0;
+  int messages = 0;             // shown by the engine; a sound network shows none
+
+  double Seconds(std::string_view step) const;
+  double TotalSeconds() const;
+  // As text lines "name=value", to cross from the child to the parent.
+  std::string Serialise() const;
+  static WorkflowTimes Parse(std::string_view text);
+};
+
+// Read, line check (point summary), approximate coordinates, normal
+// equations, solution with MP and error ellipses, HTML report.
+WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path);
+
+// Read, approximate heights, normal equations, solution with MH, HTML report.
+WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path);
+
+}  // namespace varo::bench

@@ -1,0 +1,395 @@
+// The sparse path against the packed one, the reference, on whole networks:
+// every bundled example, every reader fixture and generated networks. Both
+// build the very same normal equations; their corrections, [pvv] and the
+// blocks of Q agree to 1e-9; and everything printed — the result tables, the
+// report, the spreadsheet and the CASS file — is identical, as are the
+// messages of networks that cannot be solved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/approx_coordinates.h"
+#include "adjust/approx_heights.h"
+#include "adjust/levelling_adjustment.h"
+#include "adjust/packed_solver.h"
+#include "adjust/planar_elimination_order.h"
+#include "adjust/planar_normals.h"
+#include "adjust/planar_solution.h"
+#include "adjust/sparse_normals.h"
+#include "adjust/sparse_solver.h"
+#include "bench/network_generator.h"
+#include "core/launcher.h"
+#include "core/result_tables.h"
+#include "core/text_codec.h"
+#include "export/cass_writer.h"
+#include "export/excel_writer.h"
+#include "export/report_writer.h"
+#include "input/levelling_reader.h"
+#include "input/line_check.h"
+#include "input/pingchayi_reader.h"
+#include "input/planar_reader.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+constexpr double kAgreement = 1e-9;  // relative
+
+// Generated networks: as large as the packed path finishes in reasonable
+// time, smaller under the sanitizers, which slow it many times over.
+#ifdef VARO_SANITIZE
+constexpr int kPlanarPoints[] = {40, 120};
+constexpr int kLevellingBenchmarks[] = {100, 400};
+#else
+constexpr int kPlanarPoints[] = {60, 400, 1000};
+constexpr int kLevellingBenchmarks[] = {300, 800};
+#endif
+
+enum class Kind { kPlanar, kLevelling, kPingChaYi };
+
+struct DataFile {
+  Kind kind;
+  std::string text;  // UTF-8
+};
+
+std::string FileText(const std::string& path) {
+  std::string text;
+  std::string reason;
+  EXPECT_TRUE(ReadTextFile(path, text, reason)) << path << ": " << reason;
+  return text;
+}
+
+// One window's network taken through the workflow's steps, the normal
+// equations stored and solved on the given path. The point grid is filled
+// after each step as the window fills it, since that orders the stations.
+class WindowRun {
+ public:
+  WindowRun(const std::vector<DataFile>& files, SolverPath path) : path_(path) {
+    network.title = "网";
+    for (const DataFile& file : files) {
+      switch (file.kind) {
+        case Kind::kPlanar:
+          ReadPlanarText(network, file.text);
+          PointSummary(network, messages);
+          planar = true;
+          break;
+        case Kind::kLevelling:
+          ReadLevellingText(network, file.text);
+          levelling = true;
+          break;
+        case Kind::kPingChaYi: {
+          const int format = ReadPingChaYiText(network, file.text, messages);
+          planar |= format == kPingChaYiPlanar || format == kPingChaYiBoth;
+          levelling |= format == kPingChaYiLevelling || format == kPingChaYiBoth;
+          PointSummary(network, messages);
+          break;
+        }
+      }
+      BuildPointRows(network);
+    }
+    if (planar) {
+      ComputeApproxCoordinates(network);
+      TransformToKnownFrame(network, messages);
+      RestoreKnownCoordinates(network);
+      BuildPointRows(network);
+    }
+    if (levelling) {
+      ComputeApproxHeights(network, messages);
+      BuildPointRows(network);
+    }
+  }
+
+  void BuildPlanar() { BuildPlanarNormals(network, messages, path_); }
+  void SolvePlanarNetwork() {
+    SolvePlanar(network, messages);
+    BuildPointRows(network);
+  }
+  void BuildLevelling() { BuildLevellingNormals(network, messages, path_); }
+  void SolveLevellingNetwork() {
+    SolveLevelling(network, messages);
+    BuildPointRows(network);
+  }
+
+  CNetwork network;
+  test::RecordingSink messages;
+  bool planar = false;
+  bool levelling = false;
+
+ private:
+  SolverPath path_;
+};
+
+// Both paths build N and W with the same arithmetic: every element of the
+// sparse pattern equals the packed one to the bit, and the packed triangle
+// holds nothing outside the pattern.
+void ExpectSameNormalEquations(const CNetwork& packed, const CNetwork& sparse) {
+  const SparseNormals& normals = sparse.sparseNormals;
+  const int n = SparseUnknownCount(normals);
+  ASSERT_EQ(packed.normalMatrix.size(), PackedSize(n));
+  ASSERT_TRUE(packed.sparseNormals.columnStarts.empty());
+  ASSERT_TRUE(sparse.normalMatrix.empty());
+  EXPECT_EQ(sparse.normalRhs, packed.normalRhs);
+  std::size_t mismatches = 0;
+  std::size_t stored = 0;
+  for (int c = 0; c < n; ++c) {
+    for (int p = normals.columnStarts[c]; p < normals.columnStarts[c + 1]; ++p) {
+      mismatches += normals.values[p] != packed.normalMatrix[PackedIndex(normals.rows[p] + 1, c + 1)];
+      stored += packed.normalMatrix[PackedIndex(normals.rows[p] + 1, c + 1)] != 0.0;
+    }
+  }
+  EXPECT_EQ(mismatches, 0u);
+  const auto nonZero = std::count_if(packed.normalMatrix.begin() + 1, packed.normalMatrix.end(),
+                                     [](double v) { return v != 0.0; });
+  EXPECT_EQ(static_cast<std::size_t>(nonZero), stored) << "the packed matrix has elements outside the pattern";
+}
+
+// Corrections, [pvv] and the blocks of Q the precision reads (2 × 2 per
+// station for a planar network, the diagonal for a levelling network).
+void ExpectSameSolution(const CNetwork& packedNetwork, const CNetwork& sparseNetwork, double pll, int blockSize,
+                        const std::vector<int>& order) {
+  SparseNormals normals = sparseNetwork.sparseNormals;
+  const int n = SparseUnknownCount(normals);
+  std::vector<double> packed = packedNetwork.normalMatrix;
+  std::vector<double> x(static_cast<std::size_t>(n) + 1);
+  const ReductionResult reference = SolveNormals(packed, packedNetwork.normalRhs, x, n, pll);
+  std::vector<double> y(static_cast<std::size_t>(n) + 1);
+  const ReductionResult result = SolveSparseNormals(normals, sparseNetwork.normalRhs, y, pll, order);
+  ASSERT_EQ(result.unsolvableColumn, reference.unsolvableColumn);
+  if (reference.unsolvableColumn != 0) return;
+  std::vector<double> scratch(static_cast<std::size_t>(n) + 1);
+  InvertReducedNormals(packed, scratch, n);
+
+  double largest = 0.0;
+  for (int i = 1; i <= n; ++i) largest = std::max(largest, std::fabs(x[i]));
+  int worse = 0;
+  for (int i = 1; i <= n; ++i) {
+    // Against each correction, or against a thousandth of the largest for
+    // a correction near zero.
+    if (std::fabs(y[i] - x[i]) > kAgreement * std::max(std::fabs(x[i]), 1e-3 * largest)) {
+      ADD_FAILURE() << "correction " << i << ": " << y[i] << " against " << x[i];
+      if (++worse > 5) return;
+    }
+  }
+  EXPECT_NEAR(result.pvv, reference.pvv, kAgreement * std::max(reference.pvv, 1e-6 * pll));
+  auto q = [&](int i, int j) { return packed[PackedIndex(std::max(i, j), std::min(i, j))]; };
+  for (int first = 1; first + blockSize - 1 <= n; first += blockSize) {
+    for (int i = first; i < first + blockSize; ++i) {
+      for (int j = first; j <= i; ++j) {
+        const double sparseQ = normals.values[SparseElementIndex(normals, i, j)];
+        const double scale = std::sqrt(q(i, i) * q(j, j));
+        if (std::fabs(sparseQ - q(i, j)) > kAgreement * scale) {
+          ADD_FAILURE() << "Q(" << i << ", " << j << "): " << sparseQ << " against " << q(i, j);
+          if (++worse > 5) return;
+        }
+      }
+    }
+  }
+}
+
+std::vector<std::vector<std::string>> Cells(const std::vector<TableRow>& rows) {
+  std::vector<std::vector<std::string>> cells;
+  for (const TableRow& row : rows) cells.push_back(row.cells);
+  return cells;
+}
+
+std::string Export(IoStatus (*write)(const CNetwork&, const std::string&, Launcher&), const CNetwork& network,
+                   const std::string& path) {
+  test::RecordingLauncher launcher;
+  EXPECT_TRUE(write(network, path, launcher));
+  return test::ReadBytes(path);
+}
+
+std::string Report(CNetwork& network, const std::string& path) {
+  test::RecordingLauncher launcher;
+  EXPECT_TRUE(WriteReport(network, path, launcher));
+  return test::ReadBytes(path);
+}
+
+std::string Cass(const CNetwork& network, const std::string& path) {
+  EXPECT_TRUE(WriteCass(network, path));
+  return test::ReadBytes(path);
+}
+
+// Everything the program prints of the two networks, cell by cell and byte
+// by byte.
+void ExpectSamePrintedResults(WindowRun& packed, WindowRun& sparse) {
+  EXPECT_EQ(sparse.messages.messages, packed.messages.messages);
+  EXPECT_EQ(Cells(BuildPointRows(sparse.network)), Cells(BuildPointRows(packed.network)));
+  EXPECT_EQ(Cells(BuildAdjustedRows(sparse.network)), Cells(BuildAdjustedRows(packed.network)));
+  EXPECT_EQ(Cells(BuildDistanceRows(sparse.network)), Cells(BuildDistanceRows(packed.network)));
+  EXPECT_EQ(Cells(BuildLevellingRows(sparse.network)), Cells(BuildLevellingRows(packed.network)));
+  for (int AdjustmentSummary::*summary :
+       {&AdjustmentSummary::redundancy, &AdjustmentSummary::unknowns, &AdjustmentSummary::observations}) {
+    EXPECT_EQ(sparse.network.planarSummary.*summary, packed.network.planarSummary.*summary);
+    EXPECT_EQ(sparse.network.levellingSummary.*summary, packed.network.levellingSummary.*summary);
+  }
+  test::TempDir dir;
+  EXPECT_EQ(Report(sparse.network, dir.Path("sparse.htm")), Report(packed.network, dir.Path("packed.htm")));
+  EXPECT_EQ(Export(WriteExcel, sparse.network, dir.Path("sparse.xls")),
+            Export(WriteExcel, packed.network, dir.Path("packed.xls")));
+  EXPECT_EQ(Cass(sparse.network, dir.Path("sparse.dat")), Cass(packed.network, dir.Path("packed.dat")));
+}
+
+// The whole comparison on one set of files.
+void ExpectPathsAgree(const std::vector<DataFile>& files) {
+  WindowRun packed(files, SolverPath::kPacked);
+  WindowRun sparse(files, SolverPath::kSparse);
+  ASSERT_EQ(sparse.planar, packed.planar);
+  ASSERT_EQ(sparse.levelling, packed.levelling);
+  if (packed.planar) {
+    packed.BuildPlanar();
+    sparse.BuildPlanar();
+    {
+      SCOPED_TRACE("planar");
+      ExpectSameNormalEquations(packed.network, sparse.network);
+      ExpectSameSolution(packed.network, sparse.network, packed.network.pllPlanar, 2,
+                         PlanarEliminationOrder(sparse.network));
+    }
+    packed.SolvePlanarNetwork();
+    sparse.SolvePlanarNetwork();
+  }
+  if (packed.levelling) {
+    packed.BuildLevelling();
+    sparse.BuildLevelling();
+    {
+      SCOPED_TRACE("levelling");
+      ExpectSameNormalEquations(packed.network, sparse.network);
+      ExpectSameSolution(packed.network, sparse.network, packed.network.pllLevelling, 1, {});
+    }
+    packed.SolveLevellingNetwork();
+    sparse.SolveLevellingNetwork();
+  }
+  ExpectSamePrintedResults(packed, sparse);
+}
+
+struct FileCase {
+  const char* name;
+  std::vector<std::pair<Kind, std::string>> files;  // kind, path
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+class BundledFiles : public testing::TestWithParam<FileCase> {};
+
+TEST_P(BundledFiles, SparsePathAgreesWithThePackedOne) {
+  std::vector<DataFile> files;
+  for (const auto& [kind, path] : GetParam().files) files.push_back({kind, FileText(path)});
+  ExpectPathsAgree(files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExamplesAndFixtures, BundledFiles,
+    testing::Values(
+        FileCase{"PlanarExample", {{Kind::kPlanar, test::ExamplePath("导线网.txt")}}},
+        FileCase{"LevellingExample", {{Kind::kLevelling, test::ExamplePath("水准网.txt")}}},
+        FileCase{"PingChaYiExample", {{Kind::kPingChaYi, test::ExamplePath("平差易数据.txt")}}},
+        FileCase{"PlanarAndLevellingExamples",
+                 {{Kind::kPlanar, test::ExamplePath("导线网.txt")},
+                  {Kind::kLevelling, test::ExamplePath("水准网.txt")}}},
+        FileCase{"PlanarFixture", {{Kind::kPlanar, test::TestDataPath("input/planar_gbk.txt")}}},
+        FileCase{"LevellingFixture", {{Kind::kLevelling, test::TestDataPath("input/levelling_gbk.txt")}}},
+        FileCase{"PingChaYiFixture", {{Kind::kPingChaYi, test::TestDataPath("input/pingchayi_gbk.txt")}}}),
+    [](const testing::TestParamInfo<FileCase>& c) { return std::string(c.param.name); });
+
+class GeneratedPlanar : public testing::TestWithParam<int> {};
+
+TEST_P(GeneratedPlanar, SparsePathAgreesWithThePackedOne) {
+  bench::PlanarNetworkSpec spec;
+  spec.points = GetParam();
+  spec.seed = 3;
+  ExpectPathsAgree({{Kind::kPlanar, bench::GeneratePlanarFile(spec)}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, GeneratedPlanar, testing::ValuesIn(kPlanarPoints));
+
+class GeneratedLevelling : public testing::TestWithParam<int> {};
+
+TEST_P(GeneratedLevelling, SparsePathAgreesWithThePackedOne) {
+  bench::LevellingNetworkSpec spec;
+  spec.benchmarks = GetParam();
+  spec.seed = 3;
+  ExpectPathsAgree({{Kind::kLevelling, bench::GenerateLevellingFile(spec)}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, GeneratedLevelling, testing::ValuesIn(kLevellingBenchmarks));
+
+// Networks that cannot be adjusted as they stand: both paths tell the same
+// and leave the same not-a-number results. With one known point the
+// rotation is free, and the packed elimination stops at the last column.
+struct TroubleCase {
+  const char* name;
+  Kind kind;
+  std::string text;
+  std::vector<std::string> messages;  // expected on both paths
+};
+
+std::string PlanarWithOneKnownPoint() {
+  bench::PlanarNetworkSpec spec;
+  spec.points = 30;
+  const std::string text = bench::GeneratePlanarFile(spec);
+  // After the precision line come the known points, up to the first
+  // station line (one without a comma); all but the first go.
+  std::string kept;
+  bool stations = false;
+  int known = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    stations |= line.find(',') == std::string::npos;
+    const bool isKnown = !stations && std::count(line.begin(), line.end(), ',') == 2 && line[0] == 'P';
+    if (isKnown && known++ > 0) continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
+
+class Trouble : public testing::TestWithParam<TroubleCase> {};
+
+TEST_P(Trouble, BothPathsTellTheSameAndLeaveTheSameResults) {
+  WindowRun packed({{GetParam().kind, GetParam().text}}, SolverPath::kPacked);
+  WindowRun sparse({{GetParam().kind, GetParam().text}}, SolverPath::kSparse);
+  for (WindowRun* run : {&packed, &sparse}) {
+    if (run->planar) {
+      run->BuildPlanar();
+      run->SolvePlanarNetwork();
+    }
+    if (run->levelling) {
+      run->BuildLevelling();
+      run->SolveLevellingNetwork();
+    }
+  }
+  EXPECT_EQ(packed.messages.messages, GetParam().messages);
+  ExpectSamePrintedResults(packed, sparse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, Trouble,
+    testing::Values(
+        TroubleCase{"PlanarWithOneKnownPoint",
+                    Kind::kPlanar,
+                    PlanarWithOneKnownPoint(),
+                    {adjust_messages::kTooFewKnownPoints, adjust_messages::PlanarUnsolvable("P000029")}},
+        TroubleCase{"PlanarWithoutRedundancy",
+                    Kind::kPlanar,
+                    "1.5,2,2\nK1,1000,1000\nK2,1000,2000\nK1\nK2,L,0\nP,L,45.0000\nP,S,707.107\n",
+                    {adjust_messages::kPlanarNoRedundancy}},
+        TroubleCase{"LevellingWithAStationNoLineFixes",
+                    Kind::kLevelling,
+                    "A,100\nA,B,1.000,1\nB,C,2.000,1\nC,A,-2.994,1\nC,E,0,0.5\n",
+                    {adjust_messages::LevellingUnsolvable("E")}},
+        TroubleCase{"LevellingWithoutRedundancy",
+                    Kind::kLevelling,
+                    "A,100\nA,B,1.5,2\n",
+                    {adjust_messages::kLevellingNoRedundancy}}),
+    [](const testing::TestParamInfo<TroubleCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace varo
