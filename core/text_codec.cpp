@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace varo {
 
@@ -125,28 +127,42 @@ std::string DecodeFileText(std::string_view bytes) {
 }
 
 std::string EncodeFileText(std::string_view utf8) {
-  std::string withCrLf;
-  withCrLf.reserve(utf8.size() + utf8.size() / 16);
-  for (const char c : utf8) {
-    if (c == '\n') withCrLf += '\r';
-    withCrLf += c;
-  }
-  std::string_view in = withCrLf;
   std::string out;
-  out.reserve(in.size());
-  Converter gbk("CP936", "UTF-8");
-  Converter gb18030("GB18030", "UTF-8");
-  while (!in.empty()) {
-    if (gbk.ok() && gbk.Convert(in, out)) break;
-    const size_t length = Utf8SequenceLength(in);
-    if (length == 0) {
-      out += '?';
-      in.remove_prefix(1);
-      continue;
+  out.reserve(utf8.size() + utf8.size() / 16);
+  // ASCII is the same in GBK: only the runs of other characters go through
+  // iconv, which costs most of the time of writing a large report.
+  std::optional<Converter> gbk;
+  std::optional<Converter> gb18030;
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  while (!utf8.empty()) {
+    const size_t asciiEnd = std::find_if_not(utf8.begin(), utf8.end(), isAscii) - utf8.begin();
+    std::string_view ascii = utf8.substr(0, asciiEnd);
+    for (size_t newline; (newline = ascii.find('\n')) != std::string_view::npos;) {
+      out.append(ascii.substr(0, newline));
+      out += "\r\n";
+      ascii.remove_prefix(newline + 1);
     }
-    std::string_view character = in.substr(0, length);
-    if (!gb18030.ok() || !gb18030.Convert(character, out)) out += '?';
-    in.remove_prefix(length);
+    out.append(ascii);
+    utf8.remove_prefix(asciiEnd);
+
+    const size_t otherEnd = std::find_if(utf8.begin(), utf8.end(), isAscii) - utf8.begin();
+    std::string_view in = utf8.substr(0, otherEnd);
+    utf8.remove_prefix(otherEnd);
+    if (in.empty()) continue;
+    if (!gbk) gbk.emplace("CP936", "UTF-8");
+    while (!in.empty()) {
+      if (gbk->ok() && gbk->Convert(in, out)) break;
+      const size_t length = Utf8SequenceLength(in);
+      if (length == 0) {
+        out += '?';
+        in.remove_prefix(1);
+        continue;
+      }
+      std::string_view character = in.substr(0, length);
+      if (!gb18030) gb18030.emplace("GB18030", "UTF-8");
+      if (!gb18030->ok() || !gb18030->Convert(character, out)) out += '?';
+      in.remove_prefix(length);
+    }
   }
   return out;
 }
