@@ -11,51 +11,6 @@ namespace varo {
 
 namespace {
 
-struct PermutedPattern {
-  std::vector<int> starts;
-  std::vector<int> rows;
-  std::vector<int> source;
-};
-
-// The lower triangle of P·N·Pᵀ for position[original] = new index, rows
-// ascending in each column.
-PermutedPattern Permute(const SparseNormals& normals, const std::vector<int>& position) {
-  const int n = static_cast<int>(position.size());
-  PermutedPattern permuted;
-  permuted.starts.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (int column = 0; column < n; ++column) {
-    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p)
-      ++permuted.starts[std::min(position[normals.rows[p]], position[column]) + 1];
-  }
-  for (int k = 0; k < n; ++k) permuted.starts[k + 1] += permuted.starts[k];
-  const std::size_t stored = normals.rows.size();
-  permuted.rows.resize(stored);
-  permuted.source.resize(stored);
-  std::vector<int> next(permuted.starts.begin(), permuted.starts.end() - 1);
-  for (int column = 0; column < n; ++column) {
-    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
-      const int a = position[normals.rows[p]];
-      const int b = position[column];
-      const int at = next[std::min(a, b)]++;
-      permuted.rows[at] = std::max(a, b);
-      permuted.source[at] = p;
-    }
-  }
-  std::vector<std::pair<int, int>> entries;
-  for (int k = 0; k < n; ++k) {
-    const int begin = permuted.starts[k];
-    const int end = permuted.starts[k + 1];
-    entries.clear();
-    for (int p = begin; p < end; ++p) entries.emplace_back(permuted.rows[p], permuted.source[p]);
-    std::sort(entries.begin(), entries.end());
-    for (int p = begin; p < end; ++p) {
-      permuted.rows[p] = entries[p - begin].first;
-      permuted.source[p] = entries[p - begin].second;
-    }
-  }
-  return permuted;
-}
-
 // Relaxed supernodes: up to this many columns always merge; up to the
 // next limits when the share of explicit zeros stays below the given one.
 constexpr int kAlwaysMergedColumns = 8;
@@ -64,6 +19,60 @@ constexpr double kSmallZeros = 0.8;
 constexpr int kMediumColumns = 48;
 constexpr double kMediumZeros = 0.1;
 constexpr double kLargeZeros = 0.05;
+
+struct PermutedPattern {
+  std::vector<int> starts;
+  std::vector<int> rows;
+  std::vector<int> source;
+};
+
+// The lower triangle of P·N·Pᵀ for position[original] = new index, rows
+// ascending in each column: the elements are bucketed by their new row, then
+// dealt out to their new columns row by row, which leaves every column
+// sorted without a sort.
+PermutedPattern Permute(const SparseNormals& normals, const std::vector<int>& position) {
+  const int n = static_cast<int>(position.size());
+  const std::size_t stored = normals.rows.size();
+  std::vector<int> rowStarts(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<int> columnStarts(static_cast<std::size_t>(n) + 1, 0);
+  for (int column = 0; column < n; ++column) {
+    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
+      const int a = position[normals.rows[p]];
+      const int b = position[column];
+      ++rowStarts[std::max(a, b) + 1];
+      ++columnStarts[std::min(a, b) + 1];
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    rowStarts[k + 1] += rowStarts[k];
+    columnStarts[k + 1] += columnStarts[k];
+  }
+  std::vector<int> byRowColumn(stored);
+  std::vector<int> byRowSource(stored);
+  std::vector<int> next(rowStarts.begin(), rowStarts.end() - 1);
+  for (int column = 0; column < n; ++column) {
+    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
+      const int a = position[normals.rows[p]];
+      const int b = position[column];
+      const int at = next[std::max(a, b)]++;
+      byRowColumn[at] = std::min(a, b);
+      byRowSource[at] = p;
+    }
+  }
+  PermutedPattern permuted;
+  permuted.rows.resize(stored);
+  permuted.source.resize(stored);
+  next.assign(columnStarts.begin(), columnStarts.end() - 1);
+  for (int row = 0; row < n; ++row) {
+    for (int q = rowStarts[row]; q < rowStarts[row + 1]; ++q) {
+      const int at = next[byRowColumn[q]]++;
+      permuted.rows[at] = row;
+      permuted.source[at] = byRowSource[q];
+    }
+  }
+  permuted.starts = std::move(columnStarts);
+  return permuted;
+}
 
 // For each column k, the columns i < k with an element in row k: the upper
 // triangle by columns.

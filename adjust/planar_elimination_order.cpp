@@ -1,9 +1,7 @@
 #include "adjust/planar_elimination_order.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <utility>
 
 #include "adjust/nested_dissection.h"
 #include "adjust/planar_columns.h"
@@ -23,26 +21,30 @@ std::vector<int> PlanarEliminationOrder(const CNetwork& network) {
     x[node] = std::isfinite(s.coord.x) ? s.coord.x : 0.0;
     y[node] = std::isfinite(s.coord.y) ? s.coord.y : 0.0;
   }
-  // Stations joined by an element of N, listed both ways.
-  std::vector<std::pair<int, int>> links;
-  for (int node = 0; node < stations; ++node) {
-    const int column = 2 * node;
-    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
-      const int other = normals.rows[p] / 2;
-      if (other == node) continue;
-      links.emplace_back(node, other);
-      links.emplace_back(other, node);
-    }
-  }
-  std::sort(links.begin(), links.end());
+  // Stations joined by an element of N, listed both ways. The X column of a
+  // station holds its own two rows, then two rows for each later station it
+  // meets.
   std::vector<int> starts(static_cast<std::size_t>(stations) + 1, 0);
-  std::vector<int> neighbours;
-  neighbours.reserve(links.size());
-  for (const auto& [node, other] : links) {
-    ++starts[node + 1];
-    neighbours.push_back(other);
-  }
+  auto forEachLink = [&](auto&& visit) {
+    for (int node = 0; node < stations; ++node) {
+      const int column = 2 * node;
+      for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; p += 2) {
+        const int other = normals.rows[p] / 2;
+        if (other != node) visit(node, other);
+      }
+    }
+  };
+  forEachLink([&](int a, int b) {
+    ++starts[a + 1];
+    ++starts[b + 1];
+  });
   for (int node = 0; node < stations; ++node) starts[node + 1] += starts[node];
+  std::vector<int> neighbours(static_cast<std::size_t>(starts[stations]));
+  std::vector<int> next(starts.begin(), starts.end() - 1);
+  forEachLink([&](int a, int b) {
+    neighbours[next[a]++] = b;
+    neighbours[next[b]++] = a;
+  });
 
   std::vector<int> order;
   order.reserve(static_cast<std::size_t>(2 * stations));

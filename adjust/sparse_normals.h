@@ -6,7 +6,6 @@
 // storages hold the same numbers.
 #include <cstddef>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "core/network.h"
@@ -39,7 +38,7 @@ class SparsePatternBuilder {
  private:
   int blockCount_;
   int blockSize_;
-  std::vector<std::pair<int, int>> pairs_;  // (higher block, lower block)
+  std::vector<std::vector<int>> higher_;  // per block, the higher blocks it meets
 };
 
 // Number of unknowns.
