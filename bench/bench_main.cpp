@@ -162,8 +162,11 @@ int main(int argc, char** argv) {
                "solver's normal equations and solution where it has at most "
             << denseMaxUnknowns << " unknowns.\n";
 
+  // Per kind: (points, total seconds) and (points, normal equations and solution).
   std::vector<std::pair<int, double>> planarTotals;
   std::vector<std::pair<int, double>> levellingTotals;
+  std::vector<std::pair<int, double>> planarSolves;
+  std::vector<std::pair<int, double>> levellingSolves;
   Kind current = cases.front().kind;
   PrintHeader(current);
   for (const Case& c : cases) {
@@ -179,16 +182,24 @@ int main(int argc, char** argv) {
     const bool runDense = sparse.ok && sparse.times.unknowns <= denseMaxUnknowns;
     if (runDense) dense = Measure(c, data, report, SolverPath::kPacked);
     PrintRow(c, sparse, runDense ? &dense : nullptr);
-    if (sparse.ok && c.points >= 1000)
-      (c.kind == Kind::kPlanar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
+    if (sparse.ok && c.points >= 1000) {
+      const bool planar = c.kind == Kind::kPlanar;
+      (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
+      (planar ? planarSolves : levellingSolves)
+          .emplace_back(c.points, sparse.times.Seconds("normals") + sparse.times.Seconds("solution"));
+    }
     std::filesystem::remove(data);
   }
   std::filesystem::remove_all(dir);
 
-  std::cout << "\nGrowth of the total time with the network, time ∝ points^k from 1,000 points up:";
-  if (planarTotals.size() >= 2) std::cout << " planar k = " << FormatFixed(GrowthExponent(planarTotals), 2) << ";";
-  if (levellingTotals.size() >= 2)
-    std::cout << " levelling k = " << FormatFixed(GrowthExponent(levellingTotals), 2) << ".";
-  std::cout << std::endl;
+  std::cout << "\nGrowth with the network, time ∝ points^k from 1,000 points up:\n";
+  auto exponents = [](const char* kind, const auto& totals, const auto& solves) {
+    if (totals.size() < 2) return;
+    std::cout << "  " << kind << ": whole run k = " << FormatFixed(GrowthExponent(totals), 2)
+              << ", normal equations and solution k = " << FormatFixed(GrowthExponent(solves), 2) << "\n";
+  };
+  exponents("planar", planarTotals, planarSolves);
+  exponents("levelling", levellingTotals, levellingSolves);
+  std::cout << std::flush;
   return 0;
 }
