@@ -1,8 +1,9 @@
 #pragma once
 // Which storage and solver an adjustment uses: the packed dense solver, the
-// reference whose arithmetic is fixed, or the sparse LDLᵀ solver with a
-// fill-reducing order and selected inversion. Both give the same results to
-// rounding; they differ in time and memory.
+// reference whose arithmetic is fixed, or the sparse Cholesky (LDLᵀ) solver
+// with a fill-reducing order and selected inversion. Both build the same
+// normal equations and give the same results to rounding; they differ in
+// time and memory.
 namespace varo {
 
 enum class SolverPath {
