@@ -2,7 +2,7 @@
 // levelling networks of growing size, the sparse solver against the packed
 // dense one where that finishes in reasonable time, with the peak memory of
 // each run. Every run is a forked child of its own.
-//   varo-bench [--quick] [--dense-max-unknowns N]
+//   varo-bench [--quick] [--only planar|levelling POINTS] [--dense-max-unknowns N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -134,20 +134,27 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
 
 int main(int argc, char** argv) {
   bool quick = false;
+  std::vector<Case> only;
   int denseMaxUnknowns = kDefaultDenseMaxUnknowns;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--quick") {
       quick = true;
+    } else if (arg == "--only" && i + 2 < argc && (argv[i + 1] == std::string("planar") ||
+                                                   argv[i + 1] == std::string("levelling"))) {
+      const Kind kind = argv[i + 1] == std::string("planar") ? Kind::kPlanar : Kind::kLevelling;
+      only.push_back({kind, std::atoi(argv[i + 2])});
+      i += 2;
     } else if (arg == "--dense-max-unknowns" && i + 1 < argc) {
       denseMaxUnknowns = std::atoi(argv[++i]);
     } else {
-      std::cerr << "usage: varo-bench [--quick] [--dense-max-unknowns N]\n";
+      std::cerr << "usage: varo-bench [--quick] [--only planar|levelling POINTS]... [--dense-max-unknowns N]\n";
       return 1;
     }
   }
   const std::vector<Case> cases =
-      quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
+      !only.empty() ? only
+      : quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
                                 {Kind::kLevelling, 5000}}
             : std::vector<Case>{{Kind::kPlanar, 100},      {Kind::kPlanar, 1000},     {Kind::kPlanar, 5000},
                                 {Kind::kPlanar, 20000},    {Kind::kLevelling, 1000},  {Kind::kLevelling, 5000},
