@@ -11,15 +11,14 @@
 #include <string_view>
 #include <utility>
 
-#include "core/text_codec.h"
 
 namespace varo {
 
 namespace {
 
-// Large enough that encoding and writing cost little per piece, small enough
-// that a report of any size needs no more memory than this.
-constexpr size_t kBlockBytes = 64 * 1024;
+// Large enough that handing a block to the writing thread costs little, small
+// enough that a report of any size needs no more memory than a few of them.
+constexpr size_t kBlockBytes = 256 * 1024;
 // The mode a newly created export gets before the process umask applies.
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kPermissionBits = 0777;
@@ -67,26 +66,12 @@ std::string ResolveTarget(const std::string& path) {
   return resolved;
 }
 
-// An existing file keeps its permissions; a new one gets those of a freshly
-// created file.
-mode_t ModeFor(const std::string& targetPath) {
+// The file a new export replaces, if there is one.
+bool IsRegularFile(const std::string& path, mode_t& mode) {
   struct stat info {};
-  if (::stat(targetPath.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return info.st_mode & kPermissionBits;
-  return kNewFileMode & ~CurrentUmask();
-}
-
-// 0 when all bytes were written, errno otherwise.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  mode = info.st_mode & kPermissionBits;
+  return true;
 }
 
 }  // namespace
@@ -107,8 +92,12 @@ ExportFile::ExportFile(std::string path)
     return;
   }
   tempPath_ = std::move(name);
-  targetMode_ = ModeFor(targetPath_);
+  // An existing file keeps its permissions; a new one gets those of a
+  // freshly created file.
+  replacing_ = IsRegularFile(targetPath_, targetMode_);
+  if (!replacing_) targetMode_ = kNewFileMode & ~CurrentUmask();
   pending_.reserve(kBlockBytes + kBlockBytes / 4);
+  writer_.emplace(fd_, replacing_);
 }
 
 ExportFile::~ExportFile() { Discard(); }
@@ -121,9 +110,7 @@ void ExportFile::Put(std::string_view utf8) {
 
 void ExportFile::Flush() {
   if (error_ != 0 || pending_.empty()) return;
-  const int error = WriteAll(fd_, EncodeFileText(pending_));
-  pending_.clear();
-  if (error != 0) Fail(error);
+  writer_->Write(pending_);
 }
 
 void ExportFile::Fail(int error) {
@@ -133,8 +120,17 @@ void ExportFile::Fail(int error) {
 
 IoStatus ExportFile::Commit() {
   Flush();
+  if (writer_) {
+    if (const int error = writer_->Finish()) Fail(error);
+    writer_.reset();
+  }
   if (error_ == 0 && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
-  if (error_ == 0 && ::fsync(fd_) != 0) Fail(errno);
+  // Replacing a file, the new text must be on disk before the rename, or a
+  // crash soon after could leave neither the old text nor the new. A new
+  // file has no old text to lose and is left to the kernel's own write-back,
+  // as any file written normally is: on a large report waiting for the disk
+  // would take longer than writing it.
+  if (error_ == 0 && replacing_ && ::fsync(fd_) != 0) Fail(errno);
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
@@ -151,6 +147,7 @@ IoStatus ExportFile::Commit() {
 }
 
 void ExportFile::Discard() {
+  writer_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());

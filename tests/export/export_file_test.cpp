@@ -66,17 +66,19 @@ TEST(ExportFile, TextReachesTheDiskWhileItIsProduced) {
   const std::string path = dir.Path("big.htm");
   const std::string piece(1000, 'v');
   ExportFile file(path);
-  for (int i = 0; i < 200; ++i) file.Put(piece);
+  for (int i = 0; i < 1000; ++i) file.Put(piece);
 
   // Before the end, the text so far is already in a temporary file beside
-  // the target, and the target does not exist yet.
+  // the target, and the target does not exist yet. Text goes to the writing
+  // thread in blocks of 256 KiB, and the third block is handed over only
+  // once the thread took the second, that is, wrote the first.
   const std::vector<std::string> entries = FolderEntries(dir.Path(""));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_NE(entries[0], "big.htm");
-  EXPECT_GE(fs::file_size(dir.Path(entries[0])), 64u * 1024u);
+  EXPECT_GE(fs::file_size(dir.Path(entries[0])), 256u * 1024u);
 
   ASSERT_TRUE(file.Commit());
-  EXPECT_EQ(fs::file_size(path), 200u * 1000u);
+  EXPECT_EQ(fs::file_size(path), 1000u * 1000u);
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"big.htm"});
 }
 

@@ -1,0 +1,99 @@
+#include "export/block_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "core/text_codec.h"
+
+namespace varo {
+
+namespace {
+
+// Written data is handed to the disk in pieces of this size; the kernel's
+// own write-back would wait for far more.
+constexpr off_t kSyncStartBytes = 8 * 1024 * 1024;
+
+// 0 when all bytes were written, errno otherwise.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+BlockWriter::BlockWriter(int fd, bool startSyncEarly)
+    : fd_(fd), startSyncEarly_(startSyncEarly), thread_([this] { Run(); }) {}
+
+BlockWriter::~BlockWriter() {
+  Finish();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void BlockWriter::Write(std::string& block) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !hasBlock_; });
+  if (error_ == 0) {
+    inHand_.swap(block);
+    hasBlock_ = true;
+  }
+  block.clear();
+  lock.unlock();
+  changed_.notify_all();
+}
+
+int BlockWriter::Finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !hasBlock_ && !busy_; });
+  return error_;
+}
+
+void BlockWriter::Run() {
+  std::string block;
+  std::string encoded;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return hasBlock_ || stopping_; });
+    if (!hasBlock_) return;
+    block.swap(inHand_);
+    hasBlock_ = false;
+    busy_ = true;
+    const bool failed = error_ != 0;
+    lock.unlock();
+    changed_.notify_all();
+    const int error = failed ? 0 : WriteEncoded(block, encoded);
+    lock.lock();
+    if (error_ == 0) error_ = error;
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+int BlockWriter::WriteEncoded(const std::string& utf8, std::string& encoded) {
+  encoded = EncodeFileText(utf8);
+  if (const int error = WriteAll(fd_, encoded)) return error;
+  written_ += static_cast<off_t>(encoded.size());
+  if (startSyncEarly_ && written_ - syncStarted_ >= kSyncStartBytes) {
+    // Only starts the writing; a failure shows in the sync before the rename.
+    ::sync_file_range(fd_, syncStarted_, written_ - syncStarted_, SYNC_FILE_RANGE_WRITE);
+    syncStarted_ = written_;
+  }
+  return 0;
+}
+
+}  // namespace varo
