@@ -1,6 +1,7 @@
 #include "adjust/normal_accumulator.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "adjust/packed_solver.h"
 
@@ -30,22 +31,17 @@ void PackedNormalAccumulator::AddRow(std::span<const RowEntry> row, double weigh
   AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, weight, constantTerm);
 }
 
-void SparseNormalAccumulator::AddSetRow(std::span<const RowEntry> row, double constantTerm) {
-  for (const RowEntry& entry : row) {
-    const auto same = std::find_if(setSum_.begin(), setSum_.end(),
-                                   [&](const RowEntry& e) { return e.column == entry.column; });
-    if (same != setSum_.end()) {
-      same->coefficient += entry.coefficient;
-    } else {
-      // Summed from 0.0 like the packed row, so that the sums agree to the bit.
-      setSum_.push_back({entry.column, 0.0 + entry.coefficient});
-    }
-  }
-  AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row, 1.0, constantTerm);
+void SparseNormalAccumulator::BeginSet() {
+  const SparseNormals& normals = network_.sparseNormals;
+  const int coordinates = SparseUnknownCount(normals) - static_cast<int>(normals.orientationOwners.size());
+  orientationColumn_ = coordinates + 1 + setsBegun_++;
+  assert(orientationColumn_ <= SparseUnknownCount(normals));
 }
 
-void SparseNormalAccumulator::EndSet(double weight, double constantTerm) {
-  AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, setSum_, weight, constantTerm);
+void SparseNormalAccumulator::AddSetRow(std::span<const RowEntry> row, double constantTerm) {
+  row_.assign(row.begin(), row.end());
+  row_.push_back({orientationColumn_, -1.0});
+  AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row_, 1.0, constantTerm);
 }
 
 void SparseNormalAccumulator::AddRow(std::span<const RowEntry> row, double weight, double constantTerm) {

@@ -44,19 +44,27 @@ class PackedNormalAccumulator final : public NormalAccumulator {
   int n_;
 };
 
-// Into sparseNormals, whose pattern must hold every row, and normalRhs.
+// Into sparseNormals, whose pattern must hold every row, and normalRhs. Here
+// a direction set's orientation is an unknown of its own, in the columns
+// after the coordinates, one per set in the order the sets come: each row
+// of the set has the coefficient −1 there, and EndSet adds nothing.
+// Eliminating those unknowns gives exactly the reduced sum equations; keeping
+// them keeps N as sparse as the lines, where a reduced sum equation joins
+// every two stations its set sights.
 class SparseNormalAccumulator final : public NormalAccumulator {
  public:
   explicit SparseNormalAccumulator(CNetwork& network) : network_(network) {}
 
-  void BeginSet() override { setSum_.clear(); }
+  void BeginSet() override;
   void AddSetRow(std::span<const RowEntry> row, double constantTerm) override;
-  void EndSet(double weight, double constantTerm) override;
+  void EndSet(double, double) override {}
   void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) override;
 
  private:
   CNetwork& network_;
-  std::vector<RowEntry> setSum_;
+  int setsBegun_ = 0;
+  int orientationColumn_ = 0;  // of the current set, from 1
+  std::vector<RowEntry> row_;
 };
 
 }  // namespace varo

@@ -24,6 +24,7 @@ void AllocateNormals(CNetwork& network, int n, bool sparse, bool withSetSumRow) 
   Release(network.sparseNormals.columnStarts);
   Release(network.sparseNormals.rows);
   Release(network.sparseNormals.values);
+  Release(network.sparseNormals.orientationOwners);
   if (sparse) {
     Release(network.normalMatrix);
   } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The order in which the sparse solver eliminates the planar unknowns:
-// nested dissection of the unknown stations on their approximate positions,
-// joined as the pattern of the sparse normals joins them; a station's X and
-// Y columns are eliminated together.
+// nested dissection of the stations on their approximate positions, joined
+// as the pattern of the sparse normals joins them; a station's X and Y
+// columns and its set's orientation are eliminated together.
 #include <vector>
 
 #include "core/network.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,13 @@ double DirectionConstantTerm(double azimuth, double z0, double reading) {
   return misclosure * kSecondsPerRadian;
 }
 
+// A located station's direction set has an orientation unknown when at
+// least one of its directions is usable.
+bool HasOrientationUnknown(const CStation& station) {
+  return station.hasApproxXY && std::any_of(station.directions.begin(), station.directions.end(),
+                                            [&](const CObservation& o) { return IsUsable(station, o); });
+}
+
 class PlanarNormalsBuilder {
  public:
   PlanarNormalsBuilder(CNetwork& network, NormalAccumulator& normals) : network_(network), normals_(normals) {}
@@ -120,9 +128,7 @@ void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
   for (const CObservation& o : station.directions)
     if (o.target->hasApproxXY && !IsUsable(station, o)) NoteCoincident(station, *o.target);
 
-  const bool anyUsable = std::any_of(station.directions.begin(), station.directions.end(),
-                                     [&](const CObservation& o) { return IsUsable(station, o); });
-  if (!anyUsable) {
+  if (!HasOrientationUnknown(station)) {
     --network_.setCount;  // no direction, no orientation unknown
     return;
   }
@@ -203,23 +209,39 @@ void NumberUnknowns(CNetwork& network) {
   network.knownOffset = network.knownXYCount;
 }
 
-// The pattern of N: a direction set couples its station with every located
-// target (the reduced sum equation meets them all), and its distances join
-// pairs of those.
+// The pattern of N with the sets' orientation unknowns kept: a direction
+// joins its set's orientation, its station and its target; a distance joins
+// the ends of a line that also carries a direction. Nodes: the stations with
+// unknowns (X and Y) in column order, then one orientation per set.
 SparseNormals PlanarPattern(CNetwork& network) {
   const int knownOffset = network.knownOffset;
-  auto block = [&](const CStation& s) { return s.seqNo - knownOffset - 1; };
-  SparsePatternBuilder pattern(network.locatedCount - network.knownXYCount, 2);
-  std::vector<int> blocks;
-  for (CStation& s : network.Stations()) {
-    if (!s.hasApproxXY || s.directions.empty()) continue;
-    blocks.clear();
-    if (HasPlanarUnknowns(s)) blocks.push_back(block(s));
-    for (const CObservation& o : s.directions)
-      if (o.target->hasApproxXY && HasPlanarUnknowns(*o.target)) blocks.push_back(block(*o.target));
-    pattern.Couple(blocks);
+  const int stationNodes = network.locatedCount - network.knownXYCount;
+  std::vector<int> owners;
+  for (const CStation& s : network.Stations())
+    if (HasOrientationUnknown(s)) owners.push_back(s.seqNo);
+  std::vector<int> nodeStarts;
+  nodeStarts.reserve(static_cast<std::size_t>(stationNodes) + owners.size() + 1);
+  for (int k = 0; k <= stationNodes; ++k) nodeStarts.push_back(2 * k);
+  for (std::size_t k = 1; k <= owners.size(); ++k) nodeStarts.push_back(2 * stationNodes + static_cast<int>(k));
+
+  SparsePatternBuilder pattern(std::move(nodeStarts));
+  auto node = [&](const CStation& s) { return s.seqNo - knownOffset - 1; };
+  int orientation = stationNodes;
+  std::vector<int> nodes;
+  for (const CStation& s : network.Stations()) {
+    if (!HasOrientationUnknown(s)) continue;
+    for (const CObservation& o : s.directions) {
+      if (!IsUsable(s, o)) continue;
+      nodes.assign({orientation});
+      if (HasPlanarUnknowns(s)) nodes.push_back(node(s));
+      if (HasPlanarUnknowns(*o.target)) nodes.push_back(node(*o.target));
+      pattern.Couple(nodes);
+    }
+    ++orientation;
   }
-  return pattern.Build();
+  SparseNormals normals = pattern.Build();
+  normals.orientationOwners = std::move(owners);
+  return normals;
 }
 
 }  // namespace
@@ -231,8 +253,10 @@ void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath pat
   NumberUnknowns(network);
   const int n = PlanarUnknownCount(network);
   const bool sparse = UsesSparse(path, n);
-  AllocateNormals(network, n, sparse, /*withSetSumRow=*/true);
-  if (sparse) network.sparseNormals = PlanarPattern(network);
+  SparseNormals pattern;
+  if (sparse) pattern = PlanarPattern(network);
+  AllocateNormals(network, sparse ? SparseUnknownCount(pattern) : n, sparse, /*withSetSumRow=*/true);
+  if (sparse) network.sparseNormals = std::move(pattern);
 
   PackedNormalAccumulator packed(network, n);
   SparseNormalAccumulator spread(network);

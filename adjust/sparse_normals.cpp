@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace varo {
 
@@ -15,32 +16,45 @@ void SetCoefficient(std::vector<RowEntry>& row, int column, double coefficient) 
   row.push_back({column, coefficient});
 }
 
-SparsePatternBuilder::SparsePatternBuilder(int blockCount, int blockSize)
-    : blockCount_(blockCount), blockSize_(blockSize), higher_(static_cast<std::size_t>(blockCount)) {}
+namespace {
 
-void SparsePatternBuilder::Couple(std::span<const int> blocks) {
-  for (int a : blocks) {
-    assert(a >= 0 && a < blockCount_);
-    for (int b : blocks)
+std::vector<int> UniformNodes(int blockCount, int blockSize) {
+  std::vector<int> starts(static_cast<std::size_t>(blockCount) + 1);
+  for (int k = 0; k <= blockCount; ++k) starts[k] = k * blockSize;
+  return starts;
+}
+
+}  // namespace
+
+SparsePatternBuilder::SparsePatternBuilder(std::vector<int> nodeStarts)
+    : nodeStarts_(std::move(nodeStarts)), higher_(nodeStarts_.size() - 1) {}
+
+SparsePatternBuilder::SparsePatternBuilder(int blockCount, int blockSize)
+    : SparsePatternBuilder(UniformNodes(blockCount, blockSize)) {}
+
+void SparsePatternBuilder::Couple(std::span<const int> nodes) {
+  for (int a : nodes) {
+    assert(a >= 0 && a < static_cast<int>(higher_.size()));
+    for (int b : nodes)
       if (b < a) higher_[b].push_back(a);
   }
 }
 
 SparseNormals SparsePatternBuilder::Build() {
   SparseNormals normals;
-  const int n = blockCount_ * blockSize_;
+  const int nodes = static_cast<int>(higher_.size());
+  const int n = nodeStarts_.back();
   normals.columnStarts.reserve(static_cast<std::size_t>(n) + 1);
   normals.columnStarts.push_back(0);
-  for (int block = 0; block < blockCount_; ++block) {
-    std::vector<int>& higher = higher_[block];
+  for (int node = 0; node < nodes; ++node) {
+    std::vector<int>& higher = higher_[node];
     std::sort(higher.begin(), higher.end());
     higher.erase(std::unique(higher.begin(), higher.end()), higher.end());
-    for (int k = 0; k < blockSize_; ++k) {
-      const int column = block * blockSize_ + k;
-      // The diagonal block from this column down, then the blocks below it.
-      for (int row = column; row < (block + 1) * blockSize_; ++row) normals.rows.push_back(row);
+    for (int column = nodeStarts_[node]; column < nodeStarts_[node + 1]; ++column) {
+      // The node's own columns from this one down, then the nodes below it.
+      for (int row = column; row < nodeStarts_[node + 1]; ++row) normals.rows.push_back(row);
       for (int other : higher)
-        for (int r = 0; r < blockSize_; ++r) normals.rows.push_back(other * blockSize_ + r);
+        for (int row = nodeStarts_[other]; row < nodeStarts_[other + 1]; ++row) normals.rows.push_back(row);
       normals.columnStarts.push_back(static_cast<int>(normals.rows.size()));
     }
     std::vector<int>().swap(higher);

@@ -22,23 +22,24 @@ struct RowEntry {
 // Sets the coefficient of column, replacing one the row already holds there.
 void SetCoefficient(std::vector<RowEntry>& row, int column, double coefficient);
 
-// The unknowns come in blocks of blockSize consecutive columns, one block
-// per station: block b (from 0) owns columns b·blockSize + 1 … (b + 1)·blockSize.
+// The unknowns come in nodes of consecutive columns: node k (from 0) owns
+// columns nodeStarts[k] + 1 … nodeStarts[k + 1], numbered from 1.
 class SparsePatternBuilder {
  public:
+  explicit SparsePatternBuilder(std::vector<int> nodeStarts);
+  // Nodes of blockSize columns each.
   SparsePatternBuilder(int blockCount, int blockSize);
 
-  // Every unknown of the listed blocks may meet every other one in an
-  // observation row (a block may be listed more than once).
-  void Couple(std::span<const int> blocks);
-  // The lower triangle of the coupled pattern, every value zero. Each block
-  // is coupled with itself, so a station's own unknowns always meet.
+  // Every unknown of the listed nodes may meet every other one in an
+  // observation row (a node may be listed more than once).
+  void Couple(std::span<const int> nodes);
+  // The lower triangle of the coupled pattern, every value zero. Each node
+  // is coupled with itself, so a node's own unknowns always meet.
   SparseNormals Build();
 
  private:
-  int blockCount_;
-  int blockSize_;
-  std::vector<std::vector<int>> higher_;  // per block, the higher blocks it meets
+  std::vector<int> nodeStarts_;
+  std::vector<std::vector<int>> higher_;  // per node, the higher nodes it meets
 };
 
 // Number of unknowns.

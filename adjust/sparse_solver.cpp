@@ -26,15 +26,22 @@ int SolverThreads(int unknowns) {
   return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
 }
 
-// The leading size × size block of N.
+// The block of N on its first `size` columns and its orientation columns,
+// these numbered on from `size`.
 SparseNormals LeadingBlock(const SparseNormals& normals, int size) {
+  const int n = SparseUnknownCount(normals);
+  const int coordinates = n - static_cast<int>(normals.orientationOwners.size());
+  const int dropped = coordinates - size;
+  auto kept = [&](int column) { return column < size || column >= coordinates; };
   SparseNormals block;
-  block.columnStarts.reserve(static_cast<std::size_t>(size) + 1);
-  for (int column = 0; column < size; ++column) {
+  block.columnStarts.reserve(static_cast<std::size_t>(n - dropped) + 1);
+  for (int column = 0; column < n; ++column) {
+    if (!kept(column)) continue;
     block.columnStarts.push_back(static_cast<int>(block.rows.size()));
     for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p) {
-      if (normals.rows[p] >= size) break;  // rows ascend
-      block.rows.push_back(normals.rows[p]);
+      const int row = normals.rows[p];
+      if (!kept(row)) continue;
+      block.rows.push_back(row < size ? row : row - dropped);
       block.values.push_back(normals.values[p]);
     }
   }
@@ -51,15 +58,28 @@ bool Factorisable(const SparseNormals& normals, std::span<const int> order) {
 // block of a positive semi-definite matrix that is singular stays singular
 // in every larger one. The whole matrix is known to be singular. Each block
 // is eliminated in the given order, restricted to its columns.
+//
+// Orientation unknowns stand for the reduced sum equations of the packed
+// solver, which eliminates them first: every block keeps all of them, and
+// the search runs over the coordinate columns. The block on the first j
+// coordinates and the orientations is singular exactly when the reduced
+// block N(1…j, 1…j) is, that being its Schur complement.
 int FirstUnsolvableColumn(const SparseNormals& normals, std::span<const int> order) {
+  const int n = SparseUnknownCount(normals);
+  const int coordinates = n - static_cast<int>(normals.orientationOwners.size());
   int low = 1;
-  int high = SparseUnknownCount(normals);
+  int high = coordinates;
   std::vector<int> blockOrder;
   while (low < high) {
     const int middle = low + (high - low) / 2;
     blockOrder.clear();
-    for (int column : order)
-      if (column < middle) blockOrder.push_back(column);
+    for (int column : order) {
+      if (column < middle) {
+        blockOrder.push_back(column);
+      } else if (column >= coordinates) {
+        blockOrder.push_back(column - (coordinates - middle));
+      }
+    }
     if (Factorisable(LeadingBlock(normals, middle), blockOrder)) {
       low = middle + 1;
     } else {

@@ -21,7 +21,8 @@ namespace varo {
 // of N. Otherwise unsolvableColumn names the column at which the packed
 // solver's elimination in natural order stops — the first j whose leading
 // block N(1…j, 1…j) is singular — and x, [pvv] and normals are left for the
-// caller to discard.
+// caller to discard. Orientation columns (SparseNormals::orientationOwners)
+// are unknowns like the others, and never the column named.
 ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
                                    std::span<double> solution, double pll, std::span<const int> order = {});
 

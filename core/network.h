@@ -163,6 +163,10 @@ struct SparseNormals {
   std::vector<int> columnStarts;  // n + 1 offsets into rows and values
   std::vector<int> rows;          // row (from 0) of each stored element
   std::vector<double> values;
+  // The last columns, one per direction set, are the sets' orientation
+  // unknowns, which the sparse planar adjustment carries rather than
+  // reducing them away: each holds the seqNo of its set's station.
+  std::vector<int> orientationOwners;
 };
 
 class CNetwork {

@@ -124,9 +124,11 @@ class WindowRun {
   SolverPath path_;
 };
 
-// Both paths build N and W with the same arithmetic: every element of the
-// sparse pattern equals the packed one to the bit, and the packed triangle
-// holds nothing outside the pattern.
+// Without direction sets both paths build N and W with the same arithmetic:
+// every element of the sparse pattern equals the packed one to the bit, and
+// the packed triangle holds nothing outside the pattern. (A planar sparse
+// build keeps the sets' orientations as unknowns, which the packed build
+// reduces away; there the solutions are compared.)
 void ExpectSameNormalEquations(const CNetwork& packed, const CNetwork& sparse) {
   const SparseNormals& normals = sparse.sparseNormals;
   const int n = SparseUnknownCount(normals);
@@ -149,15 +151,18 @@ void ExpectSameNormalEquations(const CNetwork& packed, const CNetwork& sparse) {
 }
 
 // Corrections, [pvv] and the blocks of Q the precision reads (2 × 2 per
-// station for a planar network, the diagonal for a levelling network).
+// station for a planar network, the diagonal for a levelling network), over
+// the unknowns of the packed system: the sparse one may hold the sets'
+// orientations after them.
 void ExpectSameSolution(const CNetwork& packedNetwork, const CNetwork& sparseNetwork, double pll, int blockSize,
                         const std::vector<int>& order) {
   SparseNormals normals = sparseNetwork.sparseNormals;
-  const int n = SparseUnknownCount(normals);
+  const int n = static_cast<int>(packedNetwork.normalRhs.size()) - 1;
+  ASSERT_EQ(SparseUnknownCount(normals), n + static_cast<int>(normals.orientationOwners.size()));
   std::vector<double> packed = packedNetwork.normalMatrix;
   std::vector<double> x(static_cast<std::size_t>(n) + 1);
   const ReductionResult reference = SolveNormals(packed, packedNetwork.normalRhs, x, n, pll);
-  std::vector<double> y(static_cast<std::size_t>(n) + 1);
+  std::vector<double> y(static_cast<std::size_t>(SparseUnknownCount(normals)) + 1);
   const ReductionResult result = SolveSparseNormals(normals, sparseNetwork.normalRhs, y, pll, order);
   ASSERT_EQ(result.unsolvableColumn, reference.unsolvableColumn);
   if (reference.unsolvableColumn != 0) return;
@@ -246,7 +251,6 @@ void ExpectPathsAgree(const std::vector<DataFile>& files) {
     sparse.BuildPlanar();
     {
       SCOPED_TRACE("planar");
-      ExpectSameNormalEquations(packed.network, sparse.network);
       ExpectSameSolution(packed.network, sparse.network, packed.network.pllPlanar, 2,
                          PlanarEliminationOrder(sparse.network));
     }

@@ -41,6 +41,19 @@ TEST(SparsePattern, SingleUnknownBlocksKeepTheirDiagonal) {
   EXPECT_EQ(Columns(pattern.Build()), (std::vector<std::vector<int>>{{0, 2}, {1}, {2}}));
 }
 
+TEST(SparsePattern, NodesOfDifferentSizesCoupleTheirOwnColumns) {
+  // Two stations of two columns, then two orientations of one column.
+  SparsePatternBuilder pattern(std::vector<int>{0, 2, 4, 5, 6});
+  const int direction[] = {2, 0, 1};  // orientation 0 sights from station 0 to station 1
+  const int other[] = {3, 1};
+  pattern.Couple(direction);
+  pattern.Couple(other);
+  const std::vector<std::vector<int>> expected = {
+      {0, 1, 2, 3, 4}, {1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5}, {4}, {5},
+  };
+  EXPECT_EQ(Columns(pattern.Build()), expected);
+}
+
 TEST(SparsePattern, NoUnknownsGiveAnEmptyMatrix) {
   const SparseNormals normals = SparsePatternBuilder(0, 2).Build();
   EXPECT_EQ(SparseUnknownCount(normals), 0);
