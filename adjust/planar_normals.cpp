@@ -49,7 +49,11 @@ void WriteCoefficients(const CStation& s, double aX, double aY, int knownOffset,
 // A direction enters the set only when its target is located and lies apart
 // from the station.
 bool IsUsable(const CStation& station, const CObservation& o) {
-  return o.target->hasApproxXY && Geometry(station, *o.target).lengthMetres != 0.0;
+  if (!o.target->hasApproxXY) return false;
+  // The length of Geometry is zero exactly when this is.
+  const double dx = o.target->coord.x - station.coord.x;
+  const double dy = o.target->coord.y - station.coord.y;
+  return dx * dx + dy * dy != 0.0;
 }
 
 // Mean orientation of the set: azimuth minus reading of every usable

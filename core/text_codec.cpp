@@ -105,14 +105,34 @@ class Converter {
   iconv_t cd_;
 };
 
+// Byte by byte as iconv would go, but ASCII, which GBK leaves as it is, is
+// copied without it: a data file is mostly digits. Each other character is
+// converted on its own from a window of two bytes, the longest a GBK
+// character is; one iconv cannot convert from it starts the next character
+// one byte on, after a replacement character.
 std::string DecodeGbk(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3 / 2);
   Converter gbk("UTF-8", "CP936");
   if (!gbk.ok()) return SanitiseUtf8(bytes);
-  while (!gbk.Convert(bytes, out)) {
-    out += kReplacement;
-    bytes.remove_prefix(1);
+  constexpr size_t kLongestCharacter = 2;
+  while (!bytes.empty()) {
+    const size_t ascii = std::find_if(bytes.begin(), bytes.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+                         bytes.begin();
+    out.append(bytes.substr(0, ascii));
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    std::string_view window = bytes.substr(0, kLongestCharacter);
+    const size_t before = window.size();
+    gbk.Convert(window, out);
+    const size_t converted = before - window.size();
+    if (converted == 0) {
+      out += kReplacement;
+      bytes.remove_prefix(1);
+    } else {
+      bytes.remove_prefix(converted);
+    }
   }
   return out;
 }

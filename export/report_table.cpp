@@ -13,15 +13,14 @@ std::string HtmlTableStart(std::string_view caption) {
   return start;
 }
 
-std::string HtmlCell(std::string_view text, int widthPt) {
-  std::string cell = "<td width=\"64\" height=\"18\" style=\"width: ";
-  cell += FormatInt(widthPt);
-  cell +=
+void PutHtmlCell(TextSink& out, std::string_view text, int widthPt) {
+  out.Put("<td width=\"64\" height=\"18\" style=\"width: ");
+  out.Put(FormatInt(widthPt));
+  out.Put(
       "pt; border: 1.0pt solid windowtext; padding-left: 5.4pt; padding-right: 5.4pt; "
-      "padding-top: 0cm; padding-bottom: 0cm\" align=\"center\" ><span>";
-  cell += text;
-  cell += "</span></td>\n";
-  return cell;
+      "padding-top: 0cm; padding-bottom: 0cm\" align=\"center\" ><span>");
+  out.Put(text);
+  out.Put("</span></td>\n");
 }
 
 std::string HtmlTableEnd() { return "</table><p>　</p><p></div>"; }

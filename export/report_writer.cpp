@@ -68,7 +68,7 @@ class ReportTable {
       : out_(out), topPt_(topPt), columns_(columns) {
     out_.Put(HtmlTableStart(caption));
     out_.Put(kHtmlRowStart);
-    for (const Column& c : columns_) out_.Put(HtmlCell(c.header, c.headerWidthPt));
+    for (const Column& c : columns_) PutHtmlCell(out_, c.header, c.headerWidthPt);
     out_.Put(kHtmlRowEnd);
     topPt_ += headerPt;
   }
@@ -77,7 +77,7 @@ class ReportTable {
     assert(cells.size() == columns_.size());
     out_.Put(kHtmlRowStart);
     const Column* column = columns_.data();
-    for (const std::string& text : cells) out_.Put(HtmlCell(text, (column++)->dataWidthPt));
+    for (const std::string& text : cells) PutHtmlCell(out_, text, (column++)->dataWidthPt);
     out_.Put(kHtmlRowEnd);
     topPt_ += kDataRowPt;
   }

@@ -25,16 +25,22 @@ TEST(PageFrame, IdeographicSpaceAndLineEndInTheFile) {
             "<p>\xA1\xA1</p><p align=\"center\"></p><p>\xA1\xA1</p>\r\n");
 }
 
+std::string Cell(std::string_view text, int widthPt) {
+  StringSink sink;
+  PutHtmlCell(sink, text, widthPt);
+  return sink.text;
+}
+
 TEST(ReportTable, FragmentsAreExact) {
   EXPECT_EQ(HtmlTableStart("[控制点成果表]"),
             "<p align=\"center\"><span style=\"font-size: 10.5pt; font-family: 宋体\">[控制点成果表]"
             "</span></p>\n<div align=\"center\"><table border=\"1\" cellspacing=\"0\" "
             "cellpadding=\"0\" style=\"border-collapse: collapse; border: medium none\">\n");
-  EXPECT_EQ(HtmlCell("<b>点名</b>", 80),
+  EXPECT_EQ(Cell("<b>点名</b>", 80),
             "<td width=\"64\" height=\"18\" style=\"width: 80pt; border: 1.0pt solid windowtext; "
             "padding-left: 5.4pt; padding-right: 5.4pt; padding-top: 0cm; padding-bottom: 0cm\" "
             "align=\"center\" ><span><b>点名</b></span></td>\n");
-  EXPECT_EQ(HtmlCell("-0.125", 100),
+  EXPECT_EQ(Cell("-0.125", 100),
             "<td width=\"64\" height=\"18\" style=\"width: 100pt; border: 1.0pt solid windowtext; "
             "padding-left: 5.4pt; padding-right: 5.4pt; padding-top: 0cm; padding-bottom: 0cm\" "
             "align=\"center\" ><span>-0.125</span></td>\n");
