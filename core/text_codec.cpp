@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -17,6 +18,19 @@ namespace {
 constexpr char kCtrlZ = '\x1a';
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the run of ASCII bytes at the start of s, looked at eight at a
+// time: the text of a large file is almost all ASCII.
+size_t AsciiPrefixLength(std::string_view s) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  size_t i = 0;
+  for (std::uint64_t word; i + sizeof word <= s.size(); i += sizeof word) {
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
 
 // Length of the valid UTF-8 sequence at the start of s, or 0.
 size_t Utf8SequenceLength(std::string_view s) {
@@ -45,6 +59,8 @@ size_t Utf8SequenceLength(std::string_view s) {
 bool LooksLikeUtf8(std::string_view bytes) {
   bool hasWideSequence = false;
   while (!bytes.empty()) {
+    bytes.remove_prefix(AsciiPrefixLength(bytes));
+    if (bytes.empty()) break;
     const size_t length = Utf8SequenceLength(bytes);
     if (length == 0) return false;
     if (length >= 3) hasWideSequence = true;
@@ -117,9 +133,7 @@ std::string DecodeGbk(std::string_view bytes) {
   if (!gbk.ok()) return SanitiseUtf8(bytes);
   constexpr size_t kLongestCharacter = 2;
   while (!bytes.empty()) {
-    const size_t ascii = std::find_if(bytes.begin(), bytes.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
-                         bytes.begin();
+    const size_t ascii = AsciiPrefixLength(bytes);
     out.append(bytes.substr(0, ascii));
     bytes.remove_prefix(ascii);
     if (bytes.empty()) break;
@@ -155,7 +169,7 @@ std::string EncodeFileText(std::string_view utf8) {
   std::optional<Converter> gb18030;
   const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
   while (!utf8.empty()) {
-    const size_t asciiEnd = std::find_if_not(utf8.begin(), utf8.end(), isAscii) - utf8.begin();
+    const size_t asciiEnd = AsciiPrefixLength(utf8);
     std::string_view ascii = utf8.substr(0, asciiEnd);
     for (size_t newline; (newline = ascii.find('\n')) != std::string_view::npos;) {
       out.append(ascii.substr(0, newline));
