@@ -131,8 +131,10 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
     const int nb = f - nc;
     const int* rows = e_.rows.data() + e_.rowStarts[s];
     for (int a = 0; a < f; ++a) scratch.relative[rows[a]] = a;
-    scratch.front.assign(static_cast<std::size_t>(f) * f, 0.0);
+    // Only the lower triangle of a front is ever read or written.
+    if (scratch.front.size() < static_cast<std::size_t>(f) * f) scratch.front.resize(static_cast<std::size_t>(f) * f);
     MatrixMap front(scratch.front.data(), f, f);
+    for (int column = 0; column < f; ++column) front.col(column).tail(f - column).setZero();
 
     for (int c = first; c < first + nc; ++c) {
       for (int p = e_.matrixStarts[c]; p < e_.matrixStarts[c + 1]; ++p)
@@ -161,9 +163,12 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
       pivotBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
       auto update = front.bottomRightCorner(nb, nb);
       update.selfadjointView<Eigen::Lower>().rankUpdate(below, -1.0);
-      updates[s] = update;
+      updates[s].resize(nb, nb);
+      updates[s].triangularView<Eigen::Lower>() = update;
     }
-    MatrixMap(Block(s), f, nc) = front.leftCols(nc);
+    MatrixMap block(Block(s), f, nc);
+    block = front.leftCols(nc);
+    block.topRows(nc).triangularView<Eigen::StrictlyUpper>().setZero();
     return true;
   };
 
