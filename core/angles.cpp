@@ -1,6 +1,9 @@
 #include "core/angles.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "core/number_text.h"
 
@@ -60,7 +63,17 @@ std::string FormatDms(double angle, bool fullCircle) {
     ++degrees;
   }
   degrees %= fullCircle ? 360 : 180;
-  return FormatInt(degrees) + "°" + FormatInt(minutes) + "'" + FormatInt(seconds) + "\"";
+  // Written in place: a report prints one for every observed line.
+  char text[32];
+  char* at = text;
+  auto put = [&](int value, std::string_view mark) {
+    at = std::to_chars(at, text + sizeof text, value).ptr;
+    at = std::copy(mark.begin(), mark.end(), at);
+  };
+  put(degrees, "°");
+  put(minutes, "'");
+  put(seconds, "\"");
+  return std::string(text, at);
 }
 
 }  // namespace varo

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace varo {
@@ -63,9 +66,46 @@ double ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
+namespace {
+
+// The digits of value rounded to `precision` decimals, when the rounding can
+// be told from the product value·10^precision in doubles — its error is
+// within half a unit in the last place, so a fraction clear of one half by
+// more than a unit rounds the same way as the exact value, which printf
+// rounds. That is nearly every value; the rest, and large ones, go the long
+// way (a report prints a million numbers).
+bool FormatFixedQuickly(double value, int precision, std::string& text) {
+  constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  constexpr double kLargest = 4503599627370496.0;  // 2^52: every double above is whole
+  if (precision < 0 || precision >= static_cast<int>(std::size(kPowers))) return false;
+  const double scaled = std::fabs(value) * kPowers[precision];
+  if (!(scaled < kLargest)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact below 2^52
+  const double unit = scaled * 0x1p-52;  // at least a unit in the last place of scaled
+  if (std::fabs(fraction - 0.5) <= unit) return false;
+  auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  for (int i = 0; i < precision; ++i, digits /= 10) *--at = static_cast<char>('0' + digits % 10);
+  if (precision > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (std::signbit(value)) *--at = '-';
+  text.assign(at, end);
+  return true;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int precision) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (std::string text; FormatFixedQuickly(value, precision, text)) return text;
   // The largest double printed with %.6f needs 309 + 1 + 6 characters.
   char buffer[400];
   const auto result =

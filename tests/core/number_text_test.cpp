@@ -51,6 +51,17 @@ TEST(FormatFixed, EqualsPrintfForAllKindsOfValues) {
     std::snprintf(expected, sizeof expected, "%.3f", value);
     EXPECT_EQ(Fixed3(value), expected) << value;
   }
+  // Next to every halfway point of the last digit, where the product with
+  // the power of ten cannot tell the rounding alone.
+  for (int precision = 0; precision <= 6; ++precision) {
+    for (int k = -2000; k <= 2000; ++k) {
+      const double halfway = (k + 0.5) / std::pow(10.0, precision) * (k % 7 == 0 ? 1e5 : 1.0);
+      for (double value : {std::nextafter(halfway, -HUGE_VAL), halfway, std::nextafter(halfway, HUGE_VAL)}) {
+        std::snprintf(expected, sizeof expected, "%.*f", precision, value);
+        ASSERT_EQ(FormatFixed(value, precision), expected) << value << " to " << precision;
+      }
+    }
+  }
   EXPECT_EQ(Fixed3(std::nan("")), "nan");
   EXPECT_EQ(Fixed3(-HUGE_VAL), "-inf");
   EXPECT_EQ(FormatInt(-131100), "-131100");
