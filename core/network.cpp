@@ -100,6 +100,11 @@ CStation* CNetwork::GetStation(const std::string& name) {
   return created;
 }
 
+void CNetwork::ReserveStations(size_t more) {
+  stations_.reserve(stations_.size() + more);
+  byName_.reserve(byName_.size() + more);
+}
+
 CStation* CNetwork::GetPlanarStation(const std::string& name, bool known) {
   CStation* station = GetStation(name);
   if (known) station->isKnownXY = true;

@@ -189,6 +189,9 @@ class CNetwork {
   CStation* FindStation(const std::string& name) const;
   CStation* GetPlanarStation(const std::string& name, bool known);
   CStation* GetLevellingStation(const std::string& name, bool known);
+  // Room for this many more stations, so that a large file is read without
+  // the name index growing step by step.
+  void ReserveStations(size_t more);
   // Stable partitions: stations with the flag first, each group keeping its
   // order.
   void MoveKnownXYFirst();

@@ -36,6 +36,8 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields) {
 }  // namespace
 
 void ReadLevellingText(CNetwork& network, std::string_view utf8) {
+  // A line names about one station not seen before.
+  network.ReserveStations(static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   InputLines lines(utf8);
   std::string line;
   while (lines.Next(line)) {

@@ -1,5 +1,6 @@
 #include "input/planar_reader.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/angles.h"
@@ -82,6 +83,8 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
 }  // namespace
 
 void ReadPlanarText(CNetwork& network, std::string_view utf8) {
+  // A line names about one station not seen before.
+  network.ReserveStations(static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   network.inputText.clear();
   bool precisionRead = false;
   CStation* current = nullptr;
