@@ -44,6 +44,12 @@ TEST(ReportTable, FragmentsAreExact) {
             "<td width=\"64\" height=\"18\" style=\"width: 100pt; border: 1.0pt solid windowtext; "
             "padding-left: 5.4pt; padding-right: 5.4pt; padding-top: 0cm; padding-bottom: 0cm\" "
             "align=\"center\" ><span>-0.125</span></td>\n");
+  // A long name goes the same way as a short one.
+  const std::string longName(300, 'x');
+  EXPECT_EQ(Cell(longName, 40),
+            "<td width=\"64\" height=\"18\" style=\"width: 40pt; border: 1.0pt solid windowtext; "
+            "padding-left: 5.4pt; padding-right: 5.4pt; padding-top: 0cm; padding-bottom: 0cm\" "
+            "align=\"center\" ><span>" + longName + "</span></td>\n");
   EXPECT_EQ(HtmlTableEnd(), "</table><p>\u3000</p><p></div>");
 }
 
