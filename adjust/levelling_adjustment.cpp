@@ -6,6 +6,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/normal_accumulator.h"
+#include "adjust/graph_elimination_order.h"
 #include "adjust/normal_storage.h"
 #include "adjust/packed_solver.h"
 #include "adjust/sparse_normals.h"
@@ -121,7 +122,8 @@ void SolveLevelling(CNetwork& network, MessageSink& messages) {
   // corrections are applied, its solution sharing workRow with the scratch.
   const bool sparse = HoldsSparseNormals(network);
   const ReductionResult reduction =
-      sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllLevelling)
+      sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllLevelling,
+                                  GraphEliminationOrder(network.sparseNormals))
              : SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, u, network.pllLevelling);
   if (reduction.unsolvableColumn != 0) {
     const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);

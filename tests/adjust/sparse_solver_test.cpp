@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "adjust/elimination_structure.h"
+#include "adjust/graph_elimination_order.h"
 #include "adjust/nested_dissection.h"
 #include "adjust/packed_solver.h"
 #include "adjust/sparse_normals.h"
@@ -345,6 +346,39 @@ TEST(NestedDissection, OrdersEveryNodeAndFillsLessThanRowByRow) {
   ASSERT_EQ(sorted, grid.rowByRow);
   EXPECT_LT(StoredFactor(AnalyseElimination(grid.sparse, grid.dissected)),
             StoredFactor(AnalyseElimination(grid.sparse, grid.rowByRow)) * 3 / 4);
+}
+
+// A levelling network without positions: a grid of benchmarks, a second
+// small loop apart from it and a lone benchmark.
+TEST(GraphEliminationOrder, OrdersEveryUnknownOfEveryPartAndFillsLessThanRowByRow) {
+  constexpr int kSide = 40;
+  const int n = kSide * kSide + 3 + 1;
+  SparsePatternBuilder pattern(n, 1);
+  auto join = [&](int a, int b) {
+    const int line[] = {a, b};
+    pattern.Couple(line);
+  };
+  for (int r = 0; r < kSide; ++r) {
+    for (int c = 0; c < kSide; ++c) {
+      if (c + 1 < kSide) join(r * kSide + c, r * kSide + c + 1);
+      if (r + 1 < kSide) join(r * kSide + c, (r + 1) * kSide + c);
+    }
+  }
+  const int loop = kSide * kSide;
+  join(loop, loop + 1);
+  join(loop + 1, loop + 2);
+  join(loop + 2, loop);
+  SparseNormals normals = pattern.Build();
+  for (int k = 0; k < n; ++k) normals.values[normals.columnStarts[k]] = 4.0;  // diagonals
+
+  const std::vector<int> order = GraphEliminationOrder(normals);
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<int> rowByRow(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) rowByRow[k] = k;
+  ASSERT_EQ(sorted, rowByRow);
+  EXPECT_LT(StoredFactor(AnalyseElimination(normals, order)),
+            StoredFactor(AnalyseElimination(normals, rowByRow)) * 3 / 4);
 }
 
 // Subtrees worked on by several threads give the very numbers one thread gives.

@@ -1,0 +1,18 @@
+#pragma once
+// An elimination order for unknowns that have no position in the plane, such
+// as the heights of a levelling network: nested dissection on coordinates
+// drawn from the graph itself. Two pairs of mutually distant unknowns are
+// found by breadth-first search, and each unknown is placed by its distances
+// in lines from them, so that the dissection's straight cuts follow the
+// network's own extent.
+#include <vector>
+
+#include "core/network.h"
+
+namespace varo {
+
+// Columns from 0 in elimination order, for normals whose every column is one
+// node of the graph that the pattern joins.
+std::vector<int> GraphEliminationOrder(const SparseNormals& normals);
+
+}  // namespace varo
