@@ -157,7 +157,8 @@ void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
     normals_.AddSetRow(row_, l);
     ++count;
   }
-  // Schreiber's reduced sum equation eliminates the orientation unknown.
+  // Schreiber's reduced sum equation eliminates the orientation unknown
+  // (the sparse storage keeps it instead).
   normals_.EndSet(-1.0 / count, total);
   network_.directionCount += count;
 }

@@ -2,9 +2,10 @@
 // Normal equations of the horizontal network by indirect observations. The
 // unknowns are corrections (cm) to the approximate X and Y of every located
 // station that is not known; directions (″) are observed in sets, one set per
-// station, whose orientation unknown is eliminated by the reduced sum
-// equation; distances enter as separate observations weighted by the
-// a-priori precision.
+// station, whose orientation unknown the packed build eliminates by the
+// reduced sum equation and the sparse build keeps as an unknown of its own;
+// distances enter as separate observations weighted by the a-priori
+// precision.
 #include "adjust/solver_path.h"
 #include "core/message_sink.h"
 #include "core/network.h"

@@ -1,7 +1,8 @@
 // The sparse path against the packed one, the reference, on whole networks:
 // every bundled example, every reader fixture and generated networks. Both
-// build the very same normal equations; their corrections, [pvv] and the
-// blocks of Q agree to 1e-9; and everything printed — the result tables, the
+// solve the same least-squares problem (the sparse planar build keeps the
+// sets' orientations as unknowns); their corrections, [pvv] and the blocks
+// of Q agree to 1e-9; and everything printed — the result tables, the
 // report, the spreadsheet and the CASS file — is identical, as are the
 // messages of networks that cannot be solved.
 #include <gtest/gtest.h>
