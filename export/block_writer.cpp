@@ -65,7 +65,6 @@ int BlockWriter::Finish() {
 
 void BlockWriter::Run() {
   std::string block;
-  std::string encoded;
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return hasBlock_ || stopping_; });
@@ -76,7 +75,7 @@ void BlockWriter::Run() {
     const bool failed = error_ != 0;
     lock.unlock();
     changed_.notify_all();
-    const int error = failed ? 0 : WriteEncoded(block, encoded);
+    const int error = failed ? 0 : WriteEncoded(block);
     lock.lock();
     if (error_ == 0) error_ = error;
     busy_ = false;
@@ -84,8 +83,8 @@ void BlockWriter::Run() {
   }
 }
 
-int BlockWriter::WriteEncoded(const std::string& utf8, std::string& encoded) {
-  encoded = EncodeFileText(utf8);
+int BlockWriter::WriteEncoded(const std::string& utf8) {
+  const std::string encoded = EncodeFileText(utf8);
   if (const int error = WriteAll(fd_, encoded)) return error;
   written_ += static_cast<off_t>(encoded.size());
   if (startSyncEarly_ && written_ - syncStarted_ >= kSyncStartBytes) {

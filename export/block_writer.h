@@ -33,7 +33,7 @@ class BlockWriter {
 
  private:
   void Run();
-  int WriteEncoded(const std::string& utf8, std::string& encoded);
+  int WriteEncoded(const std::string& utf8);  // errno, or 0
 
   const int fd_;
   const bool startSyncEarly_;
