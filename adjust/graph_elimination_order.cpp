@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <span>
 
 #include "adjust/nested_dissection.h"
 #include "adjust/sparse_normals.h"
@@ -43,18 +42,18 @@ Graph GraphOf(const SparseNormals& normals) {
   return graph;
 }
 
-// Distances in lines from the sources, each in its own part of the graph;
-// a part without a source is measured from its first node.
-std::vector<int> Distances(const Graph& graph, std::span<const int> sources) {
+// Distances in lines from source; every other part of the graph is measured
+// from its first node.
+std::vector<int> DistancesFrom(const Graph& graph, int source) {
   const int n = graph.Size();
   std::vector<int> distance(static_cast<std::size_t>(n), -1);
   std::vector<int> queue;
   queue.reserve(static_cast<std::size_t>(n));
-  auto search = [&](int source) {
-    if (distance[source] != -1) return;
-    distance[source] = 0;
+  auto search = [&](int from) {
+    if (distance[from] != -1) return;
+    distance[from] = 0;
     queue.clear();
-    queue.push_back(source);
+    queue.push_back(from);
     for (std::size_t head = 0; head < queue.size(); ++head) {
       const int node = queue[head];
       for (int p = graph.starts[node]; p < graph.starts[node + 1]; ++p) {
@@ -65,7 +64,7 @@ std::vector<int> Distances(const Graph& graph, std::span<const int> sources) {
       }
     }
   };
-  for (int source : sources) search(source);
+  search(source);
   for (int node = 0; node < n; ++node) search(node);
   return distance;
 }
@@ -73,11 +72,6 @@ std::vector<int> Distances(const Graph& graph, std::span<const int> sources) {
 // The node whose distance is largest, the first among equals.
 int Farthest(const std::vector<int>& distance) {
   return static_cast<int>(std::max_element(distance.begin(), distance.end()) - distance.begin());
-}
-
-std::vector<int> DistancesFrom(const Graph& graph, int source) {
-  const int sources[] = {source};
-  return Distances(graph, sources);
 }
 
 }  // namespace

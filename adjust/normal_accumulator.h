@@ -16,8 +16,9 @@ class NormalAccumulator {
   virtual ~NormalAccumulator() = default;
 
   // A direction set: the rows added between BeginSet and EndSet have weight
-  // 1 and are also summed into the set's row, which EndSet adds with the
-  // weight and constant term of the set's reduced sum equation.
+  // 1; EndSet gives the weight and constant term of the set's reduced sum
+  // equation, which eliminates its orientation (a storage that keeps the
+  // orientation as an unknown has no use for them).
   virtual void BeginSet() = 0;
   virtual void AddSetRow(std::span<const RowEntry> row, double constantTerm) = 0;
   virtual void EndSet(double weight, double constantTerm) = 0;
