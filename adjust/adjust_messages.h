@@ -32,6 +32,13 @@ inline std::string LevellingUnsolvable(const std::string& stationName) {
   return "高程网法方程无法求解，" + stationName + "点的高程没有足够的观测确定，请检查数据";
 }
 
+// The iterated planar adjustment stopped with corrections still large: the
+// results are not those of the least-squares solution.
+inline std::string PlanarNotConverged(int iterations, const std::string& stationName, const std::string& metres) {
+  return "平面网平差迭代" + std::to_string(iterations) + "次后仍未收敛，" + stationName + "点最后一次的坐标改正数为" +
+         metres + "m，结果不可靠，请检查数据";
+}
+
 // Lines given as (from, to) names, listed "A-B、C-D".
 using LineNames = std::vector<std::pair<std::string, std::string>>;
 

@@ -3,8 +3,14 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/approx_geometry.h"
+#include "adjust/approx_refinement.h"
 #include "core/angles.h"
 
 namespace varo {
@@ -14,33 +20,143 @@ namespace {
 // Local frame of the traversal: the start station's position, metres.
 constexpr double kLocalOriginX = 10000.0;
 constexpr double kLocalOriginY = 10000.0;
+// Two sights of a point cross well enough to place it when they meet at
+// more than this angle (radians, about 5°).
+constexpr double kLeastCrossingSine = 0.087;
 
-void Locate(CStation& station, double x, double y, std::deque<CStation*>& queue) {
-  station.coord.SetXY(x, y);
-  station.hasApproxXY = true;
-  if (!station.directions.empty()) queue.push_back(&station);
+// A sight from an oriented station to a point it has no distance to.
+struct Sight {
+  double x = 0.0;
+  double y = 0.0;
+  double azimuth = 0.0;
+};
+
+std::optional<std::pair<double, double>> LocatedPosition(const CStation& s) {
+  if (!s.hasApproxXY) return std::nullopt;
+  return std::make_pair(s.coord.x, s.coord.y);
 }
 
-// The first observation of the station whose target is already located,
-// or null when none is yet.
-const CObservation* OrientingObservation(const CStation& station) {
-  for (const CObservation& o : station.directions)
-    if (o.target->hasApproxXY) return &o;
-  return nullptr;
-}
-
-// Places the unlocated targets of an oriented station by polar transfer.
-void LocateTargets(CStation& station, const CObservation& orienting, std::deque<CStation*>& queue) {
-  const CStation& reference = *orienting.target;
-  // Orientation of the set: azimuth of the zero reading, not reduced to [0, 2π).
-  const double z = Azimuth(station.coord.x, station.coord.y, reference.coord.x, reference.coord.y) -
-                   orienting.direction;
-  for (const CObservation& o : station.directions) {
-    if (o.target->hasApproxXY) continue;
-    Locate(*o.target, station.coord.x + o.distance * std::cos(z + o.direction),
-           station.coord.y + o.distance * std::sin(z + o.direction), queue);
+// The breadth-first placing of the stations. Each station is queued once,
+// when it is located; a station with nothing located to orient on waits
+// aside and is queued again when one of its targets is located, so that the
+// work stays linear in the observations whatever the order of the file.
+class Traversal {
+ public:
+  explicit Traversal(CNetwork& network) {
+    for (CStation& s : network.Stations()) index_.emplace(&s, static_cast<int>(index_.size()));
+    observers_.resize(index_.size());
+    sights_.resize(index_.size());
+    waiting_.assign(index_.size(), false);
+    orientation_.resize(index_.size());
+    for (CStation& s : network.Stations())
+      for (const CObservation& o : s.directions)
+        if (IsDirectionToAnother(s, o)) observers_[Index(*o.target)].push_back(&s);
   }
-}
+
+  void Locate(CStation& station, double x, double y) {
+    station.coord.SetXY(x, y);
+    station.hasApproxXY = true;
+    if (!station.directions.empty()) queue_.push_back(&station);
+    for (CStation* observer : observers_[Index(station)]) {
+      if (!waiting_[Index(*observer)]) continue;
+      waiting_[Index(*observer)] = false;
+      queue_.push_back(observer);
+    }
+  }
+
+  // Works the queue; then places what two sights fix, and goes on while
+  // that locates anything.
+  void Run(CNetwork& network) {
+    do {
+      while (!queue_.empty()) {
+        CStation* station = queue_.front();
+        queue_.pop_front();
+        const std::optional<double> z = Orientation(*station);
+        if (!z) {
+          waiting_[Index(*station)] = true;
+          continue;
+        }
+        orientation_[Index(*station)] = *z;
+        PlaceTargets(*station, *z);
+      }
+    } while (PlaceBySights(network));
+  }
+
+ private:
+  int Index(const CStation& s) const { return index_.at(&s); }
+
+  // A line read from both ends gives the difference of the two sets'
+  // orientations with no position involved: z(station) = z(target) +
+  // reading back + π − reading out. Carried that way the orientation errs
+  // only by the noise of the readings along the way, where one taken from
+  // the positions of placed targets would add their errors, multiplied by
+  // the ratio of the lines, at every station. Without such a line the
+  // located targets orient the set.
+  std::optional<double> Orientation(const CStation& station) const {
+    double sumCos = 0.0;
+    double sumSin = 0.0;
+    for (const CObservation& o : station.directions) {
+      if (!IsDirectionToAnother(station, o)) continue;
+      const std::optional<double>& zTarget = orientation_[Index(*o.target)];
+      if (!zTarget) continue;
+      const CObservation* back = o.target->FindPlanarObservation(&station);
+      if (back == nullptr || !IsDirectionToAnother(*o.target, *back)) continue;
+      const double z = *zTarget + back->direction + kPi - o.direction;
+      sumCos += std::cos(z);
+      sumSin += std::sin(z);
+    }
+    if (sumCos != 0.0 || sumSin != 0.0) return std::atan2(sumSin, sumCos);
+    return SetOrientation(station, LocatedPosition);
+  }
+
+  void PlaceTargets(CStation& station, double z) {
+    for (const CObservation& o : station.directions) {
+      CStation& target = *o.target;
+      if (target.hasApproxXY || !IsDirectionToAnother(station, o)) continue;
+      const double azimuth = z + o.direction;
+      const double d = LineDistance(station, o);
+      if (d > 0) {
+        Locate(target, station.coord.x + d * std::cos(azimuth), station.coord.y + d * std::sin(azimuth));
+      } else {
+        sights_[Index(target)].push_back({station.coord.x, station.coord.y, azimuth});
+      }
+    }
+  }
+
+  // Each unlocated point sighted from two oriented stations at a good angle
+  // goes where the two sights that cross best meet.
+  bool PlaceBySights(CNetwork& network) {
+    bool placed = false;
+    for (CStation& s : network.Stations()) {
+      std::vector<Sight>& sights = sights_[Index(s)];
+      if (s.hasApproxXY || sights.size() < 2) continue;
+      const Sight* a = nullptr;
+      const Sight* b = nullptr;
+      double bestSine = kLeastCrossingSine;
+      for (std::size_t i = 0; i < sights.size(); ++i) {
+        for (std::size_t j = i + 1; j < sights.size(); ++j) {
+          const double sine = std::fabs(std::sin(sights[j].azimuth - sights[i].azimuth));
+          if (sine > bestSine) bestSine = sine, a = &sights[i], b = &sights[j];
+        }
+      }
+      if (a == nullptr) continue;
+      // a + t·(cos, sin)(a.azimuth) = b + u·(cos, sin)(b.azimuth), solved for t.
+      const double t = ((b->x - a->x) * std::sin(b->azimuth) - (b->y - a->y) * std::cos(b->azimuth)) /
+                       std::sin(b->azimuth - a->azimuth);
+      Locate(s, a->x + t * std::cos(a->azimuth), a->y + t * std::sin(a->azimuth));
+      std::vector<Sight>().swap(sights);
+      placed = true;
+    }
+    return placed;
+  }
+
+  std::unordered_map<const CStation*, int> index_;
+  std::vector<std::vector<CStation*>> observers_;  // per station, the stations that sight it
+  std::vector<std::vector<Sight>> sights_;         // per unlocated station, sights without a distance
+  std::vector<bool> waiting_;
+  std::vector<std::optional<double>> orientation_;  // per station, once taken from the queue
+  std::deque<CStation*> queue_;
+};
 
 CStation* FirstLocated(CNetwork& network) {
   for (CStation& s : network.Stations())
@@ -88,6 +204,37 @@ CStation* FixAzimuthTarget(CNetwork& network, CStation* anchor, MessageSink& mes
   return &target;
 }
 
+// Rotates and shifts the located figure so that its known stations lie as
+// near their given positions as a rigid motion allows: the centroids meet,
+// and the rotation is the least-squares one about them.
+void FitToKnownStations(CNetwork& network) {
+  double localX = 0, localY = 0, givenX = 0, givenY = 0;
+  int count = 0;
+  for (const CStation& s : network.Stations()) {
+    if (!s.hasApproxXY || !s.isKnownXY) continue;
+    localX += s.coord.x, localY += s.coord.y, givenX += s.given.x, givenY += s.given.y;
+    ++count;
+  }
+  localX /= count, localY /= count, givenX /= count, givenY /= count;
+  double cross = 0, dot = 0;
+  for (const CStation& s : network.Stations()) {
+    if (!s.hasApproxXY || !s.isKnownXY) continue;
+    const double lx = s.coord.x - localX, ly = s.coord.y - localY;
+    const double gx = s.given.x - givenX, gy = s.given.y - givenY;
+    cross += lx * gy - ly * gx;
+    dot += lx * gx + ly * gy;
+  }
+  const double theta = std::atan2(cross, dot);
+  const double cosTheta = std::cos(theta);
+  const double sinTheta = std::sin(theta);
+  for (CStation& p : network.Stations()) {
+    if (!p.hasApproxXY) continue;
+    const double dx = p.coord.x - localX;
+    const double dy = p.coord.y - localY;
+    p.coord.SetXY(givenX + dx * cosTheta - dy * sinTheta, givenY + dx * sinTheta + dy * cosTheta);
+  }
+}
+
 }  // namespace
 
 void ComputeApproxCoordinates(CNetwork& network) {
@@ -101,58 +248,43 @@ void ComputeApproxCoordinates(CNetwork& network) {
   }
   if (start == nullptr) return;  // nothing observed, nothing to locate
 
-  std::deque<CStation*> queue;
-  Locate(*start, kLocalOriginX, kLocalOriginY, queue);
-  // The first line of the start station has the local azimuth 0.
-  const CObservation& first = start->directions[0];
-  if (!first.target->hasApproxXY)
-    Locate(*first.target, start->coord.x + first.distance, start->coord.y, queue);
-
-  // A station none of whose targets is located yet waits at the end of the
-  // queue; the traversal ends when a whole round of the queue places nothing.
-  std::size_t waitedInARow = 0;
-  while (!queue.empty() && waitedInARow < queue.size()) {
-    CStation* station = queue.front();
-    queue.pop_front();
-    const CObservation* orienting = OrientingObservation(*station);
-    if (orienting == nullptr) {
-      queue.push_back(station);
-      ++waitedInARow;
-      continue;
+  Traversal traversal(network);
+  traversal.Locate(*start, kLocalOriginX, kLocalOriginY);
+  // The first line of the start station with a distance has the local
+  // azimuth 0.
+  for (const CObservation& o : start->directions) {
+    const double d = IsDirectionToAnother(*start, o) ? LineDistance(*start, o) : 0.0;
+    if (d > 0) {
+      if (!o.target->hasApproxXY) traversal.Locate(*o.target, start->coord.x + d, start->coord.y);
+      break;
     }
-    waitedInARow = 0;
-    LocateTargets(*station, *orienting, queue);
   }
+  traversal.Run(network);
 }
 
 void TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
   CStation* anchor = FirstLocated(network);
-  CStation* second = nullptr;
   if (network.hasKnownAzimuth) {
-    second = FixAzimuthTarget(network, anchor, messages);
-    if (second == nullptr) return;
+    if (FixAzimuthTarget(network, anchor, messages) == nullptr) return;
   } else {
     // The list is known-first, so this fails exactly when fewer than two
     // known stations were located.
-    second = anchor == nullptr ? nullptr : NextLocatedAfter(network, *anchor);
+    const CStation* second = anchor == nullptr ? nullptr : NextLocatedAfter(network, *anchor);
     if (second == nullptr || !second->isKnownXY) {
       messages.Show(adjust_messages::kTooFewKnownPoints);
       return;
     }
   }
 
-  const double theta = Azimuth(anchor->given.x, anchor->given.y, second->given.x, second->given.y) -
-                       Azimuth(anchor->coord.x, anchor->coord.y, second->coord.x, second->coord.y);
-  const double x0 = anchor->coord.x;
-  const double y0 = anchor->coord.y;
-  const double cosTheta = std::cos(theta);
-  const double sinTheta = std::sin(theta);
+  FitToKnownStations(network);
   for (CStation& p : network.Stations()) {
     if (!p.hasApproxXY) continue;
-    const double dx = p.coord.x - x0;
-    const double dy = p.coord.y - y0;
-    p.coord.SetXY(anchor->given.x + dx * cosTheta - dy * sinTheta,
-                  anchor->given.y + dx * sinTheta + dy * cosTheta);
+    p.approxX = p.coord.x;
+    p.approxY = p.coord.y;
+  }
+  RefineApproxCoordinates(network);
+  for (CStation& p : network.Stations()) {
+    if (!p.hasApproxXY || p.isKnownXY) continue;
     p.approxX = p.coord.x;
     p.approxY = p.coord.y;
   }

@@ -190,28 +190,42 @@ void PlanarNormalsBuilder::AddDistances(CStation& station) {
   }
 }
 
-// Counts the located stations and the direction sets, leaves knownXYCount
-// counting the located known stations and numbers the located stations.
+// Counts the located stations, leaves knownXYCount counting the located
+// known stations and numbers the located stations.
 void NumberUnknowns(CNetwork& network) {
-  network.pllPlanar = 0.0;
-  network.setCount = 0;
+  network.locatedCount = 0;
   int locatedKnown = 0;
   for (CStation& s : network.Stations()) {
     if (!s.hasApproxXY) continue;
     ++network.locatedCount;
-    if (!s.directions.empty()) ++network.setCount;
     if (s.isKnownXY) ++locatedKnown;
   }
   // The readers' count of known stations, less those not located; counted
   // here so that the columns always fit the arrays.
   network.knownXYCount = locatedKnown;
-  network.directionCount = 0;
-  network.secondaryCount = 0;
 
   int seqNo = 0;
   for (CStation& s : network.Stations())
     if (s.hasApproxXY) s.seqNo = ++seqNo;
   network.knownOffset = network.knownXYCount;
+}
+
+// Adds every observation at the current approximate coordinates and counts
+// what the redundancy needs; returns the lines left out for coincident ends.
+adjust_messages::LineNames AccumulateObservations(CNetwork& network, NormalAccumulator& normals) {
+  network.pllPlanar = 0.0;
+  network.setCount = 0;
+  network.directionCount = 0;
+  network.secondaryCount = 0;
+  for (const CStation& s : network.Stations())
+    if (s.hasApproxXY && !s.directions.empty()) ++network.setCount;
+  PlanarNormalsBuilder builder(network, normals);
+  for (CStation& s : network.Stations()) {
+    if (!s.hasApproxXY || s.directions.empty()) continue;
+    builder.AddDirectionSet(s);
+    builder.AddDistances(s);
+  }
+  return builder.CoincidentLines();
 }
 
 // The pattern of N with the sets' orientation unknowns kept: a direction
@@ -265,15 +279,24 @@ void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath pat
 
   PackedNormalAccumulator packed(network, n);
   SparseNormalAccumulator spread(network);
-  NormalAccumulator& normals = sparse ? static_cast<NormalAccumulator&>(spread) : packed;
-  PlanarNormalsBuilder builder(network, normals);
-  for (CStation& s : network.Stations()) {
-    if (!s.hasApproxXY || s.directions.empty()) continue;
-    builder.AddDirectionSet(s);
-    builder.AddDistances(s);
+  const adjust_messages::LineNames coincident =
+      AccumulateObservations(network, sparse ? static_cast<NormalAccumulator&>(spread) : packed);
+  if (!coincident.empty()) messages.Show(adjust_messages::CoincidentLines(coincident));
+}
+
+void RebuildPlanarNormals(CNetwork& network) {
+  const int n = PlanarUnknownCount(network);
+  std::fill(network.normalRhs.begin(), network.normalRhs.end(), 0.0);
+  if (HoldsSparseNormals(network)) {
+    std::fill(network.sparseNormals.values.begin(), network.sparseNormals.values.end(), 0.0);
+    SparseNormalAccumulator spread(network);
+    AccumulateObservations(network, spread);
+  } else {
+    std::fill(network.normalMatrix.begin(), network.normalMatrix.end(), 0.0);
+    std::fill(network.setSumRow.begin(), network.setSumRow.end(), 0.0);
+    PackedNormalAccumulator packed(network, n);
+    AccumulateObservations(network, packed);
   }
-  if (!builder.CoincidentLines().empty())
-    messages.Show(adjust_messages::CoincidentLines(builder.CoincidentLines()));
 }
 
 }  // namespace varo

@@ -23,4 +23,10 @@ namespace varo {
 // normalMatrix (packed) or sparseNormals; SolvePlanar follows it.
 void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
 
+// Forms the normal equations again at the current coordinates, in the
+// storage, numbering and (sparse) pattern of the last BuildPlanarNormals:
+// the next step of the iterated adjustment. The same observations take part;
+// no message is shown again.
+void RebuildPlanarNormals(CNetwork& network);
+
 }  // namespace varo

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/normal_storage.h"
 #include "adjust/packed_solver.h"
 #include "adjust/planar_columns.h"
 #include "adjust/planar_elimination_order.h"
+#include "adjust/planar_normals.h"
 #include "adjust/point_precision.h"
 #include "adjust/sparse_solver.h"
+#include "core/number_text.h"
 
 namespace varo {
 
@@ -40,6 +44,57 @@ void MarkUnsolved(CNetwork& network) {
   }
 }
 
+// One solution of the normal equations in whichever storage holds them.
+// The sparse solver analyses the pattern once and factorises into the same
+// memory at every iteration.
+class PlanarStep {
+ public:
+  explicit PlanarStep(CNetwork& network) : network_(network), sparse_(HoldsSparseNormals(network)) {}
+
+  ReductionResult Solve() {
+    if (!sparse_)
+      return SolveNormals(network_.normalMatrix, network_.normalRhs, network_.workRow,
+                          PlanarUnknownCount(network_), network_.pllPlanar);
+    if (!solver_) solver_.emplace(network_.sparseNormals, PlanarEliminationOrder(network_));
+    return solver_->Solve(network_.sparseNormals, network_.normalRhs, network_.workRow, network_.pllPlanar);
+  }
+
+  // Q = N⁻¹ of the last solution, in place of N.
+  void Invert() {
+    if (sparse_) {
+      solver_->PutInverse(network_.sparseNormals);
+    } else {
+      InvertReducedNormals(network_.normalMatrix, network_.workRow, PlanarUnknownCount(network_));
+    }
+  }
+
+ private:
+  CNetwork& network_;
+  bool sparse_;
+  std::optional<SparseNormalSolver> solver_;
+};
+
+struct LargestCorrection {
+  double metres = 0.0;  // how far a point moved; NaN when a correction is not finite
+  const CStation* station = nullptr;
+};
+
+// Applies the solution in workRow to the coordinates.
+LargestCorrection ApplyCorrections(CNetwork& network) {
+  const std::vector<double>& x = network.workRow;
+  LargestCorrection largest;
+  for (CStation& s : network.Stations()) {
+    if (!HasPlanarUnknowns(s)) continue;
+    const double dx = kMetresPerCentimetre * x[PlanarXColumn(s, network.knownOffset)];
+    const double dy = kMetresPerCentimetre * x[PlanarYColumn(s, network.knownOffset)];
+    s.coord.x += dx;
+    s.coord.y += dy;
+    const double moved = std::hypot(dx, dy);
+    if (!(moved <= largest.metres) && !std::isnan(largest.metres)) largest = {moved, &s};
+  }
+  return largest;
+}
+
 }  // namespace
 
 void SolvePlanar(CNetwork& network, MessageSink& messages) {
@@ -52,28 +107,33 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
                            .unknowns = n + network.setCount,
                            .observations = network.directionCount + network.secondaryCount};
 
-  // The sparse solver leaves Q on the pattern of N at once; the packed one
-  // inverts after the corrections are applied, its solution sharing workRow
-  // with the inversion's scratch.
-  const bool sparse = HoldsSparseNormals(network);
-  const ReductionResult reduction =
-      sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllPlanar,
-                                  PlanarEliminationOrder(network))
-             : SolveNormals(network.normalMatrix, network.normalRhs, network.workRow, n, network.pllPlanar);
-  if (reduction.unsolvableColumn != 0) {
-    const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
-    messages.Show(adjust_messages::PlanarUnsolvable(owner != nullptr ? owner->name : ""));
-    MarkUnsolved(network);
-    network.MoveKnownXYFirst();
-    return;
+  PlanarStep step(network);
+  ReductionResult reduction;
+  LargestCorrection largest;
+  int iterations = 0;
+  while (true) {
+    reduction = step.Solve();
+    ++iterations;
+    if (reduction.unsolvableColumn != 0) {
+      const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
+      messages.Show(adjust_messages::PlanarUnsolvable(owner != nullptr ? owner->name : ""));
+      MarkUnsolved(network);
+      network.planarSummary.iterations = iterations;
+      network.MoveKnownXYFirst();
+      return;
+    }
+    largest = ApplyCorrections(network);
+    if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||
+        iterations == kPlanarMaxIterations)
+      break;
+    RebuildPlanarNormals(network);
   }
-
-  const std::vector<double>& x = network.workRow;
-  for (CStation& s : network.Stations()) {
-    if (!HasPlanarUnknowns(s)) continue;
-    s.coord.x += kMetresPerCentimetre * x[PlanarXColumn(s, knownOffset)];
-    s.coord.y += kMetresPerCentimetre * x[PlanarYColumn(s, knownOffset)];
-  }
+  const bool converged = largest.metres < kPlanarConvergenceMetres;
+  network.planarSummary.iterations = iterations;
+  network.planarSummary.converged = converged;
+  if (!converged)
+    messages.Show(adjust_messages::PlanarNotConverged(
+        iterations, largest.station != nullptr ? largest.station->name : "", Fixed3(largest.metres)));
 
   double m0 = kNaN;
   if (redundancy > 0) {
@@ -85,7 +145,7 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
   network.sigmaDirection = m0;
   network.planarSummary.m0 = m0;
 
-  if (!sparse) InvertReducedNormals(network.normalMatrix, network.workRow, n);
+  step.Invert();
   for (CStation& s : network.Stations()) {
     if (!HasPlanarUnknowns(s)) continue;
     const int kx = PlanarXColumn(s, knownOffset);

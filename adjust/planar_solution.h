@@ -6,14 +6,31 @@
 
 namespace varo {
 
+// The adjustment is not linear: the observation equations are linearised at
+// the approximate coordinates, and a solution that moves a point by more
+// than kPlanarConvergenceMetres is followed by another, linearised at the
+// corrected coordinates (Gauss–Newton), up to kPlanarMaxIterations
+// solutions. m0 and the precision come from the last one.
+//
+// A hundredth of a millimetre, a hundredth of the last printed digit: once
+// the corrections are that small the next would be smaller still by orders
+// of magnitude (they shrink with the square of the last, divided by the
+// length of a line), so the printed coordinates are final.
+inline constexpr double kPlanarConvergenceMetres = 1e-5;
+// From approximations metres off, three or four solutions converge; a
+// network that needs more than this is not converging.
+inline constexpr int kPlanarMaxIterations = 10;
+
 // After BuildPlanarNormals: corrects coord of every located station that is
-// not known, stores m0 (″) in sigmaDirection, leaves Q = N⁻¹ in normalMatrix
+// not known, iterating as above, stores m0 (″) in sigmaDirection, leaves Q = N⁻¹ in normalMatrix
 // (or, built sparse, Q on the pattern of N in sparseNormals),
 // fills mp (m), ellipseE, ellipseF (cm) and ellipseAzimuth, writes
 // planarSummary and reorders the list known-first. Without redundancy the
 // coordinates are corrected but m0 and the precision are NaN; when the
 // normal equations cannot be solved the results of every unknown station are
-// NaN. Either case is told in one message. Run once per network.
+// NaN. Either case is told in one message, as is an iteration that does not
+// converge (the summary tells it, and how many solutions were made). Run
+// once per network.
 void SolvePlanar(CNetwork& network, MessageSink& messages);
 
 }  // namespace varo

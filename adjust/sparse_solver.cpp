@@ -103,24 +103,36 @@ std::vector<int> MinimumDegreeOrder(const SparseNormals& normals) {
   return {inverse.indices().data(), inverse.indices().data() + n};
 }
 
-ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
-                                   std::span<double> solution, double pll, std::span<const int> order) {
-  const int n = SparseUnknownCount(normals);
-  std::vector<int> minimumDegree;
-  if (order.empty()) {
-    minimumDegree = MinimumDegreeOrder(normals);
-    order = minimumDegree;
-  }
-  ReductionResult result;
-  SupernodalCholesky factor(AnalyseElimination(normals, order), SolverThreads(n));
-  if (!factor.Factorise(normals.values)) {
-    result.unsolvableColumn = FirstUnsolvableColumn(normals, order);
+namespace {
+
+std::vector<int> OrderOrMinimumDegree(const SparseNormals& normals, std::span<const int> order) {
+  if (order.empty()) return MinimumDegreeOrder(normals);
+  return {order.begin(), order.end()};
+}
+
+}  // namespace
+
+SparseNormalSolver::SparseNormalSolver(const SparseNormals& normals, std::span<const int> order)
+    : order_(OrderOrMinimumDegree(normals, order)),
+      factor_(AnalyseElimination(normals, order_), SolverThreads(SparseUnknownCount(normals))) {}
+
+ReductionResult SparseNormalSolver::Solve(const SparseNormals& normals, std::span<const double> rhs,
+                                          std::span<double> solution, double pll) {
+  if (!factor_.Factorise(normals.values)) {
+    ReductionResult result;
+    result.unsolvableColumn = FirstUnsolvableColumn(normals, order_);
     return result;
   }
+  return SolveAgain(rhs, solution, pll);
+}
 
+ReductionResult SparseNormalSolver::SolveAgain(std::span<const double> rhs, std::span<double> solution,
+                                               double pll) const {
+  const int n = static_cast<int>(order_.size());
+  ReductionResult result;
   std::vector<double> x(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) x[i] = -rhs[i + 1];
-  factor.Solve(x);
+  factor_.Solve(x);
   solution[0] = 0.0;
   double wx = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -128,12 +140,22 @@ ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const doubl
     wx += rhs[i + 1] * x[i];
   }
   result.pvv = pll + wx;  // pll − WᵀN⁻¹W
+  return result;
+}
 
-  factor.InvertSelected();
-  for (int column = 0; column < n; ++column) {
+void SparseNormalSolver::PutInverse(SparseNormals& normals) {
+  factor_.InvertSelected();
+  for (int column = 0; column < SparseUnknownCount(normals); ++column) {
     for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p)
-      normals.values[p] = factor.InverseElement(normals.rows[p], column);
+      normals.values[p] = factor_.InverseElement(normals.rows[p], column);
   }
+}
+
+ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
+                                   std::span<double> solution, double pll, std::span<const int> order) {
+  SparseNormalSolver solver(normals, order);
+  const ReductionResult result = solver.Solve(normals, rhs, solution, pll);
+  if (result.unsolvableColumn == 0) solver.PutInverse(normals);
   return result;
 }
 

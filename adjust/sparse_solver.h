@@ -9,9 +9,36 @@
 #include <vector>
 
 #include "adjust/packed_solver.h"
+#include "adjust/supernodal_cholesky.h"
 #include "core/network.h"
 
 namespace varo {
+
+// A sparse system solved more than once on one pattern, as an iterated
+// adjustment does: the order and the symbolic analysis are made once, and
+// each factorisation goes into the memory of the last.
+class SparseNormalSolver {
+ public:
+  // order as for SolveSparseNormals.
+  SparseNormalSolver(const SparseNormals& normals, std::span<const int> order);
+
+  // Factorises the current values of normals and solves, as
+  // SolveSparseNormals does, but leaves normals as they are.
+  ReductionResult Solve(const SparseNormals& normals, std::span<const double> rhs, std::span<double> solution,
+                        double pll);
+
+  // After a Solve that found every pivot positive: the solution of the same
+  // N with another right-hand side, without factorising again.
+  ReductionResult SolveAgain(std::span<const double> rhs, std::span<double> solution, double pll) const;
+
+  // After a Solve that found every pivot positive: normals.values holds
+  // Q = N⁻¹ on the pattern of N.
+  void PutInverse(SparseNormals& normals);
+
+ private:
+  std::vector<int> order_;
+  SupernodalCholesky factor_;
+};
 
 // On entry normals holds N and rhs holds W (indexed from 1); order lists the
 // columns (from 0) in the order to eliminate them, or is empty for an

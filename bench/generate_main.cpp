@@ -1,27 +1,62 @@
 // varo-generate: writes a synthetic planar or levelling network file.
-//   varo-generate planar|levelling POINTS SEED FILE
+//   varo-generate planar|levelling POINTS SEED FILE [--truth FILE]
+//                 [--layout scattered|grid|radial] [--start random|backsight]
+// --truth writes the true coordinates of a planar network (name,X,Y lines).
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "bench/network_generator.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 
+namespace {
+
+int Usage() {
+  std::cerr << "usage: varo-generate planar|levelling POINTS SEED FILE [--truth FILE]\n"
+               "                     [--layout scattered|grid|radial] [--start random|backsight]\n";
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: varo-generate planar|levelling POINTS SEED FILE\n";
-    return 1;
-  }
+  if (argc < 5) return Usage();
   const std::string kind = argv[1];
   const int points = std::atoi(argv[2]);
   const auto seed = static_cast<std::uint64_t>(std::strtoull(argv[3], nullptr, 10));
+  std::string truthPath;
+  varo::bench::PlanarNetworkSpec planar;
+  planar.points = points;
+  planar.seed = seed;
+  for (int i = 5; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const std::string value = argv[++i];
+    if (option == "--truth") {
+      truthPath = value;
+    } else if (option == "--layout" && (value == "scattered" || value == "grid" || value == "radial")) {
+      planar.layout = value == "grid"     ? varo::bench::PlanarLayout::kGrid
+                      : value == "radial" ? varo::bench::PlanarLayout::kRadial
+                                          : varo::bench::PlanarLayout::kScattered;
+    } else if (option == "--start" && (value == "random" || value == "backsight")) {
+      planar.setStart =
+          value == "random" ? varo::bench::SetStart::kRandomNeighbour : varo::bench::SetStart::kBacksight;
+    } else {
+      return Usage();
+    }
+  }
   std::string text;
   if (kind == "planar") {
-    varo::bench::PlanarNetworkSpec spec;
-    spec.points = points;
-    spec.seed = seed;
-    text = varo::bench::GeneratePlanarFile(spec);
+    const varo::bench::GeneratedNetwork network = varo::bench::GeneratePlanarNetwork(planar);
+    text = network.text;
+    if (!truthPath.empty()) {
+      std::ofstream truth(truthPath, std::ios::binary);
+      for (const varo::bench::TruePoint& p : network.truth)
+        truth << p.name << ',' << varo::FormatFixed(p.x, 4) << ',' << varo::FormatFixed(p.y, 4) << '\n';
+      if (!truth) return 2;
+    }
   } else if (kind == "levelling") {
     varo::bench::LevellingNetworkSpec spec;
     spec.benchmarks = points;

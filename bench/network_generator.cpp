@@ -43,15 +43,34 @@ std::string DmsText(double radians) {
 
 int GridSide(int count) { return std::max(2, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))))); }
 
-std::vector<Point> JitteredGrid(int count, double spacing, std::mt19937_64& random) {
+std::vector<Point> JitteredGrid(int count, double spacing, double jitterShare, std::mt19937_64& random) {
   const int side = GridSide(count);
-  std::uniform_real_distribution<double> jitter(-0.2 * spacing, 0.2 * spacing);
+  std::uniform_real_distribution<double> jitter(-jitterShare * spacing, jitterShare * spacing);
   std::vector<Point> points;
   points.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int row = i / side;
     const int column = i % side;
     points.push_back({3380000.0 + row * spacing + jitter(random), 500000.0 + column * spacing + jitter(random)});
+  }
+  return points;
+}
+
+// Two set-ups a few spacings apart, the other points scattered uniformly in
+// a disc around them, no closer to a set-up than one spacing.
+std::vector<Point> RadialPoints(int count, double spacing, std::mt19937_64& random) {
+  const Point centre{3380000.0, 500000.0};
+  const double radius = spacing * std::sqrt(static_cast<double>(count)) / 2.0 + 3.0 * spacing;
+  std::vector<Point> points = {{centre.x, centre.y - spacing}, {centre.x, centre.y + spacing}};
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  while (static_cast<int>(points.size()) < count) {
+    const double r = radius * std::sqrt(unit(random));
+    const double a = kTwoPi * unit(random);
+    const Point p{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+    if (std::hypot(p.x - points[0].x, p.y - points[0].y) < spacing ||
+        std::hypot(p.x - points[1].x, p.y - points[1].y) < spacing)
+      continue;
+    points.push_back(p);
   }
   return points;
 }
@@ -91,18 +110,11 @@ std::vector<int> NearestNeighbours(const std::vector<Point>& points, int i, int 
   return nearest;
 }
 
-// Puts each set into the order a field crew reads it: first the backsight,
-// then clockwise. The approximate coordinates are carried breadth-first from
-// the start station, each station oriented on the first target of its set
-// that is already placed; a backsight to the station it was placed from
-// keeps the orientation error a random walk. Oriented on a shorter line than
-// the ones it carries on, a station would multiply the errors of its
-// neighbours, and across a network of thousands of points the approximate
-// coordinates would drift by kilometres — too far for the single linearised
-// adjustment. Without a backsight in the set the longest placed line orients
-// it. This replays the traversal: the start is the first known point with a
-// set (the file lists known points first), its first line is laid down, and
-// a station with nothing placed yet waits at the end of the queue.
+// Puts each set into the order a tidy field crew reads it: first the
+// backsight, then clockwise. The backsight is the station that a
+// breadth-first traversal from the start (the first known point) reached it
+// from, or without one the longest line to a station already reached: the
+// friendliest data an approximation can get.
 void OrderSetsFromBacksight(std::vector<std::vector<int>>& sets, const std::vector<Point>& points, int start) {
   const int count = static_cast<int>(points.size());
   auto azimuth = [&](int from, int to) {
@@ -167,24 +179,60 @@ void OrderSetsFromBacksight(std::vector<std::vector<int>>& sets, const std::vect
   }
 }
 
-}  // namespace
+// Clockwise from a target taken at random, as a crew starts a set on
+// whichever neighbour it sights first.
+void OrderSetsFromRandomTarget(std::vector<std::vector<int>>& sets, const std::vector<Point>& points,
+                               std::mt19937_64& random) {
+  for (size_t station = 0; station < sets.size(); ++station) {
+    std::vector<int>& set = sets[station];
+    if (set.empty()) continue;
+    const Point& p = points[station];
+    auto azimuth = [&](int target) { return Azimuth(p.x, p.y, points[target].x, points[target].y); };
+    std::sort(set.begin(), set.end(), [&](int a, int b) { return azimuth(a) < azimuth(b); });
+    std::uniform_int_distribution<size_t> first(0, set.size() - 1);
+    std::rotate(set.begin(), set.begin() + static_cast<std::ptrdiff_t>(first(random)), set.end());
+  }
+}
 
-std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
-  std::mt19937_64 random(spec.seed);
-  const int count = std::max(spec.points, 4);
+// Sets of the two set-ups of the radial layout: each observes the other and
+// every other point.
+std::vector<std::vector<int>> RadialSets(int count) {
+  std::vector<std::vector<int>> sets(static_cast<size_t>(count));
+  for (int station = 0; station < 2; ++station)
+    for (int target = 0; target < count; ++target)
+      if (target != station) sets[station].push_back(target);
+  return sets;
+}
+
+std::vector<std::vector<int>> NeighbourSets(const std::vector<Point>& points, std::mt19937_64& random) {
+  const int count = static_cast<int>(points.size());
   const int side = GridSide(count);
-  const std::vector<Point> points = JitteredGrid(count, spec.spacingMetres, random);
-
   std::uniform_int_distribution<int> setSize(4, 8);
   std::vector<std::vector<int>> sets(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) sets[i] = NearestNeighbours(points, i, setSize(random), side);
-  // A station also sights back every station that sights it, so that each
-  // set holds its backsight.
+  // A station also sights back every station that sights it.
   for (int i = 0; i < count; ++i)
     for (int j : std::vector<int>(sets[i]))
       if (std::find(sets[j].begin(), sets[j].end(), i) == sets[j].end()) sets[j].push_back(i);
-  const std::vector<int> known = BorderPoints(count);
-  OrderSetsFromBacksight(sets, points, known.front());
+  return sets;
+}
+
+}  // namespace
+
+GeneratedNetwork GeneratePlanarNetwork(const PlanarNetworkSpec& spec) {
+  std::mt19937_64 random(spec.seed);
+  const int count = std::max(spec.points, 4);
+  const bool radial = spec.layout == PlanarLayout::kRadial;
+  const std::vector<Point> points =
+      radial ? RadialPoints(count, spec.spacingMetres, random)
+             : JitteredGrid(count, spec.spacingMetres, spec.layout == PlanarLayout::kGrid ? 0.2 : 0.4, random);
+  std::vector<std::vector<int>> sets = radial ? RadialSets(count) : NeighbourSets(points, random);
+  const std::vector<int> known = radial ? std::vector<int>{0, 1} : BorderPoints(count);
+  if (spec.setStart == SetStart::kBacksight) {
+    OrderSetsFromBacksight(sets, points, known.front());
+  } else {
+    OrderSetsFromRandomTarget(sets, points, random);
+  }
 
   // Who observes each line, so that its one distance is measured at a
   // station that sights the other end.
@@ -195,7 +243,8 @@ std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
   std::bernoulli_distribution fromThisEnd(0.5);
 
   std::normal_distribution<double> unit(0.0, 1.0);
-  std::string text;
+  GeneratedNetwork network;
+  std::string& text = network.text;
   text.reserve(static_cast<size_t>(count) * 200);
   text += FormatFixed(spec.sigmaDirectionSeconds, 1) + "," + FormatFixed(spec.sigmaDistConstMm, 1) + "," +
           FormatFixed(spec.sigmaDistPpm, 1) + "\n";
@@ -207,11 +256,13 @@ std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
     if (targets.empty()) continue;
     text += PointName(i) + "\n";
     const Point& p = points[i];
+    // The circle is set near zero on the first target; every reading has
+    // its noise, so the first may read just below a full turn.
     const double zero = Azimuth(p.x, p.y, points[targets[0]].x, points[targets[0]].y);
     std::string distances;
     for (int j : targets) {
       const Point& q = points[j];
-      const double noise = j == targets[0] ? 0.0 : unit(random) * spec.sigmaDirectionSeconds / kSecondsPerRadian;
+      const double noise = unit(random) * spec.sigmaDirectionSeconds / kSecondsPerRadian;
       text += PointName(j) + ",L," + DmsText(Azimuth(p.x, p.y, q.x, q.y) - zero + noise) + "\n";
 
       const std::pair<int, int> line = {std::min(i, j), std::max(i, j)};
@@ -225,14 +276,16 @@ std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) {
     }
     text += distances;
   }
-  return text;
+  network.truth.reserve(points.size());
+  for (int i = 0; i < count; ++i) network.truth.push_back({PointName(i), points[i].x, points[i].y});
+  return network;
 }
 
 std::string GenerateLevellingFile(const LevellingNetworkSpec& spec) {
   std::mt19937_64 random(spec.seed);
   const int count = std::max(spec.benchmarks, 4);
   const int side = GridSide(count);
-  const std::vector<Point> points = JitteredGrid(count, spec.spacingKm * 1000.0, random);
+  const std::vector<Point> points = JitteredGrid(count, spec.spacingKm * 1000.0, 0.2, random);
   std::vector<double> heights(static_cast<size_t>(count));
   std::uniform_real_distribution<double> phase(0.0, kTwoPi);
   const double a = phase(random), b = phase(random);

@@ -27,9 +27,13 @@ void PrintHeader(std::ostream& out, std::string_view header) {
   out << '\n';
 }
 
+// The planar adjustment iterates; its summary says how often, and that its
+// results are not final when the corrections did not vanish.
 void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary& summary, const std::string& m0) {
   out << track << ": m0 = " << m0 << "  多余观测数 = " << summary.redundancy << "  未知数个数 = " << summary.unknowns
-      << "  观测值个数 = " << summary.observations << '\n';
+      << "  观测值个数 = " << summary.observations;
+  if (summary.iterations > 0) out << "  迭代次数 = " << summary.iterations << (summary.converged ? "" : "（未收敛）");
+  out << '\n';
 }
 
 }  // namespace

@@ -152,6 +152,8 @@ struct AdjustmentSummary {
   int redundancy = 0;   // observations minus unknowns
   int unknowns = 0;
   int observations = 0;
+  int iterations = 0;     // solutions of the iterated planar adjustment
+  bool converged = true;  // the last solution's corrections vanished
 };
 
 // The normal matrix of a large network by its non-zero elements only: the

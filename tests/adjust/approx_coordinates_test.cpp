@@ -94,9 +94,8 @@ TEST(ComputeApproxCoordinates, AStationWithoutLocatedTargetWaitsItsTurn) {
   t.Observe("Y", "Z", 3.0);
   ComputeApproxCoordinates(t.network);
 
-  // X went back to the end of the queue until A had located B; then X
-  // located C. W waits for ever: the traversal ends after a round of the
-  // queue that placed nothing, and Y and Z stay unlocated.
+  // X waited aside until A had located B; then X located C. W waits for
+  // ever: nothing it sights is ever located, so Y and Z stay unlocated.
   EXPECT_EQ(Located(t.network), (std::vector<std::string>{"S", "X", "A", "B", "C", "W"}));
   const CStation& x = t.Station("X");
   const CStation& c = t.Station("C");
@@ -153,7 +152,7 @@ TEST(TransformToKnownFrame, PutsTheFigureOntoTheKnownPoints) {
   }
 }
 
-TEST(TransformToKnownFrame, OnlyTheFirstTwoKnownPointsOrientTheFigure) {
+TEST(TransformToKnownFrame, EveryKnownPointPlacesTheFigure) {
   PlanarTestNetwork t;
   ExactNetwork(t, "K3");
   // The third known point is given 5 cm off the observed figure.
@@ -163,10 +162,21 @@ TEST(TransformToKnownFrame, OnlyTheFirstTwoKnownPointsOrientTheFigure) {
   t.Approximate(sink);
 
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_NEAR(k3.approxX, 2600.0, kTight);  // where the figure puts it
-  EXPECT_EQ(k3.coord.x, 2600.05);           // where it is fixed
-  EXPECT_NEAR(t.Station("P1").coord.x, 3600.0, kTight);
-  EXPECT_NEAR(t.Station("P1").coord.y, 5300.0, kTight);
+  // A rigid least-squares fit leaves the known points' misfits summing to
+  // zero, K3's share the largest, toward its given position.
+  double sumX = 0.0, sumY = 0.0;
+  for (const char* name : {"K1", "K2", "K3"}) {
+    sumX += t.Station(name).approxX - t.Station(name).given.x;
+    sumY += t.Station(name).approxY - t.Station(name).given.y;
+  }
+  EXPECT_NEAR(sumX, 0.0, kTight);
+  EXPECT_NEAR(sumY, 0.0, kTight);
+  EXPECT_GT(k3.approxX, 2600.0);
+  EXPECT_LT(k3.approxX, 2600.05);
+  EXPECT_EQ(k3.coord.x, 2600.05);  // where it is fixed
+  // The unknown point is adjusted to the known ones: within the misfit.
+  EXPECT_NEAR(t.Station("P1").coord.x, 3600.0, 0.05);
+  EXPECT_NEAR(t.Station("P1").coord.y, 5300.0, 0.05);
 }
 
 TEST(TransformToKnownFrame, KnownAzimuthFixesTheSecondPoint) {

@@ -123,32 +123,27 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
   t.Approximate(sink);
   BuildPlanarNormals(t.network, sink);
   const int n = 8;
-  const std::vector<double> normalMatrix = t.network.normalMatrix;
-  const std::vector<double> normalRhs = t.network.normalRhs;
-  std::vector<double> approx;
-  for (const std::string& name : kNewPoints) {
-    approx.push_back(t.Station(name).coord.x);
-    approx.push_back(t.Station(name).coord.y);
-  }
+  double scale = 0.0;
+  for (int i = 1; i <= n; ++i) scale = std::max(scale, std::fabs(t.network.normalRhs[i]));
+  ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
   SolvePlanar(t.network, sink);
   EXPECT_TRUE(sink.messages.empty());
+  EXPECT_GT(t.network.planarSummary.iterations, 1);
+  EXPECT_TRUE(t.network.planarSummary.converged);
 
-  // The corrections (cm) in column order P1 x, P1 y, P2 x, …
-  std::vector<double> x(n + 1, 0.0);
-  for (size_t i = 0; i < kNewPoints.size(); ++i) {
-    x[2 * i + 1] = (t.Station(kNewPoints[i]).coord.x - approx[2 * i]) * 100.0;
-    x[2 * i + 2] = (t.Station(kNewPoints[i]).coord.y - approx[2 * i + 1]) * 100.0;
-  }
-  double scale = 0.0;
-  for (int i = 1; i <= n; ++i) scale = std::max(scale, std::fabs(normalRhs[i]));
-  ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
-  for (int i = 1; i <= n; ++i) {
-    double residual = normalRhs[i];
-    for (int j = 1; j <= n; ++j) residual += normalMatrix[PackedIndex(std::max(i, j), std::min(i, j))] * x[j];
-    EXPECT_NEAR(residual, 0.0, 1e-7 * scale) << "row " << i;
-  }
-
+  // At the least-squares solution the observation equations linearised
+  // there leave nothing to correct: W = AᵀP·l vanishes. (The solution
+  // left m0 where the weights take the a-priori error from.)
   const double m0 = t.network.sigmaDirection;
+  t.network.sigmaDirection = sigmaApriori;
+  RebuildPlanarNormals(t.network);
+  for (int i = 1; i <= n; ++i) EXPECT_NEAR(t.network.normalRhs[i], 0.0, 1e-6 * scale) << "row " << i;
+  // Solved again, they do not move the points.
+  const std::vector<double> rhs = t.network.normalRhs;
+  std::vector<double> x(n + 1, 0.0);
+  SolveNormals(t.network.normalMatrix, rhs, x, n, t.network.pllPlanar);
+  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 0.0, 1e-4) << "column " << i;  // cm
+
   EXPECT_GT(m0, 0.3);
   EXPECT_LT(m0, 5.0);
   EXPECT_NEAR(m0 * m0 * 15, WeightedResidualSquares(t.network, sigmaApriori), 0.01 * m0 * m0 * 15);
@@ -266,17 +261,33 @@ void ExpectUnsolved(const PlanarTestNetwork& t) {
 TEST(PlanarAdjustment, CoincidentStationsAreLeftOutAndNamed) {
   PlanarTestNetwork t;
   SurveyNetwork(t);
-  // P5 is sighted from P4 without a distance, so the traversal puts it on
-  // top of P4, and no other observation reaches it.
+  // P5 and P6 are sighted from P4 on the same reading at the same
+  // distance, so the traversal puts them on one spot, and the line between
+  // them has no finite equation.
+  t.Unknown("P5", 3750.0, 5650.0);
+  t.Unknown("P6", 3750.0, 5650.0);
+  t.Observe("P4", "P5", 3.3);
+  t.Observe("P4", "P6", 3.3);
+  t.Observe("P5", "P6", 3.3, false);
+  RecordingSink sink;
+  Adjust(t, sink);
+
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::CoincidentLines({{"P5", "P6"}})}));
+  EXPECT_EQ(t.network.directionCount, 22);
+  EXPECT_TRUE(std::isfinite(t.network.sigmaDirection));
+}
+
+TEST(PlanarAdjustment, APointSightedOnceWithoutADistanceIsNotLocated) {
+  PlanarTestNetwork t;
+  SurveyNetwork(t);
   t.Unknown("P5", 3750.0, 5650.0);
   t.Observe("P4", "P5", 3.3, false);
   RecordingSink sink;
   Adjust(t, sink);
 
-  EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::CoincidentLines({{"P4", "P5"}}),
-                                                     adjust_messages::PlanarUnsolvable("P5")}));
-  EXPECT_EQ(t.network.directionCount, 20);
-  ExpectUnsolved(t);
+  EXPECT_FALSE(t.Station("P5").hasApproxXY);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(std::isfinite(t.network.sigmaDirection));
 }
 
 TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {

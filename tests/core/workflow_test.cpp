@@ -79,12 +79,12 @@ constexpr const char* kPlanarFile =
     "K1,1000.000,1000.000\n"
     "K2,1000.000,1500.000\n"
     "K1\nK2,L,0.0000\nP,L,315.0000\nK2,S,500.000\nP,S,707.107\n"
-    "K2\nP,L,0.0000\nK1,L,45.0000\nP,S,500.001\n"
-    "P\nK1,L,0.0000\nK2,L,44.5959\n";
+    "K2\nP,L,0.0000\nK1,L,270.0000\nP,S,500.001\n"
+    "P\nK1,L,0.0000\nK2,L,315.0001\n";
 constexpr const char* kLevellingFile = "K1,10.000\nK1,K2,1.000,1.0\nK2,P,1.000,1.0\nP,K1,-2.003,1.0\n";
 constexpr const char* kPcyPlanar =
     "MO:1.5\nMS:2\nMR:2\nFormat:1\n[STATION]\nK1,10,1000,1000,0\nK2,10,1000,1500,0\n[OBSER]\n"
-    "K1,K2,0.0000,500.000\nK1,P,315.0000,707.107\nK2,P,0.0000,500.001\nK2,K1,45.0000\nP,K1,0.0000\nP,K2,44.5959\n";
+    "K1,K2,0.0000,500.000\nK1,P,315.0000,707.107\nK2,P,0.0000,500.001\nK2,K1,270.0000\nP,K1,0.0000\nP,K2,315.0001\n";
 constexpr const char* kPcyLevelling =
     "Format:4\n[STATION]\nK1,01,0,0,10.000\n[OBSER]\nK1,K2,,1.0,1.000\nK2,P,,1.0,1.000\nP,K1,,1.0,-2.003\n";
 constexpr const char* kPcyBoth =
