@@ -28,7 +28,9 @@ using varo::bench::ChildResult;
 using varo::bench::RunInChild;
 using varo::bench::WorkflowTimes;
 
-enum class Kind { kPlanar, kLevelling };
+// Planar networks are scattered points with lines of varied length
+// (kPlanar), or two set-ups that each sight every other point (kRadial).
+enum class Kind { kPlanar, kRadial, kLevelling };
 
 struct Case {
   Kind kind;
@@ -54,13 +56,43 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-bool Generate(const Case& c, const std::string& path) {
+// The truth of a planar network, one "name,x,y" line per point.
+std::string TruthText(const std::vector<varo::bench::TruePoint>& truth) {
+  std::string text;
+  for (const varo::bench::TruePoint& p : truth)
+    text += p.name + "," + FormatFixed(p.x, 4) + "," + FormatFixed(p.y, 4) + "\n";
+  return text;
+}
+
+std::vector<varo::bench::TruePoint> ParseTruth(const std::string& path) {
+  std::vector<varo::bench::TruePoint> truth;
+  std::string text, reason;
+  if (!varo::ReadTextFile(path, text, reason)) return truth;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t a = line.find(',');
+    const std::size_t b = line.find(',', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    truth.push_back({line.substr(0, a), varo::ParseNumber(line.substr(a + 1, b - a - 1)),
+                     varo::ParseNumber(line.substr(b + 1))});
+  }
+  return truth;
+}
+
+bool Generate(const Case& c, const std::string& path, const std::string& truthPath) {
   const ChildResult result = RunInChild([&] {
     std::string text;
-    if (c.kind == Kind::kPlanar) {
+    if (c.kind != Kind::kLevelling) {
       varo::bench::PlanarNetworkSpec spec;
       spec.points = c.points;
-      text = varo::bench::GeneratePlanarFile(spec);
+      if (c.kind == Kind::kRadial) spec.layout = varo::bench::PlanarLayout::kRadial;
+      varo::bench::GeneratedNetwork network = varo::bench::GeneratePlanarNetwork(spec);
+      text = std::move(network.text);
+      if (!WriteFile(truthPath, TruthText(network.truth))) return std::string("failed");
     } else {
       varo::bench::LevellingNetworkSpec spec;
       spec.benchmarks = c.points;
@@ -71,10 +103,11 @@ bool Generate(const Case& c, const std::string& path) {
   return result.ok && result.output == "ok";
 }
 
-Measured Measure(const Case& c, const std::string& data, const std::string& report, SolverPath path) {
+Measured Measure(const Case& c, const std::string& data, const std::string& truth, const std::string& report,
+                 SolverPath path) {
   const ChildResult result = RunInChild([&] {
-    const WorkflowTimes times = c.kind == Kind::kPlanar
-                                    ? varo::bench::TimePlanarWorkflow(data, report, path)
+    const WorkflowTimes times = c.kind != Kind::kLevelling
+                                    ? varo::bench::TimePlanarWorkflow(data, report, path, ParseTruth(truth))
                                     : varo::bench::TimeLevellingWorkflow(data, report, path);
     std::filesystem::remove(report);
     return times.Serialise();
@@ -99,10 +132,12 @@ double GrowthExponent(const std::vector<std::pair<int, double>>& samples) {
 }
 
 void PrintHeader(Kind kind) {
-  if (kind == Kind::kPlanar) {
-    std::cout << "\n| planar points | unknowns | read | line check | approx | normals | solution | report | total s "
-                 "| peak MB | m0 ″ | dense normals+solution s | dense peak MB | dense / sparse |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+  if (kind != Kind::kLevelling) {
+    std::cout << "\n| " << (kind == Kind::kPlanar ? "planar points" : "radial points")
+              << " | unknowns | read | line check | approx | normals | solution | report | total s "
+                 "| peak MB | m0 ″ | iterations | RMS / max error mm | dense normals+solution s | dense peak MB "
+                 "| dense / sparse |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   } else {
     std::cout << "\n| levelling benchmarks | unknowns | read | approx | normals | solution | report | total s "
                  "| peak MB | m0 mm | dense normals+solution s | dense peak MB | dense / sparse |\n"
@@ -115,8 +150,11 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
   std::string row = "| " + FormatInt(c.points) + " | " + FormatInt(t.unknowns) + " | ";
   for (const varo::bench::StepTime& step : t.steps) row += Seconds(step.seconds) + " | ";
   row += Seconds(t.TotalSeconds()) + " | " + FormatFixed(sparse.peakMb, 0) + " | ";
-  row += c.kind == Kind::kPlanar ? FormatFixed(t.m0, 3) : FormatFixed(t.m0 * 1000.0, 3);
+  row += c.kind != Kind::kLevelling ? FormatFixed(t.m0, 3) : FormatFixed(t.m0 * 1000.0, 3);
   row += " | ";
+  if (c.kind != Kind::kLevelling)
+    row += FormatInt(t.iterations) + " | " + FormatFixed(t.rmsError * 1000.0, 1) + " / " +
+           FormatFixed(t.maxError * 1000.0, 1) + " | ";
   const double solve = t.Seconds("normals") + t.Seconds("solution");
   if (dense != nullptr && dense->ok) {
     const double denseSolve = dense->times.Seconds("normals") + dense->times.Seconds("solution");
@@ -141,14 +179,16 @@ int main(int argc, char** argv) {
     if (arg == "--quick") {
       quick = true;
     } else if (arg == "--only" && i + 2 < argc && (argv[i + 1] == std::string("planar") ||
+                                                   argv[i + 1] == std::string("radial") ||
                                                    argv[i + 1] == std::string("levelling"))) {
-      const Kind kind = argv[i + 1] == std::string("planar") ? Kind::kPlanar : Kind::kLevelling;
+      const std::string kindName = argv[i + 1];
+      const Kind kind = kindName == "planar" ? Kind::kPlanar : kindName == "radial" ? Kind::kRadial : Kind::kLevelling;
       only.push_back({kind, std::atoi(argv[i + 2])});
       i += 2;
     } else if (arg == "--dense-max-unknowns" && i + 1 < argc) {
       denseMaxUnknowns = std::atoi(argv[++i]);
     } else {
-      std::cerr << "usage: varo-bench [--quick] [--only planar|levelling POINTS]... [--dense-max-unknowns N]\n";
+      std::cerr << "usage: varo-bench [--quick] [--only planar|radial|levelling POINTS]... [--dense-max-unknowns N]\n";
       return 1;
     }
   }
@@ -157,8 +197,9 @@ int main(int argc, char** argv) {
       : quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
                                 {Kind::kLevelling, 5000}}
             : std::vector<Case>{{Kind::kPlanar, 100},      {Kind::kPlanar, 1000},     {Kind::kPlanar, 5000},
-                                {Kind::kPlanar, 20000},    {Kind::kLevelling, 1000},  {Kind::kLevelling, 5000},
-                                {Kind::kLevelling, 20000}, {Kind::kLevelling, 100000}};
+                                {Kind::kPlanar, 20000},    {Kind::kPlanar, 100000},   {Kind::kRadial, 1000},
+                                {Kind::kRadial, 5000},     {Kind::kRadial, 20000},    {Kind::kLevelling, 1000},
+                                {Kind::kLevelling, 5000},  {Kind::kLevelling, 20000}, {Kind::kLevelling, 100000}};
 
   std::string dir = (std::filesystem::temp_directory_path() / "varo-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) {
@@ -179,23 +220,25 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     if (c.kind != current) PrintHeader(current = c.kind);
     const std::string data = dir + "/network.txt";
+    const std::string truth = dir + "/truth.txt";
     const std::string report = dir + "/report.htm";
-    if (!Generate(c, data)) {
+    if (!Generate(c, data, truth)) {
       std::cerr << "varo-bench: cannot write " << data << "\n";
       return 2;
     }
-    const Measured sparse = Measure(c, data, report, SolverPath::kSparse);
+    const Measured sparse = Measure(c, data, truth, report, SolverPath::kSparse);
     Measured dense;
     const bool runDense = sparse.ok && sparse.times.unknowns <= denseMaxUnknowns;
-    if (runDense) dense = Measure(c, data, report, SolverPath::kPacked);
+    if (runDense) dense = Measure(c, data, truth, report, SolverPath::kPacked);
     PrintRow(c, sparse, runDense ? &dense : nullptr);
-    if (sparse.ok && c.points >= 1000) {
+    if (sparse.ok && c.points >= 1000 && c.kind != Kind::kRadial) {
       const bool planar = c.kind == Kind::kPlanar;
       (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
       (planar ? planarSolves : levellingSolves)
           .emplace_back(c.points, sparse.times.Seconds("normals") + sparse.times.Seconds("solution"));
     }
     std::filesystem::remove(data);
+    std::filesystem::remove(truth);
   }
   std::filesystem::remove_all(dir);
 

@@ -1,6 +1,7 @@
 #include "bench/timed_workflow.h"
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 
 #include "adjust/approx_coordinates.h"
@@ -54,6 +55,22 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
+// RMS and largest distance of the adjusted unknown points from the truth;
+// a point left unlocated counts as not-a-number.
+void CompareWithTruth(const CNetwork& network, const std::vector<TruePoint>& truth, WorkflowTimes& times) {
+  double sum = 0.0;
+  int count = 0;
+  for (const TruePoint& p : truth) {
+    const CStation* s = network.FindStation(p.name);
+    if (s == nullptr || s->isKnownXY) continue;
+    const double error = s->hasApproxXY ? std::hypot(s->coord.x - p.x, s->coord.y - p.y) : std::nan("");
+    sum += error * error;
+    ++count;
+    if (std::isnan(error) || error > times.maxError) times.maxError = error;
+  }
+  times.rmsError = count > 0 ? std::sqrt(sum / count) : 0.0;
+}
+
 }  // namespace
 
 double WorkflowTimes::Seconds(std::string_view step) const {
@@ -74,6 +91,9 @@ std::string WorkflowTimes::Serialise() const {
   text += "unknowns=" + FormatInt(unknowns) + "\n";
   text += "m0=" + FormatFixed(m0, 6) + "\n";
   text += "messages=" + FormatInt(messages) + "\n";
+  text += "iterations=" + FormatInt(iterations) + "\n";
+  text += "rmsError=" + FormatFixed(rmsError, 6) + "\n";
+  text += "maxError=" + FormatFixed(maxError, 6) + "\n";
   return text;
 }
 
@@ -95,12 +115,19 @@ WorkflowTimes WorkflowTimes::Parse(std::string_view text) {
       times.m0 = value;
     } else if (key == "messages") {
       times.messages = static_cast<int>(value);
+    } else if (key == "iterations") {
+      times.iterations = static_cast<int>(value);
+    } else if (key == "rmsError") {
+      times.rmsError = value;
+    } else if (key == "maxError") {
+      times.maxError = value;
     }
   }
   return times;
 }
 
-WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path) {
+WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path,
+                                 const std::vector<TruePoint>& truth) {
   WorkflowTimes times;
   StepClock clock(times);
   CNetwork network;
@@ -119,6 +146,8 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   times.unknowns = network.planarSummary.unknowns - network.setCount;
   times.m0 = network.planarSummary.m0;
   times.messages = messages.count;
+  times.iterations = network.planarSummary.iterations;
+  CompareWithTruth(network, truth, times);
   return times;
 }
 

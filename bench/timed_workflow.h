@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adjust/solver_path.h"
+#include "bench/network_generator.h"
 
 namespace varo::bench {
 
@@ -19,6 +20,11 @@ struct WorkflowTimes {
   int unknowns = 0;
   double m0 = 0.0;
   int messages = 0;             // shown by the engine; a sound network shows none
+  int iterations = 0;           // of the planar adjustment
+  // Adjusted coordinates of the unknown points against the generator's
+  // truth, m (planar, when a truth was given).
+  double rmsError = 0.0;
+  double maxError = 0.0;
 
   double Seconds(std::string_view step) const;
   double TotalSeconds() const;
@@ -29,7 +35,9 @@ struct WorkflowTimes {
 
 // Read, line check (point summary), approximate coordinates, normal
 // equations, solution with MP and error ellipses, HTML report.
-WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path);
+// With a truth, the adjusted coordinates are compared with it.
+WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path,
+                                 const std::vector<TruePoint>& truth = {});
 
 // Read, approximate heights, normal equations, solution with MH, HTML report.
 WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path);
