@@ -1,5 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <utility>
+
+#include "core/file_identity.h"
+
 namespace varo::cli {
 
 const char* const kUsage =
@@ -12,7 +16,8 @@ const char* const kUsage =
     "the step named by --until), writes the exports asked for, and prints the\n"
     "results table. A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
-    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written.\n";
+    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
+    "(or memory ran out).\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -36,6 +41,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
     if ((v = value()) == nullptr) return std::nullopt;
+    if (v->empty()) {
+      error = arg + " needs a value that is not empty";
+      return std::nullopt;
+    }
     if (arg == "--planar") {
       options.inputs.push_back({InputKind::kPlanar, *v});
     } else if (arg == "--levelling") {
@@ -68,6 +77,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   return options;
+}
+
+bool ExportsSpareInputs(const Options& options, std::string& error) {
+  const std::pair<const char*, const std::string*> exports[] = {{"--report", &options.report},
+                                                                {"--graphic", &options.graphic},
+                                                                {"--excel", &options.excel},
+                                                                {"--cass", &options.cass}};
+  for (const auto& [option, path] : exports) {
+    if (path->empty()) continue;
+    for (const InputFile& input : options.inputs) {
+      if (!IsSameFile(*path, input.path)) continue;
+      error = std::string(option) + " " + *path + " is the observation file " + input.path +
+              ": the export would replace it";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace varo::cli

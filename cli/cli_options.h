@@ -28,6 +28,10 @@ struct Options {
 // Parses argv; on a usage error returns nullopt and sets error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
+// False, with error naming both, when an export would replace one of the
+// observation files (however either is spelled).
+bool ExportsSpareInputs(const Options& options, std::string& error);
+
 extern const char* const kUsage;
 
 }  // namespace varo::cli

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <iostream>
 
 extern char** environ;
@@ -21,12 +22,13 @@ void DesktopLauncher::Open(const std::string& path) {
   std::string argument = path;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    std::cerr << "varo-cli: cannot start xdg-open for " << path << '\n';
+  if (const int error = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ)) {
+    std::cerr << "varo-cli: cannot start xdg-open for " << path << ": " << std::strerror(error) << '\n';
     return;
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  if (waitpid(child, &status, 0) == child && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+    std::cerr << "varo-cli: xdg-open could not open " << path << '\n';
 }
 
 void HeadlessWindow::SetupPointGrid(int, int, const std::string& header) {

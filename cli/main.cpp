@@ -1,5 +1,7 @@
 // varo-cli: the adjustment workflow without a window.
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "cli/headless_window.h"
 #include "cli/results_printer.h"
 #include "core/workflow.h"
+#include "export/export_temporaries.h"
 
 namespace varo::cli {
 namespace {
@@ -96,5 +99,18 @@ int main(int argc, char** argv) {
     std::cerr << "varo-cli: " << error << "\n\n" << kUsage;
     return kExitUsage;
   }
-  return Run(*options);
+  if (!ExportsSpareInputs(*options, error)) {
+    std::cerr << "varo-cli: " << error << '\n';
+    return kExitUsage;
+  }
+  // A file-size limit then shows as a failed write ("File too large"), and
+  // an interrupted export leaves no temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  varo::RemoveExportTemporariesOnSignals();
+  try {
+    return Run(*options);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "varo-cli: out of memory\n";
+    return kExitFile;
+  }
 }

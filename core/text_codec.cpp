@@ -201,25 +201,57 @@ std::string EncodeFileText(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// Far above any real observation file (a network of 100,000 points and all
+// its observations takes a few megabytes), and small enough that reading and
+// decoding one takes memory the machine has.
+constexpr off_t kLargestInputBytes = off_t{64} << 20;
+
+// Why a file of this kind cannot be read as observations, or nullptr. A
+// device or a pipe may give bytes without end or wait for ever.
+const char* RefusalOf(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(info.st_mode)) return "Not a regular file";
+  if (info.st_size > kLargestInputBytes) return "File too large (more than 64 MiB)";
+  return nullptr;
+}
+
+}  // namespace
+
 bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Looked at before it is opened: opening a pipe would wait for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (const char* refusal = RefusalOf(info)) {
+    reason = refusal;
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     reason = std::strerror(errno);
     return false;
   }
   std::string bytes;
-  struct stat info {};
+  const char* refusal = nullptr;
   int error = 0;
+  // Once more on what was opened, in case the name was replaced meanwhile.
   if (::fstat(fd, &info) != 0) {
     error = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
-  } else {
+  } else if ((refusal = RefusalOf(info)) == nullptr) {
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
         bytes.append(buffer, static_cast<size_t>(n));
+        if (static_cast<off_t>(bytes.size()) > kLargestInputBytes) {  // grew while read
+          refusal = "File too large (more than 64 MiB)";
+          break;
+        }
       } else if (n == 0) {
         break;
       } else if (errno != EINTR) {
@@ -229,8 +261,8 @@ bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reaso
     }
   }
   ::close(fd);
-  if (error != 0) {
-    reason = std::strerror(error);
+  if (refusal != nullptr || error != 0) {
+    reason = refusal != nullptr ? refusal : std::strerror(error);
     return false;
   }
   utf8 = DecodeFileText(bytes);

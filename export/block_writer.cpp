@@ -1,9 +1,12 @@
 #include "export/block_writer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -64,6 +67,16 @@ int BlockWriter::Finish() {
 }
 
 void BlockWriter::Run() {
+  // A write past the file-size limit or into a pipe whose reader has gone
+  // raises a signal at the writing thread that would end the program; held
+  // back here, the write fails with EFBIG or EPIPE instead and is reported
+  // like any other failure.
+  sigset_t held;
+  ::sigemptyset(&held);
+  ::sigaddset(&held, SIGXFSZ);
+  ::sigaddset(&held, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+
   std::string block;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -84,7 +97,12 @@ void BlockWriter::Run() {
 }
 
 int BlockWriter::WriteEncoded(const std::string& utf8) {
-  const std::string encoded = EncodeFileText(utf8);
+  std::string encoded;
+  try {
+    encoded = EncodeFileText(utf8);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
   if (const int error = WriteAll(fd_, encoded)) return error;
   written_ += static_cast<off_t>(encoded.size());
   if (startSyncEarly_ && written_ - syncStarted_ >= kSyncStartBytes) {

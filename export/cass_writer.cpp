@@ -4,6 +4,7 @@
 
 #include "core/number_text.h"
 #include "export/export_file.h"
+#include "export/neutral_name.h"
 
 namespace varo {
 
@@ -17,7 +18,7 @@ IoStatus WriteCass(const CNetwork& network, const std::string& path) {
   file.Put(FormatInt(network.locatedCount));
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
-    file.Put(s.name + "," + std::string(kPointCode) + "," + Fixed3(s.coord.y) + "," + Fixed3(s.coord.x) +
+    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + Fixed3(s.coord.y) + "," + Fixed3(s.coord.x) +
              "," + Fixed3(s.coord.h));
     file.Put(kLineEnd);
   }

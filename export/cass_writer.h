@@ -8,8 +8,8 @@ namespace varo {
 
 // Writes a coordinate data file for the CASS mapping software: the number of
 // stations in the planar adjustment, then every station (which need not be
-// that many) as name, point code, Y (east), X (north) and height. Names are
-// written as they are. The file is never opened.
+// that many) as name, point code, Y (east), X (north) and height. Names
+// are written as export/neutral_name.h says. The file is never opened.
 IoStatus WriteCass(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

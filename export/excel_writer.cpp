@@ -4,6 +4,7 @@
 
 #include "core/number_text.h"
 #include "export/export_file.h"
+#include "export/neutral_name.h"
 
 namespace varo {
 
@@ -17,7 +18,7 @@ IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& 
   file.Put(kHeader);
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
-    file.Put(s.name + "\t" + Fixed3(s.coord.x) + "\t" + Fixed3(s.coord.y) + "\t" + Fixed3(s.coord.h));
+    file.Put(NeutralName(s.name) + "\t" + Fixed3(s.coord.x) + "\t" + Fixed3(s.coord.y) + "\t" + Fixed3(s.coord.h));
     file.Put(kLineEnd);
   }
   IoStatus status = file.Commit();

@@ -9,7 +9,8 @@ namespace varo {
 
 // Writes a tab-separated table of every station's name, X, Y and height for a
 // spreadsheet program (plain text under an .xls name), and opens it with the
-// launcher once it is completely written. Names are written as they are.
+// launcher once it is completely written. Names are written as
+// export/neutral_name.h says.
 IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& launcher);
 
 }  // namespace varo

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "export/export_temporaries.h"
 
 namespace varo {
 
@@ -56,48 +57,87 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The file the export replaces: a symbolic link keeps pointing at the new
-// content, as it would if the file were overwritten in place.
-std::string ResolveTarget(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
-}
-
-// The file a new export replaces, if there is one.
-bool IsRegularFile(const std::string& path, mode_t& mode) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  mode = info.st_mode & kPermissionBits;
-  return true;
+// Follows the symbolic links at path to the name that is not one: the file a
+// link names, existing or not, is what the export writes. ELOOP for a chain
+// that does not end, as the kernel would say.
+int ResolveLinks(const std::string& path, std::string& target) {
+  constexpr int kMostLinks = 40;  // the kernel's own limit
+  target = path;
+  for (int i = 0; i < kMostLinks; ++i) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(info.st_mode)) return 0;
+    std::string text(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
+    if (n < 0) return errno;
+    text.resize(static_cast<size_t>(n));
+    target = text.starts_with('/') ? text : FolderOf(target) + "/" + text;
+  }
+  return ELOOP;
 }
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path)
-    : path_(std::move(path)), targetPath_(ResolveTarget(path_)) {
-  // A file the user may not write stays as it is, as it would if it were
-  // overwritten in place (replacing it needs only the folder's permission).
-  if (::faccessat(AT_FDCWD, targetPath_.c_str(), F_OK, AT_EACCESS) == 0 &&
-      ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0) {
-    Fail(errno);
+ExportFile::ExportFile(std::string path) : path_(std::move(path)), targetPath_(path_) {
+  if (const int error = Open()) {
+    Fail(error);
     return;
+  }
+  pending_.reserve(kBlockBytes + kBlockBytes / 4);
+  writer_.emplace(fd_, replacing_ && !inPlace_);
+}
+
+int ExportFile::Open() {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    // A device or a pipe is written into: replacing it would turn it into a
+    // plain file, and a reader waiting at a pipe would get nothing.
+    if (!S_ISREG(info.st_mode)) return OpenInPlace(path_, false);
+    if (const int error = ResolveLinks(path_, targetPath_)) return error;
+    struct stat resolved {};
+    if (::lstat(targetPath_.c_str(), &resolved) != 0 || resolved.st_dev != info.st_dev ||
+        resolved.st_ino != info.st_ino) {
+      // A link that only the kernel can follow, such as an open file's link
+      // under /proc: its text is no name to rename onto.
+      return OpenInPlace(path_, true);
+    }
+    // A file the user may not write stays as it is, as it would if it were
+    // overwritten in place (replacing it needs only the folder's permission).
+    if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    replacing_ = true;
+    targetMode_ = info.st_mode & kPermissionBits;
+  } else {
+    if (errno != ENOENT) return errno;
+    // Nothing there yet, or a link to a file that does not exist yet: the
+    // file is created where the link points.
+    if (const int error = ResolveLinks(path_, targetPath_)) return error;
+    targetMode_ = kNewFileMode & ~CurrentUmask();
   }
   std::string name = FolderOf(targetPath_) + kTempName;
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) {
-    Fail(errno);
-    return;
+    const int error = errno;
+    // No file can be made in the folder, but the file there may be written:
+    // it is written in place, as an editor would.
+    if (replacing_ && (error == EACCES || error == EPERM)) return OpenInPlace(targetPath_, true);
+    return error;
   }
   tempPath_ = std::move(name);
-  // An existing file keeps its permissions; a new one gets those of a
-  // freshly created file.
-  replacing_ = IsRegularFile(targetPath_, targetMode_);
-  if (!replacing_) targetMode_ = kNewFileMode & ~CurrentUmask();
-  pending_.reserve(kBlockBytes + kBlockBytes / 4);
-  writer_.emplace(fd_, replacing_);
+  RegisterExportTemporary(tempPath_);
+  return 0;
+}
+
+int ExportFile::OpenInPlace(const std::string& path, bool truncate) {
+  // Without O_NONBLOCK, opening a pipe that nobody reads would wait for ever;
+  // with it, that open fails at once (ENXIO). Writing then blocks as usual.
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (truncate ? O_TRUNC : 0);
+  fd_ = ::open(path.c_str(), flags);
+  if (fd_ < 0) return errno;
+  const int status = ::fcntl(fd_, F_GETFL);
+  if (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
+  inPlace_ = true;
+  return 0;
 }
 
 ExportFile::~ExportFile() { Discard(); }
@@ -124,24 +164,25 @@ IoStatus ExportFile::Commit() {
     if (const int error = writer_->Finish()) Fail(error);
     writer_.reset();
   }
-  if (error_ == 0 && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
+  if (error_ == 0 && !inPlace_ && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
   // Replacing a file, the new text must be on disk before the rename, or a
   // crash soon after could leave neither the old text nor the new. A new
   // file has no old text to lose and is left to the kernel's own write-back,
   // as any file written normally is: on a large report waiting for the disk
   // would take longer than writing it.
-  if (error_ == 0 && replacing_ && ::fsync(fd_) != 0) Fail(errno);
+  if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
     fd_ = -1;
   }
-  if (error_ == 0 && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
+  if (error_ == 0 && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {
     Discard();
     return IoStatus::CannotWrite(path_, std::strerror(error_));
   }
   committed_ = true;
+  if (!tempPath_.empty()) UnregisterExportTemporary(tempPath_);
   tempPath_.clear();
   return IoStatus::Success();
 }
@@ -151,6 +192,7 @@ void ExportFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (!tempPath_.empty()) UnregisterExportTemporary(tempPath_);
   tempPath_.clear();
 }
 

@@ -4,6 +4,11 @@
 // ends; only when all of it is written (and, when it replaces a file, on
 // disk) does the temporary file replace the target. A failure therefore
 // leaves whatever was at the target untouched and no temporary file behind.
+//
+// Only a regular file is replaced that way. A symbolic link is followed to
+// the file it names, which is replaced while the link stays. A device or a
+// pipe is written into as it is, and so is a file in a folder where no
+// temporary file can be made but the file itself may be written.
 #include <sys/types.h>
 
 #include <optional>
@@ -35,6 +40,8 @@ class ExportFile : public TextSink {
   IoStatus Commit();
 
  private:
+  int Open();  // errno, or 0
+  int OpenInPlace(const std::string& path, bool truncate);
   void Flush();
   void Fail(int error);
   void Discard();
@@ -44,6 +51,7 @@ class ExportFile : public TextSink {
   std::string tempPath_;
   mode_t targetMode_ = 0;
   bool replacing_ = false;  // the target exists: sync before the rename
+  bool inPlace_ = false;    // written into the target itself, no temporary file
   int fd_ = -1;
   int error_ = 0;  // errno of the first failure
   bool committed_ = false;

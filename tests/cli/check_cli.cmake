@@ -2,11 +2,18 @@
 # its stdout or stderr and files it must have written.
 #   -DCLI=… -DARGS="a;b;c" -DEXPECT_CODE=n [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re]
 #   [-DWORKDIR=dir] [-DCOMPARE="written;golden;…"]
+#   [-DCOPY="source;name;…"]   files put into WORKDIR under name before the run
+#   [-DPREFIX="cmd;arg;…"]     what varo-cli is run under (an environment, a limit)
+#   [-DFILES="name;…"]         every entry WORKDIR must hold afterwards, hidden ones included
 if(WORKDIR)
   file(REMOVE_RECURSE "${WORKDIR}")
   file(MAKE_DIRECTORY "${WORKDIR}")
 endif()
-execute_process(COMMAND "${CLI}" ${ARGS}
+while(COPY)
+  list(POP_FRONT COPY source name)
+  file(COPY_FILE "${source}" "${WORKDIR}/${name}")
+endwhile()
+execute_process(COMMAND ${PREFIX} "${CLI}" ${ARGS}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 WORKING_DIRECTORY "${WORKDIR}")
 if(NOT code EQUAL EXPECT_CODE)
@@ -25,3 +32,11 @@ while(COMPARE)
     message(FATAL_ERROR "${written} differs from the reviewed ${golden}")
   endif()
 endwhile()
+if(DEFINED FILES)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${WORKDIR}" "${WORKDIR}/*" "${WORKDIR}/.*")
+  list(SORT entries)
+  list(SORT FILES)
+  if(NOT entries STREQUAL FILES)
+    message(FATAL_ERROR "the folder holds '${entries}', expected '${FILES}'")
+  endif()
+endif()

@@ -1,6 +1,11 @@
 #include "core/text_codec.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "support/test_support.h"
 
@@ -59,6 +64,31 @@ TEST(ReadTextFile, ReportsWhyAFileCannotBeRead) {
   EXPECT_EQ(reason, "Is a directory");
   ASSERT_TRUE(ReadTextFile(dir.Write("a.txt", "\xB5\xE3"), text, reason));
   EXPECT_EQ(text, "点");
+}
+
+// Input that would never end, block for ever, or not fit in memory is refused
+// without waiting and without reading it; the text given before stays.
+TEST(ReadTextFile, OnlyARegularFileOfASensibleSizeIsRead) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);  // no writer: opening it would wait
+  const int sparse = ::open(dir.Path("sparse.txt").c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(sparse, 0);
+  ASSERT_EQ(::ftruncate(sparse, off_t{4} << 30), 0);  // 4 GiB of nothing on disk
+  ::close(sparse);
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {dir.Path("pipe"), "Not a regular file"},
+      {"/dev/zero", "Not a regular file"},
+      {dir.Path("sparse.txt"), "File too large (more than 64 MiB)"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "before", reason;
+    EXPECT_FALSE(ReadTextFile(c.path, text, reason)) << c.path;
+    EXPECT_EQ(reason, c.reason) << c.path;
+    EXPECT_EQ(text, "before");
+  }
 }
 
 }  // namespace

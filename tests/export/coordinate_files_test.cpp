@@ -81,6 +81,38 @@ TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
             "点名\tX坐标\tY坐标\t高程\nA&<B>\"\t0.000\t0.000\t0.000\n");
 }
 
+// A spreadsheet opening either file would run a name that begins like a
+// formula, and a tab or CR would make another cell or line.
+TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
+  const struct {
+    const char* name;
+    const char* written;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+1", "'+1"},
+      {"-2", "'-2"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"A\tB", "A B"},
+      {"A\rB", "A B"},
+      {"\t=1", " =1"},
+      {"P-1", "P-1"},
+      {"导=1", "导=1"},
+  };
+  for (const auto& c : cases) {
+    CNetwork network;
+    network.GetPlanarStation(c.name, false);
+    test::TempDir dir;
+    test::RecordingLauncher launcher;
+    ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
+    ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+    EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "0\n" + std::string(c.written) + ",131100,0.000,0.000,0.000\n")
+        << c.name;
+    EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
+              "点名\tX坐标\tY坐标\t高程\n" + std::string(c.written) + "\t0.000\t0.000\t0.000\n")
+        << c.name;
+  }
+}
+
 TEST(CoordinateWriters, NetworkWithoutStationsHasHeadersOnly) {
   CNetwork network;
   test::TempDir dir;

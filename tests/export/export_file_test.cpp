@@ -1,8 +1,10 @@
 #include "export/export_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +12,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "export/export_temporaries.h"
 #include "export_writers.h"
 #include "sample_network.h"
 #include "support/test_support.h"
@@ -111,6 +115,160 @@ TEST(ExportFile, SymbolicLinkKeepsPointingAtTheNewContent) {
   ASSERT_TRUE(file.Commit());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
+}
+
+// What the name given to an export leads to, and what must become of it. The
+// targets are made in a temporary folder; a device is a node of the test's
+// own, never one of the system's.
+struct PathCase {
+  const char* name;
+  // Makes what the export is to write into; returns the name given to it,
+  // or "" when the case cannot be set up here (with the reason in skip).
+  std::function<std::string(const test::TempDir& dir, std::string& skip)> make;
+  const char* error;  // the reason reported, or nullptr when the export succeeds
+  // What must hold of the folder afterwards (nothing hidden is left in any case).
+  std::function<void(const test::TempDir& dir)> check;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Link(const test::TempDir& dir, const std::string& name, const std::string& target) {
+  fs::create_symlink(target, dir.Path(name));
+  return dir.Path(name);
+}
+
+// A character device node in the folder with the numbers of a system device
+// (only root may make one).
+std::string DeviceLike(const test::TempDir& dir, const std::string& name, unsigned minor, std::string& skip) {
+  constexpr unsigned kMemoryDevices = 1;  // /dev/null is 1,3 and /dev/full 1,7
+  const std::string path = dir.Path(name);
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(kMemoryDevices, minor)) != 0) {
+    skip = "cannot make a device node here: " + std::string(std::strerror(errno));
+    return "";
+  }
+  return path;
+}
+
+bool IsCharacterDevice(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+const PathCase kPathCases[] = {
+    {"LinkChainLeadsToTheFileThatIsReplaced",
+     [](const test::TempDir& dir, std::string&) {
+       dir.Write("real.dat", kOldContent);
+       Link(dir, "middle.dat", "real.dat");
+       return Link(dir, "first.dat", dir.Path("middle.dat"));
+     },
+     nullptr,
+     [](const test::TempDir& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir.Path("first.dat")));
+       EXPECT_TRUE(fs::is_symlink(dir.Path("middle.dat")));
+       EXPECT_EQ(ReadBytes(dir.Path("real.dat")), "new");
+     }},
+    {"DanglingLinkCreatesTheFileItNames",
+     [](const test::TempDir& dir, std::string&) { return Link(dir, "link.dat", "made.dat"); },
+     nullptr,
+     [](const test::TempDir& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir.Path("link.dat")));
+       EXPECT_EQ(ReadBytes(dir.Path("made.dat")), "new");
+     }},
+    {"LinkLoopIsAnError",
+     [](const test::TempDir& dir, std::string&) {
+       Link(dir, "b.dat", "a.dat");
+       return Link(dir, "a.dat", "b.dat");
+     },
+     "Too many levels of symbolic links",
+     [](const test::TempDir& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir.Path("a.dat")));
+       EXPECT_TRUE(fs::is_symlink(dir.Path("b.dat")));
+     }},
+    {"PipeWithoutReaderIsAnErrorAtOnce",
+     [](const test::TempDir& dir, std::string&) {
+       EXPECT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+       return dir.Path("pipe");
+     },
+     "No such device or address",
+     [](const test::TempDir& dir) { EXPECT_TRUE(fs::is_fifo(dir.Path("pipe"))); }},
+    {"LinkToAPipeWithoutReaderLeavesBoth",
+     [](const test::TempDir& dir, std::string&) {
+       EXPECT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+       return Link(dir, "out.xls", "pipe");
+     },
+     "No such device or address",
+     [](const test::TempDir& dir) {
+       EXPECT_TRUE(fs::is_symlink(dir.Path("out.xls")));
+       EXPECT_TRUE(fs::is_fifo(dir.Path("pipe")));
+     }},
+    {"NullDeviceIsWrittenIntoAndStaysADevice",
+     [](const test::TempDir& dir, std::string& skip) { return DeviceLike(dir, "null", 3, skip); },
+     nullptr,
+     [](const test::TempDir& dir) { EXPECT_TRUE(IsCharacterDevice(dir.Path("null"))); }},
+    {"FullDeviceReportsItsErrorAndStaysADevice",
+     [](const test::TempDir& dir, std::string& skip) { return DeviceLike(dir, "full", 7, skip); },
+     "No space left on device",
+     [](const test::TempDir& dir) { EXPECT_TRUE(IsCharacterDevice(dir.Path("full"))); }},
+};
+
+class ExportTarget : public testing::TestWithParam<PathCase> {};
+
+TEST_P(ExportTarget, OnlyARegularFileIsReplaced) {
+  const PathCase& c = GetParam();
+  test::TempDir dir;
+  std::string skip;
+  const std::string path = c.make(dir, skip);
+  if (path.empty()) GTEST_SKIP() << skip;
+  const std::vector<std::string> before = FolderEntries(dir.Path(""));
+  ExportFile file(path);
+  file.Put("new");
+  const IoStatus status = file.Commit();
+  if (c.error == nullptr) {
+    EXPECT_TRUE(status) << status.message;
+  } else {
+    EXPECT_EQ(status.message, "无法写入文件“" + path + "”：" + c.error);
+  }
+  c.check(dir);
+  std::vector<std::string> after = FolderEntries(dir.Path(""));
+  for (const std::string& name : before) std::erase(after, name);
+  for (const std::string& name : after) EXPECT_NE(name[0], '.') << "left behind: " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExportTarget, testing::ValuesIn(kPathCases),
+                         [](const testing::TestParamInfo<PathCase>& c) { return std::string(c.param.name); });
+
+TEST(ExportFile, PipeWithAReaderGetsTheText) {
+  test::TempDir dir;
+  const std::string pipe = dir.Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ExportFile file(Link(dir, "out.xls", "pipe"));
+  file.Put("点名\n");
+  ASSERT_TRUE(file.Commit());
+  char buffer[64];
+  const ssize_t n = ::read(reader, buffer, sizeof buffer);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "\xB5\xE3\xC3\xFB\r\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(dir.Path("out.xls")));
+}
+
+// /dev/stdout is a link to the link under /proc of an open file: for a pipe
+// the text goes into the pipe, whose link text names no file.
+TEST(ExportFile, OpenPipeNamedThroughProcIsWrittenInto) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string name = "/proc/self/fd/" + std::to_string(ends[1]);
+  ExportFile file(name);
+  file.Put("A\n");
+  const IoStatus status = file.Commit();
+  ::close(ends[1]);
+  char buffer[16];
+  const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+  ::close(ends[0]);
+  ASSERT_TRUE(status) << status.message;
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "A\r\n");
 }
 
 // Every writer, when its file cannot be written.
@@ -227,14 +385,100 @@ TEST_P(ExportFailure, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
 }
 
+// A folder that the ordinary user may enter but not write; its owner gets the
+// permission back before the folder is removed.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const test::TempDir& dir) : path_(dir.Path("")) {
+    EXPECT_EQ(::chmod(path_.c_str(), 0555), 0);
+  }
+  ~ReadOnlyFolder() { ::chmod(path_.c_str(), 0700); }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
 TEST_P(ExportFailure, FolderWithoutWritePermissionIsReported) {
   CNetwork network;
   test::BuildSampleNetwork(network);
   test::TempDir dir;
-  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0755), 0);
+  const ReadOnlyFolder readOnly(dir);
   const std::string path = dir.Path("out.htm");
   EXPECT_EQ(FailsUnprivilegedWith(GetParam(), network, path, EACCES), kAsExpected);
   EXPECT_TRUE(FolderEntries(dir.Path("")).empty());
+}
+
+// Where no temporary file can be made beside a file the user may write, the
+// file is written in place, with the same text as anywhere else.
+TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  ASSERT_TRUE(GetParam().write(network, dir.Path("elsewhere.htm"), launcher));
+  const std::string expected = ReadBytes(dir.Path("elsewhere.htm"));
+  fs::remove(dir.Path("elsewhere.htm"));
+  const std::string path = dir.Write("out.htm", kOldContent);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  const ReadOnlyFolder readOnly(dir);
+
+  const int verdict = ExitCodeOfChild([&] {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
+    test::RecordingLauncher childLauncher;
+    return GetParam().write(network, path, childLauncher) ? int{kAsExpected} : int{kWrongMessage};
+  });
+  EXPECT_EQ(verdict, kAsExpected);
+  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+}
+
+// The file-size limit's signal, left at its default, would end the program
+// with no word and the temporary file left behind: the failure is reported
+// like any other instead.
+TEST_P(ExportFailure, FileSizeLimitIsReportedNotFatal) {
+  constexpr rlim_t kFileSizeLimitBytes = 1024;
+  CNetwork network;
+  CStation& hub = test::AddLocated(network, "P0", 0, 0, true);
+  for (int i = 1; i < 200; ++i) {
+    CStation& p = test::AddLocated(network, "P" + std::to_string(i), 100.0 * i, 50.0 * (i % 7), false);
+    hub.SetPlanarObservation(1.0, 0.0, &p);
+  }
+  test::TempDir dir;
+  const std::string path = dir.Write("out.htm", kOldContent);
+  const int verdict = ExitCodeOfChild([&] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return int{kNoLimit};
+    return FailsWith(GetParam(), network, path, EFBIG);
+  });
+  EXPECT_EQ(verdict, kAsExpected);
+  EXPECT_EQ(ReadBytes(path), kOldContent);
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+}
+
+// Ended by a signal in the middle of an export, the program removes the
+// temporary file; the old file stays.
+TEST(ExportFile, TerminatingSignalRemovesTheTemporaryFile) {
+  test::TempDir dir;
+  const std::string path = dir.Write("big.htm", kOldContent);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    const int code = ExitCodeOfChild([&] {
+      std::signal(signal, SIG_DFL);  // whatever the test runner was started with
+      RemoveExportTemporariesOnSignals();
+      ExportFile file(path);
+      const std::string piece(1000, 'v');
+      for (int i = 0; i < 1000; ++i) file.Put(piece);
+      if (FolderEntries(dir.Path("")).size() != 2) return 1;  // no temporary file to remove
+      ::raise(signal);
+      return 0;
+    });
+    EXPECT_EQ(code, 128 + signal);
+    EXPECT_EQ(ReadBytes(path), kOldContent);
+    EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"big.htm"});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ExportFailure, testing::ValuesIn(test::kExportWriters),

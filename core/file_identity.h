@@ -1,0 +1,11 @@
+#pragma once
+// Whether two names lead to one file, however each is spelled: the same
+// file reached through another path or a link is the same file.
+#include <string>
+
+namespace varo {
+
+// True when both names exist and lead (following links) to one file.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+}  // namespace varo

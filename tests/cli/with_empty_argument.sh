@@ -1,0 +1,3 @@
+#!/bin/sh
+# Runs the command with one more argument, an empty one: with_empty_argument.sh command...
+exec "$@" ""
