@@ -12,11 +12,11 @@ namespace varo {
 // corrected coordinates (Gauss–Newton), up to kPlanarMaxIterations
 // solutions. m0 and the precision come from the last one.
 //
-// A hundredth of a millimetre, a hundredth of the last printed digit: once
-// the corrections are that small the next would be smaller still by orders
-// of magnitude (they shrink with the square of the last, divided by the
-// length of a line), so the printed coordinates are final.
-inline constexpr double kPlanarConvergenceMetres = 1e-5;
+// A tenth of a millimetre, a tenth of the last printed digit. What a step
+// of size δ leaves uncorrected is of the order δ·(δ + v)/L, for residuals v
+// and lines of length L: after a step of 0.1 mm on lines of ten metres and
+// more, less than a micrometre, so the printed coordinates are final.
+inline constexpr double kPlanarConvergenceMetres = 1e-4;
 // From approximations metres off, three or four solutions converge; a
 // network that needs more than this is not converging.
 inline constexpr int kPlanarMaxIterations = 10;
