@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,19 @@ using varo::bench::RunInChild;
 using varo::bench::WorkflowTimes;
 
 // Planar networks are scattered points with lines of varied length
-// (kPlanar), or two set-ups that each sight every other point (kRadial).
-enum class Kind { kPlanar, kRadial, kLevelling };
+// (kPlanar), two set-ups that each sight every other point (kRadial), or
+// one long traverse (kTraverse).
+enum class Kind { kPlanar, kRadial, kTraverse, kLevelling };
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kPlanar: return "planar";
+    case Kind::kRadial: return "radial";
+    case Kind::kTraverse: return "traverse";
+    case Kind::kLevelling: return "levelling";
+  }
+  return "";
+}
 
 struct Case {
   Kind kind;
@@ -90,6 +103,7 @@ bool Generate(const Case& c, const std::string& path, const std::string& truthPa
       varo::bench::PlanarNetworkSpec spec;
       spec.points = c.points;
       if (c.kind == Kind::kRadial) spec.layout = varo::bench::PlanarLayout::kRadial;
+      if (c.kind == Kind::kTraverse) spec.layout = varo::bench::PlanarLayout::kTraverse;
       varo::bench::GeneratedNetwork network = varo::bench::GeneratePlanarNetwork(spec);
       text = std::move(network.text);
       if (!WriteFile(truthPath, TruthText(network.truth))) return std::string("failed");
@@ -133,7 +147,7 @@ double GrowthExponent(const std::vector<std::pair<int, double>>& samples) {
 
 void PrintHeader(Kind kind) {
   if (kind != Kind::kLevelling) {
-    std::cout << "\n| " << (kind == Kind::kPlanar ? "planar points" : "radial points")
+    std::cout << "\n| " << KindName(kind) << " points"
               << " | unknowns | read | line check | approx | normals | solution | report | total s "
                  "| peak MB | m0 ″ | iterations | RMS / max error mm | dense normals+solution s | dense peak MB "
                  "| dense / sparse |\n"
@@ -168,6 +182,12 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
   std::cout << row << std::endl;
 }
 
+std::optional<Kind> ParseKind(const std::string& name) {
+  for (Kind kind : {Kind::kPlanar, Kind::kRadial, Kind::kTraverse, Kind::kLevelling})
+    if (name == KindName(kind)) return kind;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,17 +198,14 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--quick") {
       quick = true;
-    } else if (arg == "--only" && i + 2 < argc && (argv[i + 1] == std::string("planar") ||
-                                                   argv[i + 1] == std::string("radial") ||
-                                                   argv[i + 1] == std::string("levelling"))) {
-      const std::string kindName = argv[i + 1];
-      const Kind kind = kindName == "planar" ? Kind::kPlanar : kindName == "radial" ? Kind::kRadial : Kind::kLevelling;
-      only.push_back({kind, std::atoi(argv[i + 2])});
+    } else if (arg == "--only" && i + 2 < argc && ParseKind(argv[i + 1])) {
+      only.push_back({*ParseKind(argv[i + 1]), std::atoi(argv[i + 2])});
       i += 2;
     } else if (arg == "--dense-max-unknowns" && i + 1 < argc) {
       denseMaxUnknowns = std::atoi(argv[++i]);
     } else {
-      std::cerr << "usage: varo-bench [--quick] [--only planar|radial|levelling POINTS]... [--dense-max-unknowns N]\n";
+      std::cerr << "usage: varo-bench [--quick] [--only planar|radial|traverse|levelling POINTS]... "
+                   "[--dense-max-unknowns N]\n";
       return 1;
     }
   }
@@ -197,9 +214,10 @@ int main(int argc, char** argv) {
       : quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
                                 {Kind::kLevelling, 5000}}
             : std::vector<Case>{{Kind::kPlanar, 100},      {Kind::kPlanar, 1000},     {Kind::kPlanar, 5000},
-                                {Kind::kPlanar, 20000},    {Kind::kPlanar, 100000},   {Kind::kRadial, 1000},
-                                {Kind::kRadial, 5000},     {Kind::kRadial, 20000},    {Kind::kLevelling, 1000},
-                                {Kind::kLevelling, 5000},  {Kind::kLevelling, 20000}, {Kind::kLevelling, 100000}};
+                                {Kind::kPlanar, 20000},    {Kind::kPlanar, 100000},   {Kind::kRadial, 5000},
+                                {Kind::kRadial, 20000},    {Kind::kTraverse, 5000},   {Kind::kTraverse, 20000},
+                                {Kind::kLevelling, 1000},  {Kind::kLevelling, 5000},  {Kind::kLevelling, 20000},
+                                {Kind::kLevelling, 100000}};
 
   std::string dir = (std::filesystem::temp_directory_path() / "varo-bench-XXXXXX").string();
   if (::mkdtemp(dir.data()) == nullptr) {
@@ -215,6 +233,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, double>> levellingTotals;
   std::vector<std::pair<int, double>> planarSolves;
   std::vector<std::pair<int, double>> levellingSolves;
+  std::map<std::pair<Kind, int>, double> shapeTotals;
   Kind current = cases.front().kind;
   PrintHeader(current);
   for (const Case& c : cases) {
@@ -231,7 +250,8 @@ int main(int argc, char** argv) {
     const bool runDense = sparse.ok && sparse.times.unknowns <= denseMaxUnknowns;
     if (runDense) dense = Measure(c, data, truth, report, SolverPath::kPacked);
     PrintRow(c, sparse, runDense ? &dense : nullptr);
-    if (sparse.ok && c.points >= 1000 && c.kind != Kind::kRadial) {
+    if (sparse.ok) shapeTotals[{c.kind, c.points}] = sparse.times.TotalSeconds();
+    if (sparse.ok && c.points >= 1000 && (c.kind == Kind::kPlanar || c.kind == Kind::kLevelling)) {
       const bool planar = c.kind == Kind::kPlanar;
       (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
       (planar ? planarSolves : levellingSolves)
@@ -250,6 +270,15 @@ int main(int argc, char** argv) {
   };
   exponents("planar", planarTotals, planarSolves);
   exponents("levelling", levellingTotals, levellingSolves);
+  // A station that sights thousands of points must not cost more than the
+  // lines it adds: radial surveys against traverses of as many points.
+  for (const auto& [key, seconds] : shapeTotals) {
+    if (key.first != Kind::kRadial) continue;
+    const auto traverse = shapeTotals.find({Kind::kTraverse, key.second});
+    if (traverse == shapeTotals.end()) continue;
+    std::cout << "  radial survey / traverse of " << FormatInt(key.second)
+              << " points, whole run: " << FormatFixed(seconds / traverse->second, 2) << "\n";
+  }
   std::cout << std::flush;
   return 0;
 }

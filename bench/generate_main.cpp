@@ -1,6 +1,6 @@
 // varo-generate: writes a synthetic planar or levelling network file.
 //   varo-generate planar|levelling POINTS SEED FILE [--truth FILE]
-//                 [--layout scattered|grid|radial] [--start random|backsight]
+//                 [--layout scattered|grid|radial|traverse] [--start random|backsight]
 // --truth writes the true coordinates of a planar network (name,X,Y lines).
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: varo-generate planar|levelling POINTS SEED FILE [--truth FILE]\n"
-               "                     [--layout scattered|grid|radial] [--start random|backsight]\n";
+               "                     [--layout scattered|grid|radial|traverse] [--start random|backsight]\n";
   return 1;
 }
 
@@ -36,10 +36,12 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     if (option == "--truth") {
       truthPath = value;
-    } else if (option == "--layout" && (value == "scattered" || value == "grid" || value == "radial")) {
-      planar.layout = value == "grid"     ? varo::bench::PlanarLayout::kGrid
-                      : value == "radial" ? varo::bench::PlanarLayout::kRadial
-                                          : varo::bench::PlanarLayout::kScattered;
+    } else if (option == "--layout" && (value == "scattered" || value == "grid" || value == "radial" ||
+                                         value == "traverse")) {
+      planar.layout = value == "grid"       ? varo::bench::PlanarLayout::kGrid
+                      : value == "radial"   ? varo::bench::PlanarLayout::kRadial
+                      : value == "traverse" ? varo::bench::PlanarLayout::kTraverse
+                                            : varo::bench::PlanarLayout::kScattered;
     } else if (option == "--start" && (value == "random" || value == "backsight")) {
       planar.setStart =
           value == "random" ? varo::bench::SetStart::kRandomNeighbour : varo::bench::SetStart::kBacksight;

@@ -75,6 +75,30 @@ std::vector<Point> RadialPoints(int count, double spacing, std::mt19937_64& rand
   return points;
 }
 
+// A traverse: legs of 0.5-1.5 spacings, each turning up to 40° from the
+// last, drifting slowly round.
+std::vector<Point> TraversePoints(int count, double spacing, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> leg(0.5 * spacing, 1.5 * spacing);
+  std::uniform_real_distribution<double> turn(-0.7, 0.7);
+  std::vector<Point> points = {{3380000.0, 500000.0}};
+  double heading = 0.0;
+  while (static_cast<int>(points.size()) < count) {
+    heading = 0.9 * heading + turn(random);
+    const double d = leg(random);
+    points.push_back({points.back().x + d * std::cos(heading), points.back().y + d * std::sin(heading)});
+  }
+  return points;
+}
+
+std::vector<std::vector<int>> TraverseSets(int count) {
+  std::vector<std::vector<int>> sets(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) sets[i].push_back(i - 1);
+    if (i + 1 < count) sets[i].push_back(i + 1);
+  }
+  return sets;
+}
+
 // Indices of the known points: the grid's corners and a few along its edges.
 std::vector<int> BorderPoints(int count) {
   const int side = GridSide(count);
@@ -222,12 +246,27 @@ std::vector<std::vector<int>> NeighbourSets(const std::vector<Point>& points, st
 GeneratedNetwork GeneratePlanarNetwork(const PlanarNetworkSpec& spec) {
   std::mt19937_64 random(spec.seed);
   const int count = std::max(spec.points, 4);
-  const bool radial = spec.layout == PlanarLayout::kRadial;
-  const std::vector<Point> points =
-      radial ? RadialPoints(count, spec.spacingMetres, random)
-             : JitteredGrid(count, spec.spacingMetres, spec.layout == PlanarLayout::kGrid ? 0.2 : 0.4, random);
-  std::vector<std::vector<int>> sets = radial ? RadialSets(count) : NeighbourSets(points, random);
-  const std::vector<int> known = radial ? std::vector<int>{0, 1} : BorderPoints(count);
+  std::vector<Point> points;
+  std::vector<std::vector<int>> sets;
+  std::vector<int> known;
+  switch (spec.layout) {
+    case PlanarLayout::kRadial:
+      points = RadialPoints(count, spec.spacingMetres, random);
+      sets = RadialSets(count);
+      known = {0, 1};
+      break;
+    case PlanarLayout::kTraverse:
+      points = TraversePoints(count, spec.spacingMetres, random);
+      sets = TraverseSets(count);
+      known = {0, 1, count - 2, count - 1};
+      break;
+    case PlanarLayout::kGrid:
+    case PlanarLayout::kScattered:
+      points = JitteredGrid(count, spec.spacingMetres, spec.layout == PlanarLayout::kGrid ? 0.2 : 0.4, random);
+      sets = NeighbourSets(points, random);
+      known = BorderPoints(count);
+      break;
+  }
   if (spec.setStart == SetStart::kBacksight) {
     OrderSetsFromBacksight(sets, points, known.front());
   } else {

@@ -16,6 +16,7 @@ enum class PlanarLayout {
   kScattered,  // one point at random in each cell of a square grid: lines of 0.2-2 spacings
   kGrid,       // a square grid with a little jitter
   kRadial,     // two set-ups that each observe every other point, scattered in a disc around them
+  kTraverse,   // one long traverse winding across the country, each station sighting the two beside it
 };
 
 enum class SetStart {
@@ -56,7 +57,7 @@ struct LevellingNetworkSpec {
 // sights back every station that sights it; every observed line has one
 // distance, measured at one of its ends that observes it; known points lie
 // on the border (the four corners and a few more; in the radial layout the
-// two set-ups and two far points).
+// two set-ups; in a traverse the two stations at each end).
 GeneratedNetwork GeneratePlanarNetwork(const PlanarNetworkSpec& spec);
 inline std::string GeneratePlanarFile(const PlanarNetworkSpec& spec) { return GeneratePlanarNetwork(spec).text; }
 
