@@ -54,4 +54,9 @@ inline std::string LevellingLinesWithoutLength(const LineNames& lines) {
   return "下列水准路线的长度不大于0，未参与平差：" + JoinLines(lines);
 }
 
+// Levelling lines that start and end at the same point.
+inline std::string LevellingLinesToItself(const LineNames& lines) {
+  return "下列水准路线的起点和终点是同一点，未参与平差：" + JoinLines(lines);
+}
+
 }  // namespace varo::adjust_messages

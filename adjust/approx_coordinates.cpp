@@ -21,11 +21,11 @@ void Locate(CStation& station, double x, double y, std::deque<CStation*>& queue)
   if (!station.directions.empty()) queue.push_back(&station);
 }
 
-// The first observation of the station whose target is already located,
-// or null when none is yet.
+// The first direction of the station whose target is already located, or
+// null when none is yet.
 const CObservation* OrientingObservation(const CStation& station) {
   for (const CObservation& o : station.directions)
-    if (o.target->hasApproxXY) return &o;
+    if (o.target->hasApproxXY && !o.noDirection) return &o;
   return nullptr;
 }
 
@@ -36,7 +36,7 @@ void LocateTargets(CStation& station, const CObservation& orienting, std::deque<
   const double z = Azimuth(station.coord.x, station.coord.y, reference.coord.x, reference.coord.y) -
                    orienting.direction;
   for (const CObservation& o : station.directions) {
-    if (o.target->hasApproxXY) continue;
+    if (o.target->hasApproxXY || o.noDirection) continue;  // a distance alone gives no position
     Locate(*o.target, station.coord.x + o.distance * std::cos(z + o.direction),
            station.coord.y + o.distance * std::sin(z + o.direction), queue);
   }
@@ -93,18 +93,25 @@ CStation* FixAzimuthTarget(CNetwork& network, CStation* anchor, MessageSink& mes
 void ComputeApproxCoordinates(CNetwork& network) {
   network.MoveKnownXYFirst();
   CStation* start = nullptr;
+  const CObservation* firstDirection = nullptr;
   for (CStation& s : network.Stations()) {
-    if (!s.directions.empty()) {
+    for (const CObservation& o : s.directions) {
+      if (!o.noDirection) {
+        firstDirection = &o;
+        break;
+      }
+    }
+    if (firstDirection != nullptr) {
       start = &s;
       break;
     }
   }
-  if (start == nullptr) return;  // nothing observed, nothing to locate
+  if (start == nullptr) return;  // no direction observed, nothing to locate
 
   std::deque<CStation*> queue;
   Locate(*start, kLocalOriginX, kLocalOriginY, queue);
-  // The first line of the start station has the local azimuth 0.
-  const CObservation& first = start->directions[0];
+  // The first direction of the start station has the local azimuth 0.
+  const CObservation& first = *firstDirection;
   if (!first.target->hasApproxXY)
     Locate(*first.target, start->coord.x + first.distance, start->coord.y, queue);
 

@@ -38,11 +38,6 @@ constexpr const char* kPcyPlanarAlreadyComputed =
 constexpr const char* kPcyLevellingAlreadyComputed =
     "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开";
 
-class DiscardingSink : public MessageSink {
- public:
-  void Show(const std::string&) override {}
-};
-
 bool HoldsPlanar(int format) { return format == kPcyPlanar || format == kPcyBoth; }
 bool HoldsLevelling(int format) { return format == kPcyLevelling || format == kPcyBoth; }
 
@@ -71,11 +66,11 @@ void ReadPlanar(WorkflowWindow& view) {
   // The file is read before anything in the window changes, so that a file
   // that cannot be read leaves the window as it was.
   const auto text = LoadFile(view, *path);
-  if (!text) return;
+  if (!text || !AcceptsPlanarPrecision(*text, view.Messages(), *path)) return;
   state.m_strTitle = FileTitle(*path);
   SetImages(view, {{kReadPlanar, kReadPlanar + kGrey}, {kApproxCoordinates, kApproxCoordinates},
                    {kReadPingChaYi, kReadPingChaYi + kGrey}});
-  ReadPlanarText(view.Network(), *text);
+  ReadPlanarText(view.Network(), *text, view.Messages(), *path);
   PointSummary(view.Network(), view.Messages());
   if (state.m_nXYState == 0 && state.m_nHState == 0) view.SetupPointGrid(8, 1, kPlanarFirstHeader);
   state.m_nXYState = 1;
@@ -115,7 +110,7 @@ void ReadLevelling(WorkflowWindow& view) {
   state.m_strTitle = FileTitle(*path);
   SetImages(view, {{kReadLevelling, kReadLevelling + kGrey}, {kApproxHeights, kApproxHeights},
                    {kReadPingChaYi, kReadPingChaYi + kGrey}});
-  ReadLevellingText(view.Network(), *text);
+  ReadLevellingText(view.Network(), *text, view.Messages(), *path);
   if (state.m_nXYState == 0 && state.m_nHState == 0) view.SetupPointGrid(8, 1, kLevellingFirstHeader);
   state.m_nHState = 1;
   view.ShowGrids();
@@ -169,7 +164,7 @@ void ReadPingChaYi(WorkflowWindow& view) {
     state.m_strTitle = FileTitle(*path);
     view.ShowGrids();
     view.RedrawNavBar();
-    const int format = ReadPingChaYiText(view.Network(), *text, view.Messages());
+    const int format = ReadPingChaYiText(view.Network(), *text, view.Messages(), *path);
     switch (format) {
       case kPcyPlanar:
         SetImages(view, {{kReadPlanar, kReadPlanar + kGrey}, {kApproxCoordinates, kApproxCoordinates}});
