@@ -54,6 +54,21 @@ inline std::string LevellingLinesWithoutLength(const LineNames& lines) {
   return "下列水准路线的长度不大于0，未参与平差：" + JoinLines(lines);
 }
 
+inline std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : "、") + name;
+  return text;
+}
+
+// Points the approximation could not reach: they keep their values in the
+// tables and take no part in the adjustment.
+inline std::string UnlocatedPoints(const std::vector<std::string>& names) {
+  return "下列点无法推算近似坐标，未参与平差：" + JoinNames(names);
+}
+inline std::string UnheightedPoints(const std::vector<std::string>& names) {
+  return "下列点无法推算近似高程，未参与平差：" + JoinNames(names);
+}
+
 // Levelling lines that start and end at the same point.
 inline std::string LevellingLinesToItself(const LineNames& lines) {
   return "下列水准路线的起点和终点是同一点，未参与平差：" + JoinLines(lines);

@@ -8,6 +8,7 @@
 #include "adjust/levelling_adjustment.h"
 #include "adjust/planar_normals.h"
 #include "adjust/planar_solution.h"
+#include "adjust/unplaced_points.h"
 #include "core/io_status.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -85,6 +86,7 @@ void ApproximateCoordinates(WorkflowWindow& view) {
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, view.Messages());
   RestoreKnownCoordinates(network);
+  ReportUnlocatedPoints(network, view.Messages());
   view.FillPointGrid();
   view.ShowGrids();
   view.State().m_nXYState = 2;
@@ -121,6 +123,7 @@ void ReadLevelling(WorkflowWindow& view) {
 void ApproximateHeights(WorkflowWindow& view) {
   SetImages(view, {{kApproxHeights, kApproxHeights + kGrey}, {kAdjustLevelling, kAdjustLevelling}});
   ComputeApproxHeights(view.Network(), view.Messages());
+  ReportUnheightedPoints(view.Network(), view.Messages());
   view.FillPointGrid();
   view.ShowGrids();
   view.State().m_nHState = 2;
