@@ -12,7 +12,12 @@ const char* const kUsage =
     "the step named by --until), writes the exports asked for, and prints the\n"
     "results table. A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
-    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written.\n";
+    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written,\n"
+    "3 a network could not be adjusted (a singular system, no redundancy, no frame\n"
+    "for its approximate coordinates), 4 a data file was refused (a third-party\n"
+    "file of an unsupported or missing format, unusable a-priori standard errors),\n"
+    "5 a data file holds no observations. The outputs that can be written are\n"
+    "written all the same. When several apply, 2 wins, otherwise the first met.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
