@@ -32,6 +32,11 @@ inline std::string LevellingUnsolvable(const std::string& stationName) {
   return "高程网法方程无法求解，" + stationName + "点的高程没有足够的观测确定，请检查数据";
 }
 
+// The sparse normal equations lack room for an observation: a fault of the
+// program, not of the data. The adjustment stops.
+inline constexpr const char* kNormalPatternMiss =
+    "程序内部错误：法方程的结构中缺少观测方程的元素，平差已停止";
+
 // Lines given as (from, to) names, listed "A-B、C-D".
 using LineNames = std::vector<std::pair<std::string, std::string>>;
 

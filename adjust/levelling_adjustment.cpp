@@ -112,6 +112,7 @@ void BuildLevellingNormals(CNetwork& network, MessageSink& messages, SolverPath 
   if (!linesToItself.empty()) messages.Show(adjust_messages::LevellingLinesToItself(linesToItself));
   if (!linesWithoutLength.empty())
     messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength));
+  if (sparse && spread.PatternMissed()) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
 void SolveLevelling(CNetwork& network, MessageSink& messages) {
@@ -127,6 +128,12 @@ void SolveLevelling(CNetwork& network, MessageSink& messages) {
   // The sparse solver leaves Q at once; the packed one inverts after the
   // corrections are applied, its solution sharing workRow with the scratch.
   const bool sparse = HoldsSparseNormals(network);
+  if (sparse && network.sparseNormals.incomplete) {  // said when the normals were built
+    MarkCofactorsUnsolved(network);
+    for (CStation& s : network.Stations())
+      if (HasHeightUnknown(s)) s.coord.h = s.mh = kNaN;
+    return;
+  }
   const ReductionResult reduction =
       sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllLevelling,
                                   GraphEliminationOrder(network.sparseNormals))

@@ -288,6 +288,7 @@ void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath pat
   }
   if (!builder.CoincidentLines().empty())
     messages.Show(adjust_messages::CoincidentLines(builder.CoincidentLines()));
+  if (sparse && spread.PatternMissed()) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
 }  // namespace varo

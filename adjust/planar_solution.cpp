@@ -56,6 +56,11 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
   // inverts after the corrections are applied, its solution sharing workRow
   // with the inversion's scratch.
   const bool sparse = HoldsSparseNormals(network);
+  if (sparse && network.sparseNormals.incomplete) {  // said when the normals were built
+    MarkUnsolved(network);
+    network.MoveKnownXYFirst();
+    return;
+  }
   const ReductionResult reduction =
       sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllPlanar,
                                   PlanarEliminationOrder(network))

@@ -176,6 +176,9 @@ struct SparseNormals {
   // unknowns, which the sparse planar adjustment carries rather than
   // reducing them away: each holds the seqNo of its set's station.
   std::vector<int> orientationOwners;
+  // An observation equation did not fit the pattern: N is not the normal
+  // matrix of the observations and must not be solved.
+  bool incomplete = false;
 };
 
 class CNetwork {

@@ -7,6 +7,7 @@
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_adjustment.h"
+#include "adjust/solver_path.h"
 #include "core/number_text.h"
 #include "support/test_support.h"
 
@@ -199,6 +200,25 @@ TEST(LevellingAdjustment, ALineFromAPointToItselfIsLeftOutAndNamed) {
   EXPECT_EQ(t.network.levellingSummary.redundancy, without.network.levellingSummary.redundancy);
   EXPECT_EQ(t.Station("P1").coord.h, without.Station("P1").coord.h);
   EXPECT_EQ(t.Station("P1").mh, without.Station("P1").mh);
+}
+
+// Normal equations that lack room for an observation are a fault of the
+// program: the adjustment stops with a message instead of dropping the row.
+TEST(LevellingAdjustment, AnIncompleteSparsePatternStopsTheAdjustment) {
+  LevellingNetwork t;
+  WorkedExample(t);
+  RecordingSink sink;
+  ComputeApproxHeights(t.network, sink);
+  BuildLevellingNormals(t.network, sink, SolverPath::kSparse);
+  ASSERT_TRUE(sink.messages.empty());
+  // As a pattern without the B–C pair would leave it.
+  t.network.sparseNormals.incomplete = true;
+  SolveLevelling(t.network, sink);
+  EXPECT_TRUE(sink.messages.empty());
+  for (const char* name : {"B", "C"}) {
+    EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
+    EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
+  }
 }
 
 TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {
