@@ -38,6 +38,10 @@ inline std::string PlanarNotConverged(int iterations, const std::string& station
   return "平面网平差迭代" + std::to_string(iterations) + "次后仍未收敛，" + stationName + "点最后一次的坐标改正数为" +
          metres + "m，结果不可靠，请检查数据";
 }
+// The sparse normal equations lack room for an observation: a fault of the
+// program, not of the data. The adjustment stops.
+inline constexpr const char* kNormalPatternMiss =
+    "程序内部错误：法方程的结构中缺少观测方程的元素，平差已停止";
 
 // Lines given as (from, to) names, listed "A-B、C-D".
 using LineNames = std::vector<std::pair<std::string, std::string>>;
@@ -59,6 +63,26 @@ inline std::string CoincidentLines(const LineNames& lines) {
 // Levelling lines without a positive length (no weight can be given).
 inline std::string LevellingLinesWithoutLength(const LineNames& lines) {
   return "下列水准路线的长度不大于0，未参与平差：" + JoinLines(lines);
+}
+
+inline std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : "、") + name;
+  return text;
+}
+
+// Points the approximation could not reach: they keep their values in the
+// tables and take no part in the adjustment.
+inline std::string UnlocatedPoints(const std::vector<std::string>& names) {
+  return "下列点无法推算近似坐标，未参与平差：" + JoinNames(names);
+}
+inline std::string UnheightedPoints(const std::vector<std::string>& names) {
+  return "下列点无法推算近似高程，未参与平差：" + JoinNames(names);
+}
+
+// Levelling lines that start and end at the same point.
+inline std::string LevellingLinesToItself(const LineNames& lines) {
+  return "下列水准路线的起点和终点是同一点，未参与平差：" + JoinLines(lines);
 }
 
 }  // namespace varo::adjust_messages

@@ -239,14 +239,18 @@ void FitToKnownStations(CNetwork& network) {
 
 void ComputeApproxCoordinates(CNetwork& network) {
   network.MoveKnownXYFirst();
+  // The start is the first station that read a direction.
   CStation* start = nullptr;
   for (CStation& s : network.Stations()) {
-    if (!s.directions.empty()) {
-      start = &s;
-      break;
+    for (const CObservation& o : s.directions) {
+      if (IsDirectionToAnother(s, o)) {
+        start = &s;
+        break;
+      }
     }
+    if (start != nullptr) break;
   }
-  if (start == nullptr) return;  // nothing observed, nothing to locate
+  if (start == nullptr) return;  // no direction observed, nothing to locate
 
   Traversal traversal(network);
   traversal.Locate(*start, kLocalOriginX, kLocalOriginY);

@@ -10,9 +10,10 @@
 
 namespace varo {
 
-// The observation aims at another station and carries a direction reading.
+// The observation aims at another station and carries a direction reading
+// (a distance alone is no direction).
 inline bool IsDirectionToAnother(const CStation& station, const CObservation& o) {
-  return o.target != &station;
+  return o.target != &station && !o.noDirection;
 }
 
 // The distance of the line from station to o.target: measured here, or else

@@ -82,13 +82,18 @@ void BuildLevellingNormals(CNetwork& network, MessageSink& messages, SolverPath 
   NormalAccumulator& normals = sparse ? static_cast<NormalAccumulator&>(spread) : packed;
 
   adjust_messages::LineNames linesWithoutLength;
+  adjust_messages::LineNames linesToItself;
   std::vector<RowEntry> row;
   for (CStation& from : network.Stations()) {
     if (!from.hasApproxH) continue;
     for (CObservation& o : from.levellings) {
       CStation& to = *o.target;
       if (!to.hasApproxH) continue;
-      if ((from.isKnownH && to.isKnownH) || o.direction == 0.0) continue;
+      if ((from.isKnownH && to.isKnownH) || o.reverseUsed) continue;
+      if (&to == &from) {  // fixes nothing but would weigh as a fix of the point
+        linesToItself.emplace_back(from.name, to.name);
+        continue;
+      }
       to.ClearReverseHeightDifference(&from);  // the same line stored at the other end is not used again
       if (!(o.distance > 0)) {
         linesWithoutLength.emplace_back(from.name, to.name);
@@ -104,8 +109,10 @@ void BuildLevellingNormals(CNetwork& network, MessageSink& messages, SolverPath 
       network.pllLevelling += p * l * l;
     }
   }
+  if (!linesToItself.empty()) messages.Show(adjust_messages::LevellingLinesToItself(linesToItself));
   if (!linesWithoutLength.empty())
     messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength));
+  if (sparse && spread.PatternMissed()) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
 void SolveLevelling(CNetwork& network, MessageSink& messages) {
@@ -121,6 +128,12 @@ void SolveLevelling(CNetwork& network, MessageSink& messages) {
   // The sparse solver leaves Q at once; the packed one inverts after the
   // corrections are applied, its solution sharing workRow with the scratch.
   const bool sparse = HoldsSparseNormals(network);
+  if (sparse && network.sparseNormals.incomplete) {  // said when the normals were built
+    MarkCofactorsUnsolved(network);
+    for (CStation& s : network.Stations())
+      if (HasHeightUnknown(s)) s.coord.h = s.mh = kNaN;
+    return;
+  }
   const ReductionResult reduction =
       sparse ? SolveSparseNormals(network.sparseNormals, network.normalRhs, network.workRow, network.pllLevelling,
                                   GraphEliminationOrder(network.sparseNormals))

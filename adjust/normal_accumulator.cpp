@@ -41,11 +41,16 @@ void SparseNormalAccumulator::BeginSet() {
 void SparseNormalAccumulator::AddSetRow(std::span<const RowEntry> row, double constantTerm) {
   row_.assign(row.begin(), row.end());
   row_.push_back({orientationColumn_, -1.0});
-  AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row_, 1.0, constantTerm);
+  Add(row_, 1.0, constantTerm);
 }
 
 void SparseNormalAccumulator::AddRow(std::span<const RowEntry> row, double weight, double constantTerm) {
-  AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row, weight, constantTerm);
+  Add(row, weight, constantTerm);
+}
+
+void SparseNormalAccumulator::Add(std::span<const RowEntry> row, double weight, double constantTerm) {
+  if (!AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row, weight, constantTerm))
+    network_.sparseNormals.incomplete = true;
 }
 
 }  // namespace varo

@@ -61,7 +61,13 @@ class SparseNormalAccumulator final : public NormalAccumulator {
   void EndSet(double, double) override {}
   void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) override;
 
+  // A row did not fit the pattern (and was not added): the sparse normals
+  // are marked incomplete.
+  bool PatternMissed() const { return network_.sparseNormals.incomplete; }
+
  private:
+  void Add(std::span<const RowEntry> row, double weight, double constantTerm);
+
   CNetwork& network_;
   int setsBegun_ = 0;
   int orientationColumn_ = 0;  // of the current set, from 1

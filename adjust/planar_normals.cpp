@@ -46,15 +46,18 @@ void WriteCoefficients(const CStation& s, double aX, double aY, int knownOffset,
   SetCoefficient(row, PlanarYColumn(s, knownOffset), aY);
 }
 
-// A direction enters the set only when its target is located and lies apart
-// from the station.
-bool IsUsable(const CStation& station, const CObservation& o) {
+// The target is located and lies apart from the station.
+bool IsApart(const CStation& station, const CObservation& o) {
   if (!o.target->hasApproxXY) return false;
   // The length of Geometry is zero exactly when this is.
   const double dx = o.target->coord.x - station.coord.x;
   const double dy = o.target->coord.y - station.coord.y;
   return dx * dx + dy * dy != 0.0;
 }
+
+// A direction enters the set only when one was read and its target is
+// located apart from the station; a distance alone is no direction.
+bool IsUsable(const CStation& station, const CObservation& o) { return !o.noDirection && IsApart(station, o); }
 
 // Mean orientation of the set: azimuth minus reading of every usable
 // direction, in [0, 2π). Values on both sides of north are taken on the side
@@ -130,7 +133,7 @@ void PlanarNormalsBuilder::NoteCoincident(const CStation& a, const CStation& b) 
 void PlanarNormalsBuilder::AddDirectionSet(CStation& station) {
   const int knownOffset = network_.knownOffset;
   for (const CObservation& o : station.directions)
-    if (o.target->hasApproxXY && !IsUsable(station, o)) NoteCoincident(station, *o.target);
+    if (o.target->hasApproxXY && !IsApart(station, o)) NoteCoincident(station, *o.target);
 
   if (!HasOrientationUnknown(station)) {
     --network_.setCount;  // no direction, no orientation unknown
@@ -230,7 +233,7 @@ adjust_messages::LineNames AccumulateObservations(CNetwork& network, NormalAccum
 
 // The pattern of N with the sets' orientation unknowns kept: a direction
 // joins its set's orientation, its station and its target; a distance joins
-// the ends of a line that also carries a direction. Nodes: the stations with
+// the ends of its line. Nodes: the stations with
 // unknowns (X and Y) in column order, then one orientation per set.
 SparseNormals PlanarPattern(CNetwork& network) {
   const int knownOffset = network.knownOffset;
@@ -258,6 +261,17 @@ SparseNormals PlanarPattern(CNetwork& network) {
     }
     ++orientation;
   }
+  // A distance on a line without a direction joins its ends by itself.
+  for (const CStation& s : network.Stations()) {
+    if (!s.hasApproxXY) continue;
+    for (const CObservation& o : s.directions) {
+      if (!o.noDirection || o.distance == 0.0 || !o.target->hasApproxXY) continue;
+      nodes.clear();
+      if (HasPlanarUnknowns(s)) nodes.push_back(node(s));
+      if (HasPlanarUnknowns(*o.target)) nodes.push_back(node(*o.target));
+      pattern.Couple(nodes);
+    }
+  }
   SparseNormals normals = pattern.Build();
   normals.orientationOwners = std::move(owners);
   return normals;
@@ -282,6 +296,7 @@ void BuildPlanarNormals(CNetwork& network, MessageSink& messages, SolverPath pat
   const adjust_messages::LineNames coincident =
       AccumulateObservations(network, sparse ? static_cast<NormalAccumulator&>(spread) : packed);
   if (!coincident.empty()) messages.Show(adjust_messages::CoincidentLines(coincident));
+  if (sparse && spread.PatternMissed()) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
 void RebuildPlanarNormals(CNetwork& network) {

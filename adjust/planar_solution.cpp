@@ -107,6 +107,13 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
                            .unknowns = n + network.setCount,
                            .observations = network.directionCount + network.secondaryCount};
 
+  // A row the sparse pattern could not hold was said when the normals were
+  // built; nothing is solved then.
+  if (HoldsSparseNormals(network) && network.sparseNormals.incomplete) {
+    MarkUnsolved(network);
+    network.MoveKnownXYFirst();
+    return;
+  }
   PlanarStep step(network);
   ReductionResult reduction;
   LargestCorrection largest;
@@ -127,6 +134,13 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
         iterations == kPlanarMaxIterations)
       break;
     RebuildPlanarNormals(network);
+    if (HoldsSparseNormals(network) && network.sparseNormals.incomplete) {
+      messages.Show(adjust_messages::kNormalPatternMiss);
+      MarkUnsolved(network);
+      network.planarSummary.iterations = iterations;
+      network.MoveKnownXYFirst();
+      return;
+    }
   }
   const bool converged = largest.metres < kPlanarConvergenceMetres;
   network.planarSummary.iterations = iterations;

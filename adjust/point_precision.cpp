@@ -1,5 +1,6 @@
 #include "adjust/point_precision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/angles.h"
@@ -15,7 +16,12 @@ PointPrecision ComputePointPrecision(double m0Seconds, double qxx, double qyy, d
   result.mpMetres = m0Seconds * std::sqrt(qxx + qyy) * kMetresPerCentimetre;
   const double k = std::sqrt((qxx - qyy) * (qxx - qyy) + 4 * qxy * qxy);
   const double lambda1 = (qxx + qyy + k) * 0.5;
-  const double lambda2 = (qxx + qyy - k) * 0.5;
+  // The smaller eigenvalue by subtraction loses every digit when the point
+  // is nearly fixed in one direction and can come out below zero; the
+  // product of both is the determinant. Rounding can leave that a trace
+  // below zero, which means a minor axis of 0.
+  const double determinant = qxx * qyy - qxy * qxy;
+  const double lambda2 = lambda1 > 0 ? std::max(determinant, 0.0) / lambda1 : 0.0;
   if (qxy == 0 && !(qxx > qyy) && !std::isnan(qxx) && !std::isnan(qyy)) {
     // 0/0 in the quotient below: the axes are the coordinate axes.
     result.azimuth = qxx < qyy ? kHalfPi : 0.0;

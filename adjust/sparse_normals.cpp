@@ -77,7 +77,7 @@ std::size_t SparseElementIndex(const SparseNormals& normals, int i, int j) {
   return static_cast<std::size_t>(it - normals.rows.begin());
 }
 
-void AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span<const RowEntry> row,
+bool AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span<const RowEntry> row,
                         double weight, double constantTerm) {
   // The entries by column, so that the rows each column needs are met in
   // one pass down it.
@@ -93,20 +93,35 @@ void AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span
   const std::size_t m = row.size();
   std::sort(sorted, sorted + m, [](const RowEntry& a, const RowEntry& b) { return a.column < b.column; });
 
+  // Where each product goes, found before anything is added, so that a row
+  // the pattern does not hold changes nothing.
+  constexpr std::size_t kShortPlaces = kShortRow * (kShortRow + 1) / 2;
+  std::size_t shortPlaces[kShortPlaces];
+  std::vector<std::size_t> longPlaces;
+  std::size_t* places = shortPlaces;
+  if (m * (m + 1) / 2 > kShortPlaces) {
+    longPlaces.resize(m * (m + 1) / 2);
+    places = longPlaces.data();
+  }
+  std::size_t count = 0;
+  for (std::size_t b = 0; b < m; ++b) {
+    int p = normals.columnStarts[sorted[b].column - 1];
+    const int end = normals.columnStarts[sorted[b].column];
+    for (std::size_t a = b; a < m; ++a) {
+      while (p < end && normals.rows[p] != sorted[a].column - 1) ++p;
+      if (p == end) return false;
+      places[count++] = static_cast<std::size_t>(p);
+    }
+  }
+
+  count = 0;
   for (std::size_t b = 0; b < m; ++b) {
     const RowEntry& rj = sorted[b];
     rhs[rj.column] += weight * rj.coefficient * constantTerm;
-    int p = normals.columnStarts[rj.column - 1];
-    const int end = normals.columnStarts[rj.column];
-    for (std::size_t a = b; a < m; ++a) {
-      const RowEntry& ri = sorted[a];
-      while (p < end && normals.rows[p] != ri.column - 1) ++p;
-      assert(p < end);  // the pattern holds every pair of the row
-      if (p == end) return;
-      // The product in the order of the packed storage: row i, then column j ≤ i.
-      normals.values[p] += weight * ri.coefficient * rj.coefficient;
-    }
+    // The product in the order of the packed storage: row i, then column j ≤ i.
+    for (std::size_t a = b; a < m; ++a) normals.values[places[count++]] += weight * sorted[a].coefficient * rj.coefficient;
   }
+  return true;
 }
 
 }  // namespace varo

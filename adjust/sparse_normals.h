@@ -51,8 +51,9 @@ std::size_t SparseElementIndex(const SparseNormals& normals, int i, int j);
 
 // Adds the observation equation with the non-zero coefficients of row (each
 // column once, all within the pattern), weight p and constant term l:
-// rhs[i] += p·aᵢ·l and N(i, j) += p·aᵢ·aⱼ.
-void AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span<const RowEntry> row,
+// rhs[i] += p·aᵢ·l and N(i, j) += p·aᵢ·aⱼ. False, with nothing added, when
+// the pattern lacks a pair of the row's columns.
+bool AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span<const RowEntry> row,
                         double weight, double constantTerm);
 
 }  // namespace varo

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
@@ -48,10 +50,15 @@ class StepClock {
   WorkflowTimes& times_;
 };
 
+// A file that cannot be read ends the run, with the reason: timing the
+// steps on an empty network would measure nothing.
 std::string ReadFileText(const std::string& path) {
   std::string text;
   std::string reason;
-  ReadTextFile(path, text, reason);
+  if (!ReadTextFile(path, text, reason)) {
+    std::cerr << "varo-bench: cannot read " << path << ": " << reason << std::endl;
+    std::_Exit(EXIT_FAILURE);
+  }
   return text;
 }
 

@@ -17,7 +17,12 @@ const char* const kUsage =
     "results table. A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
-    "(or memory ran out).\n";
+    "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
+    "no redundancy, an iteration that did not converge, no frame for its\n"
+    "approximate coordinates), 4 a data file was refused (a third-party file of an\n"
+    "unsupported or missing format, unusable a-priori standard errors), 5 a data\n"
+    "file holds no observations. The outputs that can be written are written all\n"
+    "the same. When several apply, 2 wins, otherwise the first met.\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;

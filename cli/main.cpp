@@ -1,5 +1,7 @@
 // varo-cli: the adjustment workflow without a window.
+#include <cmath>
 #include <csignal>
+#include <cstddef>
 #include <iostream>
 #include <new>
 #include <string>
@@ -8,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/headless_window.h"
 #include "cli/results_printer.h"
+#include "core/text_codec.h"
 #include "core/workflow.h"
 #include "export/export_temporaries.h"
 
@@ -17,6 +20,36 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitFile = 2;
+constexpr int kExitNotAdjusted = 3;
+constexpr int kExitRefused = 4;
+constexpr int kExitNoObservations = 5;
+
+// The first problem met decides the exit status; a file that could not be
+// read or written decides it over every other.
+class ExitStatus {
+ public:
+  void Note(int code) {
+    if (code_ == kExitOk) code_ = code;
+  }
+  int Code(bool fileErrorSeen) const { return fileErrorSeen ? kExitFile : code_; }
+
+ private:
+  int code_ = kExitOk;
+};
+
+size_t ObservationCount(const CNetwork& network) {
+  size_t count = 0;
+  for (const CStation& s : network.Stations()) count += s.directions.size() + s.levellings.size();
+  return count;
+}
+
+// A track that was adjusted without a unit-weight standard error (the
+// system was singular or had no redundancy, or no frame could be found for
+// the approximation) or whose iteration did not converge: the engine has
+// said why.
+bool AdjustmentFailed(const AdjustmentSummary& summary) {
+  return summary.adjusted && (!std::isfinite(summary.m0) || !summary.converged);
+}
 
 int ReadItemFor(InputKind kind) {
   switch (kind) {
@@ -43,8 +76,15 @@ void Click(HeadlessWindow& window, int folder, int item) {
 }
 
 int Run(const Options& options) {
+  for (const std::string& converter : MissingConverters())
+    std::cerr << "varo-cli: iconv cannot convert " << converter
+              << ": text of the files is read as U+FFFD and written as \"?\"\n";
   HeadlessWindow window(options.openExports);
+  const WorkflowState& state = window.State();
+  ExitStatus status;
   for (const InputFile& input : options.inputs) {
+    const WorkflowState before = state;
+    const size_t observationsBefore = ObservationCount(window.Network());
     window.AnswerNextDialog(input.path);
     Click(window, kComputationFolder, ReadItemFor(input.kind));
     if (window.FileErrorSeen()) return kExitFile;
@@ -54,9 +94,15 @@ int Run(const Options& options) {
                    "only while one of its tracks is still empty\n";
       return kExitUsage;
     }
+    if (state.m_nXYState == before.m_nXYState && state.m_nHState == before.m_nHState) {
+      std::cerr << "varo-cli: " << input.path << ": the file was refused and nothing of it was read\n";
+      status.Note(kExitRefused);
+    } else if (ObservationCount(window.Network()) == observationsBefore) {
+      std::cerr << "varo-cli: " << input.path << ": the file holds no observations\n";
+      status.Note(kExitNoObservations);
+    }
   }
 
-  const WorkflowState& state = window.State();
   if (options.until != LastStep::kRead) {
     Click(window, kComputationFolder, kApproxCoordinates);
     if (options.until == LastStep::kAdjust) Click(window, kComputationFolder, kAdjustPlanar);
@@ -75,12 +121,19 @@ int Run(const Options& options) {
                             {options.graphic, kGraphic}};
   for (const Export& e : exports) {
     if (e.path.empty()) continue;
+    if (state.m_nXYState == 0 && state.m_nHState == 0) {
+      std::cerr << "varo-cli: " << e.path << " was not written: no data were read\n";
+      continue;
+    }
     window.AnswerNextDialog(e.path);
     Click(window, kOutputFolder, e.item);
   }
 
   PrintResults(std::cout, window, state);
-  return window.FileErrorSeen() ? kExitFile : kExitOk;
+  const CNetwork& network = window.Network();
+  if (AdjustmentFailed(network.planarSummary) || AdjustmentFailed(network.levellingSummary))
+    status.Note(kExitNotAdjusted);
+  return status.Code(window.FileErrorSeen());
 }
 
 }  // namespace

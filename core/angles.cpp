@@ -17,10 +17,11 @@ namespace {
 // resolution written by field software (0.01″) is far above it.
 constexpr double kDmsSnapSeconds = 1e-6;
 
-}  // namespace
+struct DmsParts {
+  double degrees, minutes, seconds;
+};
 
-double DmsToRadians(double dms) {
-  const double sign = dms < 0 ? -1.0 : 1.0;
+DmsParts SplitDms(double dms) {
   // dddmmss.fff as one number of "second digits".
   double packed = std::fabs(dms) * 10000.0;
   const double nearest = std::round(packed);
@@ -28,8 +29,20 @@ double DmsToRadians(double dms) {
   const double degrees = std::floor(packed / 10000.0);
   const double minutesAndSeconds = packed - degrees * 10000.0;
   const double minutes = std::floor(minutesAndSeconds / 100.0);
-  const double seconds = minutesAndSeconds - minutes * 100.0;
-  return sign * (degrees + minutes / 60.0 + seconds / 3600.0) * kRadiansPerDegree;
+  return {degrees, minutes, minutesAndSeconds - minutes * 100.0};
+}
+
+}  // namespace
+
+double DmsToRadians(double dms) {
+  const double sign = dms < 0 ? -1.0 : 1.0;
+  const DmsParts parts = SplitDms(dms);
+  return sign * (parts.degrees + parts.minutes / 60.0 + parts.seconds / 3600.0) * kRadiansPerDegree;
+}
+
+bool DmsFieldsInRange(double dms) {
+  const DmsParts parts = SplitDms(dms);
+  return parts.minutes < 60.0 && parts.seconds < 60.0;
 }
 
 double Azimuth(double x1, double y1, double x2, double y2) {
@@ -74,6 +87,18 @@ std::string FormatDms(double angle, bool fullCircle) {
   put(minutes, "'");
   put(seconds, "\"");
   return std::string(text, at);
+}
+
+double AngleDifference(double to, double from) {
+  const double difference = std::remainder(to - from, kTwoPi);
+  // remainder gives [−π, π]; −π is the same change as +π.
+  return difference <= -kPi ? difference + kTwoPi : difference;
+}
+
+std::string FormatWholeSeconds(double radians) {
+  // Adding 0 turns a rounded −0 into 0, which prints without a sign.
+  const double seconds = std::round(radians * kDegreesPerRadian * 3600.0) + 0.0;
+  return FormatFixed(seconds, 0) + "″";
 }
 
 }  // namespace varo

@@ -22,6 +22,10 @@ inline constexpr double kSecondsPerRadian = 206265.0;
 // gives a non-finite result.
 double DmsToRadians(double dms);
 
+// The minutes and the seconds of a ddd.mmss reading are both below 60
+// (44.99001 is not: it would read as 45°39′00.1″).
+bool DmsFieldsInRange(double dms);
+
 // Azimuth of the line from (x1, y1) to (x2, y2), metres, X north and Y east:
 // clockwise from north, radians in [0, 2π). A line with |dx| < 1e-7 counts as
 // north-south-free and is π/2 (dy > 0) or 3π/2 (otherwise, coincident points
@@ -33,5 +37,13 @@ double Azimuth(double x1, double y1, double x2, double y2);
 // 0…179 (axis of an error ellipse). A non-finite angle prints as printf
 // would print the number ("nan", "inf").
 std::string FormatDms(double angle, bool fullCircle);
+
+// to − from, reduced into (−π, π]: the change from one azimuth to another,
+// the short way round, also across north (0°00′05″ − 359°59′55″ = +10″).
+double AngleDifference(double to, double from);
+
+// The change of an angle (radians) in whole arc seconds, rounded half away
+// from zero, followed by "″"; a non-finite change prints as such ("nan″").
+std::string FormatWholeSeconds(double radians);
 
 }  // namespace varo

@@ -12,4 +12,10 @@ class MessageSink {
   virtual void Show(const std::string& text) = 0;
 };
 
+// Where messages go that nobody is to see.
+class DiscardingSink : public MessageSink {
+ public:
+  void Show(const std::string&) override {}
+};
+
 }  // namespace varo

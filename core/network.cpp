@@ -56,10 +56,20 @@ void ObservationList::RebuildIndex() {
 void CStation::SetPlanarObservation(double distance, double direction, CStation* target) {
   if (CObservation* node = directions.Find(target)) {
     if (distance > kMergeThreshold) node->distance = distance;
-    if (direction > kMergeThreshold) node->direction = direction;
+    // A first reading is taken as it is, 0 included.
+    if (direction > kMergeThreshold || node->noDirection) node->direction = direction;
+    node->noDirection = false;
     return;
   }
   directions.Append({distance, direction, target, -1.0});
+}
+
+void CStation::SetPlanarDistance(double distance, CStation* target) {
+  if (CObservation* node = directions.Find(target)) {
+    if (distance > kMergeThreshold) node->distance = distance;
+    return;
+  }
+  directions.Append({.distance = distance, .target = target, .noDirection = true});
 }
 
 void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target) {
@@ -76,7 +86,7 @@ void CStation::SetKnownAzimuth(double azimuth, CStation* target) {
     if (azimuth > kMergeThreshold) node->azimuth = azimuth;
     return;
   }
-  directions.Append({0.0, 0.0, target, azimuth});
+  directions.Append({.target = target, .azimuth = azimuth, .noDirection = true});
 }
 
 void CStation::ClearReverseDistance(const CStation* from) {
@@ -84,7 +94,7 @@ void CStation::ClearReverseDistance(const CStation* from) {
 }
 
 void CStation::ClearReverseHeightDifference(const CStation* from) {
-  if (CObservation* node = levellings.Find(from)) node->direction = 0.0;
+  if (CObservation* node = levellings.Find(from)) node->reverseUsed = true;
 }
 
 CStation* CNetwork::FindStation(const std::string& name) const {

@@ -73,6 +73,12 @@ struct CObservation {
   double direction = 0.0;
   CStation* target = nullptr;
   double azimuth = -1.0;
+  // Planar: no direction was read to the target (only a distance or a known
+  // azimuth), so the node is no member of the station's direction set.
+  bool noDirection = false;
+  // Levelling: the same line, stored at its other end, has been used by the
+  // adjustment; this copy is neither used nor listed again.
+  bool reverseUsed = false;
 };
 
 // A station's observations in the order they were first made, with at most
@@ -133,8 +139,10 @@ class CStation {
   double ellipseAzimuth = 0.0;  // azimuth of the major axis, radians in (−π/2, π/2)
 
   // Merge rule: an existing node for target takes each value only when it is
-  // greater than 1e-7; otherwise a node is appended.
+  // greater than 1e-7; otherwise a node is appended. A direction was read
+  // (a reading of 0 included); SetPlanarDistance records a distance alone.
   void SetPlanarObservation(double distance, double direction, CStation* target);
+  void SetPlanarDistance(double distance, CStation* target);
   void SetLevellingObservation(double length, double heightDifference, CStation* target);
   // An azimuth of 1e-7 or less is stored only in a new node.
   void SetKnownAzimuth(double azimuth, CStation* target);
@@ -142,6 +150,7 @@ class CStation {
   CObservation* FindPlanarObservation(const CStation* target) { return directions.Find(target); }
   void RemovePlanarObservation(const CStation* target) { directions.Remove(target); }
   void ClearReverseDistance(const CStation* from);
+  // Marks the levelled line back to from as used from the other end.
   void ClearReverseHeightDifference(const CStation* from);
 };
 
@@ -169,6 +178,9 @@ struct SparseNormals {
   // unknowns, which the sparse planar adjustment carries rather than
   // reducing them away: each holds the seqNo of its set's station.
   std::vector<int> orientationOwners;
+  // An observation equation did not fit the pattern: N is not the normal
+  // matrix of the observations and must not be solved.
+  bool incomplete = false;
 };
 
 class CNetwork {

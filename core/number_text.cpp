@@ -38,7 +38,30 @@ size_t DecimalPrefixLength(std::string_view text) {
   return i;
 }
 
+// The text after leading white space and one sign.
+std::string_view Unsigned(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return text.substr(i);
+}
+
+bool StartsWithWord(std::string_view text, std::string_view lowerWord) {
+  if (text.size() < lowerWord.size()) return false;
+  for (size_t i = 0; i < lowerWord.size(); ++i)
+    if ((text[i] | 0x20) != lowerWord[i]) return false;
+  return true;
+}
+
 }  // namespace
+
+bool HoldsNumber(std::string_view text) { return DecimalPrefixLength(Unsigned(text)) > 0; }
+
+bool HoldsNonFiniteNumber(std::string_view text) {
+  const std::string_view rest = Unsigned(text);
+  if (StartsWithWord(rest, "inf") || StartsWithWord(rest, "nan")) return true;
+  return !std::isfinite(ParseNumber(text));
+}
 
 double ParseNumber(std::string_view text) {
   size_t i = 0;

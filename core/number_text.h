@@ -13,6 +13,15 @@ namespace varo {
 // "nan" and hexadecimal forms are not numbers of our files and read as 0.
 double ParseNumber(std::string_view text);
 
+// The text holds a number by the rules above: after white space and a sign,
+// at least one digit (what follows it is not looked at). Empty text, a word,
+// "inf" and "nan" hold none.
+bool HoldsNumber(std::string_view text);
+
+// The text names a value no double can use: a number too large for a
+// double, or the words "inf", "infinity" and "nan" (any case, with a sign).
+bool HoldsNonFiniteNumber(std::string_view text);
+
 // Same as printf("%.<precision>f", value), including "inf", "-inf", "nan".
 std::string FormatFixed(double value, int precision);
 // Same as printf("%d", value).

@@ -10,10 +10,6 @@ namespace varo {
 
 namespace {
 
-// The distance table turns azimuths into degrees with 180 / 3.1415926,
-// not 180 / π; its azimuth corrections are those the users know.
-constexpr double kTableDegreesPerRadian = 57.295780490442965;
-
 void OrderKnownFirst(CNetwork& network) {
   network.MoveKnownXYFirst();
   network.MoveKnownHFirst();
@@ -24,14 +20,6 @@ TableRow PlainRow(std::vector<std::string> cells) {
   row.given.assign(cells.size(), false);
   row.cells = std::move(cells);
   return row;
-}
-
-// Whole arc seconds of a1 − a0 (degrees), rounded by adding 0.5 and
-// truncating toward zero; non-finite values cannot be truncated to a count.
-std::string AzimuthCorrectionText(double a1Degrees, double a0Degrees) {
-  const double v = (a1Degrees - a0Degrees) * 3600.0 + 0.5;
-  if (!std::isfinite(v)) return FormatFixed(v, 0) + "″";
-  return FormatInt(static_cast<long long>(std::trunc(v))) + "″";
 }
 
 }  // namespace
@@ -72,7 +60,7 @@ std::vector<TableRow> BuildDistanceRows(CNetwork& network) {
       const double a1 = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
       const double a0 = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
       rows.push_back(PlainRow({s.name, t.name, Fixed3((adjusted - o.distance) * 100), Fixed3(adjusted),
-                               AzimuthCorrectionText(a1 * kTableDegreesPerRadian, a0 * kTableDegreesPerRadian),
+                               FormatWholeSeconds(AngleDifference(a1, a0)),
                                FormatDms(a1, true)}));
     }
   }
@@ -83,7 +71,7 @@ std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
   std::vector<TableRow> rows;
   for (const CStation& s : network.Stations()) {
     for (const CObservation& o : s.levellings) {
-      if (o.direction == 0.0) continue;
+      if (o.reverseUsed) continue;
       const double adjusted = o.target->coord.h - s.coord.h;
       rows.push_back(PlainRow({s.name, o.target->name, Fixed3(o.distance), Fixed3((adjusted - o.direction) * 100),
                                Fixed3(adjusted)}));

@@ -28,8 +28,8 @@ std::vector<TableRow> BuildDistanceRows(CNetwork& network);
 inline const std::vector<std::string> kDistanceHeaders = {"测站", "照准", "距离改正(cm)",
                                                          "平差后值(m)", "方位角改正", "方位角(dms)"};
 
-// "高程成果表": one row per levelled line that still holds a height
-// difference; the list order is left as it is.
+// "高程成果表": one row per levelled line, from each end until the
+// adjustment has used it from one; the list order is left as it is.
 std::vector<TableRow> BuildLevellingRows(const CNetwork& network);
 inline const std::vector<std::string> kLevellingHeaders = {"后点", "前点", "测段距离(m)", "高差改正(cm)",
                                                           "平差后值(m)"};

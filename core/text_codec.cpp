@@ -151,9 +151,37 @@ std::string DecodeGbk(std::string_view bytes) {
   return out;
 }
 
+// UTF-16 after its byte-order mark, as some editors save "Unicode" text; a
+// unit that cannot be decoded becomes U+FFFD.
+std::string DecodeUtf16(std::string_view bytes, const char* encoding) {
+  std::string out;
+  Converter utf16("UTF-8", encoding);
+  if (!utf16.ok()) return std::string(kReplacement);
+  while (!bytes.empty() && !utf16.Convert(bytes, out)) {
+    out += kReplacement;
+    bytes.remove_prefix(std::min<size_t>(2, bytes.size()));
+  }
+  return out.substr(0, out.find(kCtrlZ));
+}
+
 }  // namespace
 
+std::vector<std::string> MissingConverters() {
+  struct Pair {
+    const char* to;
+    const char* from;
+  };
+  static constexpr Pair kUsed[] = {{"UTF-8", "CP936"}, {"CP936", "UTF-8"}, {"GB18030", "UTF-8"},
+                                   {"UTF-8", "UTF-16LE"}, {"UTF-8", "UTF-16BE"}};
+  std::vector<std::string> missing;
+  for (const Pair& pair : kUsed)
+    if (!Converter(pair.to, pair.from).ok()) missing.push_back(std::string(pair.from) + " → " + pair.to);
+  return missing;
+}
+
 std::string DecodeFileText(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), "UTF-16LE");
+  if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), "UTF-16BE");
   bytes = bytes.substr(0, bytes.find(kCtrlZ));
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) return SanitiseUtf8(bytes.substr(kUtf8Bom.size()));
   if (LooksLikeUtf8(bytes)) return std::string(bytes);

@@ -3,6 +3,7 @@
 // GBK (code page 936), or UTF-8 when they say so by their content.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varo {
 
@@ -12,8 +13,13 @@ namespace varo {
 // bytes (every Chinese character is one); otherwise it is GBK. A short GBK
 // name can happen to be valid two-byte UTF-8, which is why two-byte
 // sequences alone do not decide. Decoding never fails: a byte that cannot be
-// decoded becomes U+FFFD.
+// decoded becomes U+FFFD. A file that starts with a UTF-16 byte-order mark
+// is read as UTF-16.
 std::string DecodeFileText(std::string_view bytes);
+
+// The conversions above that this system's iconv cannot make ("CP936 →
+// UTF-8"); without them text is read as U+FFFD and written as "?".
+std::vector<std::string> MissingConverters();
 
 // UTF-8 → GBK bytes, each "\n" written as CR LF. A character that GBK lacks
 // is written in its GB18030 four-byte form; invalid UTF-8 becomes "?".

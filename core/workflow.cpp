@@ -8,6 +8,7 @@
 #include "adjust/levelling_adjustment.h"
 #include "adjust/planar_normals.h"
 #include "adjust/planar_solution.h"
+#include "adjust/unplaced_points.h"
 #include "core/io_status.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -38,11 +39,6 @@ constexpr const char* kPcyPlanarAlreadyComputed =
 constexpr const char* kPcyLevellingAlreadyComputed =
     "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开";
 
-class DiscardingSink : public MessageSink {
- public:
-  void Show(const std::string&) override {}
-};
-
 bool HoldsPlanar(int format) { return format == kPcyPlanar || format == kPcyBoth; }
 bool HoldsLevelling(int format) { return format == kPcyLevelling || format == kPcyBoth; }
 
@@ -71,11 +67,11 @@ void ReadPlanar(WorkflowWindow& view) {
   // The file is read before anything in the window changes, so that a file
   // that cannot be read leaves the window as it was.
   const auto text = LoadFile(view, *path);
-  if (!text) return;
+  if (!text || !AcceptsPlanarPrecision(*text, view.Messages(), *path)) return;
   state.m_strTitle = FileTitle(*path);
   SetImages(view, {{kReadPlanar, kReadPlanar + kGrey}, {kApproxCoordinates, kApproxCoordinates},
                    {kReadPingChaYi, kReadPingChaYi + kGrey}});
-  ReadPlanarText(view.Network(), *text);
+  ReadPlanarText(view.Network(), *text, view.Messages(), *path);
   PointSummary(view.Network(), view.Messages());
   if (state.m_nXYState == 0 && state.m_nHState == 0) view.SetupPointGrid(8, 1, kPlanarFirstHeader);
   state.m_nXYState = 1;
@@ -90,6 +86,7 @@ void ApproximateCoordinates(WorkflowWindow& view) {
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, view.Messages());
   RestoreKnownCoordinates(network);
+  ReportUnlocatedPoints(network, view.Messages());
   view.FillPointGrid();
   view.ShowGrids();
   view.State().m_nXYState = 2;
@@ -115,7 +112,7 @@ void ReadLevelling(WorkflowWindow& view) {
   state.m_strTitle = FileTitle(*path);
   SetImages(view, {{kReadLevelling, kReadLevelling + kGrey}, {kApproxHeights, kApproxHeights},
                    {kReadPingChaYi, kReadPingChaYi + kGrey}});
-  ReadLevellingText(view.Network(), *text);
+  ReadLevellingText(view.Network(), *text, view.Messages(), *path);
   if (state.m_nXYState == 0 && state.m_nHState == 0) view.SetupPointGrid(8, 1, kLevellingFirstHeader);
   state.m_nHState = 1;
   view.ShowGrids();
@@ -126,6 +123,7 @@ void ReadLevelling(WorkflowWindow& view) {
 void ApproximateHeights(WorkflowWindow& view) {
   SetImages(view, {{kApproxHeights, kApproxHeights + kGrey}, {kAdjustLevelling, kAdjustLevelling}});
   ComputeApproxHeights(view.Network(), view.Messages());
+  ReportUnheightedPoints(view.Network(), view.Messages());
   view.FillPointGrid();
   view.ShowGrids();
   view.State().m_nHState = 2;
@@ -169,7 +167,7 @@ void ReadPingChaYi(WorkflowWindow& view) {
     state.m_strTitle = FileTitle(*path);
     view.ShowGrids();
     view.RedrawNavBar();
-    const int format = ReadPingChaYiText(view.Network(), *text, view.Messages());
+    const int format = ReadPingChaYiText(view.Network(), *text, view.Messages(), *path);
     switch (format) {
       case kPcyPlanar:
         SetImages(view, {{kReadPlanar, kReadPlanar + kGrey}, {kApproxCoordinates, kApproxCoordinates}});

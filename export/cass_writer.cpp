@@ -1,5 +1,7 @@
 #include "export/cass_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "core/number_text.h"
@@ -11,15 +13,24 @@ namespace varo {
 namespace {
 constexpr std::string_view kPointCode = "131100";  // the same on every line
 constexpr std::string_view kLineEnd = "\n";
+
+// A point that was neither given nor located nor given a height has no
+// place in a coordinate file.
+bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKnownH || s.hasApproxH; }
+
+// A value that could not be computed is left empty.
+std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
 IoStatus WriteCass(const CNetwork& network, const std::string& path) {
   ExportFile file(path);
-  file.Put(FormatInt(network.locatedCount));
+  const auto placed = std::count_if(network.Stations().begin(), network.Stations().end(), HasPlace);
+  file.Put(FormatInt(placed));  // always the number of rows that follow
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
-    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + Fixed3(s.coord.y) + "," + Fixed3(s.coord.x) +
-             "," + Fixed3(s.coord.h));
+    if (!HasPlace(s)) continue;
+    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + Value(s.coord.y) + "," + Value(s.coord.x) +
+             "," + Value(s.coord.h));
     file.Put(kLineEnd);
   }
   return file.Commit();

@@ -1,5 +1,6 @@
 #include "export/excel_writer.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/number_text.h"
@@ -11,6 +12,9 @@ namespace varo {
 namespace {
 constexpr std::string_view kHeader = "点名\tX坐标\tY坐标\t高程";
 constexpr std::string_view kLineEnd = "\n";
+
+// A value that could not be computed is left empty.
+std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
 IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& launcher) {
@@ -18,7 +22,7 @@ IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& 
   file.Put(kHeader);
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
-    file.Put(NeutralName(s.name) + "\t" + Fixed3(s.coord.x) + "\t" + Fixed3(s.coord.y) + "\t" + Fixed3(s.coord.h));
+    file.Put(NeutralName(s.name) + "\t" + Value(s.coord.x) + "\t" + Value(s.coord.y) + "\t" + Value(s.coord.h));
     file.Put(kLineEnd);
   }
   IoStatus status = file.Commit();

@@ -57,8 +57,6 @@ constexpr double kLevellingHeaderPt = 82.0;
 constexpr double kDataRowPt = 15.0;
 
 constexpr double kCentimetresPerMetre = 100.0;
-constexpr double kSecondsPerDegree = 3600.0;
-constexpr std::string_view kSecondsMark = "″";
 
 // One table: its caption and header row on construction, data rows, then End.
 class ReportTable {
@@ -92,14 +90,6 @@ class ReportTable {
 
 std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
 
-// "%d″" of a whole number of arc seconds; a value that is not a number is
-// shown as such.
-std::string WholeSecondsText(double seconds) {
-  const std::string number =
-      std::isfinite(seconds) ? FormatInt(static_cast<long long>(seconds)) : FormatFixed(seconds, 0);
-  return number + std::string(kSecondsMark);
-}
-
 void WriteControlTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
   for (const CStation& s : network.Stations())
@@ -130,23 +120,21 @@ void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
       const double adjusted = std::sqrt(dX * dX + dY * dY);
       const double azimuth = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
       const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
-      // Half a second added, then truncated toward zero: −12.7″ gives −12″.
-      const double seconds = std::trunc(
-          (azimuth * kDegreesPerRadian - approxAzimuth * kDegreesPerRadian) * kSecondsPerDegree + 0.5);
       table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Centimetres(adjusted - node.distance),
-                 Fixed3(adjusted), WholeSecondsText(seconds), FormatDms(azimuth, true)});
+                 Fixed3(adjusted), FormatWholeSeconds(AngleDifference(azimuth, approxAzimuth)),
+                 FormatDms(azimuth, true)});
     }
   }
   table.End();
 }
 
-// One row per levelled line with an observed height difference, from the
-// back point; a line is listed from both ends until the adjustment has used it.
+// One row per levelled line, from the back point; a line is listed from both
+// ends until the adjustment has used it from one.
 void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kLevellingCaption, kLevellingColumns, kLevellingHeaderPt);
   for (const CStation& s : network.Stations()) {
     for (const CObservation& node : s.levellings) {
-      if (node.direction == 0 || node.target == nullptr) continue;
+      if (node.reverseUsed || node.target == nullptr) continue;
       const CStation& t = *node.target;
       const double adjusted = t.coord.h - s.coord.h;
       table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Fixed3(node.distance),

@@ -18,6 +18,7 @@ bool InputLines::Next(std::string& line) {
     const size_t end = rest_.find('\n');
     std::string_view raw = rest_.substr(0, end);
     rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    ++lineNumber_;
     if (end != std::string_view::npos && raw.ends_with('\r')) raw.remove_suffix(1);
 
     line.clear();

@@ -19,9 +19,13 @@ class InputLines {
 
   // The next non-empty line without its spaces; false after the last line.
   bool Next(std::string& line);
+  // The number of the line Next gave last, counted from 1 over every line
+  // of the text, empty ones included.
+  size_t LineNumber() const { return lineNumber_; }
 
  private:
   std::string_view rest_;
+  size_t lineNumber_ = 0;
 };
 
 bool HasComma(std::string_view line);

@@ -4,7 +4,9 @@
 #include <cstddef>
 
 #include "core/text_codec.h"
+#include "core/number_text.h"
 #include "input/input_lines.h"
+#include "input/line_report.h"
 
 namespace varo {
 
@@ -12,19 +14,41 @@ namespace {
 
 constexpr size_t kLevellingFieldCount = 7;
 
-void ReadKnownHeight(CNetwork& network, const LineFields& fields) {
+// A known height whose value is no number, or no double can use, is left
+// out; a point given again with another height keeps the first.
+void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
+                     std::string_view line) {
+  if (HoldsNonFiniteNumber(fields[2])) {
+    report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+    return;
+  }
+  if (!HoldsNumber(fields[2])) {
+    report.Show(lineNumber, line, line_problems::kHeightNotANumber);
+    return;
+  }
   const std::string name(fields[1]);
+  const double height = fields.Number(2);
   const CStation* before = network.FindStation(name);
-  const bool wasKnown = before != nullptr && before->isKnownH;
+  if (before != nullptr && before->isKnownH) {
+    if (before->given.h != height)
+      report.Show(lineNumber, line, line_problems::GivenAgain(name, Fixed3(before->given.h), Fixed3(height)));
+    return;
+  }
   CStation& point = *network.GetLevellingStation(name, true);
-  point.coord.SetH(fields.Number(2));  // replaces any height the point had
+  point.coord.SetH(height);  // replaces any height the point had
   point.given.SetH(point.coord.h);
-  if (!wasKnown) ++network.knownHCount;
+  ++network.knownHCount;
 }
 
 // Stored at both ends: +h at the start point, −h at the end point, one
-// length. A new start point is appended before a new end point.
-void ReadLevelledLine(CNetwork& network, const LineFields& fields) {
+// length. A new start point is appended before a new end point. A line with
+// a value no double can use is left out.
+void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
+                      std::string_view line) {
+  if (HoldsNonFiniteNumber(fields[3]) || HoldsNonFiniteNumber(fields[4])) {
+    report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+    return;
+  }
   CStation& start = *network.GetLevellingStation(std::string(fields[1]), false);
   CStation& end = *network.GetLevellingStation(std::string(fields[2]), false);
   const double heightDifference = fields.Number(3);
@@ -35,7 +59,8 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields) {
 
 }  // namespace
 
-void ReadLevellingText(CNetwork& network, std::string_view utf8) {
+void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+  const LineReport report(fileName, messages);
   // A line names about one station not seen before.
   network.ReserveStations(static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   InputLines lines(utf8);
@@ -45,19 +70,29 @@ void ReadLevellingText(CNetwork& network, std::string_view utf8) {
     if (commas == 0) continue;
     const LineFields fields(line, kLevellingFieldCount);
     if (commas == 1) {
-      ReadKnownHeight(network, fields);
+      ReadKnownHeight(network, fields, report, lines.LineNumber(), line);
     } else {
-      ReadLevelledLine(network, fields);
+      ReadLevelledLine(network, fields, report, lines.LineNumber(), line);
     }
   }
 }
 
-IoStatus ReadLevellingFile(CNetwork& network, const std::string& path) {
+void ReadLevellingText(CNetwork& network, std::string_view utf8) {
+  DiscardingSink silent;
+  ReadLevellingText(network, utf8, silent, {});
+}
+
+IoStatus ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages) {
   std::string text;
   std::string reason;
   if (!ReadTextFile(path, text, reason)) return IoStatus::CannotRead(path, reason);
-  ReadLevellingText(network, text);
+  ReadLevellingText(network, text, messages, path);
   return IoStatus::Success();
+}
+
+IoStatus ReadLevellingFile(CNetwork& network, const std::string& path) {
+  DiscardingSink silent;
+  return ReadLevellingFile(network, path, silent);
 }
 
 }  // namespace varo

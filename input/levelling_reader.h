@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/io_status.h"
+#include "core/message_sink.h"
 #include "core/network.h"
 
 namespace varo {
@@ -14,11 +15,17 @@ namespace varo {
 // with two or more is a levelled line (start, end, height difference end
 // minus start, length), stored at both ends. A line without a comma is not a
 // line of this format and is skipped; fields after the seventh are ignored.
-// inputText is left as it is (the levelling file is not echoed).
+// Left out with a message naming fileName, the line's number and its text:
+// a known height that is no number, a value no double can use (1e309,
+// "inf", "nan"), a known point given again with another height (the first
+// stays). inputText is left as it is (the levelling file is not echoed).
+void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
+// The same without messages.
 void ReadLevellingText(CNetwork& network, std::string_view utf8);
 
 // ReadTextFile + ReadLevellingText. A file that cannot be read changes
 // nothing in the network.
+IoStatus ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages);
 IoStatus ReadLevellingFile(CNetwork& network, const std::string& path);
 
 }  // namespace varo

@@ -11,7 +11,7 @@ namespace varo {
 
 namespace {
 
-// A distance (m) or coordinate sum below this counts as none.
+// A distance (m) below this counts as none.
 constexpr double kNoLengthBelow = 1e-7;
 constexpr int kSummaryDecimals = 4;
 
@@ -19,7 +19,9 @@ std::string MissingLengthMessage(const CStation& station, const CStation& target
   return station.name + " 到 " + target.name + " 的边没有";
 }
 
-bool HasCoordinates(const CStation& station) { return station.coord.x + station.coord.y >= kNoLengthBelow; }
+// Given or approximated coordinates, whatever their signs: a local grid may
+// put a point anywhere, the origin included.
+bool HasCoordinates(const CStation& station) { return station.isKnownXY || station.hasApproxXY; }
 
 // Lines back that the check of the whole network has removed but not yet
 // unlinked, per station that holds them. Unlinking one node from a long list

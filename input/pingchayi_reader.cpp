@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/text_codec.h"
 #include "input/input_lines.h"
+#include "input/line_report.h"
 
 namespace varo {
 
@@ -60,16 +61,37 @@ struct ReaderState {
   int format = 0;
   bool stationSection = false;
   bool observationSection = false;
+  // The first header line whose standard error cannot weight observations.
+  size_t badPrecisionLine = 0;
+  std::string badPrecisionText;
 };
 
+// A standard error written as a number that no weight can be made of: not
+// finite, negative, or (for a direction) 0. A value without any number, as
+// in a point name MOUNT standing alone, reads as 0 as it always has.
+bool IsUnusableSigma(std::string_view value, bool mustBePositive) {
+  if (HoldsNonFiniteNumber(value)) return true;
+  if (!HoldsNumber(value)) return false;
+  const double sigma = ParseNumber(value);
+  return mustBePositive ? !(sigma > 0) : sigma < 0;
+}
+
 // Lines without a comma, wherever they stand: header values and markers.
-void ReadHeaderLine(CNetwork& network, std::string_view line, ReaderState& state) {
+void ReadHeaderLine(CNetwork& network, std::string_view line, size_t lineNumber, ReaderState& state) {
+  const auto sigma = [&](std::string_view key, bool mustBePositive) {
+    const std::string_view value = HeaderValue(line, key);
+    if (state.badPrecisionLine == 0 && IsUnusableSigma(value, mustBePositive)) {
+      state.badPrecisionLine = lineNumber;
+      state.badPrecisionText = line;
+    }
+    return ParseNumber(value);
+  };
   if (line.starts_with("MO")) {
-    network.sigmaDirection = ParseNumber(HeaderValue(line, "MO"));
+    network.sigmaDirection = sigma("MO", true);
   } else if (line.starts_with("MS")) {
-    network.sigmaDistConst = ParseNumber(HeaderValue(line, "MS"));
+    network.sigmaDistConst = sigma("MS", false);
   } else if (line.starts_with("MR")) {
-    network.sigmaDistPpm = ParseNumber(HeaderValue(line, "MR"));
+    network.sigmaDistPpm = sigma("MR", false);
   } else if (line.starts_with("Format")) {
     state.format = FormatNumber(ParseNumber(HeaderValue(line, "Format")));
   } else if (line == kStationMarker) {
@@ -79,22 +101,49 @@ void ReadHeaderLine(CNetwork& network, std::string_view line, ReaderState& state
   }
 }
 
-void MarkKnownXY(CNetwork& network, const std::string& name, const LineFields& fields) {
+std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + Fixed3(y) + ")"; }
+
+// The line being read, for the messages about it.
+struct SourceLine {
+  const LineReport& report;
+  size_t number;
+  std::string_view text;
+  void Show(std::string_view problem) const { report.Show(number, text, problem); }
+};
+
+void MarkKnownXY(CNetwork& network, const std::string& name, const LineFields& fields, const SourceLine& at) {
+  const double x = fields.Number(3);
+  const double y = fields.Number(4);
   const CStation* before = network.FindStation(name);
-  const bool wasKnown = before != nullptr && before->isKnownXY;
+  if (before != nullptr && before->isKnownXY) {  // the first values stay
+    if (before->given.x != x || before->given.y != y)
+      at.Show(line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y),
+                                        CoordinateText(x, y)));
+    return;
+  }
   CStation& point = *network.GetPlanarStation(name, true);
-  point.coord.SetXY(fields.Number(3), fields.Number(4));
+  point.coord.SetXY(x, y);
   point.given.SetXY(point.coord.x, point.coord.y);
-  if (!wasKnown) ++network.knownXYCount;
+  ++network.knownXYCount;
 }
 
-void MarkKnownH(CNetwork& network, const std::string& name, double height) {
+void MarkKnownH(CNetwork& network, const std::string& name, double height, const SourceLine& at) {
   const CStation* before = network.FindStation(name);
-  const bool wasKnown = before != nullptr && before->isKnownH;
+  if (before != nullptr && before->isKnownH) {  // the first value stays
+    if (before->given.h != height) at.Show(line_problems::GivenAgain(name, Fixed3(before->given.h), Fixed3(height)));
+    return;
+  }
   CStation& point = *network.GetLevellingStation(name, true);
   point.coord.SetH(height);
   point.given.SetH(height);
-  if (!wasKnown) ++network.knownHCount;
+  ++network.knownHCount;
+}
+
+// A value no double can use in one of the fields from..to.
+bool HoldsNonFiniteField(const LineFields& fields, size_t from, size_t to) {
+  for (size_t n = from; n <= to; ++n)
+    if (HoldsNonFiniteNumber(fields[n])) return true;
+  return false;
 }
 
 // Which station codes a format uses: format 1 only "10", format 4 only
@@ -113,27 +162,50 @@ bool UsesCode(int format, std::string_view code) {
 }
 
 // A point of the station section. A line whose code the format does not use
-// (a point without known values among them) is skipped.
-void ReadStationLine(CNetwork& network, int format, const LineFields& fields, double height) {
+// (a point without known values among them) is skipped; a line whose X or Y
+// is no number, or which holds a value no double can use, is left out.
+void ReadStationLine(CNetwork& network, int format, const LineFields& fields, double height, const SourceLine& at) {
   const std::string_view code = fields[2];
   if (!UsesCode(format, code)) return;
+  if (HoldsNonFiniteField(fields, 3, 5)) {
+    at.Show(line_problems::kValueOutOfRange);
+    return;
+  }
+  if (code != kKnownH && (!HoldsNumber(fields[3]) || !HoldsNumber(fields[4]))) {
+    at.Show(line_problems::kCoordinateNotANumber);
+    return;
+  }
   const std::string name(fields[1]);
-  if (code != kKnownH) MarkKnownXY(network, name, fields);  // "10", "11"
-  if (code != kKnownXY) MarkKnownH(network, name, height);  // "01", "11"
+  if (code != kKnownH) MarkKnownXY(network, name, fields, at);  // "10", "11"
+  if (code != kKnownXY) MarkKnownH(network, name, height, at);  // "01", "11"
 }
 
 // An observed line: the planar part (direction, distance) first, then the
-// levelling part (height difference, length) stored at both ends.
-void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, double heightDifference) {
+// levelling part (height difference, length) stored at both ends. A value
+// the line does not give is not observed: without a direction the line
+// gives a distance only, without a height difference no levelled line.
+void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at) {
+  if (HoldsNonFiniteField(fields, 3, 5) || !std::isfinite(DmsToRadians(fields.Number(3)))) {
+    at.Show(line_problems::kValueOutOfRange);
+    return;
+  }
+  if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))
+    at.Show(line_problems::kAngleFieldsOutOfRange);
   const std::string from(fields[1]);
   const std::string to(fields[2]);
   const double distance = fields.Number(4);
-  if (HasPlanarData(format)) {
+  const bool hasDirection = !fields[3].empty();
+  if (HasPlanarData(format) && (hasDirection || !fields[4].empty())) {
     CStation& station = *network.GetPlanarStation(from, false);
     CStation& target = *network.GetPlanarStation(to, false);
-    station.SetPlanarObservation(distance, DmsToRadians(fields.Number(3)), &target);
+    if (hasDirection) {
+      station.SetPlanarObservation(distance, DmsToRadians(fields.Number(3)), &target);
+    } else {
+      station.SetPlanarDistance(distance, &target);
+    }
   }
-  if (HasLevellingData(format)) {
+  if (HasLevellingData(format) && !fields[5].empty()) {
+    const double heightDifference = fields.Number(5);
     CStation& station = *network.GetLevellingStation(from, false);
     CStation& target = *network.GetLevellingStation(to, false);
     station.SetLevellingObservation(distance, heightDifference, &target);
@@ -143,24 +215,40 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
 
 }  // namespace
 
-int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages) {
+int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+  const LineReport report(fileName, messages);
+  const double priorSigmas[] = {network.sigmaDirection, network.sigmaDistConst, network.sigmaDistPpm};
   ReaderState state;
+  bool sectionsChecked = false;
   InputLines lines(utf8);
   std::string line;
   while (lines.Next(line)) {
     const bool hasComma = HasComma(line);
-    if (!hasComma) ReadHeaderLine(network, line, state);
+    if (!hasComma) ReadHeaderLine(network, line, lines.LineNumber(), state);
     if (!state.stationSection && !state.observationSection) continue;  // header lines with commas
     if (!IsSupported(state.format)) {
       messages.Show(std::string(kUnsupportedFormatMessage));
       return 0;
     }
+    if (!sectionsChecked) {
+      sectionsChecked = true;
+      // The header's standard errors must weight the planar observations;
+      // a file they cannot is refused before any point is read.
+      if (HasPlanarData(state.format) && state.badPrecisionLine != 0) {
+        report.Show(state.badPrecisionLine, state.badPrecisionText, line_problems::kBadPrecision);
+        network.sigmaDirection = priorSigmas[0];
+        network.sigmaDistConst = priorSigmas[1];
+        network.sigmaDistPpm = priorSigmas[2];
+        return 0;
+      }
+    }
     const LineFields fields(line, kPingChaYiFieldCount);
-    const double field5 = ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]);
+    const SourceLine at{report, lines.LineNumber(), line};
     if (!state.observationSection) {
-      ReadStationLine(network, state.format, fields, field5);
+      ReadStationLine(network, state.format, fields,
+                      ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]), at);
     } else if (hasComma) {
-      ReadObservationLine(network, state.format, fields, field5);
+      ReadObservationLine(network, state.format, fields, at);
     }
   }
   return state.format;
@@ -170,7 +258,7 @@ PingChaYiRead ReadPingChaYiFile(CNetwork& network, const std::string& path, Mess
   std::string text;
   std::string reason;
   if (!ReadTextFile(path, text, reason)) return {IoStatus::CannotRead(path, reason), 0};
-  const int format = ReadPingChaYiText(network, text, messages);
+  const int format = ReadPingChaYiText(network, text, messages, path);
   return {IoStatus::Success(), format};
 }
 

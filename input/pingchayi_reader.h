@@ -23,8 +23,17 @@ inline constexpr int kPingChaYiBoth = 6;
 // inside the sections), the reader shows "对不起,此数据格式暂时无法处理！" and
 // returns 0 at once; what it read before stays. A file without a section
 // marker reads no point and returns whatever format its header set. Fields
-// after the fourteenth are ignored.
-int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages);
+// after the fourteenth are ignored. A file with planar data whose header
+// gives a standard error that cannot weight observations (not finite,
+// negative, a direction error of 0) is refused the same way, with a message
+// naming fileName and the line, and its header values are not kept. Lines
+// left out with a message naming fileName, the line's number and its text:
+// a known point whose X or Y is no number, a value no double can use (1e309,
+// "inf", "nan"), a known point given again with other values (the first
+// stay). A direction whose minutes or seconds reach 60 is read as written,
+// with a message.
+int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages,
+                      std::string_view fileName = {});
 
 struct PingChaYiRead {
   IoStatus status;

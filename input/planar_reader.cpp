@@ -1,11 +1,14 @@
 #include "input/planar_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "core/angles.h"
 #include "core/text_codec.h"
+#include "core/number_text.h"
 #include "input/input_lines.h"
+#include "input/line_report.h"
 
 namespace varo {
 
@@ -42,17 +45,48 @@ void ReadPrecisionLine(CNetwork& network, const LineFields& fields) {
   network.sigmaDistPpm = fields.Number(3);
 }
 
+bool IsUsablePrecisionLine(const LineFields& fields) {
+  for (size_t n = 1; n <= 3; ++n)
+    if (HoldsNonFiniteNumber(fields[n])) return false;
+  return IsUsablePrecision(fields.Number(1), fields.Number(2), fields.Number(3));
+}
+
+std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + Fixed3(y) + ")"; }
+
 // Known point line: name, X, Y and an optional height. The height is a
 // working height only; the point does not become a known height station.
-void ReadKnownPoint(CNetwork& network, const LineFields& fields) {
+// A line whose X or Y is no number, or which holds a value no double can
+// use, is left out; a point given again with other coordinates keeps the
+// first ones.
+void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
+                    std::string_view line) {
+  for (size_t n = 2; n <= 4; ++n) {
+    if (HoldsNonFiniteNumber(fields[n])) {
+      report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+      return;
+    }
+  }
+  if (!HoldsNumber(fields[2]) || !HoldsNumber(fields[3])) {
+    report.Show(lineNumber, line, line_problems::kCoordinateNotANumber);
+    return;
+  }
   const std::string name(fields[1]);
+  const double x = fields.Number(2);
+  const double y = fields.Number(3);
   const CStation* before = network.FindStation(name);
   const bool wasKnown = before != nullptr && before->isKnownXY;
+  if (wasKnown) {
+    if (before->given.x != x || before->given.y != y)
+      report.Show(lineNumber, line,
+                  line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y),
+                                            CoordinateText(x, y)));
+    return;
+  }
   CStation& point = *network.GetPlanarStation(name, true);
-  point.coord.SetXY(fields.Number(2), fields.Number(3));
+  point.coord.SetXY(x, y);
   if (point.coord.h < kNoHeightBelow) point.coord.h = fields.Number(4);
   point.given.SetXY(point.coord.x, point.coord.y);
-  if (!wasKnown) ++network.knownXYCount;
+  ++network.knownXYCount;
 }
 
 void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind, const LineFields& fields) {
@@ -60,7 +94,7 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
   const double value = fields.Number(3);
   switch (kind) {
     case ObservationKind::kDistance:
-      current.SetPlanarObservation(value, 0.0, &target);
+      current.SetPlanarDistance(value, &target);
       break;
     case ObservationKind::kDirection:
       current.SetPlanarObservation(0.0, DmsToRadians(value), &target);
@@ -80,9 +114,43 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
   }
 }
 
+// An observation whose value no double can use is left out; an angle whose
+// minutes or seconds reach 60 is read as written, with a word.
+bool CheckObservation(ObservationKind kind, const LineFields& fields, const LineReport& report, size_t lineNumber,
+                      std::string_view line) {
+  const bool angle = kind != ObservationKind::kDistance;
+  if (HoldsNonFiniteNumber(fields[3]) || (angle && !std::isfinite(DmsToRadians(fields.Number(3))))) {
+    report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+    return false;
+  }
+  if (angle && !DmsFieldsInRange(fields.Number(3)))
+    report.Show(lineNumber, line, line_problems::kAngleFieldsOutOfRange);
+  return true;
+}
+
+// The first non-empty line of the text, or empty text.
+std::string FirstLine(std::string_view utf8, size_t& lineNumber) {
+  InputLines lines(utf8);
+  std::string line;
+  if (!lines.Next(line)) return {};
+  lineNumber = lines.LineNumber();
+  return line;
+}
+
 }  // namespace
 
-void ReadPlanarText(CNetwork& network, std::string_view utf8) {
+bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+  size_t lineNumber = 0;
+  const std::string line = FirstLine(utf8, lineNumber);
+  if (line.empty()) return true;  // nothing to read, nothing to refuse
+  if (IsUsablePrecisionLine(LineFields(line, kPlanarFieldCount))) return true;
+  LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
+  return false;
+}
+
+bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+  if (!AcceptsPlanarPrecision(utf8, messages, fileName)) return false;
+  const LineReport report(fileName, messages);
   // A line names about one station not seen before.
   network.ReserveStations(static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
   network.inputText.clear();
@@ -102,19 +170,31 @@ void ReadPlanarText(CNetwork& network, std::string_view utf8) {
     } else if (!HasComma(line)) {
       current = network.GetPlanarStation(line, false);
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
-      ReadKnownPoint(network, fields);
+      ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
     } else if (current != nullptr) {  // observations before the first station line are skipped
-      ReadObservation(network, *current, kind, fields);
+      if (CheckObservation(kind, fields, report, lines.LineNumber(), line))
+        ReadObservation(network, *current, kind, fields);
     }
   }
+  return true;
 }
 
-IoStatus ReadPlanarFile(CNetwork& network, const std::string& path) {
+bool ReadPlanarText(CNetwork& network, std::string_view utf8) {
+  DiscardingSink silent;
+  return ReadPlanarText(network, utf8, silent, {});
+}
+
+IoStatus ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages) {
   std::string text;
   std::string reason;
   if (!ReadTextFile(path, text, reason)) return IoStatus::CannotRead(path, reason);
-  ReadPlanarText(network, text);
+  ReadPlanarText(network, text, messages, path);
   return IoStatus::Success();
+}
+
+IoStatus ReadPlanarFile(CNetwork& network, const std::string& path) {
+  DiscardingSink silent;
+  return ReadPlanarFile(network, path, silent);
 }
 
 }  // namespace varo

@@ -6,19 +6,33 @@
 #include <string_view>
 
 #include "core/io_status.h"
+#include "core/message_sink.h"
 #include "core/network.h"
 
 namespace varo {
 
 // Adds the planar data of a file's text (already decoded to UTF-8) to the
 // network. inputText is replaced by the echo of the lines read: each
-// non-empty line without its spaces, followed by CR LF. Validates nothing
-// and shows no message: text that is not a number reads as 0, fields a line
-// lacks read as empty, fields after the seventh are ignored.
-void ReadPlanarText(CNetwork& network, std::string_view utf8);
+// non-empty line without its spaces, followed by CR LF. Text that is not a
+// number reads as 0, fields a line lacks read as empty, fields after the
+// seventh are ignored. Lines that would be read as something else are left
+// out with a message naming fileName, the line's number and its text: a
+// known point whose X or Y is no number, a value no double can use (1e309,
+// "inf", "nan"), a known point given again with other coordinates (the
+// first stay). An angle whose minutes or seconds reach 60 is read as
+// written, with a message. A precision line that cannot weight the
+// observations refuses the file: a message, nothing changed, false.
+bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
+// The same without messages.
+bool ReadPlanarText(CNetwork& network, std::string_view utf8);
+
+// The precision line (the first non-empty line) of a planar file's text can
+// weight the observations; otherwise the message of ReadPlanarText and false.
+bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::string_view fileName);
 
 // ReadTextFile + ReadPlanarText. A file that cannot be read changes nothing
 // in the network (inputText included).
+IoStatus ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages);
 IoStatus ReadPlanarFile(CNetwork& network, const std::string& path);
 
 }  // namespace varo

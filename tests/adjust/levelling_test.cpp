@@ -7,6 +7,7 @@
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_adjustment.h"
+#include "adjust/solver_path.h"
 #include "core/number_text.h"
 #include "support/test_support.h"
 
@@ -73,10 +74,10 @@ TEST(LevellingAdjustment, WorkedExample) {
     EXPECT_NEAR(t.Station(name).mh, 0.0028284, 1e-7) << name;
     EXPECT_EQ(Fixed3(t.Station(name).mh * 100), "0.283") << name;
   }
-  // Each line is used once: its second entry is cleared.
+  // Each line is used once: its second entry is marked used.
   int listed = 0;
   for (const CStation& s : t.network.Stations())
-    for (const CObservation& o : s.levellings) listed += o.direction != 0.0;
+    for (const CObservation& o : s.levellings) listed += !o.reverseUsed;
   EXPECT_EQ(listed, 3);
 }
 
@@ -140,16 +141,84 @@ TEST(LevellingAdjustment, ALineWithoutLengthIsLeftOutAndNamed) {
 TEST(LevellingAdjustment, AStationNoLineFixesMakesTheSystemUnsolvable) {
   LevellingNetwork t;
   WorkedExample(t);
-  t.Line("C", "E", 0.0, 500.0);  // a height difference of 0 is never used
+  t.Line("C", "E", 0.5, 0.0);  // without a length the only line to E is left out
   RecordingSink sink;
   t.Adjust(sink);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingUnsolvable("E")});
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"C", "E"}}),
+                                                     adjust_messages::LevellingUnsolvable("E")}));
   for (const char* name : {"B", "C", "E"}) {
     EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
     EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
   }
   EXPECT_EQ(t.Station("A").coord.h, 100.0);
   EXPECT_TRUE(std::isnan(t.network.levellingSummary.m0));
+}
+
+// A height difference of exactly 0 is a measurement like any other.
+// Known A at 100 m; A→B +1.000, A→C +1.003, B→C 0.000, 1000 each: by least
+// squares B = 101.001, C = 101.002, each residual 1 mm, r = 1.
+TEST(LevellingAdjustment, AHeightDifferenceOfZeroIsUsed) {
+  LevellingNetwork t;
+  t.Known("A", 100.0);
+  t.Line("A", "B", 1.000, 1000.0);
+  t.Line("A", "C", 1.003, 1000.0);
+  t.Line("B", "C", 0.000, 1000.0);
+  t.Line("C", "D", 0.000, 500.0);  // D is reached by this line only
+  RecordingSink sink;
+  t.Adjust(sink);
+  EXPECT_TRUE(sink.messages.empty());
+  const AdjustmentSummary& summary = t.network.levellingSummary;
+  EXPECT_EQ(summary.observations, 4);
+  EXPECT_EQ(summary.redundancy, 1);
+  EXPECT_NEAR(t.Station("B").coord.h, 101.001, 1e-9);
+  EXPECT_NEAR(t.Station("C").coord.h, 101.002, 1e-9);
+  EXPECT_NEAR(t.Station("D").coord.h, 101.002, 1e-9);
+  EXPECT_NEAR(summary.m0, std::sqrt(3 * 1e-6 / 1000.0), 1e-12);
+  EXPECT_TRUE(std::isfinite(t.Station("D").mh));
+  // Each line is used once and listed once, the two lines of 0 included.
+  int listed = 0;
+  for (const CStation& s : t.network.Stations())
+    for (const CObservation& o : s.levellings) listed += !o.reverseUsed;
+  EXPECT_EQ(listed, 4);
+}
+
+// A line from a point to itself measures nothing; used, it would weigh as a
+// fix of the point.
+TEST(LevellingAdjustment, ALineFromAPointToItselfIsLeftOutAndNamed) {
+  LevellingNetwork t, without;
+  for (LevellingNetwork* n : {&t, &without}) {
+    WorkedExample(*n);
+    n->Line("B", "P1", 0.25, 400.0);
+  }
+  CStation& p1 = t.Station("P1");
+  p1.SetLevellingObservation(0.001, 0.5, &p1);  // P1,P1,0.5,0.001 as the reader stores it
+  p1.SetLevellingObservation(0.001, -0.5, &p1);
+  RecordingSink sink, quiet;
+  t.Adjust(sink);
+  without.Adjust(quiet);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingLinesToItself({{"P1", "P1"}})});
+  EXPECT_EQ(t.network.levellingSummary.redundancy, without.network.levellingSummary.redundancy);
+  EXPECT_EQ(t.Station("P1").coord.h, without.Station("P1").coord.h);
+  EXPECT_EQ(t.Station("P1").mh, without.Station("P1").mh);
+}
+
+// Normal equations that lack room for an observation are a fault of the
+// program: the adjustment stops with a message instead of dropping the row.
+TEST(LevellingAdjustment, AnIncompleteSparsePatternStopsTheAdjustment) {
+  LevellingNetwork t;
+  WorkedExample(t);
+  RecordingSink sink;
+  ComputeApproxHeights(t.network, sink);
+  BuildLevellingNormals(t.network, sink, SolverPath::kSparse);
+  ASSERT_TRUE(sink.messages.empty());
+  // As a pattern without the B–C pair would leave it.
+  t.network.sparseNormals.incomplete = true;
+  SolveLevelling(t.network, sink);
+  EXPECT_TRUE(sink.messages.empty());
+  for (const char* name : {"B", "C"}) {
+    EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
+    EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
+  }
 }
 
 TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {

@@ -9,6 +9,7 @@
 #include "adjust/packed_solver.h"
 #include "adjust/planar_normals.h"
 #include "adjust/planar_solution.h"
+#include "adjust/solver_path.h"
 #include "core/angles.h"
 #include "planar_test_network.h"
 #include "support/test_support.h"
@@ -88,6 +89,35 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
   EXPECT_EQ(summary.unknowns, 8 + 6);  // coordinates and orientations
   EXPECT_EQ(summary.redundancy, 15);
   EXPECT_EQ(summary.m0, t.network.sigmaDirection);
+}
+
+// K1 measures the distance to P4 but reads no direction to it: the line is
+// a distance, not a direction of 0° in K1's set, in the approximation and in
+// the normal equations of either storage.
+TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
+  for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
+    SCOPED_TRACE(path == SolverPath::kPacked ? "packed" : "sparse");
+    PlanarTestNetwork t;
+    SurveyNetwork(t);
+    t.ObserveDistance("K1", "P4");
+    RecordingSink sink;
+    t.Approximate(sink);
+    EXPECT_NEAR(t.Station("P4").coord.x, t.TrueX("P4"), 1e-3);
+    EXPECT_NEAR(t.Station("P4").coord.y, t.TrueY("P4"), 1e-3);
+    BuildPlanarNormals(t.network, sink, path);
+    SolvePlanar(t.network, sink);
+
+    EXPECT_TRUE(sink.messages.empty());
+    for (const std::string& name : kNewPoints) {
+      SCOPED_TRACE(name);
+      EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
+      EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
+    }
+    EXPECT_LT(t.network.sigmaDirection, 1e-3);
+    const AdjustmentSummary& summary = t.network.planarSummary;
+    EXPECT_EQ(summary.observations, 20 + 9 + 1);  // one more distance, no more directions
+    EXPECT_EQ(summary.redundancy, 16);
+  }
 }
 
 // Σ p·v² from the adjusted coordinates themselves: the orientation of each

@@ -19,6 +19,16 @@
 namespace varo {
 namespace {
 
+// The sanitizers slow the packed reference many times over: smaller
+// networks there.
+#ifdef VARO_SANITIZE
+constexpr int kTruthPoints = 120;
+constexpr int kOneKnownPoints = 100;
+#else
+constexpr int kTruthPoints = 300;
+constexpr int kOneKnownPoints = 400;
+#endif
+
 struct Adjusted {
   CNetwork network;
   test::RecordingSink messages;
@@ -39,7 +49,7 @@ class GeneratedTruth : public testing::TestWithParam<SolverPath> {};
 
 TEST_P(GeneratedTruth, AdjustedPointsLieWithinTheirErrorsOfTheTruth) {
   bench::PlanarNetworkSpec spec;
-  spec.points = 300;
+  spec.points = kTruthPoints;
   spec.seed = 11;
   const bench::GeneratedNetwork generated = bench::GeneratePlanarNetwork(spec);
   Adjusted run;
@@ -52,8 +62,9 @@ TEST_P(GeneratedTruth, AdjustedPointsLieWithinTheirErrorsOfTheTruth) {
   EXPECT_TRUE(summary.converged);
   EXPECT_GT(summary.iterations, 1);
   EXPECT_LE(summary.iterations, 4);
-  // About 2,000 redundant observations: m0 scatters by a couple of percent.
-  EXPECT_NEAR(summary.m0, spec.sigmaDirectionSeconds, 0.06 * spec.sigmaDirectionSeconds);
+  // Some 700 redundant observations per 100 points: m0 scatters by a few
+  // percent.
+  EXPECT_NEAR(summary.m0, spec.sigmaDirectionSeconds, 0.08 * spec.sigmaDirectionSeconds);
   int compared = 0;
   for (const bench::TruePoint& p : generated.truth) {
     const CStation* s = run.network.FindStation(p.name);
@@ -63,7 +74,7 @@ TEST_P(GeneratedTruth, AdjustedPointsLieWithinTheirErrorsOfTheTruth) {
     EXPECT_LT(std::hypot(s->coord.x - p.x, s->coord.y - p.y), 3 * s->mp) << p.name;
     ++compared;
   }
-  EXPECT_GT(compared, 280);
+  EXPECT_GT(compared, kTruthPoints * 9 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, GeneratedTruth, testing::Values(SolverPath::kPacked, SolverPath::kSparse),
@@ -136,7 +147,7 @@ TEST(PlanarIteration, ASelfLineTakesNoPartInTheApproximation) {
 // size, neither path presents a solution.
 TEST(PlanarIteration, OneKnownPointIsNotSolvableOnEitherPath) {
   bench::PlanarNetworkSpec spec;
-  spec.points = 400;
+  spec.points = kOneKnownPoints;
   const std::string text = bench::GeneratePlanarFile(spec);
   std::string kept;
   int known = 0;

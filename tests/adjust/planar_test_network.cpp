@@ -57,6 +57,10 @@ void PlanarTestNetwork::Observe(const std::string& from, const std::string& to, 
   network.FindStation(from)->directions.Append({distance, reading, network.FindStation(to), -1.0});
 }
 
+void PlanarTestNetwork::ObserveDistance(const std::string& from, const std::string& to) {
+  network.FindStation(from)->SetPlanarDistance(TrueDistance(from, to), network.FindStation(to));
+}
+
 void PlanarTestNetwork::ObserveAzimuth(const std::string& from, const std::string& to) {
   CObservation* node = Station(from).FindPlanarObservation(&Station(to));
   node->azimuth = TrueAzimuth(from, to);

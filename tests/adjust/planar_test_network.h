@@ -37,6 +37,8 @@ class PlanarTestNetwork {
   // orientation, reduced to [0, 2π), plus noise in arc seconds.
   void Observe(const std::string& from, const std::string& to, double orientation, bool withDistance = true,
                double directionNoiseSeconds = 0.0, double distanceNoiseMetres = 0.0);
+  // A distance alone, without a direction, as a distance line leaves it.
+  void ObserveDistance(const std::string& from, const std::string& to);
   // A known azimuth of the line from → to, with its distance.
   void ObserveAzimuth(const std::string& from, const std::string& to);
 

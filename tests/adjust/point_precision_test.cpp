@@ -59,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A point fixed far better across one axis than along the other: the minor
+// eigenvalue by subtraction comes out below zero here.
+TEST(PointPrecision, NearlySingularBlockKeepsAFiniteMinorAxis) {
+  const double m0 = 1.3;
+  const double qxx = 47029815149.07354, qyy = 744332661588.25, qxy = -187098443296.33881;
+  const PointPrecision p = ComputePointPrecision(m0, qxx, qyy, qxy);
+  ASSERT_TRUE(std::isfinite(p.semiMinorCm));
+  EXPECT_GE(p.semiMinorCm, 0.0);
+  EXPECT_LT(p.semiMinorCm, 1e-3 * p.semiMajorCm);
+  EXPECT_NEAR(p.semiMajorCm, m0 * std::sqrt(qxx + qyy), 1e-9 * p.semiMajorCm);
+}
+
 TEST(PointPrecision, UnknownUnitWeightErrorLeavesOnlyTheAxisDirection) {
   const PointPrecision p = ComputePointPrecision(std::nan(""), 3.0, 2.0, 1.0);
   EXPECT_TRUE(std::isnan(p.mpMetres));

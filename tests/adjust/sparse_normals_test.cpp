@@ -125,5 +125,23 @@ TEST(AddSparseNormalRow, AddsWhatAddNormalRowAdds) {
       }
 }
 
+// A row whose columns the pattern does not couple is refused whole: no
+// element and no constant term is touched, and the caller hears of it.
+TEST(AddSparseNormalRow, ARowOutsideThePatternAddsNothing) {
+  SparsePatternBuilder pattern(3, 1);
+  const int line[] = {0, 1};
+  pattern.Couple(line);
+  SparseNormals normals = pattern.Build();
+  std::vector<double> rhs(4, 0.0);
+  const std::vector<RowEntry> inside = {{1, 1.0}, {2, -1.0}};
+  const std::vector<RowEntry> outside = {{1, 1.0}, {3, -1.0}};  // unknowns 1 and 3 are not coupled
+  EXPECT_TRUE(AddSparseNormalRow(normals, rhs, inside, 2.0, 0.5));
+  const std::vector<double> values = normals.values;
+  const std::vector<double> constants = rhs;
+  EXPECT_FALSE(AddSparseNormalRow(normals, rhs, outside, 2.0, 0.5));
+  EXPECT_EQ(normals.values, values);
+  EXPECT_EQ(rhs, constants);
+}
+
 }  // namespace
 }  // namespace varo

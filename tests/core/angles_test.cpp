@@ -40,6 +40,20 @@ TEST(DmsToRadians, NonFiniteReadingStaysNonFinite) {
   EXPECT_TRUE(std::isnan(DmsToRadians(std::nan(""))));
 }
 
+TEST(DmsFieldsInRange, MinutesAndSecondsBelowSixty) {
+  struct Case {
+    double reading;
+    bool inRange;
+  } const cases[] = {
+      {44.99001, false}, {10.5960, false}, {10.6000, false}, {-10.6000, false},
+      {10.5959, true},   {359.5959, true}, {10.0010, true},  {45.302599, true}, {0.0, true}, {-12.3045, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reading);
+    EXPECT_EQ(DmsFieldsInRange(c.reading), c.inRange);
+  }
+}
+
 TEST(Azimuth, Quadrants) {
   struct Case {
     double x2, y2, expected;
@@ -84,6 +98,41 @@ TEST(FormatDms, DegreesMinutesSeconds) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatDms(c.angle, c.fullCircle), c.text);
   }
+}
+
+TEST(AngleDifference, TakesTheShortWayRound) {
+  const double second = kRadiansPerDegree / 3600.0;
+  struct Case {
+    double to, from, expected;
+  } const cases[] = {
+      {5 * second, kTwoPi - 5 * second, 10 * second},   // across north, clockwise
+      {kTwoPi - 5 * second, 5 * second, -10 * second},  // across north, anticlockwise
+      {1.0, 0.25, 0.75},
+      {0.25, 1.0, -0.75},
+      {kPi, 0.0, kPi},  // half a turn is +180°, never −180°
+      {0.0, kPi, kPi},
+      {kTwoPi + 0.1, 0.0, 0.1},  // a stored known azimuth is a turn up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.to << " - " << c.from);
+    EXPECT_NEAR(AngleDifference(c.to, c.from), c.expected, 1e-12);
+  }
+}
+
+TEST(FormatWholeSeconds, RoundsHalfAwayFromZero) {
+  const double second = kRadiansPerDegree / 3600.0;
+  struct Case {
+    double seconds;
+    const char* text;
+  } const cases[] = {
+      {-12.7, "-13″"}, {-12.0, "-12″"}, {12.7, "13″"}, {12.51, "13″"}, {-12.51, "-13″"},
+      {-0.4, "0″"},    {0.4, "0″"},     {0.0, "0″"},   {-1.6, "-2″"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(FormatWholeSeconds(c.seconds * second), c.text);
+  }
+  EXPECT_EQ(FormatWholeSeconds(std::nan("")), "nan″");
 }
 
 TEST(FormatDms, NonFiniteAngleIsShownAsSuch) {

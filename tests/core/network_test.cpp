@@ -132,7 +132,8 @@ TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
 
   s->SetLevellingObservation(2.0, 1.5, targets[0]);
   s->ClearReverseHeightDifference(targets[0]);
-  EXPECT_EQ(s->levellings[0].direction, 0.0);
+  EXPECT_TRUE(s->levellings[0].reverseUsed);  // marked used; the measurement stays
+  EXPECT_EQ(s->levellings[0].direction, 1.5);
   EXPECT_EQ(s->levellings[0].distance, 2.0);
 }
 

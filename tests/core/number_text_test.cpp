@@ -97,5 +97,23 @@ TEST(NumberText, IgnoresADecimalCommaLocale) {
   std::setlocale(LC_ALL, saved.c_str());
 }
 
+TEST(NumberText, TellsNumbersFromWordsAndValuesNoDoubleCanUse) {
+  struct Case {
+    const char* text;
+    bool number, nonFinite;
+  } const cases[] = {
+      {"12.5", true, false}, {" -3", true, false},  {".5", true, false},   {"7abc", true, false},
+      {"", false, false},    {"D", false, false},   {"-", false, false},   {".", false, false},
+      {"1e309", true, true}, {"-1e999", true, true}, {"1e-400", true, false},
+      {"inf", false, true},  {"-INF", false, true}, {"Infinity", false, true}, {"nan", false, true},
+      {"+NaN", false, true}, {"in", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HoldsNumber(c.text), c.number);
+    EXPECT_EQ(HoldsNonFiniteNumber(c.text), c.nonFinite);
+  }
+}
+
 }  // namespace
 }  // namespace varo

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include <string>
+#include <vector>
+
 #include "support/test_support.h"
 
 namespace varo {
@@ -90,6 +93,18 @@ TEST(ReadTextFile, OnlyARegularFileOfASensibleSizeIsRead) {
     EXPECT_EQ(text, "before");
   }
 }
+
+TEST(DecodeFileText, ReadsUtf16AfterItsByteOrderMark) {
+  // "K1,水准\n" in both byte orders, then a lone trailing byte.
+  const std::string little("\xFF\xFEK\0001\000,\000\x34\x6C\xC6\x51\n\000", 14);
+  const std::string big("\xFE\xFF\000K\0001\000,\x6C\x34\x51\xC6\000\n", 14);
+  EXPECT_EQ(DecodeFileText(little), "K1,水准\n");
+  EXPECT_EQ(DecodeFileText(big), "K1,水准\n");
+  EXPECT_EQ(DecodeFileText(little + "A"), "K1,水准\n\xEF\xBF\xBD");
+  EXPECT_EQ(DecodeFileText(std::string("\xFF\xFEK\000\x1A\000B\000", 8)), "K");  // Ctrl-Z ends the text
+}
+
+TEST(MissingConverters, NoneOnThisSystem) { EXPECT_EQ(MissingConverters(), std::vector<std::string>{}); }
 
 }  // namespace
 }  // namespace varo

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,20 +42,21 @@ TEST(WriteExcel, TabSeparatedColumnsUnderAGbkHeader) {
   EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
 }
 
-TEST(CoordinateWriters, EveryStationIsListedWhateverTheCount) {
-  // The CASS count is the number of stations in the planar adjustment; a
-  // levelling-only station is listed all the same.
+TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
+  // A levelling-only station is listed all the same; a point that could not
+  // be located or given a height (P9) is left out of the CASS file only.
   CNetwork network;
   test::BuildSampleNetwork(network);
   CStation& h = *network.GetLevellingStation("BM7", true);
   h.coord.h = -3.0004;
+  network.GetPlanarStation("P9", false);
   network.locatedCount = 4;
   test::TempDir dir;
   test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
   ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
-            "4\n"
+            "5\n"
             "K1,131100,1000.000,1000.000,50.000\n"
             "K2,131100,1300.000,1000.000,52.500\n"
             "P1,131100,1150.988,1200.012,55.123\n"
@@ -66,17 +68,34 @@ TEST(CoordinateWriters, EveryStationIsListedWhateverTheCount) {
             "K2\t1000.000\t1300.000\t52.500\n"
             "P1\t1200.012\t1150.988\t55.123\n"
             "导2\t1100.500\t1400.250\t49.875\n"
-            "BM7\t0.000\t0.000\t-3.000\n");
+            "BM7\t0.000\t0.000\t-3.000\n"
+            "P9\t0.000\t0.000\t0.000\n");
 }
 
-TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
+TEST(CoordinateWriters, AValueThatCouldNotBeComputedIsLeftEmpty) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   CNetwork network;
-  network.GetPlanarStation("A&<B>\"", false);
+  CStation& k = *network.GetPlanarStation("K", true);
+  k.coord.Set(10.0, 20.0, 5.0);
+  CStation& p = *network.GetPlanarStation("P", false);
+  p.hasApproxXY = true;
+  p.coord.Set(nan, std::numeric_limits<double>::infinity(), 1.5);
   test::TempDir dir;
   test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
   ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
-  EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "0\r\nA&<B>\",131100,0.000,0.000,0.000\r\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "2\nK,131100,20.000,10.000,5.000\nP,131100,,,1.500\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\nK\t10.000\t20.000\t5.000\nP\t\t\t1.500\n");
+}
+
+TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
+  CNetwork network;
+  network.GetPlanarStation("A&<B>\"", true);
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "1\r\nA&<B>\",131100,0.000,0.000,0.000\r\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
             "点名\tX坐标\tY坐标\t高程\nA&<B>\"\t0.000\t0.000\t0.000\n");
 }
@@ -100,12 +119,12 @@ TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
   };
   for (const auto& c : cases) {
     CNetwork network;
-    network.GetPlanarStation(c.name, false);
+    network.GetPlanarStation(c.name, false)->hasApproxXY = true;  // located, so the CASS file lists it
     test::TempDir dir;
     test::RecordingLauncher launcher;
     ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
     ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
-    EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "0\n" + std::string(c.written) + ",131100,0.000,0.000,0.000\n")
+    EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "1\n" + std::string(c.written) + ",131100,0.000,0.000,0.000\n")
         << c.name;
     EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
               "点名\tX坐标\tY坐标\t高程\n" + std::string(c.written) + "\t0.000\t0.000\t0.000\n")

@@ -68,10 +68,10 @@ TEST(WriteReport, TablesOfTheSampleNetwork) {
   EXPECT_EQ(ReportTableRows(report, kDistanceCaption),
             (Rows{{"<b>测站</b>", "<b>照准</b>", "<b>距离改正(cm)</b>", "<b>平差后值(m)</b>",
                    "<b>方位角改正</b>", "<b>方位角(dms)</b>"},
-                  {"K1", "P1", "-0.158", "250.604", "-2″", "37°2'56\""},
+                  {"K1", "P1", "-0.158", "250.604", "-3″", "37°2'56\""},  // −2.7″
                   {"K2", "P1", "0.075", "249.419", "0″", "323°18'48\""},
                   {"K2", "导2", "-0.330", "141.952", "0″", "44°55'43\""}}));
-  // K2 → 导2 has no height difference and gets no row.
+  // K2 → 导2 has been used from the other end and gets no row.
   EXPECT_EQ(ReportTableRows(report, kLevellingCaption),
             (Rows{{"<b>后点</b>", "<b>前点</b>", "<b>测段距离(m)</b>", "<b>高差改正(cm)</b>",
                    "<b>平差后值(m)</b>"},
@@ -128,15 +128,16 @@ TEST(WriteReport, SampleDrawingStartsAt587Points) {
 
 struct CorrectionCase {
   const char* label;
-  double seconds;  // change of the azimuth from the approximate to the working coordinates
+  double approxDegrees;  // azimuth of the line from the approximate coordinates
+  double seconds;        // change of the azimuth from the approximate to the working coordinates
   const char* text;
 };
 
 class WriteReportAzimuthCorrection : public testing::TestWithParam<CorrectionCase> {};
 
-TEST_P(WriteReportAzimuthCorrection, AddsHalfASecondThenTruncates) {
+TEST_P(WriteReportAzimuthCorrection, RoundsTheShortWayRoundHalfAwayFromZero) {
   constexpr double kRadiansPerSecond = 1.0 / 206264.80624709636;
-  const double approx = 45.0 * kRadiansPerDegree;
+  const double approx = GetParam().approxDegrees * kRadiansPerDegree;
   const double working = approx + GetParam().seconds * kRadiansPerSecond;
   const double length = 1000.0;
   CNetwork network;
@@ -153,11 +154,16 @@ TEST_P(WriteReportAzimuthCorrection, AddsHalfASecondThenTruncates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seconds, WriteReportAzimuthCorrection,
-    testing::Values(CorrectionCase{"MinusTwelvePointSeven", -12.7, "-12″"},
-                    CorrectionCase{"PlusTwelvePointSeven", 12.7, "13″"},
-                    CorrectionCase{"MinusPointSix", -0.6, "0″"},
-                    CorrectionCase{"MinusOnePointSix", -1.6, "-1″"},
-                    CorrectionCase{"PlusPointFour", 0.4, "0″"}),
+    testing::Values(CorrectionCase{"MinusTwelvePointSeven", 45, -12.7, "-13″"},
+                    CorrectionCase{"PlusTwelvePointSeven", 45, 12.7, "13″"},
+                    CorrectionCase{"MinusTwelve", 45, -12.0, "-12″"},
+                    CorrectionCase{"MinusPointSix", 45, -0.6, "-1″"},
+                    CorrectionCase{"MinusOnePointSix", 45, -1.6, "-2″"},
+                    CorrectionCase{"MinusPointFour", 45, -0.4, "0″"},
+                    CorrectionCase{"PlusPointFour", 45, 0.4, "0″"},
+                    // 359°59′55″ → 0°00′05″ and back, across north.
+                    CorrectionCase{"EastwardAcrossNorth", 360.0 - 5.0 / 3600, 10.0, "10″"},
+                    CorrectionCase{"WestwardAcrossNorth", 5.0 / 3600, -10.0, "-10″"}),
     [](const testing::TestParamInfo<CorrectionCase>& c) { return std::string(c.param.label); });
 
 TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {

@@ -48,6 +48,7 @@ void BuildSampleNetwork(CNetwork& network) {
   k1.SetLevellingObservation(1.5, 5.12, &p1);
   p1.SetLevellingObservation(2.0, -2.62, &k2);
   k2.SetLevellingObservation(1.1, 0.0, &p2);
+  k2.levellings.Find(&p2)->reverseUsed = true;  // used from the other end: not listed
 }
 
 }  // namespace varo::test

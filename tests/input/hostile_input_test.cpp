@@ -36,18 +36,24 @@ struct Reader {
 void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
 
 const Reader kReaders[] = {
-    {"planar", [](CNetwork& n, std::string_view text, MessageSink&) { ReadPlanarText(n, text); }, "1.5,3,2\r\n"},
-    {"levelling", [](CNetwork& n, std::string_view text, MessageSink&) { ReadLevellingText(n, text); },
+    {"planar", [](CNetwork& n, std::string_view text, MessageSink& m) { ReadPlanarText(n, text, m, "f"); },
+     "1.5,3,2\r\n"},
+    {"levelling", [](CNetwork& n, std::string_view text, MessageSink& m) { ReadLevellingText(n, text, m, "f"); },
      "水准网\r\n"},
-    {"pingchayi", [](CNetwork& n, std::string_view text, MessageSink& m) { ReadPingChaYiText(n, text, m); },
+    {"pingchayi", [](CNetwork& n, std::string_view text, MessageSink& m) { ReadPingChaYiText(n, text, m, "f"); },
      "MO:1.5\r\nMS:3\r\nMR:2\r\nFormat:6\r\n[STATION]\r\n[OBSER]\r\n"},
 };
 
-// What must hold of any network the readers and the line check leave.
+// What must hold of any network the readers and the line check leave: every
+// value stored is one a computation can use.
 void ExpectSoundNetwork(const CNetwork& network) {
   std::set<const CStation*> stations;
   for (const CStation& s : network.Stations()) stations.insert(&s);
+  for (const double value : {network.sigmaDirection, network.sigmaDistConst, network.sigmaDistPpm})
+    EXPECT_TRUE(std::isfinite(value));
   for (const CStation& s : network.Stations()) {
+    for (const double value : {s.coord.x, s.coord.y, s.coord.h, s.given.x, s.given.y, s.given.h})
+      EXPECT_TRUE(std::isfinite(value)) << s.name;
     EXPECT_EQ(s.name.find_first_of(std::string(" \n\x1a", 3)), std::string::npos);
     EXPECT_EQ(network.FindStation(s.name), &s);
     for (const ObservationList* list : {&s.directions, &s.levellings}) {
@@ -56,6 +62,8 @@ void ExpectSoundNetwork(const CNetwork& network) {
         EXPECT_TRUE(stations.contains(node.target));
         EXPECT_TRUE(targets.insert(node.target).second) << "two nodes for one target at " << s.name;
         EXPECT_EQ(list->Find(node.target), &node);
+        for (const double value : {node.distance, node.direction, node.azimuth})
+          EXPECT_TRUE(std::isfinite(value)) << s.name << " → " << node.target->name;
       }
     }
   }
@@ -68,7 +76,7 @@ void ExpectCheckedLines(const CNetwork& network) {
     for (const CObservation& node : s.directions) {
       const bool bothKnown = s.isKnownXY && node.target->isKnownXY;
       const bool hasLength = node.distance >= 1e-7;
-      const bool hasCoordinates = s.coord.x + s.coord.y >= 1e-7;
+      const bool hasCoordinates = s.isKnownXY || s.hasApproxXY;
       EXPECT_TRUE(bothKnown || hasLength || hasCoordinates) << s.name << " → " << node.target->name;
     }
   }
@@ -108,9 +116,9 @@ TEST_P(HostileInput, NulBytesStayInTheNames) {
     EXPECT_NE(network.FindStation(std::string("A\0B", 3)), nullptr);
     EXPECT_NE(network.FindStation(std::string("C\0", 2)), nullptr);
   } else {
-    // For the planar reader the line is a known point named A\0B.
-    ASSERT_NE(network.FindStation(std::string("A\0B", 3)), nullptr);
-    EXPECT_TRUE(network.FindStation(std::string("A\0B", 3))->isKnownXY);
+    // For the planar reader the line is a known point named A\0B whose X is
+    // no number: it is left out.
+    EXPECT_EQ(network.FindStation(std::string("A\0B", 3)), nullptr);
   }
 }
 
@@ -129,16 +137,18 @@ TEST_P(HostileInput, AVeryLongLineIsOneLine) {
   EXPECT_LE(network.StationCount(), 4u);
 }
 
-TEST_P(HostileInput, HugeNumbersReadAsInfinity) {
+// A number too large for a double is no value: its line is left out with a
+// message (the planar reader refuses the file for its precision line).
+TEST_P(HostileInput, HugeNumbersAreLeftOutWithAMessage) {
   CNetwork network;
   const std::string text =
       "1e999,-1e999,1e999\nFormat:6\n[STATION]\nK,11,1e999,-1e999,1e999\n[OBSER]\n"
       "K\nP,s,1e999\nK,P,1e999,1e999,-1e999\nQ,R,1e999,1e999\n";
-  RunAll(GetParam(), network, text);
-  EXPECT_TRUE(network.HasStations());
-  for (const CStation& s : network.Stations()) {
-    for (const CObservation& node : s.levellings) EXPECT_FALSE(std::isnan(node.distance)) << s.name;
-  }
+  test::RecordingSink sink;
+  GetParam().read(network, text, sink);
+  ExpectSoundNetwork(network);
+  EXPECT_FALSE(sink.messages.empty());
+  for (const std::string& message : sink.messages) EXPECT_EQ(message.rfind("f 第", 0), 0u) << message;
 }
 
 TEST_P(HostileInput, NamesOfNumberWordsReadAsZero) {

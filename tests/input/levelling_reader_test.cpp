@@ -97,9 +97,8 @@ TEST(ReadLevellingText, OneCommaMakesAKnownHeightTwoOrMoreALevelledLine) {
   EXPECT_EQ(network.FindStation("K")->coord.h, 12.5);
   EXPECT_FALSE(network.FindStation("A")->isKnownH);
   ASSERT_NE(LevellingNode(network, "A", "B"), nullptr);
-  EXPECT_TRUE(network.FindStation("C")->isKnownH);  // an empty height reads as 0
-  EXPECT_EQ(network.FindStation("C")->coord.h, 0.0);
-  EXPECT_EQ(network.knownHCount, 2);
+  EXPECT_EQ(network.FindStation("C"), nullptr);  // an empty height is none: the line is left out
+  EXPECT_EQ(network.knownHCount, 1);
 }
 
 TEST(ReadLevellingText, ALineWithoutACommaIsSkipped) {
@@ -110,12 +109,41 @@ TEST(ReadLevellingText, ALineWithoutACommaIsSkipped) {
   EXPECT_EQ(network.FindStation(""), nullptr);
 }
 
-TEST(ReadLevellingText, TheSameKnownHeightTwiceCountsOnceAndTheSecondWins) {
+TEST(ReadLevellingText, TheSameKnownHeightTwiceCountsOnceAndTheFirstStays) {
   CNetwork network;
-  ReadLevellingText(network, "K,10\nK,11.5\n");
-  EXPECT_EQ(network.FindStation("K")->coord.h, 11.5);
-  EXPECT_EQ(network.FindStation("K")->given.h, 11.5);
+  test::RecordingSink sink;
+  ReadLevellingText(network, "K,10\nK,10.000\nK,11.5\n", sink, "h.txt");
+  EXPECT_EQ(network.FindStation("K")->coord.h, 10.0);
+  EXPECT_EQ(network.FindStation("K")->given.h, 10.0);
   EXPECT_EQ(network.knownHCount, 1);
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{"h.txt 第3行已知点K再次给出的值11.500与先前的10.000不同，仍用先前的值：K,11.5"});
+}
+
+// Lines that would be read as something else are left out and named with
+// the file, their number and their text; the lines around them are read.
+TEST(ReadLevellingText, LinesThatCannotBeReadAreLeftOutAndNamed) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  } const cases[] = {
+      {"K2,", "的高程不是数字，该行未读入"},
+      {"K2,abc", "的高程不是数字，该行未读入"},
+      {"K2,1e309", "的数值不是有限数，该行未读入"},
+      {"K2,-inf", "的数值不是有限数，该行未读入"},
+      {"A,K2,nan,100", "的数值不是有限数，该行未读入"},
+      {"A,K2,1.5,1e999", "的数值不是有限数，该行未读入"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CNetwork network;
+    test::RecordingSink sink;
+    ReadLevellingText(network, std::string("K1,10\n") + c.line + "\nA,B,1,2\n", sink, "水准.txt");
+    EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("水准.txt 第2行") + c.problem + "：" + c.line});
+    EXPECT_EQ(network.FindStation("K2"), nullptr);
+    EXPECT_EQ(network.knownHCount, 1);
+    EXPECT_NE(LevellingNode(network, "A", "B"), nullptr);
+  }
 }
 
 TEST(ReadLevellingText, AKnownHeightReplacesThePlanarFilesHeight) {

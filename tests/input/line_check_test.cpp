@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ TEST(CheckLineDistances, AStationWithCoordinatesKeepsALineWithoutAnyDistance) {
   CNetwork network;
   ReadPlanar(network, "A\nB,l,10\nB\nA,l,20\n");
   network.FindStation("A")->coord.SetXY(100.0, 0.0);  // approximated, not known
+  network.FindStation("A")->hasApproxXY = true;
   test::RecordingSink sink;
   CheckLineDistances(*network.FindStation("A"), sink);
   EXPECT_TRUE(sink.messages.empty());
@@ -107,13 +109,26 @@ TEST(CheckLineDistances, AStationWithCoordinatesKeepsALineWithoutAnyDistance) {
   EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 0.0);
 }
 
-TEST(CheckLineDistances, CoordinatesThatSumBelowTheThresholdCountAsNone) {
-  CNetwork network;
-  ReadPlanar(network, "A\nB,l,10\nB\nA,l,20\n");
-  network.FindStation("A")->coord.SetXY(100.0, -100.0);
-  test::RecordingSink sink;
-  CheckLineDistances(*network.FindStation("A"), sink);
-  EXPECT_EQ(sink.messages, (std::vector<std::string>{"A 到 B 的边没有"}));
+// A known station keeps a line without any distance to a point that sights
+// it back, wherever the local grid puts it; a station without coordinates
+// does not.
+TEST(CheckLineDistances, AKnownStationKeepsItsLineWhateverTheSignsOfItsCoordinates) {
+  struct Case {
+    const char* knownLine;
+    bool kept;
+  } const cases[] = {
+      {"K,-100,-200\n", true}, {"K,100,-100\n", true}, {"K,0,0\n", true},
+      {"K,100,200\n", true},   {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.knownLine);
+    CNetwork network;
+    ReadPlanar(network, std::string(c.knownLine) + "K\nP,l,10\nP\nK,l,20\n");
+    test::RecordingSink sink;
+    CheckLineDistances(*network.FindStation("K"), sink);
+    EXPECT_EQ(PlanarNode(network, "K", "P") != nullptr, c.kept);
+    EXPECT_EQ(sink.messages.empty(), c.kept);
+  }
 }
 
 TEST(CheckLineDistances, AnObservedDistanceBelowTheThresholdCountsAsNone) {
@@ -202,6 +217,7 @@ TEST(CheckLineDistances, ALineToItselfWithCoordinatesIsKeptWithoutDistance) {
   CNetwork network;
   ReadPlanar(network, "S\nS,l,10\n");
   network.FindStation("S")->coord.SetXY(5.0, 5.0);
+  network.FindStation("S")->hasApproxXY = true;
   EXPECT_TRUE(CheckAll(network).empty());
   ASSERT_NE(PlanarNode(network, "S", "S"), nullptr);
   EXPECT_EQ(PlanarNode(network, "S", "S")->distance, 0.0);
@@ -314,7 +330,8 @@ TEST(PointSummary, ChecksLikeStationAfterStation) {
 
 TEST(PointSummary, PrintsNonFiniteCoordinatesPlainly) {
   CNetwork network;
-  ReadPlanar(network, "K,1e999,-1e999\n");
+  CStation& k = *network.GetPlanarStation("K", true);
+  k.coord.SetXY(std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity());
   test::RecordingSink sink;
   EXPECT_EQ(PointSummary(network, sink), "\r\nK\t已知点\tX=infY=-infH=0.0000\r\n");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/angles.h"
@@ -70,11 +71,11 @@ TEST(ReadPingChaYiFile, ReadsAGbkFormat6File) {
   EXPECT_EQ(LevellingNode(network, "乙2", "甲1")->direction, -1.25);
   EXPECT_EQ(LevellingNode(network, "乙2", "甲1")->distance, 360.123);
 
-  // 丙3,丁4,,250.5: no direction reading, no field 5.
-  EXPECT_EQ(PlanarNode(network, "丙3", "丁4")->direction, 0.0);
+  // 丙3,丁4,,250.5: no direction reading, no field 5: a distance only.
+  EXPECT_TRUE(PlanarNode(network, "丙3", "丁4")->noDirection);
   EXPECT_EQ(PlanarNode(network, "丙3", "丁4")->distance, 250.5);
-  EXPECT_EQ(LevellingNode(network, "丙3", "丁4")->direction, 99.0);
-  EXPECT_EQ(LevellingNode(network, "丁4", "丙3")->direction, -99.0);
+  EXPECT_EQ(LevellingNode(network, "丙3", "丁4"), nullptr);
+  EXPECT_EQ(LevellingNode(network, "丁4", "丙3"), nullptr);
   EXPECT_EQ(network.inputText, "");
 }
 
@@ -152,23 +153,106 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{6, "00", false, false}, CodeCase{6, "1", false, false},
                     CodeCase{6, "110", false, false}));
 
-TEST(ReadPingChaYiText, AKnownPointListedTwiceCountsOnce) {
+// Listed again with other values, a known point keeps the first ones and a
+// message names both; listed again with the same values, nothing is said.
+TEST(ReadPingChaYiText, AKnownPointListedTwiceCountsOnceAndKeepsItsFirstValues) {
   CNetwork network;
-  Read(network, "Format:6\n[STATION]\nK,11,1,2,3\nK,10,4,5\nK,01,,,6\n");
+  test::RecordingSink sink;
+  ReadPingChaYiText(network, "Format:6\n[STATION]\nK,11,1,2,3\nK,10,1,2\nK,10,4,5\nK,01,,,6\n", sink, "d.txt");
   EXPECT_EQ(network.knownXYCount, 1);
   EXPECT_EQ(network.knownHCount, 1);
-  EXPECT_EQ(network.FindStation("K")->coord.x, 4.0);
-  EXPECT_EQ(network.FindStation("K")->coord.h, 6.0);
+  EXPECT_EQ(network.FindStation("K")->coord.x, 1.0);
+  EXPECT_EQ(network.FindStation("K")->coord.h, 3.0);
+  EXPECT_EQ(sink.messages,
+            (std::vector<std::string>{
+                "d.txt 第5行已知点K再次给出的值(4.000,5.000)与先前的(1.000,2.000)不同，仍用先前的值：K,10,4,5",
+                "d.txt 第6行已知点K再次给出的值6.000与先前的3.000不同，仍用先前的值：K,01,,,6"}));
 }
 
-TEST(ReadPingChaYiText, AFormat6LineWithFewerThanFiveFieldsLevels99Metres) {
+// Lines that would be read as something else are left out and named with
+// the file, their number and their text; the lines around them are read.
+TEST(ReadPingChaYiText, LinesThatCannotBeReadAreLeftOutAndNamed) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  } const cases[] = {
+      {"K2,10,,,", "的坐标不是数字，该行未读入"},
+      {"K2,11,x,5,6", "的坐标不是数字，该行未读入"},
+      {"K2,10,1e309,5", "的数值不是有限数，该行未读入"},
+      {"K2,11,4,5,inf", "的数值不是有限数，该行未读入"},
+      {"A,K2,nan,100,1", "的数值不是有限数，该行未读入"},
+      {"A,K2,1,1e999,1", "的数值不是有限数，该行未读入"},
+      {"A,K2,1,100,-inf", "的数值不是有限数，该行未读入"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bool observation = std::string_view(c.line).starts_with("A,");
+    const std::string text = std::string("MO:1\nFormat:6\n[STATION]\nK1,11,1,2,3\n") + (observation ? "[OBSER]\n" : "") +
+                             c.line + "\n[OBSER]\nK1,B,10,100,1\n";
+    CNetwork network;
+    test::RecordingSink sink;
+    EXPECT_EQ(ReadPingChaYiText(network, text, sink, "d.txt"), 6);
+    const int line = observation ? 6 : 5;
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{"d.txt 第" + std::to_string(line) + "行" + c.problem + "：" + c.line});
+    EXPECT_EQ(network.FindStation("K2"), nullptr);
+    EXPECT_EQ(network.knownXYCount, 1);
+    EXPECT_NE(PlanarNode(network, "K1", "B"), nullptr);
+    EXPECT_NE(LevellingNode(network, "K1", "B"), nullptr);
+  }
+}
+
+TEST(ReadPingChaYiText, ADirectionWithMinutesOrSecondsOf60IsNamed) {
   CNetwork network;
-  Read(network, "Format:6\n[OBSER]\nA,B,,100\nA,C,,100,\n");
-  EXPECT_EQ(LevellingNode(network, "A", "B")->direction, 99.0);
-  EXPECT_EQ(LevellingNode(network, "B", "A")->direction, -99.0);
-  EXPECT_EQ(PlanarNode(network, "A", "B")->direction, 0.0);
-  // An empty field 5 is a field 5: it reads as 0.
-  EXPECT_EQ(LevellingNode(network, "A", "C")->direction, 0.0);
+  test::RecordingSink sink;
+  ReadPingChaYiText(network, "Format:1\n[OBSER]\nA,B,44.99001,100\nA,C,10.5959,100\n", sink, "d.txt");
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{"d.txt 第3行的角度中分或秒不小于60，仍按原值读入：A,B,44.99001,100"});
+  EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(44.99001));
+}
+
+// A standard error written as a number that weights nothing refuses a file
+// with planar data; a levelling file does not use them.
+TEST(ReadPingChaYiText, AnUnusableStandardErrorRefusesAFileWithPlanarData) {
+  for (const char* header : {"MO:0", "MO:-1", "MS:-3", "MR:-2", "MO:inf", "MS:1e999", "MR:nan"}) {
+    SCOPED_TRACE(header);
+    CNetwork network;
+    network.sigmaDirection = 7.0;
+    test::RecordingSink sink;
+    EXPECT_EQ(ReadPingChaYiText(network, std::string("MO:1.5\n") + header + "\nFormat:6\n[STATION]\nK,10,1,2\n", sink,
+                                "d.txt"),
+              0);
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{std::string("d.txt 第2行的先验中误差不是大于0的有限数，文件未读入：") + header});
+    EXPECT_FALSE(network.HasStations());
+    EXPECT_EQ(network.sigmaDirection, 7.0);
+    CNetwork levelling;
+    EXPECT_EQ(ReadPingChaYiText(levelling, std::string(header) + "\nFormat:4\n[STATION]\nK,01,,,2\n", sink), 4);
+    EXPECT_TRUE(levelling.HasStations());
+  }
+}
+
+// A value a line does not give is not observed: no direction makes a
+// distance only, no height difference no levelled line; a value of 0 that is
+// written is a measurement.
+TEST(ReadPingChaYiText, AValueTheLineDoesNotGiveIsNotObserved) {
+  CNetwork network;
+  Read(network, "Format:6\n[OBSER]\nA,B,,100\nA,C,,100,\nA,D,0,100,0\nA,E,10.3025\nA,F\n");
+  EXPECT_EQ(LevellingNode(network, "A", "B"), nullptr);
+  EXPECT_EQ(LevellingNode(network, "B", "A"), nullptr);
+  EXPECT_EQ(LevellingNode(network, "A", "C"), nullptr);
+  ASSERT_NE(PlanarNode(network, "A", "B"), nullptr);
+  EXPECT_TRUE(PlanarNode(network, "A", "B")->noDirection);
+  EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 100.0);
+
+  ASSERT_NE(PlanarNode(network, "A", "D"), nullptr);
+  EXPECT_FALSE(PlanarNode(network, "A", "D")->noDirection);  // a reading of 0°
+  ASSERT_NE(LevellingNode(network, "A", "D"), nullptr);
+  EXPECT_EQ(LevellingNode(network, "A", "D")->direction, 0.0);  // a height difference of 0
+
+  EXPECT_FALSE(PlanarNode(network, "A", "E")->noDirection);  // a direction without distance
+  EXPECT_EQ(LevellingNode(network, "A", "E"), nullptr);
+  EXPECT_EQ(PlanarNode(network, "A", "F"), nullptr);  // nothing measured
 }
 
 // The value of a header line starts after any one separator character.

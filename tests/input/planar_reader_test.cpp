@@ -104,14 +104,14 @@ TEST(ReadPlanarFile, ACtrlZEndsTheFile) {
 
 TEST(ReadPlanarText, ThePrecisionLineIsTheFirstNonEmptyLineWhateverItHolds) {
   CNetwork network;
-  ReadPlanarText(network, "\n   \nK1,3320.5,5410.25\nK2,1,2\n");
-  EXPECT_EQ(network.sigmaDirection, 0.0);  // "K1" is no number
+  ReadPlanarText(network, "\n   \n1.5K1,3320.5,5410.25\nK2,1,2\n");
+  EXPECT_EQ(network.sigmaDirection, 1.5);  // reading stops at "K1"
   EXPECT_EQ(network.sigmaDistConst, 3320.5);
   EXPECT_EQ(network.sigmaDistPpm, 5410.25);
   EXPECT_EQ(StationNames(network), (std::vector<std::string>{"K2"}));
 
   CNetwork stationFirst;
-  ReadPlanarText(stationFirst, "2.5\nA\nB,l,1\n");
+  ReadPlanarText(stationFirst, "2.5,3\nA\nB,l,1\n");
   EXPECT_EQ(stationFirst.sigmaDirection, 2.5);
   EXPECT_EQ(StationNames(stationFirst), (std::vector<std::string>{"A", "B"}));
 }
@@ -145,8 +145,8 @@ class PlanarLineKind : public testing::TestWithParam<KindCase> {};
 TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
   const KindCase c = GetParam();
   CNetwork network;
-  ReadPlanar(network, std::string("C\nT,") + c.field2 + ",12.3000\n");
-  const CStation& target = *network.FindStation("T");
+  test::RecordingSink sink;
+  ReadPlanarText(network, std::string("1.5,3,2\nC\nT,") + c.field2 + ",12.3000\n", sink, "k.txt");
   const CObservation* node = PlanarNode(network, "C", "T");
   switch (c.kind) {
     case KindCase::kDirection:
@@ -154,26 +154,32 @@ TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
       EXPECT_EQ(node->direction, DmsToRadians(12.3));
       EXPECT_EQ(node->distance, 0.0);
       EXPECT_EQ(node->azimuth, -1.0);
+      EXPECT_FALSE(node->noDirection);
       break;
     case KindCase::kDistance:
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->distance, 12.3);
       EXPECT_EQ(node->direction, 0.0);
       EXPECT_EQ(node->azimuth, -1.0);
+      EXPECT_TRUE(node->noDirection);  // a distance alone is no reading of 0°
       break;
     case KindCase::kAzimuth:
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->azimuth, DmsToRadians(12.3) + kTwoPi);
       EXPECT_EQ(node->direction, 0.0);
+      EXPECT_TRUE(node->noDirection);
       EXPECT_TRUE(network.hasKnownAzimuth);
       break;
     case KindCase::kKnownPoint:
-      EXPECT_EQ(node, nullptr);
-      EXPECT_TRUE(target.isKnownXY);
-      EXPECT_EQ(target.coord.x, 0.0);  // the letter word reads as X = 0
-      EXPECT_EQ(target.coord.y, 12.3);
-      EXPECT_EQ(network.knownXYCount, 1);
+      // A known point whose X is a word: left out, not read as X = 0.
+      EXPECT_EQ(network.FindStation("T"), nullptr);
+      EXPECT_EQ(network.knownXYCount, 0);
+      EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("k.txt 第3行的坐标不是数字，该行未读入：T,") +
+                                                        c.field2 + ",12.3000"});
       break;
+  }
+  if (c.kind != KindCase::kKnownPoint) {
+    EXPECT_TRUE(sink.messages.empty());
   }
   if (c.kind != KindCase::kAzimuth) {
     EXPECT_FALSE(network.hasKnownAzimuth);
@@ -206,16 +212,86 @@ TEST(ReadPlanarText, AKnownPointLineWithoutHeightLeavesTheHeightAlone) {
   EXPECT_TRUE(k2.isKnownXY);
 }
 
-TEST(ReadPlanarText, TheSameKnownPointTwiceCountsOnceAndTheSecondLineWins) {
+// The same known point given again: with the same coordinates nothing is
+// said; with others the first stay and a message names both.
+TEST(ReadPlanarText, TheSameKnownPointTwiceCountsOnceAndTheFirstLineStays) {
   CNetwork network;
-  ReadPlanar(network, "K1,10,20\nK1,11,21\n");
+  test::RecordingSink sink;
+  ReadPlanarText(network, "1.5,3,2\nK1,10,20\nK1, 10 ,20.000\nK1,11,21\n", sink, "k.txt");
   const CStation& k1 = *network.FindStation("K1");
-  EXPECT_EQ(k1.coord.x, 11.0);
-  EXPECT_EQ(k1.coord.y, 21.0);
-  EXPECT_EQ(k1.given.x, 11.0);
-  EXPECT_EQ(k1.given.y, 21.0);
+  EXPECT_EQ(k1.coord.x, 10.0);
+  EXPECT_EQ(k1.coord.y, 20.0);
+  EXPECT_EQ(k1.given.x, 10.0);
+  EXPECT_EQ(k1.given.y, 20.0);
   EXPECT_EQ(network.knownXYCount, 1);
   EXPECT_EQ(network.StationCount(), 1u);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"k.txt 第4行已知点K1再次给出的值(11.000,21.000)与先前的"
+                                                    "(10.000,20.000)不同，仍用先前的值：K1,11,21"});
+}
+
+// Lines that would be read as something else are left out and named with
+// the file, their number and their text; the lines around them are read.
+TEST(ReadPlanarText, LinesThatCannotBeReadAreLeftOutAndNamed) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  } const cases[] = {
+      {"P1,D,296.336", "的坐标不是数字，该行未读入"},  // a kind letter mistyped
+      {"K2,,,", "的坐标不是数字，该行未读入"},
+      {"K2,100,", "的坐标不是数字，该行未读入"},
+      {"K2,1e309,20", "的数值不是有限数，该行未读入"},
+      {"K2,10,inf", "的数值不是有限数，该行未读入"},
+      {"K2,10,20,nan", "的数值不是有限数，该行未读入"},
+      {"P,l,1e309", "的数值不是有限数，该行未读入"},
+      {"P,s,inf", "的数值不是有限数，该行未读入"},
+      {"P,a,-nan", "的数值不是有限数，该行未读入"},
+      {"P,l,1e306", "的数值不是有限数，该行未读入"},  // finite, but too large for an angle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CNetwork network;
+    test::RecordingSink sink;
+    ReadPlanarText(network, std::string("1.5,3,2\nK1,10,20\n\nK1\n") + c.line + "\nQ,l,1\n", sink, "网.txt");
+    EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("网.txt 第5行") + c.problem + "：" + c.line});
+    EXPECT_EQ(network.knownXYCount, 1);
+    EXPECT_EQ(network.FindStation("K2"), nullptr);
+    EXPECT_TRUE(network.FindStation("P") == nullptr || PlanarNode(network, "K1", "P") == nullptr);
+    EXPECT_NE(PlanarNode(network, "K1", "Q"), nullptr);
+  }
+}
+
+// Minutes or seconds of 60 or more: the angle is read as written, with a word.
+TEST(ReadPlanarText, AnAngleWithMinutesOrSecondsOf60IsNamed) {
+  CNetwork network;
+  test::RecordingSink sink;
+  ReadPlanarText(network, "1.5,3,2\nA\nB,l,44.99001\nC,a,10.5960\nD,l,10.5959\nE,l,359.5959\n", sink, "a.txt");
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{"a.txt 第3行的角度中分或秒不小于60，仍按原值读入：B,l,44.99001",
+                                                     "a.txt 第4行的角度中分或秒不小于60，仍按原值读入：C,a,10.5960"}));
+  EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(44.99001));
+}
+
+// A precision line that cannot weight the observations refuses the file.
+TEST(ReadPlanarText, AnUnusablePrecisionLineRefusesTheFile) {
+  for (const char* precision : {"0,3,2", "-1.5,3,2", "1.5,-3,2", "1.5,3,-2", "1.5,0,0", "1e309,3,2", "inf,3,2",
+                                "1.5,nan,2", "K1,10,20"}) {
+    SCOPED_TRACE(precision);
+    CNetwork network;
+    network.inputText = "before\r\n";
+    test::RecordingSink sink;
+    EXPECT_FALSE(ReadPlanarText(network, std::string("\n") + precision + "\nK1,10,20\nK1\nP,l,1\n", sink, "p.txt"));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("p.txt 第2行的先验中误差不是大于0的有限数，文件未读入：") +
+                                                      precision});
+    EXPECT_FALSE(network.HasStations());
+    EXPECT_EQ(network.inputText, "before\r\n");
+    EXPECT_EQ(network.sigmaDirection, 0.0);
+  }
+  for (const char* precision : {"1.5,3,2", "1.5,0,2", "1.5,3,0", "1.5,3"}) {
+    SCOPED_TRACE(precision);
+    CNetwork network;
+    test::RecordingSink sink;
+    EXPECT_TRUE(ReadPlanarText(network, std::string(precision) + "\nK1,10,20\n", sink, "p.txt"));
+    EXPECT_TRUE(sink.messages.empty());
+  }
 }
 
 TEST(ReadPlanarText, AKnownPointLineKeepsTheCurrentStation) {
@@ -250,6 +326,7 @@ TEST(ReadPlanarText, DirectionAndDistanceMergeInEitherOrder) {
   ReadPlanar(network, "A\nB,s,100.25\nB,l,45.3025\nC,l,10\nC,s,200\nC,l,0\nC,s,0\nC,l,11\n");
   EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 100.25);
   EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(45.3025));
+  EXPECT_FALSE(PlanarNode(network, "A", "B")->noDirection);  // the reading came after the distance
   // A reading or distance of 0 never replaces a stored value; a positive one does.
   EXPECT_EQ(PlanarNode(network, "A", "C")->distance, 200.0);
   EXPECT_EQ(PlanarNode(network, "A", "C")->direction, DmsToRadians(11.0));

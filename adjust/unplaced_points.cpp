@@ -1,0 +1,40 @@
+#include "adjust/unplaced_points.h"
+
+#include <unordered_set>
+
+#include "adjust/adjust_messages.h"
+
+namespace varo {
+
+std::vector<std::string> UnlocatedPoints(const CNetwork& network) {
+  std::unordered_set<const CStation*> observed;
+  for (const CStation& s : network.Stations())
+    for (const CObservation& o : s.directions) observed.insert(o.target);
+  std::vector<std::string> names;
+  for (const CStation& s : network.Stations()) {
+    const bool planar = !s.directions.empty() || observed.contains(&s);
+    if (planar && !s.isKnownXY && !s.hasApproxXY) names.push_back(s.name);
+  }
+  return names;
+}
+
+std::vector<std::string> UnheightedPoints(const CNetwork& network) {
+  std::vector<std::string> names;
+  for (const CStation& s : network.Stations()) {
+    // Every levelled line is stored at both of its ends.
+    if (!s.levellings.empty() && !s.isKnownH && !s.hasApproxH) names.push_back(s.name);
+  }
+  return names;
+}
+
+void ReportUnlocatedPoints(const CNetwork& network, MessageSink& messages) {
+  const std::vector<std::string> names = UnlocatedPoints(network);
+  if (!names.empty()) messages.Show(adjust_messages::UnlocatedPoints(names));
+}
+
+void ReportUnheightedPoints(const CNetwork& network, MessageSink& messages) {
+  const std::vector<std::string> names = UnheightedPoints(network);
+  if (!names.empty()) messages.Show(adjust_messages::UnheightedPoints(names));
+}
+
+}  // namespace varo

@@ -1,0 +1,44 @@
+#pragma once
+// How a reader tells the user about a line of a file that it leaves out or
+// reads with doubt: the file, the line's number and the line as read.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/message_sink.h"
+
+namespace varo {
+
+class LineReport {
+ public:
+  LineReport(std::string_view fileName, MessageSink& messages) : fileName_(fileName), messages_(messages) {}
+
+  // "<file> 第<n>行<problem>：<line>"
+  void Show(size_t lineNumber, std::string_view line, std::string_view problem) const;
+
+ private:
+  std::string fileName_;
+  MessageSink& messages_;
+};
+
+namespace line_problems {
+
+inline constexpr std::string_view kCoordinateNotANumber = "的坐标不是数字，该行未读入";
+inline constexpr std::string_view kHeightNotANumber = "的高程不是数字，该行未读入";
+inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
+inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
+inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";
+
+// A known point given again with other values; the first values stay.
+inline std::string GivenAgain(std::string_view name, std::string_view firstValues, std::string_view newValues) {
+  return "已知点" + std::string(name) + "再次给出的值" + std::string(newValues) + "与先前的" +
+         std::string(firstValues) + "不同，仍用先前的值";
+}
+
+}  // namespace line_problems
+
+// The a-priori standard errors can weight the observations: the direction
+// error above 0, both distance parts finite and not negative, and not both 0.
+bool IsUsablePrecision(double direction, double distanceConstant, double distancePpm);
+
+}  // namespace varo

@@ -1,0 +1,49 @@
+#include "core/result_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/network.h"
+
+namespace varo {
+namespace {
+
+// A line S → T whose azimuth moves from approxDegrees by the given seconds
+// between the approximate and the adjusted coordinates.
+std::string AzimuthCorrectionCell(double approxDegrees, double seconds) {
+  const double approx = approxDegrees * kRadiansPerDegree;
+  const double adjusted = approx + seconds * kRadiansPerDegree / 3600.0;
+  const double length = 1000.0;
+  CNetwork network;
+  CStation& s = *network.GetPlanarStation("S", true);
+  CStation& t = *network.GetPlanarStation("T", false);
+  t.coord.SetXY(length * std::cos(adjusted), length * std::sin(adjusted));
+  t.approxX = length * std::cos(approx);
+  t.approxY = length * std::sin(approx);
+  s.SetPlanarObservation(length, 0.0, &t);
+  const std::vector<TableRow> rows = BuildDistanceRows(network);
+  EXPECT_EQ(rows.size(), 1u);
+  return rows.empty() ? "" : rows[0].cells[4];
+}
+
+TEST(BuildDistanceRows, AzimuthCorrectionTakesTheShortWayRoundAndRoundsHalfAwayFromZero) {
+  struct Case {
+    double approxDegrees, seconds;
+    const char* text;
+  } const cases[] = {
+      {360.0 - 5.0 / 3600, 10.0, "10″"},  // 359°59′55″ → 0°00′05″
+      {5.0 / 3600, -10.0, "-10″"},
+      {45.0, -12.7, "-13″"},
+      {45.0, -12.0, "-12″"},
+      {45.0, 12.7, "13″"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(AzimuthCorrectionCell(c.approxDegrees, c.seconds), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace varo
