@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "export/export_temporaries.h"
@@ -83,8 +85,14 @@ ExportFile::ExportFile(std::string path) : path_(std::move(path)), targetPath_(p
     Fail(error);
     return;
   }
-  pending_.reserve(kBlockBytes + kBlockBytes / 4);
-  writer_.emplace(fd_, replacing_ && !inPlace_);
+  try {
+    pending_.reserve(kBlockBytes + kBlockBytes / 4);
+    writer_.emplace(fd_, replacing_ && !inPlace_);
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM);
+  } catch (const std::system_error& e) {  // no thread to be had
+    Fail(e.code().value());
+  }
 }
 
 int ExportFile::Open() {
