@@ -115,6 +115,8 @@ int ExportFile::Open() {
     if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     replacing_ = true;
     targetMode_ = info.st_mode & kPermissionBits;
+    targetOwner_ = info.st_uid;
+    targetGroup_ = info.st_gid;
   } else {
     if (errno != ENOENT) return errno;
     // Nothing there yet, or a link to a file that does not exist yet: the
@@ -133,6 +135,13 @@ int ExportFile::Open() {
   }
   tempPath_ = std::move(name);
   RegisterExportTemporary(tempPath_);
+  // The file keeps its owner and group. Where they cannot be given to the
+  // new file (a file of another user that this one may write), the file is
+  // written in place instead.
+  if (replacing_ && ::fchown(fd_, targetOwner_, targetGroup_) != 0) {
+    Discard();
+    return OpenInPlace(targetPath_, true);
+  }
   return 0;
 }
 

@@ -8,7 +8,8 @@
 // Only a regular file is replaced that way. A symbolic link is followed to
 // the file it names, which is replaced while the link stays. A device or a
 // pipe is written into as it is, and so is a file in a folder where no
-// temporary file can be made but the file itself may be written.
+// temporary file can be made, or whose owner the new file could not keep,
+// but which may itself be written.
 #include <sys/types.h>
 
 #include <optional>
@@ -50,6 +51,8 @@ class ExportFile : public TextSink {
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
   mode_t targetMode_ = 0;
+  uid_t targetOwner_ = 0;
+  gid_t targetGroup_ = 0;
   bool replacing_ = false;  // the target exists: sync before the rename
   bool inPlace_ = false;    // written into the target itself, no temporary file
   int fd_ = -1;

@@ -325,6 +325,42 @@ int ExitCodeOfChild(Body body) {
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
 }
 
+uid_t OwnerOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_uid;
+}
+
+// Replaced by another user, a file keeps its owner: by root, the new file is
+// given the owner; by an ordinary user, who cannot give it, the file is
+// written in place.
+TEST(ExportFile, FileKeepsItsOwnerWhoeverWritesIt) {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of two users";
+  test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0777), 0);  // anyone may create files here
+  const std::string users = dir.Write("users.dat", kOldContent);
+  ASSERT_EQ(::chown(users.c_str(), kNobody, kNobody), 0);
+  ExportFile byRoot(users);
+  byRoot.Put("by root");
+  ASSERT_TRUE(byRoot.Commit());
+  EXPECT_EQ(ReadBytes(users), "by root");
+  EXPECT_EQ(OwnerOf(users), kNobody);
+
+  const std::string roots = dir.Write("roots.dat", kOldContent);
+  ASSERT_EQ(::chmod(roots.c_str(), 0666), 0);
+  const int verdict = ExitCodeOfChild([&] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 1;
+    ExportFile byNobody(roots);
+    byNobody.Put("by nobody");
+    return byNobody.Commit() ? 0 : 2;
+  });
+  EXPECT_EQ(verdict, 0);
+  EXPECT_EQ(ReadBytes(roots), "by nobody");
+  EXPECT_EQ(OwnerOf(roots), 0u);
+  EXPECT_EQ(FolderEntries(dir.Path("")).size(), 2u);
+}
+
 // Writes with writer and tells whether it failed as expected: the reason,
 // the file named, nothing opened.
 int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path, int error) {
