@@ -80,14 +80,15 @@ int ResolveLinks(const std::string& path, std::string& target) {
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path) : path_(std::move(path)), targetPath_(path_) {
+ExportFile::ExportFile(std::string path, Content content)
+    : path_(std::move(path)), content_(content), targetPath_(path_) {
   if (const int error = Open()) {
     Fail(error);
     return;
   }
   try {
     pending_.reserve(kBlockBytes + kBlockBytes / 4);
-    writer_.emplace(fd_, replacing_ && !inPlace_);
+    writer_.emplace(fd_, replacing_ && !inPlace_, content_ == Content::kText);
   } catch (const std::bad_alloc&) {
     Fail(ENOMEM);
   } catch (const std::system_error& e) {  // no thread to be had

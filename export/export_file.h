@@ -24,15 +24,20 @@ namespace varo {
 
 class ExportFile : public TextSink {
  public:
+  enum class Content {
+    kText,   // UTF-8 pieces, written as GBK with CR LF line ends
+    kBytes,  // pieces written as they are (a workbook, a picture)
+  };
+
   // Creates the temporary file; a failure to do so is reported by Commit.
-  explicit ExportFile(std::string path);
+  explicit ExportFile(std::string path, Content content = Content::kText);
   ~ExportFile() override;
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
-  // Pieces are gathered into blocks, and each block is handed to a writing
-  // thread as soon as it fills, so memory stays small whatever the network's
-  // size. After a failure further pieces are dropped.
+  // Pieces (UTF-8 text, or bytes) are gathered into blocks, and each block
+  // is handed to a writing thread as soon as it fills, so memory stays small
+  // whatever the network's size. After a failure further pieces are dropped.
   void Put(std::string_view utf8) override;
 
   // Writes the rest, flushes it to disk if it replaces a file, and renames
@@ -48,6 +53,7 @@ class ExportFile : public TextSink {
   void Discard();
 
   std::string path_;        // as the caller named it
+  Content content_;
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
   mode_t targetMode_ = 0;

@@ -65,6 +65,19 @@ TEST(ExportFile, ReplacesTheWholeOldContentWithGbkAndCrLf) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.txt"});
 }
 
+// A binary export (a workbook) goes through the same protocol untouched.
+TEST(ExportFile, BytesAreWrittenAsTheyAre) {
+  test::TempDir dir;
+  const std::string path = dir.Write("book.xlsx", kOldContent);
+  const std::string bytes("PK\x03\x04\n\r\n\x00\xB5\xE3\xFF\x1A", 13);
+  ExportFile file(path, ExportFile::Content::kBytes);
+  file.Put(bytes);
+  file.Put(std::string(300 * 1024, '\n'));  // past one block
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadBytes(path), bytes + std::string(300 * 1024, '\n'));
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"book.xlsx"});
+}
+
 TEST(ExportFile, TextReachesTheDiskWhileItIsProduced) {
   test::TempDir dir;
   const std::string path = dir.Path("big.htm");
