@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -164,6 +165,9 @@ int main(int argc, char** argv) {
     return Run(*options);
   } catch (const std::bad_alloc&) {
     std::cerr << "varo-cli: out of memory\n";
+    return kExitFile;
+  } catch (const std::system_error& e) {  // no thread to be had, for one
+    std::cerr << "varo-cli: " << e.what() << '\n';
     return kExitFile;
   }
 }

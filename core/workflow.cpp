@@ -9,6 +9,7 @@
 #include "adjust/planar_normals.h"
 #include "adjust/planar_solution.h"
 #include "adjust/unplaced_points.h"
+#include "core/file_identity.h"
 #include "core/io_status.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -57,6 +58,7 @@ std::optional<std::string> LoadFile(WorkflowWindow& view, const std::string& pat
     view.ShowFileError(IoStatus::CannotRead(path, reason).message);
     return std::nullopt;
   }
+  view.State().m_inputFiles.push_back(path);
   return text;
 }
 
@@ -271,6 +273,12 @@ void RunOutputItem(WorkflowWindow& view, int item) {
   request.filter = kind.filter;
   const auto path = view.AskSaveFile(request);
   if (!path) return;
+  // However the name is spelled, an export never replaces a file the window read.
+  for (const std::string& input : state.m_inputFiles) {
+    if (!IsSameFile(*path, input)) continue;
+    view.ShowFileError(IoStatus::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
+    return;
+  }
   const IoStatus status = WriteExport(view, item, *path);
   if (!status) view.ShowFileError(status.message);
 }

@@ -5,6 +5,7 @@
 // implements it; varo-cli and the tests implement headless windows.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/message_sink.h"
 
@@ -20,6 +21,7 @@ struct WorkflowState {
   bool m_bPcyAllowed = true;  // a third-party data file may still be read
   std::string m_strTitle;     // title of the last data file: default name of every export
   bool m_bPlotMode = false;   // the window shows the plot instead of the tables
+  std::vector<std::string> m_inputFiles;  // every file read into the window: no export replaces one
 };
 
 // What a save dialog is asked to offer.

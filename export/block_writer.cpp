@@ -35,8 +35,8 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-BlockWriter::BlockWriter(int fd, bool startSyncEarly)
-    : fd_(fd), startSyncEarly_(startSyncEarly), thread_([this] { Run(); }) {}
+BlockWriter::BlockWriter(int fd, bool startSyncEarly, bool encode)
+    : fd_(fd), startSyncEarly_(startSyncEarly), encode_(encode), thread_([this] { Run(); }) {}
 
 BlockWriter::~BlockWriter() {
   Finish();
@@ -96,13 +96,14 @@ void BlockWriter::Run() {
   }
 }
 
-int BlockWriter::WriteEncoded(const std::string& utf8) {
-  std::string encoded;
+int BlockWriter::WriteEncoded(const std::string& block) {
+  std::string converted;
   try {
-    encoded = EncodeFileText(utf8);
+    if (encode_) converted = EncodeFileText(block);
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }
+  const std::string& encoded = encode_ ? converted : block;
   if (const int error = WriteAll(fd_, encoded)) return error;
   written_ += static_cast<off_t>(encoded.size());
   if (startSyncEarly_ && written_ - syncStarted_ >= kSyncStartBytes) {

@@ -1,8 +1,8 @@
 #pragma once
-// Encodes blocks of UTF-8 text to GBK and writes them to an open file on a
-// thread of its own, so that the export writer producing the text goes on
-// meanwhile. One block waits in hand at a time: handing over the next waits
-// until the thread has taken the previous one.
+// Encodes blocks of UTF-8 text to GBK (or takes blocks of bytes as they are)
+// and writes them to an open file on a thread of its own, so that the export
+// writer producing them goes on meanwhile. One block waits in hand at a time:
+// handing over the next waits until the thread has taken the previous one.
 //
 // A file that will be synced is handed to the disk as it grows, so that the
 // sync finds little left to wait for; others are left to the kernel, which
@@ -18,7 +18,9 @@ namespace varo {
 
 class BlockWriter {
  public:
-  BlockWriter(int fd, bool startSyncEarly);
+  // encode: blocks are UTF-8 text to be written as GBK with CR LF; otherwise
+  // they are written as they are.
+  BlockWriter(int fd, bool startSyncEarly, bool encode = true);
   ~BlockWriter();  // waits for the blocks in hand to be written
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -33,10 +35,11 @@ class BlockWriter {
 
  private:
   void Run();
-  int WriteEncoded(const std::string& utf8);  // errno, or 0
+  int WriteEncoded(const std::string& block);  // errno, or 0
 
   const int fd_;
   const bool startSyncEarly_;
+  const bool encode_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::string inHand_;

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "export/export_temporaries.h"
@@ -78,13 +80,20 @@ int ResolveLinks(const std::string& path, std::string& target) {
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path) : path_(std::move(path)), targetPath_(path_) {
+ExportFile::ExportFile(std::string path, Content content)
+    : path_(std::move(path)), content_(content), targetPath_(path_) {
   if (const int error = Open()) {
     Fail(error);
     return;
   }
-  pending_.reserve(kBlockBytes + kBlockBytes / 4);
-  writer_.emplace(fd_, replacing_ && !inPlace_);
+  try {
+    pending_.reserve(kBlockBytes + kBlockBytes / 4);
+    writer_.emplace(fd_, replacing_ && !inPlace_, content_ == Content::kText);
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM);
+  } catch (const std::system_error& e) {  // no thread to be had
+    Fail(e.code().value());
+  }
 }
 
 int ExportFile::Open() {
@@ -107,6 +116,8 @@ int ExportFile::Open() {
     if (::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     replacing_ = true;
     targetMode_ = info.st_mode & kPermissionBits;
+    targetOwner_ = info.st_uid;
+    targetGroup_ = info.st_gid;
   } else {
     if (errno != ENOENT) return errno;
     // Nothing there yet, or a link to a file that does not exist yet: the
@@ -125,6 +136,13 @@ int ExportFile::Open() {
   }
   tempPath_ = std::move(name);
   RegisterExportTemporary(tempPath_);
+  // The file keeps its owner and group. Where they cannot be given to the
+  // new file (a file of another user that this one may write), the file is
+  // written in place instead.
+  if (replacing_ && ::fchown(fd_, targetOwner_, targetGroup_) != 0) {
+    Discard();
+    return OpenInPlace(targetPath_, true);
+  }
   return 0;
 }
 

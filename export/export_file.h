@@ -8,7 +8,8 @@
 // Only a regular file is replaced that way. A symbolic link is followed to
 // the file it names, which is replaced while the link stays. A device or a
 // pipe is written into as it is, and so is a file in a folder where no
-// temporary file can be made but the file itself may be written.
+// temporary file can be made, or whose owner the new file could not keep,
+// but which may itself be written.
 #include <sys/types.h>
 
 #include <optional>
@@ -23,15 +24,20 @@ namespace varo {
 
 class ExportFile : public TextSink {
  public:
+  enum class Content {
+    kText,   // UTF-8 pieces, written as GBK with CR LF line ends
+    kBytes,  // pieces written as they are (a workbook, a picture)
+  };
+
   // Creates the temporary file; a failure to do so is reported by Commit.
-  explicit ExportFile(std::string path);
+  explicit ExportFile(std::string path, Content content = Content::kText);
   ~ExportFile() override;
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
-  // Pieces are gathered into blocks, and each block is handed to a writing
-  // thread as soon as it fills, so memory stays small whatever the network's
-  // size. After a failure further pieces are dropped.
+  // Pieces (UTF-8 text, or bytes) are gathered into blocks, and each block
+  // is handed to a writing thread as soon as it fills, so memory stays small
+  // whatever the network's size. After a failure further pieces are dropped.
   void Put(std::string_view utf8) override;
 
   // Writes the rest, flushes it to disk if it replaces a file, and renames
@@ -47,9 +53,12 @@ class ExportFile : public TextSink {
   void Discard();
 
   std::string path_;        // as the caller named it
+  Content content_;
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
   mode_t targetMode_ = 0;
+  uid_t targetOwner_ = 0;
+  gid_t targetGroup_ = 0;
   bool replacing_ = false;  // the target exists: sync before the rename
   bool inPlace_ = false;    // written into the target itself, no temporary file
   int fd_ = -1;

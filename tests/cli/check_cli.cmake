@@ -4,7 +4,7 @@
 #   [-DWORKDIR=dir] [-DCOMPARE="written;golden;…"]
 #   [-DCOPY="source;name;…"]   files put into WORKDIR under name before the run
 #   [-DPREFIX="cmd;arg;…"]     what varo-cli is run under (an environment, a limit)
-#   [-DFILES="name;…"]         every entry WORKDIR must hold afterwards, hidden ones included
+#   [-DCHECK_FILES=ON -DFILES="name;…"]  every entry WORKDIR must hold afterwards, hidden ones included
 if(WORKDIR)
   file(REMOVE_RECURSE "${WORKDIR}")
   file(MAKE_DIRECTORY "${WORKDIR}")
@@ -32,7 +32,7 @@ while(COMPARE)
     message(FATAL_ERROR "${written} differs from the reviewed ${golden}")
   endif()
 endwhile()
-if(DEFINED FILES)
+if(CHECK_FILES)
   file(GLOB entries LIST_DIRECTORIES true RELATIVE "${WORKDIR}" "${WORKDIR}/*" "${WORKDIR}/.*")
   list(SORT entries)
   list(SORT FILES)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,30 @@ TEST_F(WorkflowTest, AnExportThatCannotBeWrittenIsReported) {
   EXPECT_EQ(calls[1], "file error");
   EXPECT_NE(window.messages.messages.back().find(target), std::string::npos);
   EXPECT_TRUE(window.launcher.opened.empty());
+}
+
+// The desktop's save dialog may be given the file the window read, under any
+// spelling: the export is refused and the file stays as it was.
+TEST_F(WorkflowTest, AnExportNeverReplacesAFileTheWindowRead) {
+  const std::string input = File("h.txt", kLevellingFile);
+  const std::string bytes = test::ReadBytes(input);
+  ClickWith(0, kReadLevelling, input);
+  std::filesystem::create_symlink(input, dir.Path("link.xls"));
+  for (const std::string& target : {input, dir.Path("./h.txt"), dir.Path("link.xls")}) {
+    SCOPED_TRACE(target);
+    window.TakeCalls();
+    window.messages.messages.clear();
+    ClickWith(1, kExcelTable, target);
+    const Calls calls = window.TakeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], "file error");
+    EXPECT_EQ(window.messages.messages,
+              std::vector<std::string>{"无法写入文件“" + target + "”：它是本窗口读入的观测文件“" + input + "”"});
+    EXPECT_EQ(test::ReadBytes(input), bytes);
+    EXPECT_TRUE(window.launcher.opened.empty());
+  }
+  ClickWith(1, kExcelTable, dir.Path("other.xls"));
+  EXPECT_EQ(window.launcher.opened, std::vector<std::string>{dir.Path("other.xls")});
 }
 
 }  // namespace

@@ -65,6 +65,19 @@ TEST(ExportFile, ReplacesTheWholeOldContentWithGbkAndCrLf) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.txt"});
 }
 
+// A binary export (a workbook) goes through the same protocol untouched.
+TEST(ExportFile, BytesAreWrittenAsTheyAre) {
+  test::TempDir dir;
+  const std::string path = dir.Write("book.xlsx", kOldContent);
+  const std::string bytes("PK\x03\x04\n\r\n\x00\xB5\xE3\xFF\x1A", 13);
+  ExportFile file(path, ExportFile::Content::kBytes);
+  file.Put(bytes);
+  file.Put(std::string(300 * 1024, '\n'));  // past one block
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadBytes(path), bytes + std::string(300 * 1024, '\n'));
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"book.xlsx"});
+}
+
 TEST(ExportFile, TextReachesTheDiskWhileItIsProduced) {
   test::TempDir dir;
   const std::string path = dir.Path("big.htm");
@@ -323,6 +336,42 @@ int ExitCodeOfChild(Body body) {
   int waitStatus = 0;
   if (::waitpid(child, &waitStatus, 0) != child) return -1;
   return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+uid_t OwnerOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_uid;
+}
+
+// Replaced by another user, a file keeps its owner: by root, the new file is
+// given the owner; by an ordinary user, who cannot give it, the file is
+// written in place.
+TEST(ExportFile, FileKeepsItsOwnerWhoeverWritesIt) {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of two users";
+  test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path("").c_str(), 0777), 0);  // anyone may create files here
+  const std::string users = dir.Write("users.dat", kOldContent);
+  ASSERT_EQ(::chown(users.c_str(), kNobody, kNobody), 0);
+  ExportFile byRoot(users);
+  byRoot.Put("by root");
+  ASSERT_TRUE(byRoot.Commit());
+  EXPECT_EQ(ReadBytes(users), "by root");
+  EXPECT_EQ(OwnerOf(users), kNobody);
+
+  const std::string roots = dir.Write("roots.dat", kOldContent);
+  ASSERT_EQ(::chmod(roots.c_str(), 0666), 0);
+  const int verdict = ExitCodeOfChild([&] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 1;
+    ExportFile byNobody(roots);
+    byNobody.Put("by nobody");
+    return byNobody.Commit() ? 0 : 2;
+  });
+  EXPECT_EQ(verdict, 0);
+  EXPECT_EQ(ReadBytes(roots), "by nobody");
+  EXPECT_EQ(OwnerOf(roots), 0u);
+  EXPECT_EQ(FolderEntries(dir.Path("")).size(), 2u);
 }
 
 // Writes with writer and tells whether it failed as expected: the reason,

@@ -1,0 +1,5 @@
+#!/bin/sh
+# Runs a command with its address space limited to $1 KiB: under_memory_limit.sh N command...
+ulimit -v "$1" || exit 99
+shift
+exec "$@"
