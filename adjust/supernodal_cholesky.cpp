@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <exception>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -87,11 +88,29 @@ SupernodalCholesky::Schedule PlanSchedule(const EliminationStructure& e, int thr
 }
 
 // Runs body(thread) on each thread of the schedule, the first on the caller's.
+// Runs body(0 … threads − 1), body(0) on the caller's thread. An exception
+// in any of them (memory running out in a large network) reaches the caller
+// once all have ended, rather than ending the program.
 void RunThreads(int threads, const std::function<void(int)>& body) {
+  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(threads));
+  auto guarded = [&](int t) {
+    try {
+      body(t);
+    } catch (...) {
+      errors[t] = std::current_exception();
+    }
+  };
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(body, t);
-  body(0);
+  try {
+    for (int t = 1; t < threads; ++t) pool.emplace_back(guarded, t);
+  } catch (...) {
+    for (std::thread& thread : pool) thread.join();
+    throw;
+  }
+  guarded(0);
   for (std::thread& thread : pool) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace
