@@ -2,8 +2,18 @@
 
 namespace varo {
 
+namespace {
+// The pages are GBK. Without this a browser guesses the encoding and a word
+// processor may take the bytes for UTF-8; it comes before any text of the
+// page, so that the first text is already read right.
+constexpr std::string_view kCharsetDeclaration =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">";
+}  // namespace
+
 std::string HtmlPageHead(std::string_view title) {
-  std::string head = "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><title>";
+  std::string head = "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>";
+  head += kCharsetDeclaration;
+  head += "<title>";
   head += title;
   head +=
       "</title></head><style>v\\:*{ behavior: url(#default#VML)} o\\:*{ behavior: "

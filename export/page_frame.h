@@ -1,7 +1,7 @@
 #pragma once
-// The pieces that open and close every exported HTML page. The page is
-// written without a charset declaration; it declares the vector markup
-// language under the prefix v for the network drawing.
+// The pieces that open and close every exported HTML page. The page declares
+// its encoding (GBK) in its head, and the vector markup language under the
+// prefix v for the network drawing.
 #include <string>
 #include <string_view>
 
