@@ -32,8 +32,8 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-BlockWriter::BlockWriter(int fd, bool startSyncEarly)
-    : fd_(fd), startSyncEarly_(startSyncEarly), thread_([this] { Run(); }) {}
+BlockWriter::BlockWriter(int fd, bool startSyncEarly, bool encodeText)
+    : fd_(fd), startSyncEarly_(startSyncEarly), encodeText_(encodeText), thread_([this] { Run(); }) {}
 
 BlockWriter::~BlockWriter() {
   Finish();
@@ -83,8 +83,8 @@ void BlockWriter::Run() {
   }
 }
 
-int BlockWriter::WriteEncoded(const std::string& utf8) {
-  const std::string encoded = EncodeFileText(utf8);
+int BlockWriter::WriteEncoded(const std::string& block) {
+  const std::string encoded = encodeText_ ? EncodeFileText(block) : block;
   if (const int error = WriteAll(fd_, encoded)) return error;
   written_ += static_cast<off_t>(encoded.size());
   if (startSyncEarly_ && written_ - syncStarted_ >= kSyncStartBytes) {

@@ -18,7 +18,9 @@ namespace varo {
 
 class BlockWriter {
  public:
-  BlockWriter(int fd, bool startSyncEarly);
+  // encodeText: the blocks are UTF-8 text to be stored in GBK with CR LF;
+  // otherwise they are stored as they are.
+  BlockWriter(int fd, bool startSyncEarly, bool encodeText = true);
   ~BlockWriter();  // waits for the blocks in hand to be written
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -33,10 +35,11 @@ class BlockWriter {
 
  private:
   void Run();
-  int WriteEncoded(const std::string& utf8);  // errno, or 0
+  int WriteEncoded(const std::string& block);  // errno, or 0
 
   const int fd_;
   const bool startSyncEarly_;
+  const bool encodeText_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::string inHand_;

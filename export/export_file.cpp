@@ -76,8 +76,8 @@ bool IsRegularFile(const std::string& path, mode_t& mode) {
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path)
-    : path_(std::move(path)), targetPath_(ResolveTarget(path_)) {
+ExportFile::ExportFile(std::string path, ExportContent content)
+    : path_(std::move(path)), content_(content), targetPath_(ResolveTarget(path_)) {
   // A file the user may not write stays as it is, as it would if it were
   // overwritten in place (replacing it needs only the folder's permission).
   if (::faccessat(AT_FDCWD, targetPath_.c_str(), F_OK, AT_EACCESS) == 0 &&
@@ -97,7 +97,7 @@ ExportFile::ExportFile(std::string path)
   replacing_ = IsRegularFile(targetPath_, targetMode_);
   if (!replacing_) targetMode_ = kNewFileMode & ~CurrentUmask();
   pending_.reserve(kBlockBytes + kBlockBytes / 4);
-  writer_.emplace(fd_, replacing_);
+  writer_.emplace(fd_, replacing_, content_ == ExportContent::kGbkText);
 }
 
 ExportFile::~ExportFile() { Discard(); }

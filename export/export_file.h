@@ -16,17 +16,22 @@
 
 namespace varo {
 
+// What is put into an export file: text, stored in GBK with CR LF line ends,
+// or bytes stored as they are (a workbook).
+enum class ExportContent { kGbkText, kBytes };
+
 class ExportFile : public TextSink {
  public:
   // Creates the temporary file; a failure to do so is reported by Commit.
-  explicit ExportFile(std::string path);
+  explicit ExportFile(std::string path, ExportContent content = ExportContent::kGbkText);
   ~ExportFile() override;
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
-  // Pieces are gathered into blocks, and each block is handed to a writing
-  // thread as soon as it fills, so memory stays small whatever the network's
-  // size. After a failure further pieces are dropped.
+  // Text (UTF-8) or bytes, as the content was declared. Pieces are gathered
+  // into blocks, and each block is handed to a writing thread as soon as it
+  // fills, so memory stays small whatever the network's size. After a
+  // failure further pieces are dropped.
   void Put(std::string_view utf8) override;
 
   // Writes the rest, flushes it to disk if it replaces a file, and renames
@@ -40,6 +45,7 @@ class ExportFile : public TextSink {
   void Discard();
 
   std::string path_;        // as the caller named it
+  ExportContent content_;
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
   mode_t targetMode_ = 0;

@@ -61,6 +61,21 @@ TEST(ExportFile, ReplacesTheWholeOldContentWithGbkAndCrLf) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.txt"});
 }
 
+TEST(ExportFile, BytesAreStoredAsTheyAre) {
+  test::TempDir dir;
+  const std::string path = dir.Write("out.xlsx", std::string(1000, 'x'));
+  // Not UTF-8, a line feed, a zero byte, more than one block.
+  std::string bytes("PK\x03\x04\xFF\xFE\n\x00\x80\r", 10);
+  std::string large(600 * 1024, '\n');
+  for (size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>(i % 256);
+  ExportFile file(path, ExportContent::kBytes);
+  file.Put(bytes);
+  file.Put(large);
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadBytes(path), bytes + large);
+  EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.xlsx"});
+}
+
 TEST(ExportFile, TextReachesTheDiskWhileItIsProduced) {
   test::TempDir dir;
   const std::string path = dir.Path("big.htm");
