@@ -99,8 +99,8 @@ void NetworkDrawing::PutDoubleStroke(const CStation& s, const CStation& t, Drawi
   const double normal = Azimuth(s.plotX, s.plotY, t.plotX, t.plotY) + kHalfPi;
   const double c = kStrokeOffsetPt * std::cos(normal);
   const double sn = kStrokeOffsetPt * std::sin(normal);
-  strokes[0] = {s.plotX + c, s.plotY + sn + topPt_, t.plotX + c, t.plotY + sn + topPt_};
-  strokes[1] = {s.plotX - c, s.plotY + topPt_ - sn, t.plotX - c, t.plotY + topPt_ - sn};
+  strokes[0] = {s.plotX + c, s.plotY + sn + topPt_, t.plotX + c, t.plotY + sn + topPt_, &s, &t};
+  strokes[1] = {s.plotX - c, s.plotY + topPt_ - sn, t.plotX - c, t.plotY + topPt_ - sn, &s, &t};
 }
 
 }  // namespace varo

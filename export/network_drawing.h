@@ -28,9 +28,12 @@ inline constexpr double kDrawingBoxHeightPt = 500.0;
 // right and y downwards, with topPt added to every y.
 struct DrawingLine {
   double x1Pt, y1Pt, x2Pt, y2Pt;
+  const CStation* from;  // the observing station
+  const CStation* to;    // its target
 };
 
 struct DrawingMark {
+  const CStation* station;
   double xPt, yPt;
   bool control;      // a square; otherwise a dot, with the ellipse when hasEllipse
   bool hasEllipse;
@@ -39,6 +42,7 @@ struct DrawingMark {
 };
 
 struct DrawingLabel {
+  const CStation* station;
   double xPt, yPt;  // the station's position; the name is written beside it
   const std::string* name;
 };
@@ -92,7 +96,7 @@ void NetworkDrawing::ForEachLine(Visit visit) const {
       visit(strokes[0]);
       visit(strokes[1]);
     } else {
-      visit(DrawingLine{s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_});
+      visit(DrawingLine{s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_, &s, &t});
     }
   });
 }
@@ -100,7 +104,7 @@ void NetworkDrawing::ForEachLine(Visit visit) const {
 template <typename Visit>
 void NetworkDrawing::ForEachMark(Visit visit) const {
   ForEachSighting([&](const CStation&, const CStation& t) {
-    DrawingMark mark{t.plotX, t.plotY + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
+    DrawingMark mark{&t, t.plotX, t.plotY + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
     if (!AllFinite({mark.xPt, mark.yPt})) return;
     if (!mark.control) {
       mark.majorPt = ellipseScale_ * t.ellipseE * kLargestEllipsePt;
@@ -115,7 +119,7 @@ template <typename Visit>
 void NetworkDrawing::ForEachLabel(Visit visit) const {
   ForEachSighting([&](const CStation&, const CStation& t) {
     if (!AllFinite({t.plotX, t.plotY + topPt_})) return;
-    visit(DrawingLabel{t.plotX, t.plotY + topPt_, &t.name});
+    visit(DrawingLabel{&t, t.plotX, t.plotY + topPt_, &t.name});
   });
 }
 

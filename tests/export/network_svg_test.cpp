@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <regex>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,38 @@ Elements FromSvg(const std::string& svg) {
   return e;
 }
 
+// The VML draws a station's mark and name once for every station that
+// sights it and a side observed from both ends twice, all on top of each
+// other; the SVG draws each once. What is drawn is compared without the
+// repeats: the first of equal elements, lines taken without direction.
+std::vector<double> Undirected(std::vector<double> line) {
+  if (std::pair(line[2], line[3]) < std::pair(line[0], line[1])) line = {line[2], line[3], line[0], line[1]};
+  return line;
+}
+
+Elements WithoutRepeats(const Elements& e) {
+  const auto unique = [](const Numbers& all, auto key) {
+    Numbers kept;
+    std::set<std::vector<double>> seen;
+    for (const auto& n : all)
+      if (seen.insert(key(n)).second) kept.push_back(key(n));
+    return kept;
+  };
+  const auto same = [](const std::vector<double>& n) { return n; };
+  Elements u;
+  u.lines = unique(e.lines, Undirected);
+  u.squares = unique(e.squares, same);
+  u.dots = unique(e.dots, same);
+  u.ellipses = unique(e.ellipses, same);
+  std::set<std::pair<std::vector<double>, std::string>> seen;
+  for (size_t i = 0; i < e.labels.size() && i < e.names.size(); ++i) {
+    if (!seen.insert({e.labels[i], e.names[i]}).second) continue;
+    u.labels.push_back(e.labels[i]);
+    u.names.push_back(e.names[i]);
+  }
+  return u;
+}
+
 // Printed with three or six decimals, then offsets added: a few thousandths.
 constexpr double kTolerancePt = 2e-3;
 
@@ -148,7 +182,7 @@ void WithoutEllipses(CNetwork& network) {
 struct NetworkCase {
   const char* label;
   std::function<void(CNetwork&)> build;
-  size_t ellipses;  // how many the drawing has
+  size_t ellipses;  // how many the drawing has: one per sighted new point
 };
 
 class NetworkSvgAgainstVml : public testing::TestWithParam<NetworkCase> {};
@@ -156,11 +190,15 @@ class NetworkSvgAgainstVml : public testing::TestWithParam<NetworkCase> {};
 TEST_P(NetworkSvgAgainstVml, SameElementsAtTheSamePositions) {
   CNetwork network;
   GetParam().build(network);
-  const Elements vml = FromVml(BuildNetworkVml(network, 0));
+  const Elements vml = WithoutRepeats(FromVml(BuildNetworkVml(network, 0)));
   const std::string svg = Svg(network);
   const Elements drawn = FromSvg(svg);
+  EXPECT_EQ(WithoutRepeats(drawn).lines.size(), drawn.lines.size()) << "a side drawn twice";
+  EXPECT_EQ(WithoutRepeats(drawn).labels.size(), drawn.labels.size()) << "a name written twice";
   EXPECT_FALSE(vml.lines.empty());
-  ExpectSame(vml.lines, drawn.lines, "lines");
+  Numbers undirected;
+  for (const auto& l : drawn.lines) undirected.push_back(Undirected(l));
+  ExpectSame(vml.lines, undirected, "lines");
   ExpectSame(vml.squares, drawn.squares, "squares");
   ExpectSame(vml.dots, drawn.dots, "dots");
   ExpectSame(vml.ellipses, drawn.ellipses, "ellipses");
@@ -172,8 +210,8 @@ TEST_P(NetworkSvgAgainstVml, SameElementsAtTheSamePositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, NetworkSvgAgainstVml,
-    testing::Values(NetworkCase{"BundledExample", AdjustedPlanarExample, 32},
-                    NetworkCase{"Sample", test::BuildSampleNetwork, 4},
+    testing::Values(NetworkCase{"BundledExample", AdjustedPlanarExample, 9},
+                    NetworkCase{"Sample", test::BuildSampleNetwork, 2},
                     NetworkCase{"ZeroExtent", ZeroExtent, 0}, NetworkCase{"WithoutEllipses", WithoutEllipses, 0}),
     [](const testing::TestParamInfo<NetworkCase>& c) { return std::string(c.param.label); });
 
