@@ -30,7 +30,8 @@ class DrawnOnce {
   // Both strokes of a double line come from one sighting: the side counts as
   // drawn once the sighting that drew it is over.
   bool FirstSide(const DrawingLine& line) {
-    const auto side = line.from < line.to ? std::pair(line.from, line.to) : std::pair(line.to, line.from);
+    const auto side = std::less<const CStation*>()(line.from, line.to) ? std::pair(line.from, line.to)
+                                                                      : std::pair(line.to, line.from);
     if (drawing_ == std::pair(line.from, line.to)) return true;
     if (!sides_.insert(side).second) return false;
     drawing_ = {line.from, line.to};

@@ -2,7 +2,9 @@
 // The drawing of the horizontal network (see network_drawing.h) in SVG, for
 // browsers and word processors that open HTML: the same elements at the same
 // box positions as the VML drawing, painted in the order of its stacking —
-// ellipses and names, then lines, then squares and dots.
+// ellipses and names, then lines, then squares and dots. Each station's
+// mark, ellipse and name and each side is drawn once, where the VML repeats
+// them for every sighting.
 //
 // The SVG document covers the 450 × 500 pt box and the room that the names of
 // the points near its right and bottom edges take beyond it.
