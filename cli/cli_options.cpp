@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "core/file_identity.h"
+#include "export/workbook_writer.h"
 
 namespace varo::cli {
 
 const char* const kUsage =
     "Usage: varo-cli [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
-    "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--cass FILE] [--open]\n"
+    "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
+    "                [--cass FILE] [--open]\n"
     "\n"
     "Reads the observation files in the order given into one network, computes\n"
     "approximate values and adjusts each track that holds data (or stops after\n"
@@ -41,7 +43,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       continue;
     }
     if (arg != "--planar" && arg != "--levelling" && arg != "--pcy" && arg != "--until" && arg != "--report" &&
-        arg != "--graphic" && arg != "--excel" && arg != "--cass") {
+        arg != "--graphic" && arg != "--excel" && arg != "--xlsx" && arg != "--cass") {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -73,6 +75,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.graphic = *v;
     } else if (arg == "--excel") {
       options.excel = *v;
+    } else if (arg == "--xlsx") {
+      if (!IsWorkbookName(*v)) {
+        error = "--xlsx needs a file name ending in .xlsx";
+        return std::nullopt;
+      }
+      options.xlsx = *v;
     } else {
       options.cass = *v;
     }

@@ -21,6 +21,7 @@ struct Options {
   std::string report;   // .htm, or .doc for Word
   std::string graphic;  // drawing page
   std::string excel;
+  std::string xlsx;  // workbook; the name ends in .xlsx
   std::string cass;
   bool openExports = false;  // launch written files with the desktop's program
 };

@@ -118,6 +118,7 @@ int Run(const Options& options) {
   const bool wordReport = options.report.size() >= 4 && options.report.ends_with(".doc");
   const Export exports[] = {{options.report, wordReport ? kWordReport : kWebReport},
                             {options.excel, kExcelTable},
+                            {options.xlsx, kExcelTable},  // a workbook by its name
                             {options.cass, kCassFile},
                             {options.graphic, kGraphic}};
   for (const Export& e : exports) {

@@ -18,6 +18,7 @@
 #include "export/excel_writer.h"
 #include "export/graphic_writer.h"
 #include "export/report_writer.h"
+#include "export/workbook_writer.h"
 #include "input/levelling_reader.h"
 #include "input/line_check.h"
 #include "input/pingchayi_reader.h"
@@ -242,7 +243,8 @@ struct ExportKind {
 constexpr ExportKind kExports[] = {
     {"doc", "Data Files (*.doc)|*.doc|All Files (*.*)|*.*||"},
     {"htm", "Data Files (*.htm)|*.htm|All Files (*.*)|*.*||"},
-    {"xls", "Data Files (*.xls)|*.xls|All Files (*.*)|*.*||"},
+    // The classic table, or a workbook chosen by its filter or its name.
+    {"xls", "Data Files (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"},
     {"dat", "Data Files (*.dat)|*.dat|All Files (*.*)|*.*||"},
     {"htm", "Data Files (*.htm)|*.htm|Data Files (*.doc)|*.doc|All Files (*.*)|*.*||"},
 };
@@ -254,6 +256,7 @@ IoStatus WriteExport(WorkflowWindow& view, int item, const std::string& path) {
     case kWebReport:
       return WriteReport(network, path, view.FileLauncher());
     case kExcelTable:
+      if (IsWorkbookName(path)) return WriteWorkbook(network, path, view.FileLauncher());
       return WriteExcel(network, path, view.FileLauncher());
     case kCassFile:
       return WriteCass(network, path);

@@ -1,16 +1,23 @@
 #include "export/graphic_writer.h"
 
+#include "export/drawing_markup.h"
 #include "export/export_file.h"
+#include "export/network_svg.h"
 #include "export/network_vml.h"
 #include "export/page_frame.h"
 
 namespace varo {
 
 IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& launcher) {
+  const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
-  file.Put(HtmlPageHead(HtmlEscape(network.title)));
+  file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
   file.Put(HtmlTitleParagraph(""));
-  WriteNetworkVml(network, 0.0, file);
+  if (markup == DrawingMarkup::kVml) {
+    WriteNetworkVml(network, 0.0, file);
+  } else {
+    WriteNetworkImage(network, file);
+  }
   file.Put(HtmlPageTail());
   IoStatus status = file.Commit();
   if (status) launcher.Open(path);

@@ -7,8 +7,9 @@
 
 namespace varo {
 
-// Writes the network drawing as a page of its own and opens it with the
-// launcher once it is completely written. Sets the stations' plot positions.
+// Writes the network drawing as a page of its own — in VML under a .doc name,
+// in SVG under any other — and opens it with the launcher once it is
+// completely written. Sets the stations' plot positions.
 IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& launcher);
 
 }  // namespace varo

@@ -2,12 +2,27 @@
 
 namespace varo {
 
-std::string HtmlPageHead(std::string_view title) {
-  std::string head = "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><title>";
+namespace {
+// The pages are GBK. Without this a browser guesses the encoding and a word
+// processor may take the bytes for UTF-8; it comes before any text of the
+// page, so that the first text is already read right.
+constexpr std::string_view kCharsetDeclaration =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">";
+}  // namespace
+
+std::string HtmlPageHead(std::string_view title, DrawingMarkup markup) {
+  const bool vml = markup == DrawingMarkup::kVml;
+  std::string head = vml ? "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>" : "<html><head>";
+  head += kCharsetDeclaration;
+  head += "<title>";
   head += title;
-  head +=
-      "</title></head><style>v\\:*{ behavior: url(#default#VML)} o\\:*{ behavior: "
-      "url(#default#VML)} .shape{ behavior: url(#default#VML)}</style><body>\n";
+  head += "</title></head>";
+  if (vml) {
+    head +=
+        "<style>v\\:*{ behavior: url(#default#VML)} o\\:*{ behavior: "
+        "url(#default#VML)} .shape{ behavior: url(#default#VML)}</style>";
+  }
+  head += "<body>\n";
   return head;
 }
 
@@ -33,6 +48,26 @@ std::string HtmlEscape(std::string_view text) {
     }
   }
   return escaped;
+}
+
+std::string XmlEscape(std::string_view text) {
+  constexpr std::string_view kReplacement = "\uFFFD";
+  const std::string escaped = HtmlEscape(text);
+  std::string xml;
+  xml.reserve(escaped.size());
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(escaped[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      xml += kReplacement;
+    } else if (c == 0xEF && escaped.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < escaped.size() &&
+               (escaped[i + 2] == '\xBE' || escaped[i + 2] == '\xBF')) {
+      xml += kReplacement;  // U+FFFE or U+FFFF
+      i += 2;
+    } else {
+      xml += escaped[i];
+    }
+  }
+  return xml;
 }
 
 }  // namespace varo

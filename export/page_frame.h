@@ -1,13 +1,15 @@
 #pragma once
-// The pieces that open and close every exported HTML page. The page is
-// written without a charset declaration; it declares the vector markup
-// language under the prefix v for the network drawing.
+// The pieces that open and close every exported HTML page. The page declares
+// its encoding (GBK) in its head; a page that draws in VML also declares that
+// markup under the prefix v.
 #include <string>
 #include <string_view>
 
+#include "export/drawing_markup.h"
+
 namespace varo {
 
-std::string HtmlPageHead(std::string_view title);
+std::string HtmlPageHead(std::string_view title, DrawingMarkup markup);
 // An empty paragraph, the centred text, another empty paragraph.
 std::string HtmlTitleParagraph(std::string_view text);
 std::string HtmlPageTail();
@@ -15,5 +17,11 @@ std::string HtmlPageTail();
 // Point names and titles come from data files; escaping &, <, > and " keeps
 // them from putting markup into a page that a browser opens.
 std::string HtmlEscape(std::string_view text);
+
+// HtmlEscape for text in an XML document (the SVG drawing): a character that
+// XML does not allow at all — a control character other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF — would make the whole document
+// unreadable, so it becomes U+FFFD.
+std::string XmlEscape(std::string_view text);
 
 }  // namespace varo

@@ -8,7 +8,9 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "export/drawing_markup.h"
 #include "export/export_file.h"
+#include "export/network_svg.h"
 #include "export/network_vml.h"
 #include "export/page_frame.h"
 #include "export/report_table.h"
@@ -147,15 +149,22 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 }  // namespace
 
 IoStatus WriteReport(CNetwork& network, const std::string& path, Launcher& launcher) {
+  const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
-  file.Put(HtmlPageHead(HtmlEscape(network.title)));
+  file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
   file.Put(HtmlTitleParagraph(kReportTitle));
   double topPt = 0.0;
   WriteControlTable(network, file, topPt);
   WriteErrorTable(network, file, topPt);
   WriteDistanceTable(network, file, topPt);
   WriteLevellingTable(network, file, topPt);
-  WriteNetworkVml(network, topPt, file);
+  // VML is placed absolutely, below the tables by their estimated height; the
+  // image follows the tables where they really end.
+  if (markup == DrawingMarkup::kVml) {
+    WriteNetworkVml(network, topPt, file);
+  } else {
+    WriteNetworkImage(network, file);
+  }
   file.Put(HtmlPageTail());
   IoStatus status = file.Commit();
   if (status) launcher.Open(path);

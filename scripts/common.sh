@@ -20,4 +20,4 @@ ensure_packages() {
 }
 
 # What building and running the engine and varo-cli needs.
-BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev locales fonts-wqy-microhei)
+BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev locales fonts-wqy-microhei)

@@ -254,7 +254,12 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
   } const cases[] = {
       {kWordReport, "r.doc", "save dialog 导线.doc doc Data Files (*.doc)|*.doc|All Files (*.*)|*.*||", true},
       {kWebReport, "r.htm", "save dialog 导线.htm htm Data Files (*.htm)|*.htm|All Files (*.*)|*.*||", true},
-      {kExcelTable, "t.xls", "save dialog 导线.xls xls Data Files (*.xls)|*.xls|All Files (*.*)|*.*||", true},
+      {kExcelTable, "t.xls",
+       "save dialog 导线.xls xls Data Files (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||",
+       true},
+      {kExcelTable, "t.XLSX",
+       "save dialog 导线.xls xls Data Files (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||",
+       true},
       {kCassFile, "c.dat", "save dialog 导线.dat dat Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", false},
       {kGraphic, "g.htm",
        "save dialog 导线.htm htm Data Files (*.htm)|*.htm|Data Files (*.doc)|*.doc|All Files (*.*)|*.*||", true},
@@ -268,6 +273,9 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
     EXPECT_EQ(window.launcher.opened, c.launched ? std::vector<std::string>{dir.Path(c.file)}
                                                  : std::vector<std::string>{});
   }
+  // The spreadsheet command writes what the name asks for: a zip under .xlsx.
+  EXPECT_EQ(test::ReadBytes(dir.Path("t.XLSX")).substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(test::ReadBytes(dir.Path("t.xls")).substr(0, 4), "\xB5\xE3\xC3\xFB");  // 点名
   EXPECT_EQ(window.state.m_nXYState, 1);
 }
 

@@ -66,4 +66,24 @@ std::vector<std::vector<std::string>> ReportTableRows(const std::string& html, c
   return rows;
 }
 
+std::string DrawingSvg(const std::string& page) {
+  constexpr std::string_view kStart = "src=\"data:image/svg+xml,";
+  const size_t start = page.find(kStart);
+  if (start == std::string::npos) return "";
+  const size_t dataStart = start + kStart.size();
+  const size_t end = page.find('"', dataStart);
+  EXPECT_NE(end, std::string::npos) << "the data URL is not closed";
+  const std::string_view data = std::string_view(page).substr(dataStart, end - dataStart);
+  std::string svg;
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '%' && i + 2 < data.size()) {
+      svg += static_cast<char>(std::stoi(std::string(data.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      svg += data[i];
+    }
+  }
+  return svg;
+}
+
 }  // namespace varo::test

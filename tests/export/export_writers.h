@@ -29,4 +29,8 @@ std::string ReadExportText(const std::string& path);
 // header row first).
 std::vector<std::vector<std::string>> ReportTableRows(const std::string& html, const std::string& caption);
 
+// The SVG document of the drawing's image in a page (its data URL decoded),
+// or "" when the page has none.
+std::string DrawingSvg(const std::string& page);
+
 }  // namespace varo::test

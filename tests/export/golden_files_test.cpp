@@ -35,10 +35,13 @@ TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, GoldenFile,
-                         testing::Values(GoldenCase{"sample_report.htm", 0}, GoldenCase{"sample_graphic.htm", 1},
+                         testing::Values(GoldenCase{"sample_report.htm", 0}, GoldenCase{"sample_report.doc", 0},
+                                         GoldenCase{"sample_graphic.htm", 1}, GoldenCase{"sample_graphic.doc", 1},
                                          GoldenCase{"sample.xls", 2}, GoldenCase{"sample.dat", 3}),
                          [](const testing::TestParamInfo<GoldenCase>& c) {
-                           return std::string(test::kExportWriters[c.param.writer].name);
+                           std::string name = test::kExportWriters[c.param.writer].name;
+                           if (std::string(c.param.file).ends_with(".doc")) name += "ForWordProcessor";
+                           return name;
                          });
 
 }  // namespace

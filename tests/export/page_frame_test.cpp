@@ -9,8 +9,9 @@ namespace varo {
 namespace {
 
 TEST(PageFrame, PiecesAreExact) {
-  EXPECT_EQ(HtmlPageHead("示例网"),
-            "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><title>示例网</title></head>"
+  EXPECT_EQ(HtmlPageHead("示例网", DrawingMarkup::kVml),
+            "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\"><title>示例网</title></head>"
             "<style>v\\:*{ behavior: url(#default#VML)} o\\:*{ behavior: url(#default#VML)} "
             ".shape{ behavior: url(#default#VML)}</style><body>\n");
   EXPECT_EQ(HtmlTitleParagraph("平 差 报 告"),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/angles.h"
+#include "export/network_svg.h"
 #include "export/network_vml.h"
 #include "export/page_frame.h"
 #include "export_writers.h"
@@ -27,11 +28,12 @@ constexpr char kErrorCaption[] = "[平高点位误差表]";
 constexpr char kDistanceCaption[] = "[距离观测成果表]";
 constexpr char kLevellingCaption[] = "[高程平差结果表]";
 
-// Writes the report and returns its text (UTF-8, LF).
-std::string Report(CNetwork& network) {
+// Writes the report and returns its text (UTF-8, LF). Under a .doc name
+// the drawing is VML, under any other SVG.
+std::string Report(CNetwork& network, const std::string& name = "report.htm") {
   test::TempDir dir;
   test::RecordingLauncher launcher;
-  const std::string path = dir.Path("report.htm");
+  const std::string path = dir.Path(name);
   const IoStatus status = WriteReport(network, path, launcher);
   EXPECT_TRUE(status) << status.message;
   EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
@@ -100,7 +102,7 @@ TEST_P(WriteReportTop, DrawingStartsBelowTheTables) {
   for (int i = 0; i < c.directions; ++i) stations[i + 1]->SetPlanarObservation(0.0, 0.5, stations[i]);
   for (int i = 0; i < c.levellings; ++i) stations[i]->SetLevellingObservation(1.0, 0.25, stations[i + 1]);
 
-  const std::string drawing = Drawing(Report(network));
+  const std::string drawing = Drawing(Report(network, "report.doc"));
   EXPECT_EQ(drawing, BuildNetworkVml(network, c.topPt) + HtmlPageTail());
 }
 
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteReport, SampleDrawingStartsAt587Points) {
   CNetwork network;
   test::BuildSampleNetwork(network);
-  const std::string drawing = Drawing(Report(network));
+  const std::string drawing = Drawing(Report(network, "report.doc"));
   // 392 + 15 × (4 + 4 + 3 + 2) = 587: K2, sighted from K1, is at
   // (324.813, 349.944) in the box; its square starts 4 pt up and left of
   // that, shifted down by 587.
@@ -223,7 +225,31 @@ TEST(WriteReport, TitleAndNamesAreEscaped) {
   EXPECT_EQ(report.find("<i>"), std::string::npos);
   EXPECT_EQ(ReportTableRows(report, kDistanceCaption)[1][0], "A&amp;B");
   EXPECT_EQ(ReportTableRows(report, kLevellingCaption)[1][1], "&lt;i&gt;&quot;C&quot;");
-  EXPECT_NE(Drawing(report).find(">&lt;i&gt;&quot;C&quot;</font>"), std::string::npos);
+  EXPECT_NE(test::DrawingSvg(Drawing(report)).find(">&lt;i&gt;&quot;C&quot;</text>"), std::string::npos);
+  const std::string word = Report(network, "report.doc");
+  EXPECT_EQ(word.find("<i>"), std::string::npos);
+  EXPECT_NE(Drawing(word).find(">&lt;i&gt;&quot;C&quot;</font>"), std::string::npos);
+}
+
+// A browser's page draws the network as an SVG image right after the tables,
+// wherever they end; a word processor's keeps the VML placed below them.
+TEST(WriteReport, BrowserPageDrawsInSvgAndWordProcessorPageInVml) {
+  CNetwork network;
+  test::BuildSampleNetwork(network);
+  const std::string page = Report(network, "report.htm");
+  EXPECT_EQ(page.rfind("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">", 0), 0u);
+  EXPECT_EQ(page.find("v:"), std::string::npos);
+  StringSink image;
+  WriteNetworkImage(network, image);
+  EXPECT_EQ(Drawing(page), image.text + HtmlPageTail());
+
+  const std::string word = Report(network, "report.DOC");
+  EXPECT_EQ(word.rfind("<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><meta http-equiv=", 0), 0u);
+  EXPECT_EQ(Drawing(word), BuildNetworkVml(network, 587) + HtmlPageTail());
+  // Apart from the head and the drawing the two pages are the same.
+  const std::string tables = "<p>\u3000</p><p align=\"center\">平 差 报 告";
+  EXPECT_EQ(page.substr(page.find(tables), page.size() - Drawing(page).size() - page.find(tables)),
+            word.substr(word.find(tables), word.size() - Drawing(word).size() - word.find(tables)));
 }
 
 TEST(WriteReport, NetworkWithoutStationsHasHeaderRowsOnly) {

@@ -1,0 +1,106 @@
+#include "export/network_drawing.h"
+
+#include "core/angles.h"
+
+namespace varo {
+
+namespace {
+
+// The larger extent is drawn this long; a wide network gets less so that it
+// keeps clear of the box's sides.
+constexpr double kTallDrawingPt = 450.0;
+constexpr double kWideDrawingPt = 400.0;
+constexpr double kWideAspect = 0.9;  // east extent / north extent above which a network is wide
+constexpr double kStrokeOffsetPt = 2.0;  // each stroke of a control side from the centre line
+
+struct Extent {
+  double minX = 0.0, maxX = 0.0;  // north, metres
+  double minY = 0.0, maxY = 0.0;  // east, metres
+  double maxE = 0.0;              // largest semi-major axis, centimetres
+};
+
+// The first located station seeds the extent and the others widen it. A
+// station without planar coordinates (a benchmark of a levelling network
+// read into the same window, listed first because its height is known) would
+// otherwise put its (0, 0) into the extent and shrink the whole network to a
+// dot; only when no station is located does the first station seed it.
+const CStation& ExtentSeed(const CNetwork& network) {
+  for (const CStation& s : network.Stations())
+    if (s.hasApproxXY) return s;
+  return *network.Stations().begin();
+}
+
+Extent MeasureExtent(const CNetwork& network) {
+  Extent e;
+  const CStation& first = ExtentSeed(network);
+  e.minX = e.maxX = first.coord.x;
+  e.minY = e.maxY = first.coord.y;
+  e.maxE = first.ellipseE;
+  for (const CStation& s : network.Stations()) {
+    if (!s.hasApproxXY) continue;
+    if (s.ellipseE > e.maxE) e.maxE = s.ellipseE;
+    if (s.coord.x > e.maxX) e.maxX = s.coord.x;
+    if (s.coord.x < e.minX) e.minX = s.coord.x;
+    if (s.coord.y > e.maxY) e.maxY = s.coord.y;
+    if (s.coord.y < e.minY) e.minY = s.coord.y;
+  }
+  return e;
+}
+
+// Writes plotX and plotY of every station; false when the extent gives no
+// scale and the stations were put at the centre of the box.
+bool PlaceStations(CNetwork& network, const Extent& e) {
+  const double dX = e.maxX - e.minX;
+  const double dY = e.maxY - e.minY;
+  const double drawingPt = dY / dX > kWideAspect ? kWideDrawingPt : kTallDrawingPt;
+  const double d = dX > dY ? dX : dY;
+  const double f = 1 / d;
+  const bool scalable = d > 0 && std::isfinite(d) && std::isfinite(f);
+  const double marginX = (kDrawingBoxHeightPt - drawingPt * f * dX) * 0.5;
+  const double marginY = (kDrawingBoxWidthPt - drawingPt * f * dY) * 0.5;
+  for (CStation& s : network.Stations()) {
+    if (scalable) {
+      s.plotY = kDrawingBoxHeightPt - (s.coord.x - e.minX) * f * drawingPt - marginX;
+      s.plotX = (s.coord.y - e.minY) * f * drawingPt + marginY;
+    } else {
+      s.plotY = kDrawingBoxHeightPt * 0.5;
+      s.plotX = kDrawingBoxWidthPt * 0.5;
+    }
+  }
+  return scalable;
+}
+
+}  // namespace
+
+NetworkDrawing::NetworkDrawing(CNetwork& network, double topPt) : network_(network), topPt_(topPt) {
+  if (!network.HasStations()) return;
+  const Extent extent = MeasureExtent(network);
+  const bool scalable = PlaceStations(network, extent);
+  const double scale = 1 / extent.maxE;
+  if (scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;
+}
+
+bool NetworkDrawing::Empty() const {
+  bool empty = true;
+  ForEachLine([&](const DrawingLine&) { empty = false; });
+  ForEachMark([&](const DrawingMark&) { empty = false; });
+  return empty;
+}
+
+bool NetworkDrawing::AllFinite(std::initializer_list<double> values) {
+  for (const double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The page azimuth from S to T turned by a right angle gives the side's
+// normal; the strokes lie kStrokeOffsetPt on either side of the centre line.
+void NetworkDrawing::PutDoubleStroke(const CStation& s, const CStation& t, DrawingLine (&strokes)[2]) const {
+  const double normal = Azimuth(s.plotX, s.plotY, t.plotX, t.plotY) + kHalfPi;
+  const double c = kStrokeOffsetPt * std::cos(normal);
+  const double sn = kStrokeOffsetPt * std::sin(normal);
+  strokes[0] = {s.plotX + c, s.plotY + sn + topPt_, t.plotX + c, t.plotY + sn + topPt_, &s, &t};
+  strokes[1] = {s.plotX - c, s.plotY + topPt_ - sn, t.plotX - c, t.plotY + topPt_ - sn, &s, &t};
+}
+
+}  // namespace varo

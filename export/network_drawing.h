@@ -1,0 +1,126 @@
+#pragma once
+// The page geometry of the network drawing, shared by its VML and SVG
+// writers: the scale into a page box 450 pt wide and 500 pt high, the
+// stations' positions in it, and the elements in the order they are drawn —
+// one line per planar observation (a double stroke between two control
+// points), a mark on every sighted station (a square on a control point, a
+// dot and an error ellipse on any other) and the name of every sighted
+// station.
+//
+// The scale comes from the extent of the located stations (the first station
+// of the list always counts). When that extent is zero or not a number — a
+// single located station, all at one point — every station is placed at the
+// centre of the box and no ellipse is drawn; so too when no error ellipse has
+// been computed (largest E is 0). An element whose position or size is not a
+// finite number is left out, so a page never carries "nan" or "inf".
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "core/network.h"
+
+namespace varo {
+
+inline constexpr double kDrawingBoxWidthPt = 450.0;
+inline constexpr double kDrawingBoxHeightPt = 500.0;
+
+// Positions are page points from the top-left corner of the box, x to the
+// right and y downwards, with topPt added to every y.
+struct DrawingLine {
+  double x1Pt, y1Pt, x2Pt, y2Pt;
+  const CStation* from;  // the observing station
+  const CStation* to;    // its target
+};
+
+struct DrawingMark {
+  const CStation* station;
+  double xPt, yPt;
+  bool control;      // a square; otherwise a dot, with the ellipse when hasEllipse
+  bool hasEllipse;
+  double azimuthRadians;  // of the major axis, clockwise from north (up)
+  double majorPt, minorPt;  // semi-axes
+};
+
+struct DrawingLabel {
+  const CStation* station;
+  double xPt, yPt;  // the station's position; the name is written beside it
+  const std::string* name;
+};
+
+class NetworkDrawing {
+ public:
+  // Stores every station's position in plotX and plotY (box coordinates,
+  // without topPt).
+  NetworkDrawing(CNetwork& network, double topPt);
+
+  // True when the drawing has no element.
+  bool Empty() const;
+
+  template <typename Visit>
+  void ForEachLine(Visit visit) const;
+  template <typename Visit>
+  void ForEachMark(Visit visit) const;
+  template <typename Visit>
+  void ForEachLabel(Visit visit) const;
+
+ private:
+  // Calls visit(S, T) for every planar observation, S the observing station
+  // and T its target, in list order.
+  template <typename Visit>
+  void ForEachSighting(Visit visit) const;
+  static bool AllFinite(std::initializer_list<double> values);
+  void PutDoubleStroke(const CStation& s, const CStation& t, DrawingLine (&strokes)[2]) const;
+
+  // The largest E is drawn this long; every other E and F in proportion.
+  static constexpr double kLargestEllipsePt = 20.0;
+
+  CNetwork& network_;
+  double topPt_;
+  double ellipseScale_ = 0.0;  // 1 / largest E (per centimetre); 0 draws no ellipse
+};
+
+template <typename Visit>
+void NetworkDrawing::ForEachSighting(Visit visit) const {
+  for (const CStation& s : network_.Stations())
+    for (const CObservation& node : s.directions)
+      if (node.target != nullptr) visit(s, *node.target);
+}
+
+template <typename Visit>
+void NetworkDrawing::ForEachLine(Visit visit) const {
+  ForEachSighting([&](const CStation& s, const CStation& t) {
+    if (!AllFinite({s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_})) return;
+    if (s.isKnownXY && t.isKnownXY) {
+      DrawingLine strokes[2];
+      PutDoubleStroke(s, t, strokes);
+      visit(strokes[0]);
+      visit(strokes[1]);
+    } else {
+      visit(DrawingLine{s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_, &s, &t});
+    }
+  });
+}
+
+template <typename Visit>
+void NetworkDrawing::ForEachMark(Visit visit) const {
+  ForEachSighting([&](const CStation&, const CStation& t) {
+    DrawingMark mark{&t, t.plotX, t.plotY + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
+    if (!AllFinite({mark.xPt, mark.yPt})) return;
+    if (!mark.control) {
+      mark.majorPt = ellipseScale_ * t.ellipseE * kLargestEllipsePt;
+      mark.minorPt = ellipseScale_ * t.ellipseF * kLargestEllipsePt;
+      mark.hasEllipse = ellipseScale_ > 0 && AllFinite({mark.majorPt, mark.minorPt, mark.azimuthRadians});
+    }
+    visit(mark);
+  });
+}
+
+template <typename Visit>
+void NetworkDrawing::ForEachLabel(Visit visit) const {
+  ForEachSighting([&](const CStation&, const CStation& t) {
+    if (!AllFinite({t.plotX, t.plotY + topPt_})) return;
+    visit(DrawingLabel{&t, t.plotX, t.plotY + topPt_, &t.name});
+  });
+}
+
+}  // namespace varo

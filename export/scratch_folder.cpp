@@ -1,0 +1,38 @@
+#include "export/scratch_folder.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace varo {
+
+ScratchFolder::ScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/varo-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  path_ = std::move(name);
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (path_.empty()) return;
+  // Only files are made in it.
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(path_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : names) ::unlink((path_ + "/" + name).c_str());
+  ::rmdir(path_.c_str());
+}
+
+}  // namespace varo

@@ -1,0 +1,182 @@
+#include "export/workbook_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <span>
+#include <vector>
+
+#include "core/number_text.h"
+#include "core/result_tables.h"
+#include "export/export_file.h"
+#include "export/scratch_folder.h"
+
+namespace varo {
+
+namespace {
+
+// How a column's cell texts go into the sheet.
+enum class CellKind {
+  kText,     // names, angles in degrees, minutes and seconds
+  kFixed3,   // "%.3f"
+  kSeconds,  // "%d″"
+};
+
+struct Column {
+  const char* header;
+  CellKind kind;
+  double width;  // characters
+};
+
+constexpr Column kPointColumns[] = {
+    {"点名", CellKind::kText, 10},     {"X坐标", CellKind::kFixed3, 14},  {"Y坐标", CellKind::kFixed3, 14},
+    {"MP(cm)", CellKind::kFixed3, 9}, {"高程", CellKind::kFixed3, 10},   {"MH(cm)", CellKind::kFixed3, 9},
+    {"E(cm)", CellKind::kFixed3, 9},  {"F(cm)", CellKind::kFixed3, 9}};
+constexpr Column kDistanceColumns[] = {{"测站", CellKind::kText, 10},          {"照准", CellKind::kText, 10},
+                                       {"距离改正(cm)", CellKind::kFixed3, 13}, {"平差后值(m)", CellKind::kFixed3, 13},
+                                       {"方位角改正", CellKind::kSeconds, 11}, {"方位角(dms)", CellKind::kText, 13}};
+constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
+                                        {"前点", CellKind::kText, 10},
+                                        {"测段距离(m)", CellKind::kFixed3, 12},
+                                        {"高差改正(cm)", CellKind::kFixed3, 13},
+                                        {"平差后值(m)", CellKind::kFixed3, 12}};
+
+constexpr std::string_view kSecondsMark = "″";
+constexpr char kWorkbookFile[] = "/workbook.xlsx";
+
+// The number a cell text of the tables stands for, when it is one: digits
+// with an optional sign and decimals, as "%.3f" and "%d" write them. "nan"
+// and "inf" are not.
+bool IsPlainNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return text.back() != '.';
+}
+
+struct Formats {
+  lxw_format* header;
+  lxw_format* text[2];     // [given]
+  lxw_format* fixed3[2];
+  lxw_format* seconds[2];
+};
+
+lxw_format* NewFormat(lxw_workbook* book, const char* numberFormat, bool given) {
+  lxw_format* format = workbook_add_format(book);
+  if (numberFormat != nullptr) format_set_num_format(format, numberFormat);
+  if (given) format_set_font_color(format, LXW_COLOR_RED);
+  return format;
+}
+
+Formats AddFormats(lxw_workbook* book) {
+  Formats f{};
+  f.header = workbook_add_format(book);
+  format_set_bold(f.header);
+  for (int given = 0; given < 2; ++given) {
+    f.text[given] = NewFormat(book, nullptr, given);
+    f.fixed3[given] = NewFormat(book, "0.000", given);
+    f.seconds[given] = NewFormat(book, "0\"″\"", given);
+  }
+  return f;
+}
+
+// Writes one table; the first error of the library, or LXW_NO_ERROR.
+lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std::span<const Column> columns,
+                     const std::vector<TableRow>& rows) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, name);
+  if (sheet == nullptr) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+  lxw_error first = LXW_NO_ERROR;
+  const auto keep = [&first](lxw_error e) {
+    if (first == LXW_NO_ERROR) first = e;
+  };
+  for (lxw_col_t c = 0; c < columns.size(); ++c) {
+    keep(worksheet_set_column(sheet, c, c, columns[c].width, nullptr));
+    keep(worksheet_write_string(sheet, 0, c, columns[c].header, f.header));
+  }
+  worksheet_freeze_panes(sheet, 1, 0);
+  for (size_t r = 0; r < rows.size() && first == LXW_NO_ERROR; ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    if (row != r + 1) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+    for (lxw_col_t c = 0; c < columns.size() && c < rows[r].cells.size(); ++c) {
+      const std::string& text = rows[r].cells[c];
+      const int given = rows[r].given[c] ? 1 : 0;
+      std::string_view number = text;
+      if (columns[c].kind == CellKind::kSeconds && number.ends_with(kSecondsMark))
+        number.remove_suffix(kSecondsMark.size());
+      if (columns[c].kind != CellKind::kText && IsPlainNumber(number)) {
+        lxw_format* format = columns[c].kind == CellKind::kFixed3 ? f.fixed3[given] : f.seconds[given];
+        keep(worksheet_write_number(sheet, row, c, ParseNumber(number), format));
+      } else {
+        keep(worksheet_write_string(sheet, row, c, text.c_str(), f.text[given]));
+      }
+    }
+  }
+  return first;
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
+}
+
+}  // namespace
+
+bool IsWorkbookName(std::string_view path) {
+  constexpr std::string_view kExtension = ".xlsx";
+  if (path.size() < kExtension.size()) return false;
+  return std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                    [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+}
+
+IoStatus WriteWorkbook(CNetwork& network, const std::string& path, Launcher& launcher) {
+  // The tables first: building them puts the station list in their order.
+  const std::vector<TableRow> points = BuildPointRows(network);
+  const std::vector<TableRow> distances = BuildDistanceRows(network);
+  const std::vector<TableRow> levellings = BuildLevellingRows(network);
+
+  // The library writes to a file name: a file of our own, which then goes to
+  // its place the way every export does.
+  const ScratchFolder scratch;
+  if (!scratch.ok()) return IoStatus::CannotWrite(path, scratch.error());
+  const std::string bookPath = scratch.path() + kWorkbookFile;
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
+  std::string tmpdir = scratch.path();
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* book = workbook_new_opt(bookPath.c_str(), &options);
+  if (book == nullptr) return IoStatus::CannotWrite(path, std::strerror(ENOMEM));
+  const Formats formats = AddFormats(book);
+  lxw_error error = WriteSheet(book, formats, "成果概算表", kPointColumns, points);
+  if (error == LXW_NO_ERROR && !distances.empty())
+    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances);
+  if (error == LXW_NO_ERROR && !levellings.empty())
+    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings);
+  const lxw_error closed = workbook_close(book);  // frees the workbook in any case
+  if (error == LXW_NO_ERROR) error = closed;
+  if (error != LXW_NO_ERROR) return IoStatus::CannotWrite(path, lxw_strerror(error));
+
+  std::string bytes;
+  if (!ReadBytes(bookPath, bytes)) return IoStatus::CannotWrite(path, std::strerror(errno));
+  ExportFile file(path, ExportFile::Content::kBytes);
+  file.Put(bytes);
+  IoStatus status = file.Commit();
+  if (status) launcher.Open(path);
+  return status;
+}
+
+}  // namespace varo

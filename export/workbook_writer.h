@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/io_status.h"
+#include "core/launcher.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Writes the window's result tables as an Excel workbook (.xlsx), each table
+// on a sheet of its own named by its caption: the points ("成果概算表")
+// always, the distances ("距离成果表") and the levelling lines ("高程成果表")
+// when they have rows. Cells hold the values the tables print: numbers as
+// numbers shown with three decimals (azimuth corrections as whole seconds),
+// names and angles as text, and a value that is not a number as the text the
+// table shows; given values are red, as in the tables. Like the tables, it
+// puts the station list known-first. Opens the file with the launcher once it
+// is completely written.
+IoStatus WriteWorkbook(CNetwork& network, const std::string& path, Launcher& launcher);
+
+// Whether a spreadsheet export under this name is a workbook: it ends in
+// ".xlsx", in any case. Any other name gets the tab-separated table.
+bool IsWorkbookName(std::string_view path);
+
+}  // namespace varo

@@ -1,0 +1,187 @@
+#include "export/workbook_writer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/result_tables.h"
+#include "sample_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) {
+      ::unsetenv(name_);
+    } else {
+      ::setenv(name_, old_.c_str(), 1);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+void BuildNetwork(CNetwork& network) {
+  test::BuildSampleNetwork(network);
+  for (CStation& s : network.Stations())
+    if (s.name == "P1") s.mh = std::numeric_limits<double>::quiet_NaN();  // an unsolvable height
+  test::AddLocated(network, "Q\"1,", -0.0004, 12.3456, false);  // CSV's quote and separator in a name
+}
+
+TEST(WriteWorkbook, IsAZipArchiveThatIsOpenedOnceWritten) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  test::TempDir scratch;
+  const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path("成果.xlsx");
+  const IoStatus status = WriteWorkbook(network, path, launcher);
+  ASSERT_TRUE(status) << status.message;
+  EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
+  // The library's own files are gone.
+  EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  test::TempDir scratch;
+  const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path("missing/成果.xlsx");
+  const IoStatus status = WriteWorkbook(network, path, launcher);
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
+  EXPECT_TRUE(launcher.opened.empty());
+  EXPECT_TRUE(fs::is_empty(dir.Path("")));
+  EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+struct NameCase {
+  const char* path;
+  bool workbook;
+};
+
+class WorkbookName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(WorkbookName, EndsInXlsx) { EXPECT_EQ(IsWorkbookName(GetParam().path), GetParam().workbook); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, WorkbookName,
+                         testing::Values(NameCase{"成果.xlsx", true}, NameCase{"A.XLSX", true},
+                                         NameCase{".xlsx", true}, NameCase{"a.xls", false},
+                                         NameCase{"a.xlsx.xls", false}, NameCase{"xlsx", false},
+                                         NameCase{"", false}));
+
+// Where LibreOffice is installed, it reads the workbook back: every sheet as
+// CSV, text cells quoted, numbers as they are shown.
+std::string FindSoffice() {
+  const char* path = ::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / "soffice";
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return "";
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// What the table prints, as the CSV of its sheet: the numeric columns bare
+// (a number that is not one, such as "nan", is text), the others quoted.
+std::vector<std::string> ExpectedCsv(const std::vector<std::string>& headers, const std::vector<TableRow>& rows,
+                                     const std::vector<bool>& numeric) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& h : headers) line += (line.empty() ? "" : ",") + Quoted(h);
+  lines.push_back(line);
+  for (const TableRow& row : rows) {
+    line.clear();
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      const std::string& text = row.cells[c];
+      const bool number = numeric[c] && text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+      // A spreadsheet shows no sign on zero: "-0.000" (a value that rounds to
+      // zero from below) is the number 0.
+      const std::string shown = number && text == "-0.000" ? "0.000" : text;
+      line += (c == 0 ? "" : ",") + (number ? shown : Quoted(text));
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
+  const std::string soffice = FindSoffice();
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook is not read back";
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  test::RecordingLauncher launcher;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(network, path, launcher));
+
+  const std::string command =
+      soffice + " -env:UserInstallation=file://" + dir.Path("profile") +
+      " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false,false,-1'"
+      " --outdir " + dir.Path("csv") + " " + path + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  const std::vector<bool> pointNumbers = {false, true, true, true, true, true, true, true};
+  EXPECT_EQ(Lines(dir.Path("csv/book-成果概算表.csv")),
+            ExpectedCsv({"点名", "X坐标", "Y坐标", "MP(cm)", "高程", "MH(cm)", "E(cm)", "F(cm)"},
+                        BuildPointRows(network), pointNumbers));
+  EXPECT_EQ(Lines(dir.Path("csv/book-距离成果表.csv")),
+            ExpectedCsv(kDistanceHeaders, BuildDistanceRows(network), {false, false, true, true, true, false}));
+  EXPECT_EQ(Lines(dir.Path("csv/book-高程成果表.csv")),
+            ExpectedCsv(kLevellingHeaders, BuildLevellingRows(network), {false, false, true, true, true}));
+  // Spot checks against the sample's own numbers.
+  const std::vector<std::string> points = Lines(dir.Path("csv/book-成果概算表.csv"));
+  ASSERT_EQ(points.size(), 6u);
+  EXPECT_EQ(points[1], "\"K1\",1000.000,1000.000,0.000,50.000,0.000,0.000,0.000");
+  EXPECT_EQ(points[5], "\"Q\"\"1,\",0.000,12.346,0.000,0.000,0.000,0.000,0.000");
+}
+
+}  // namespace
+}  // namespace varo
