@@ -119,5 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteGraphic(network, (folder / "graphic.htm").string(), launcher);
   WriteExcel(network, (folder / "table.xls").string(), launcher);
   WriteCass(network, (folder / "points.dat").string());
+  // Removed again: an export that replaces a file waits for the disk.
+  for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());
   return 0;
 }
