@@ -95,10 +95,13 @@ int Run(const Options& options) {
                    "only while one of its tracks is still empty\n";
       return kExitUsage;
     }
+    if (ObservationCount(window.Network()) != observationsBefore) continue;
+    // Nothing observed was added: the reader refused the file (no track
+    // moved on), or the file holds no observations.
     if (state.m_nXYState == before.m_nXYState && state.m_nHState == before.m_nHState) {
       std::cerr << "varo-cli: " << input.path << ": the file was refused and nothing of it was read\n";
       status.Note(kExitRefused);
-    } else if (ObservationCount(window.Network()) == observationsBefore) {
+    } else {
       std::cerr << "varo-cli: " << input.path << ": the file holds no observations\n";
       status.Note(kExitNoObservations);
     }

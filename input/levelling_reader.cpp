@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/text_codec.h"
 #include "core/number_text.h"
+#include "core/text_codec.h"
 #include "input/input_lines.h"
 #include "input/line_report.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "core/angles.h"
-#include "core/text_codec.h"
 #include "core/number_text.h"
+#include "core/text_codec.h"
 #include "input/input_lines.h"
 #include "input/line_report.h"
 

@@ -91,15 +91,17 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
   EXPECT_EQ(summary.m0, t.network.sigmaDirection);
 }
 
-// K1 measures the distance to P4 but reads no direction to it: the line is
-// a distance, not a direction of 0° in K1's set, in the approximation and in
-// the normal equations of either storage.
+// K1 measures the distance to P4 but reads no direction to it, and so does
+// P3, whose set sights neither P4 nor is sighted by it: each line is a
+// distance, not a direction of 0°, in the approximation and in the normal
+// equations of either storage (the sparse pattern joins P3 and P4 for it).
 TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
   for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
     SCOPED_TRACE(path == SolverPath::kPacked ? "packed" : "sparse");
     PlanarTestNetwork t;
     SurveyNetwork(t);
     t.ObserveDistance("K1", "P4");
+    t.ObserveDistance("P3", "P4");
     RecordingSink sink;
     t.Approximate(sink);
     EXPECT_NEAR(t.Station("P4").coord.x, t.TrueX("P4"), 1e-3);
@@ -115,8 +117,8 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
     }
     EXPECT_LT(t.network.sigmaDirection, 1e-3);
     const AdjustmentSummary& summary = t.network.planarSummary;
-    EXPECT_EQ(summary.observations, 20 + 9 + 1);  // one more distance, no more directions
-    EXPECT_EQ(summary.redundancy, 16);
+    EXPECT_EQ(summary.observations, 20 + 9 + 2);  // two more distances, no more directions
+    EXPECT_EQ(summary.redundancy, 17);
   }
 }
 

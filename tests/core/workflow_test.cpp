@@ -194,6 +194,20 @@ TEST_F(WorkflowTest, AFileThatCannotBeReadChangesNothing) {
   EXPECT_FALSE(window.network.HasStations());
 }
 
+// A precision line that cannot weight the observations refuses the planar
+// file before anything in the window changes; the message names the file.
+TEST_F(WorkflowTest, APlanarFileWithUnusablePrecisionChangesNothing) {
+  const std::string path = File("零.txt", "0,2,2\nK1,1000,1000\nK1\nP,L,0\n");
+  ClickWith(0, kReadPlanar, path);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog"}));
+  EXPECT_EQ(window.messages.messages,
+            std::vector<std::string>{path + " 第1行的先验中误差不是大于0的有限数，文件未读入：0,2,2"});
+  EXPECT_EQ(window.state.m_nXYState, 0);
+  EXPECT_TRUE(window.state.m_bPcyAllowed);
+  EXPECT_TRUE(window.state.m_strTitle.empty());
+  EXPECT_FALSE(window.network.HasStations());
+}
+
 TEST_F(WorkflowTest, PingChaYiWithOneKindLeavesTheDoorOpenForTheOther) {
   ClickWith(0, kReadPingChaYi, File("平面.dat", kPcyPlanar));
   EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "grids", "redraw", "image 0→8", "image 1→1", "redraw", kH1,
