@@ -28,6 +28,7 @@
 #include "export/excel_writer.h"
 #include "export/graphic_writer.h"
 #include "export/report_writer.h"
+#include "export/workbook_writer.h"
 #include "fuzz/fuzz_reader.h"
 #include "input/levelling_reader.h"
 #include "input/pingchayi_reader.h"
@@ -118,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteReport(network, (folder / "report.doc").string(), launcher);
   WriteGraphic(network, (folder / "graphic.htm").string(), launcher);
   WriteExcel(network, (folder / "table.xls").string(), launcher);
+  WriteWorkbook(network, (folder / "table.xlsx").string(), launcher);
   WriteCass(network, (folder / "points.dat").string());
   // Removed again: an export that replaces a file waits for the disk.
   for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());
