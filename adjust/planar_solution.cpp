@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "adjust/adjust_messages.h"
@@ -107,40 +108,35 @@ void SolvePlanar(CNetwork& network, MessageSink& messages) {
                            .unknowns = n + network.setCount,
                            .observations = network.directionCount + network.secondaryCount};
 
-  // A row the sparse pattern could not hold was said when the normals were
-  // built; nothing is solved then.
-  if (HoldsSparseNormals(network) && network.sparseNormals.incomplete) {
+  int iterations = 0;
+  // No unique solution: nothing of the unknown stations is presented.
+  auto giveUp = [&](const std::string& message) {
+    if (!message.empty()) messages.Show(message);
     MarkUnsolved(network);
+    network.planarSummary.iterations = iterations;
     network.MoveKnownXYFirst();
-    return;
-  }
+  };
+  // A row the sparse pattern could not hold was said when the normals were
+  // built.
+  if (HoldsSparseNormals(network) && network.sparseNormals.incomplete) return giveUp("");
+
   PlanarStep step(network);
   ReductionResult reduction;
   LargestCorrection largest;
-  int iterations = 0;
   while (true) {
     reduction = step.Solve();
     ++iterations;
     if (reduction.unsolvableColumn != 0) {
       const CStation* owner = OwnerOfColumn(network, reduction.unsolvableColumn);
-      messages.Show(adjust_messages::PlanarUnsolvable(owner != nullptr ? owner->name : ""));
-      MarkUnsolved(network);
-      network.planarSummary.iterations = iterations;
-      network.MoveKnownXYFirst();
-      return;
+      return giveUp(adjust_messages::PlanarUnsolvable(owner != nullptr ? owner->name : ""));
     }
     largest = ApplyCorrections(network);
     if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||
         iterations == kPlanarMaxIterations)
       break;
     RebuildPlanarNormals(network);
-    if (HoldsSparseNormals(network) && network.sparseNormals.incomplete) {
-      messages.Show(adjust_messages::kNormalPatternMiss);
-      MarkUnsolved(network);
-      network.planarSummary.iterations = iterations;
-      network.MoveKnownXYFirst();
-      return;
-    }
+    if (HoldsSparseNormals(network) && network.sparseNormals.incomplete)
+      return giveUp(adjust_messages::kNormalPatternMiss);
   }
   const bool converged = largest.metres < kPlanarConvergenceMetres;
   network.planarSummary.iterations = iterations;
