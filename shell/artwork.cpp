@@ -198,13 +198,14 @@ void DrawActive(QPainter& p, int index) {
   }
 }
 
-// The grey form: luminance, lifted and flattened, as a disabled picture.
+// The grey form: luminance squeezed into a band of middle greys, flat as a
+// disabled picture yet still visible on the bar's grey.
 QPixmap Greyed(const QPixmap& active) {
   QImage image = active.toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      const int grey = 128 + qGray(line[x]) / 2;
+      const int grey = 70 + qGray(line[x]) * 150 / 255;
       line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
     }
   }

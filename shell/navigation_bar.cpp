@@ -1,5 +1,6 @@
 #include "shell/navigation_bar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -20,6 +21,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
   images_.reserve(kNavigationImageCount);
   for (int i = 0; i < kNavigationImageCount; ++i) images_.push_back(NavigationImage(i));
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setMinimumWidth(0);
 }
 
@@ -40,6 +42,7 @@ void NavigationBar::SelectFolder(int folder) {
   if (folder < 0 || folder >= FolderCount() || folder == selected_) return;
   selected_ = folder;
   scroll_ = 0;
+  keyItem_ = 0;
   update();
   emit FolderChanged(folder);
 }
@@ -102,6 +105,11 @@ void NavigationBar::paintEvent(QPaintEvent*) {
     }
     if (item.image >= 0 && size_t(item.image) < images_.size())
       p.drawPixmap(icon.topLeft() + (down ? QPoint(1, 1) : QPoint()), images_[size_t(item.image)]);
+    if (hasFocus() && i == keyItem_) {
+      p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(3, 1, -4, -2));
+    }
     p.setPen(Qt::white);
     const QRect text(r.left() + 2, icon.bottom() + 4, r.width() - 4, metrics.height());
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, metrics.elidedText(item.text, Qt::ElideRight, text.width()));
@@ -158,6 +166,34 @@ void NavigationBar::leaveEvent(QEvent*) {
 void NavigationBar::wheelEvent(QWheelEvent* event) {
   scroll_ -= event->angleDelta().y() / 4;
   ClampScroll();
+  update();
+}
+
+void NavigationBar::keyPressEvent(QKeyEvent* event) {
+  if (folders_.empty()) return;
+  const int count = ItemCount(selected_);
+  switch (event->key()) {
+    case Qt::Key_Up:
+      keyItem_ = std::max(0, keyItem_ - 1);
+      break;
+    case Qt::Key_Down:
+      keyItem_ = std::min(count - 1, keyItem_ + 1);
+      break;
+    case Qt::Key_Left:
+      SelectFolder(selected_ - 1);
+      break;
+    case Qt::Key_Right:
+      SelectFolder(selected_ + 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (keyItem_ < count) emit ItemClicked(selected_, keyItem_);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
   update();
 }
 

@@ -51,6 +51,7 @@ class NavigationBar : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -79,6 +80,7 @@ class NavigationBar : public QWidget {
   std::vector<QPixmap> images_;
   int selected_ = 0;
   int scroll_ = 0;
+  int keyItem_ = 0;  // the item the keyboard is on, in the selected folder
   Hit pressed_;
   Hit hovered_;
 };

@@ -82,6 +82,19 @@ class NavigationBarTest : public QObject {
     QCOMPARE(clicks[0], QVariantList({1, 0}));  // "WORD输出"
   }
 
+  void keyboardMovesAndClicks() {
+    NavigationBar bar;
+    Fill(bar);
+    QSignalSpy clicks(&bar, &NavigationBar::ItemClicked);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return})
+      QTest::keyClick(&bar, key);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    QTest::keyClick(&bar, Qt::Key_Space);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(clicks[0], QVariantList({0, 2}));  // four down stops at the last item (3), one up
+    QCOMPARE(clicks[1], QVariantList({1, 0}));
+  }
+
   void imagesChangeOnTheSelectedFolderOnly() {
     NavigationBar bar;
     Fill(bar);
