@@ -198,18 +198,26 @@ void DrawActive(QPainter& p, int index) {
   }
 }
 
-// The grey form: luminance squeezed into a band of middle greys, flat as a
-// disabled picture yet still visible on the bar's grey.
+// The grey form, as a disabled picture: the shape in light greys over a
+// dark shadow one pixel down and right, readable on the bar's grey.
 QPixmap Greyed(const QPixmap& active) {
-  QImage image = active.toImage().convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      const int grey = 70 + qGray(line[x]) * 150 / 255;
-      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+  QImage light = active.toImage().convertToFormat(QImage::Format_ARGB32);
+  QImage shadow = light;
+  for (int y = 0; y < light.height(); ++y) {
+    QRgb* lightLine = reinterpret_cast<QRgb*>(light.scanLine(y));
+    QRgb* shadowLine = reinterpret_cast<QRgb*>(shadow.scanLine(y));
+    for (int x = 0; x < light.width(); ++x) {
+      const int alpha = qAlpha(lightLine[x]);
+      const int grey = 170 + qGray(lightLine[x]) * 85 / 255;
+      lightLine[x] = qRgba(grey, grey, grey, alpha);
+      shadowLine[x] = qRgba(64, 64, 64, alpha);
     }
   }
-  return QPixmap::fromImage(image);
+  QPixmap pixmap = Blank(active.width(), active.height());
+  QPainter p(&pixmap);
+  p.drawImage(QPoint(1, 1), shadow);
+  p.drawImage(QPoint(0, 0), light);
+  return pixmap;
 }
 
 QPixmap ToolPixmap(ToolPicture picture) {
