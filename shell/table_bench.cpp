@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   }
   const qint64 scroll = clock.nsecsElapsed();
 
-  std::printf("rows built (engine side)   %8.1f ms\n", build / 1e6);
-  std::printf("table filled and painted  %8.1f ms  (%.2f × the rows' building)\n", fill / 1e6, double(fill) / build);
+  std::printf("rows made as text         %8.1f ms\n", build / 1e6);
+  std::printf("table filled and painted  %8.1f ms  (%.2f × making the rows)\n", fill / 1e6, double(fill) / build);
   std::printf("one scrolled repaint      %8.2f ms  (mean of %d across the table)\n", scroll / 1e6 / kPages, kPages);
   return 0;
 }

@@ -6,3 +6,4 @@ QObject* NewFileKindTest();
 QObject* NewNavigationBarTest();
 QObject* NewWorkflowWindowTest();
 QObject* NewMainWindowTest();
+QObject* NewStepRunnerTest();
