@@ -1,7 +1,7 @@
 // varo: the desktop program.
 #include <QApplication>
 #include <QMessageBox>
-#include <QTextStream>
+#include <QPushButton>
 #include <cstdio>
 
 #include "core/text_codec.h"
@@ -15,17 +15,25 @@
 
 int main(int argc, char** argv) {
   using namespace varo::shell;
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("varo");
-  QApplication::setWindowIcon(ApplicationIcon());
-
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();
-  if (arguments.contains("--help") || arguments.contains("-h")) {
+  // Help and usage errors need no display: they are answered before the
+  // application connects to one. Qt's own options (one dash) pass through.
+  QStringList raw;
+  for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  if (raw.contains("--help") || raw.contains("-h")) {
     std::fputs(kShellUsage, stdout);
     return 0;
   }
   QString error;
+  if (!ParseCommandLine(raw, error)) {
+    std::fprintf(stderr, "varo: %s\n\n%s", qUtf8Printable(error), kShellUsage);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("varo");
+  QApplication::setWindowIcon(ApplicationIcon());
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
   const auto files = ParseCommandLine(arguments, error);
   if (!files) {
     std::fprintf(stderr, "varo: %s\n\n%s", qUtf8Printable(error), kShellUsage);
@@ -35,6 +43,7 @@ int main(int argc, char** argv) {
   SingleInstance instance;
   if (!instance.Acquire()) {
     QMessageBox box(QMessageBox::Critical, "Varo", "Varo已经运行！", QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText("确定");
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return 1;
