@@ -19,5 +19,6 @@ ensure_packages() {
   fi
 }
 
-# What building and running the engine and varo-cli needs.
-BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev locales fonts-wqy-microhei)
+# What building and running the engine, varo-cli and the desktop program varo needs.
+BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev locales fonts-wqy-microhei qt6-base-dev
+                qt6-qpa-plugins)

@@ -1,0 +1,33 @@
+#pragma once
+// Every picture of the desktop program, drawn here with QPainter: the
+// navigation icons, the toolbar pictures, the program icon, the start-up
+// picture and the background tile.
+#include <QIcon>
+#include <QPixmap>
+
+namespace varo::shell {
+
+// The navigation bar's strip: 24 images of 32 × 31. Images 0–7 are the
+// active icons of the computation items, 8 + i the grey form of image i,
+// 16 table sheet, 17 globe, 18 CASS, 19 word processor, 20 web browser,
+// 21 spreadsheet, 22 drawing on teal, 23 blank.
+inline constexpr int kNavigationImageCount = 24;
+QPixmap NavigationImage(int index);
+
+// Pictures of the adjustment window's toolbar.
+enum class ToolPicture {
+  kGrid, kGraph, kZoomIn, kZoomOut, kZoomReset, kCalculator, kNotebook,
+  kWordLogo, kWebLogo, kSpreadsheetLogo, kCass, kDrawing, kGlobe,
+};
+QIcon ToolIcon(ToolPicture picture);
+
+// Pictures of the main toolbar.
+enum class MainPicture { kNew, kCut, kCopy, kPaste, kPrint, kAbout, kBlank };
+QIcon MainIcon(MainPicture picture);
+
+QIcon ApplicationIcon();
+QPixmap SplashPicture(int width, int height);
+// 128 × 128, tiled behind the adjustment windows.
+QPixmap BackgroundTile();
+
+}  // namespace varo::shell

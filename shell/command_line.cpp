@@ -1,0 +1,43 @@
+#include "shell/command_line.h"
+
+namespace varo::shell {
+
+const char* const kShellUsage =
+    "usage: varo [FILE…] [--planar FILE] [--levelling FILE] [--pcy FILE]\n"
+    "  FILE…            observation files, each opened in a window of its own\n"
+    "                   and read as the kind its content shows\n"
+    "  --planar FILE    planar observation file      \\\n"
+    "  --levelling FILE levelling observation file    > read in this order into one window\n"
+    "  --pcy FILE       PingChaYi data file          /\n";
+
+std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString& error) {
+  StartFiles files;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (optionsEnded || !argument.startsWith("--")) {
+      files.separate << argument;
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    FileKind kind;
+    if (argument == "--planar") kind = FileKind::kPlanar;
+    else if (argument == "--levelling") kind = FileKind::kLevelling;
+    else if (argument == "--pcy") kind = FileKind::kPingChaYi;
+    else {
+      error = "unknown option " + argument;
+      return std::nullopt;
+    }
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+      error = argument + " needs a file";
+      return std::nullopt;
+    }
+    files.oneWindow.append({kind, arguments[++i]});
+  }
+  return files;
+}
+
+}  // namespace varo::shell

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of varo: files to open, each in a window of its own with
+// its kind told from its content, and files named with --planar,
+// --levelling and --pcy, read in their order into one window as varo-cli
+// reads them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "shell/file_kind.h"
+
+namespace varo::shell {
+
+struct NamedFile {
+  FileKind kind;
+  QString path;
+};
+
+struct StartFiles {
+  QStringList separate;          // each in a new window
+  QList<NamedFile> oneWindow;    // all into one new window
+};
+
+// nullopt with error set on an unknown option or an option without a file.
+std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString& error);
+
+extern const char* const kShellUsage;
+
+}  // namespace varo::shell

@@ -1,0 +1,99 @@
+#include "shell/file_kind.h"
+
+#include <string_view>
+
+#include "core/workflow.h"
+
+namespace varo::shell {
+
+namespace {
+
+std::string_view FirstLine(std::string_view text) {
+  const size_t end = text.find_first_of("\r\n");
+  return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+// Sign, digits with an optional decimal point, optional exponent; spaces
+// around it allowed. Checked by hand: the process locale must not matter.
+bool IsNumber(std::string_view field) {
+  size_t i = 0;
+  const auto skipSpaces = [&] {
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  };
+  const auto digits = [&] {
+    const size_t start = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    return i - start;
+  };
+  skipSpaces();
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < field.size() && field[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+    ++i;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  skipSpaces();
+  return i == field.size();
+}
+
+// The precision line of a planar file: three comma-separated numbers.
+bool IsPrecisionLine(std::string_view line) {
+  int fields = 0;
+  while (true) {
+    const size_t comma = line.find(',');
+    if (!IsNumber(line.substr(0, comma))) return false;
+    ++fields;
+    if (comma == std::string_view::npos) break;
+    line.remove_prefix(comma + 1);
+  }
+  return fields == 3;
+}
+
+}  // namespace
+
+FileKind TellFileKind(const std::string& utf8Text) {
+  for (const char* marker : {"[STATION]", "[OBSER]", "Format"})
+    if (utf8Text.find(marker) != std::string::npos) return FileKind::kPingChaYi;
+  if (IsPrecisionLine(FirstLine(utf8Text))) return FileKind::kPlanar;
+  return FileKind::kLevelling;
+}
+
+int ReadItemFor(FileKind kind) {
+  switch (kind) {
+    case FileKind::kPlanar:
+      return kReadPlanar;
+    case FileKind::kLevelling:
+      return kReadLevelling;
+    default:
+      return kReadPingChaYi;
+  }
+}
+
+const char* FileKindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kPlanar:
+      return "planar";
+    case FileKind::kLevelling:
+      return "levelling";
+    default:
+      return "pcy";
+  }
+}
+
+bool FileKindFromName(const std::string& name, FileKind& kind) {
+  for (FileKind k : {FileKind::kPlanar, FileKind::kLevelling, FileKind::kPingChaYi}) {
+    if (name == FileKindName(k)) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace varo::shell

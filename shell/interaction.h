@@ -1,0 +1,50 @@
+#pragma once
+// Everything with which the desktop program asks the user something or shows
+// him something outside its own windows: message boxes, file dialogs and the
+// desktop's program for a written file. The program uses DesktopInteraction;
+// the GUI tests answer from a script instead.
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+
+#include "core/workflow_window.h"
+
+class QWidget;
+
+namespace varo::shell {
+
+class Interaction {
+ public:
+  virtual ~Interaction() = default;
+
+  // One of the system's fixed messages, modal, with an OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // A file that could not be read or written, or the work could not be done.
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // OK and Cancel; true for OK.
+  virtual bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) = 0;
+
+  virtual std::optional<QString> AskOpenFile(QWidget* parent) = 0;
+  virtual std::optional<QString> AskSaveFile(QWidget* parent, const SaveDialogRequest& request) = 0;
+
+  // Shows a written file with the program the desktop associates with it.
+  virtual void OpenWithDesktop(const QString& path) = 0;
+};
+
+class DesktopInteraction : public Interaction {
+ public:
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) override;
+  std::optional<QString> AskOpenFile(QWidget* parent) override;
+  std::optional<QString> AskSaveFile(QWidget* parent, const SaveDialogRequest& request) override;
+  void OpenWithDesktop(const QString& path) override;
+};
+
+// "Data Files (*.doc)|*.doc|All Files (*.*)|*.*||" → "Data Files (*.doc);;All Files (*.*)".
+QString QtFilter(const std::string& barSeparated);
+
+// The caption of every message box of the program.
+inline const char* const kMessageCaption = "varo";
+
+}  // namespace varo::shell

@@ -1,0 +1,66 @@
+// varo: the desktop program.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+#include "core/text_codec.h"
+#include "shell/adjustment_window.h"
+#include "shell/artwork.h"
+#include "shell/command_line.h"
+#include "shell/interaction.h"
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "shell/splash.h"
+
+int main(int argc, char** argv) {
+  using namespace varo::shell;
+  // Help and usage errors need no display: they are answered before the
+  // application connects to one. Qt's own options (one dash) pass through.
+  QStringList raw;
+  for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  if (raw.contains("--help") || raw.contains("-h")) {
+    std::fputs(kShellUsage, stdout);
+    return 0;
+  }
+  QString error;
+  if (!ParseCommandLine(raw, error)) {
+    std::fprintf(stderr, "varo: %s\n\n%s", qUtf8Printable(error), kShellUsage);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("varo");
+  QApplication::setWindowIcon(ApplicationIcon());
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  const auto files = ParseCommandLine(arguments, error);
+  if (!files) {
+    std::fprintf(stderr, "varo: %s\n\n%s", qUtf8Printable(error), kShellUsage);
+    return 1;
+  }
+
+  SingleInstance instance;
+  if (!instance.Acquire()) {
+    QMessageBox box(QMessageBox::Critical, "Varo", "Varo已经运行！", QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText("确定");
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return 1;
+  }
+
+  DesktopInteraction interaction;
+  MainWindow window(interaction);
+
+  Splash splash;
+  splash.exec();
+  window.show();
+
+  if (files->separate.isEmpty() && files->oneWindow.isEmpty()) {
+    window.NewAdjustmentWindow();
+  } else {
+    for (const QString& path : files->separate) window.OpenObservationFile(path);
+    if (!files->oneWindow.isEmpty()) window.OpenIntoOneWindow(files->oneWindow);
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,337 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/io_status.h"
+#include "core/text_codec.h"
+#include "shell/adjustment_window.h"
+#include "shell/artwork.h"
+#include "shell/interaction.h"
+#include "shell/navigation_bar.h"
+#include "shell/results_view.h"
+#include "shell/step_runner.h"
+#include "shell/table_clipboard.h"
+
+namespace varo::shell {
+
+namespace {
+
+constexpr const char* kIdleText = "就绪";
+
+QAction* AddAction(QMenu* menu, const QString& text, const QList<QKeySequence>& keys = {}) {
+  QAction* action = menu->addAction(text);
+  action->setShortcuts(keys);
+  return action;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
+    : QMainWindow(parent), interaction_(interaction), area_(new QMdiArea(this)), runner_(new StepRunner(this, this)) {
+  setWindowTitle("varo");
+  setWindowIcon(ApplicationIcon());
+  area_->setBackground(QBrush(BackgroundTile()));
+  setCentralWidget(area_);
+  setAcceptDrops(true);
+  BuildMenusAndToolBar();
+  statusBar()->showMessage(kIdleText);
+  connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+    if (message.isEmpty()) statusBar()->showMessage(kIdleText);
+  });
+  connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForWindows(); });
+  BuildTray();
+  UpdateRecentMenu();
+  UpdateMenusForWindows();
+  resize(1000, 720);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenusAndToolBar() {
+  fileMenu_ = menuBar()->addMenu("文件(&F)");
+  QAction* newWindow = AddAction(fileMenu_, "新建(&N)", {QKeySequence("Ctrl+N")});
+  newWindow->setIcon(MainIcon(MainPicture::kNew));
+  connect(newWindow, &QAction::triggered, this, [this] { NewAdjustmentWindow(); });
+  QAction* open = AddAction(fileMenu_, "打开(&O)...", {QKeySequence("Ctrl+O")});
+  connect(open, &QAction::triggered, this, &MainWindow::AskOpen);
+  QAction* closeWindow = AddAction(fileMenu_, "关闭(&C)");
+  connect(closeWindow, &QAction::triggered, this, [this] {
+    if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->CloseWithoutPrompt();
+  });
+  windowOnly_ << closeWindow;
+  fileMenu_->addSeparator();
+  // Printing comes with the plot; until then its commands are there, disabled.
+  QAction* print = AddAction(fileMenu_, "打印(&P)...", {QKeySequence("Ctrl+P")});
+  print->setIcon(MainIcon(MainPicture::kPrint));
+  QAction* preview = AddAction(fileMenu_, "打印预览(&V)");
+  QAction* printSetup = AddAction(fileMenu_, "打印设置(&R)...");
+  for (QAction* a : {print, preview, printSetup}) a->setEnabled(false);
+  windowOnly_ << print << preview;
+  fileMenu_->addSeparator();
+  recentPlaceholder_ = AddAction(fileMenu_, "最近的文件");
+  recentPlaceholder_->setEnabled(false);
+  for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
+    QAction* entry = fileMenu_->addAction(QString());
+    connect(entry, &QAction::triggered, this, [this, i] {
+      if (i >= recent_.Entries().size()) return;
+      const RecentFile file = recent_.Entries()[i];
+      OpenObservationFile(file.path, file.kind);
+    });
+    recentActions_ << entry;
+  }
+  fileMenu_->addSeparator();
+  QAction* exit = AddAction(fileMenu_, "退出(&X)");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu("编辑(&E)");
+  QAction* undo = AddAction(edit, "撤消(&U)", {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  undo->setEnabled(false);
+  edit->addSeparator();
+  QAction* cut = AddAction(edit, "剪切(&T)", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
+  QAction* copy = AddAction(edit, "复制(&C)", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+  QAction* paste = AddAction(edit, "粘贴(&P)", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+  QAction* pasteSpecial = AddAction(edit, "选择性粘贴(&S)...");
+  pasteSpecial->setEnabled(false);
+  cut->setIcon(MainIcon(MainPicture::kCut));
+  copy->setIcon(MainIcon(MainPicture::kCopy));
+  paste->setIcon(MainIcon(MainPicture::kPaste));
+  connect(cut, &QAction::triggered, this, [this] { OnTable(&CutCells); });
+  connect(copy, &QAction::triggered, this, [this] { OnTable(&CopyCells); });
+  connect(paste, &QAction::triggered, this, [this] { OnTable(&PasteCells); });
+  windowOnly_ << edit->menuAction();
+
+  QMenu* view = menuBar()->addMenu("视图(&V)");
+  QToolBar* toolBar = addToolBar("工具栏");
+  toolBar->setIconSize(QSize(16, 15));
+  QAction* showToolBar = toolBar->toggleViewAction();
+  showToolBar->setText("工具栏(&T)");
+  view->addAction(showToolBar);
+  QAction* showStatusBar = AddAction(view, "状态栏(&S)");
+  showStatusBar->setCheckable(true);
+  showStatusBar->setChecked(true);
+  connect(showStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+  QMenu* windows = menuBar()->addMenu("窗口(&W)");
+  QAction* another = AddAction(windows, "新建窗口(&N)");
+  connect(another, &QAction::triggered, this, [this] { NewAdjustmentWindow(); });
+  connect(AddAction(windows, "层叠(&C)"), &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+  connect(AddAction(windows, "平铺(&T)"), &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+  connect(AddAction(windows, "排列图标(&A)"), &QAction::triggered, this, [this] {
+    // Minimised windows line up along the bottom, as their icons did.
+    for (QMdiSubWindow* sub : area_->subWindowList())
+      if (sub->isMinimized()) sub->showMinimized();
+  });
+  windowOnly_ << windows->menuAction();
+  // Next and previous pane of the active window: the bar and the tables.
+  auto* nextPane = new QAction(this);
+  nextPane->setShortcuts({QKeySequence("F6"), QKeySequence("Shift+F6")});
+  connect(nextPane, &QAction::triggered, this, &MainWindow::SwitchPane);
+  addAction(nextPane);
+
+  QMenu* help = menuBar()->addMenu("帮助(&H)");
+  QAction* about = AddAction(help, "关于 varo(&A)...");
+  about->setIcon(MainIcon(MainPicture::kAbout));
+  connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
+
+  toolBar->addAction(newWindow);
+  toolBar->addSeparator();
+  toolBar->addAction(cut);
+  toolBar->addAction(copy);
+  toolBar->addAction(paste);
+  toolBar->addSeparator();
+  toolBar->addAction(print);
+  toolBar->addAction(about);
+  toolBar->addSeparator();
+  for (int i = 0; i < 2; ++i) toolBar->addAction(MainIcon(MainPicture::kBlank), QString())->setEnabled(false);
+}
+
+void MainWindow::BuildTray() {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  tray_ = new QSystemTrayIcon(ApplicationIcon(), this);
+  auto* menu = new QMenu("Varo", this);
+  QAction* restore = menu->addAction("打开程序");
+  menu->setDefaultAction(restore);
+  menu->addAction("帮    助")->setEnabled(false);
+  menu->addAction("关    于")->setEnabled(false);
+  QAction* exit = menu->addAction("退    出");
+  connect(restore, &QAction::triggered, this, &MainWindow::RestoreFromTray);
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  tray_->setContextMenu(menu);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) RestoreFromTray();
+  });
+  tray_->show();
+}
+
+void MainWindow::RestoreFromTray() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
+  auto* window = new AdjustmentWindow(interaction_, *runner_);
+  QMdiSubWindow* sub = area_->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(QString("varo%1").arg(++windowsMade_));
+  sub->setWindowIcon(ApplicationIcon());
+  connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenusForWindows(); }); });
+  sub->resize(area_->size() * 0.85);
+  sub->show();
+  area_->setActiveSubWindow(sub);
+  UpdateMenusForWindows();
+  return window;
+}
+
+AdjustmentWindow* MainWindow::OpenObservationFile(const QString& path, std::optional<FileKind> kind) {
+  std::string text, reason;
+  if (!ReadTextFile(path.toStdString(), text, reason)) {
+    interaction_.ShowError(this, QString::fromStdString(IoStatus::CannotRead(path.toStdString(), reason).message));
+    recent_.Remove(path);
+    UpdateRecentMenu();
+    return nullptr;
+  }
+  const FileKind told = kind ? *kind : TellFileKind(text);
+  AdjustmentWindow* window = NewAdjustmentWindow();
+  if (window->ReadFile(told, path)) {
+    recent_.Add(QFileInfo(path).absoluteFilePath(), told);
+    UpdateRecentMenu();
+  }
+  return window;
+}
+
+AdjustmentWindow* MainWindow::OpenIntoOneWindow(const QList<NamedFile>& files) {
+  AdjustmentWindow* window = NewAdjustmentWindow();
+  for (const NamedFile& file : files) {
+    if (!window->ReadFile(file.kind, file.path)) break;
+    recent_.Add(QFileInfo(file.path).absoluteFilePath(), file.kind);
+  }
+  UpdateRecentMenu();
+  return window;
+}
+
+QList<AdjustmentWindow*> MainWindow::AdjustmentWindows() const {
+  QList<AdjustmentWindow*> windows;
+  for (QMdiSubWindow* sub : area_->subWindowList())
+    if (auto* window = qobject_cast<AdjustmentWindow*>(sub->widget())) windows << window;
+  return windows;
+}
+
+AdjustmentWindow* MainWindow::ActiveAdjustmentWindow() const {
+  QMdiSubWindow* sub = area_->activeSubWindow();
+  if (!sub) sub = area_->currentSubWindow();
+  return sub ? qobject_cast<AdjustmentWindow*>(sub->widget()) : nullptr;
+}
+
+void MainWindow::AskOpen() {
+  if (const auto path = interaction_.AskOpenFile(this)) OpenObservationFile(*path);
+}
+
+void MainWindow::UpdateRecentMenu() {
+  const QList<RecentFile>& entries = recent_.Entries();
+  recentPlaceholder_->setVisible(entries.isEmpty());
+  for (int i = 0; i < recentActions_.size(); ++i) {
+    QAction* action = recentActions_[i];
+    action->setVisible(i < entries.size());
+    if (i < entries.size()) action->setText(QString("&%1 %2").arg(i + 1).arg(entries[i].path));
+  }
+}
+
+void MainWindow::UpdateMenusForWindows() {
+  const bool any = !area_->subWindowList().isEmpty();
+  for (QAction* action : windowOnly_) action->setVisible(any);
+}
+
+void MainWindow::OnTable(void (*action)(QTableView&)) {
+  if (AdjustmentWindow* window = ActiveAdjustmentWindow())
+    if (QTableView* table = window->Results().FocusedTable()) action(*table);
+}
+
+void MainWindow::SwitchPane() {
+  AdjustmentWindow* window = ActiveAdjustmentWindow();
+  if (!window) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == &window->NavBar() || window->NavBar().isAncestorOf(focus)))
+    window->Results().setFocus();
+  else
+    window->NavBar().setFocus();
+}
+
+void MainWindow::ShowAbout() {
+  QDialog box(this);
+  box.setWindowTitle("关于 varo");
+  auto* layout = new QVBoxLayout(&box);
+  auto* row = new QHBoxLayout;
+  auto* icon = new QLabel;
+  icon->setPixmap(ApplicationIcon().pixmap(32, 32));
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addWidget(new QLabel("varo Version 1.0 Beta 1\n\n控制网平差：平面网与水准网的间接平差"), 1);
+  auto* secondIcon = new QLabel;
+  secondIcon->setPixmap(NavigationImage(17));
+  row->addWidget(secondIcon, 0, Qt::AlignTop);
+  layout->addLayout(row);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  buttons->button(QDialogButtonBox::Ok)->setText("确定");
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (runner_->Busy() || !interaction_.Confirm(this, "真的要退出么?", QMessageBox::Question)) {
+    event->ignore();
+    return;
+  }
+  // Exiting asks once: the windows close without their own question.
+  for (AdjustmentWindow* window : AdjustmentWindows()) window->CloseWithoutPrompt();
+  area_->closeAllSubWindows();
+  if (tray_) tray_->hide();
+  event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Hidden to the tray only where there is one, so that no window is lost.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_)
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized()) hide();
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  // Opened after the drop has finished, so that the source is not kept
+  // waiting while the files are read.
+  QStringList paths;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  QTimer::singleShot(0, this, [this, paths] {
+    for (const QString& path : paths) OpenObservationFile(path);
+  });
+}
+
+}  // namespace varo::shell

@@ -1,0 +1,66 @@
+#pragma once
+// The right-hand pane of an adjustment window: the stack of result tables,
+// each under its one-line caption. Tables appear as the workflow creates
+// them and stay until the window closes.
+#include <QScrollArea>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "core/result_tables.h"
+
+class QLabel;
+class QTableView;
+class QVBoxLayout;
+
+namespace varo::shell {
+
+class TableModel;
+
+class ResultsView : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  // In the order of the stack, top to bottom.
+  enum Table { kAdjustedTable, kPointTable, kDistanceTable, kLevellingTable, kTableCount };
+
+  explicit ResultsView(QWidget* parent = nullptr);
+
+  bool HasTable(Table table) const { return blocks_[table].model != nullptr; }
+  // Creates the table with its caption once; later calls change nothing.
+  void CreateTable(Table table, const QStringList& headers);
+  // Replaces the rows; cells typed in before are gone.
+  void FillTable(Table table, std::vector<TableRow> rows);
+
+  TableModel* Model(Table table) const { return blocks_[table].model; }
+  QTableView* View(Table table) const { return blocks_[table].view; }
+  QLabel* Caption(Table table) const { return blocks_[table].caption; }
+
+  // The plot replaces the tables on screen; the tables keep their content.
+  void SetTablesShown(bool shown);
+  bool TablesShown() const { return tablesShown_; }
+
+  // The table that has the keyboard focus, if any.
+  QTableView* FocusedTable() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Block {
+    QLabel* caption = nullptr;
+    QTableView* view = nullptr;
+    TableModel* model = nullptr;
+  };
+
+  void FitTable(Table table);
+
+  QWidget* page_;
+  QVBoxLayout* stack_;
+  std::array<Block, kTableCount> blocks_{};
+  bool tablesShown_ = true;
+};
+
+QString TableCaption(ResultsView::Table table);
+
+}  // namespace varo::shell

@@ -1,0 +1,39 @@
+#pragma once
+// One result table as a Qt model over the engine's table rows. Cells are
+// editable; what the user types is kept beside the rows and dropped at the
+// next refill, which shows the network's values again.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <vector>
+
+#include "core/result_tables.h"
+
+namespace varo::shell {
+
+class TableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TableModel(QStringList headers, QObject* parent = nullptr);
+
+  void SetRows(std::vector<TableRow> rows);
+  const QStringList& Headers() const { return headers_; }
+  QString CellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ private:
+  static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+
+  QStringList headers_;
+  std::vector<TableRow> rows_;
+  QHash<quint64, QString> edits_;
+};
+
+}  // namespace varo::shell

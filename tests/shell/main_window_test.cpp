@@ -1,0 +1,235 @@
+// The main window: opening files by their kind, the recent list, the exit
+// question, new windows, the command line, the splash and the single
+// instance.
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "core/workflow.h"
+#include "scripted_interaction.h"
+#include "shell/command_line.h"
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "shell/splash.h"
+#include "shell_test_support.h"
+#include "test_classes.h"
+
+namespace {
+
+using namespace varo;
+using namespace varo::shell;
+using namespace varo::shell::test;
+
+const QString kPlanarExample = VARO_EXAMPLES_DIR "/导线网.txt";
+const QString kLevellingExample = VARO_EXAMPLES_DIR "/水准网.txt";
+const QString kPcyExample = VARO_EXAMPLES_DIR "/平差易数据.txt";
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScriptedInteraction> interaction_;
+  std::unique_ptr<MainWindow> main_;
+
+ private slots:
+  void init() {
+    QSettings("Varo", "Varo").clear();
+    interaction_ = std::make_unique<ScriptedInteraction>();
+    main_ = std::make_unique<MainWindow>(*interaction_);
+    main_->resize(1280, 1100);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+  }
+
+  void cleanup() {
+    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
+    main_.reset();
+    interaction_.reset();
+  }
+
+  void opensEachKindInANewWindow_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("xy");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("planar") << kPlanarExample << 1 << 0 << "planar";
+    QTest::newRow("levelling") << kLevellingExample << 0 << 1 << "levelling";
+    QTest::newRow("third-party, both networks") << kPcyExample << 1 << 1 << "pcy";
+  }
+
+  void opensEachKindInANewWindow() {
+    QFETCH(QString, path);
+    QFETCH(int, xy);
+    QFETCH(int, h);
+    QFETCH(QString, kind);
+    AdjustmentWindow* window = main_->OpenObservationFile(path);
+    QVERIFY(window);
+    QCOMPARE(interaction_->openDialogs, 0);
+    QCOMPARE(window->State().m_nXYState, xy);
+    QCOMPARE(window->State().m_nHState, h);
+    QVERIFY(interaction_->errors.isEmpty());
+    // The recent list keeps the kind, in the user's settings.
+    QSettings settings("Varo", "Varo");
+    QCOMPARE(settings.beginReadArray("Recent File List"), 1);
+    settings.setArrayIndex(0);
+    QCOMPARE(settings.value("kind").toString(), kind);
+    QCOMPARE(settings.value("path").toString(), QFileInfo(path).absoluteFilePath());
+  }
+
+  void unreadableFileOpensNoWindow() {
+    const int before = int(main_->AdjustmentWindows().size());
+    QVERIFY(main_->OpenObservationFile("/no/such/file.txt") == nullptr);
+    QCOMPARE(interaction_->errors.size(), 1);
+    QVERIFY(interaction_->errors[0].contains("/no/such/file.txt"));
+    QCOMPARE(int(main_->AdjustmentWindows().size()), before);
+    QVERIFY(main_->Recent().Entries().isEmpty());
+  }
+
+  void recentListKeepsFourNewestFirst() {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+      paths << dir.filePath(QString("levels%1.txt").arg(i));
+      QFile file(paths.last());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("BM1,45.372\nBM1,P1,2.5,1.2\n");
+    }
+    for (const QString& path : paths) QVERIFY(main_->OpenObservationFile(path));
+    main_->OpenObservationFile(paths[2]);  // again: moves to the front
+    const QList<RecentFile>& entries = main_->Recent().Entries();
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0].path, paths[2]);
+    QCOMPARE(entries[1].path, paths[4]);
+    QCOMPARE(entries[2].path, paths[3]);
+    QCOMPARE(entries[3].path, paths[1]);
+    // A new start of the program sees the same list.
+    RecentFiles reloaded;
+    QCOMPARE(reloaded.Entries().size(), 4);
+    QCOMPARE(reloaded.Entries()[0].path, paths[2]);
+    QCOMPARE(reloaded.Entries()[0].kind, FileKind::kLevelling);
+  }
+
+  void commandLineFilesIntoOneWindow() {
+    AdjustmentWindow* window =
+        main_->OpenIntoOneWindow({{FileKind::kPlanar, kPlanarExample}, {FileKind::kLevelling, kLevellingExample}});
+    QCOMPARE(window->State().m_nXYState, 1);
+    QCOMPARE(window->State().m_nHState, 1);
+    QCOMPARE(main_->AdjustmentWindows().size(), 1);
+  }
+
+  void commandLineParsing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QStringList>("separate");
+    QTest::addColumn<int>("oneWindow");
+    QTest::newRow("nothing") << QStringList() << true << QStringList() << 0;
+    QTest::newRow("plain files") << QStringList({"a.txt", "b.txt"}) << true << QStringList({"a.txt", "b.txt"}) << 0;
+    QTest::newRow("named kinds") << QStringList({"--planar", "a", "--levelling", "b", "--pcy", "c"}) << true
+                                 << QStringList() << 3;
+    QTest::newRow("both") << QStringList({"x", "--planar", "a"}) << true << QStringList({"x"}) << 1;
+    QTest::newRow("file named like an option after --") << QStringList({"--", "--planar"}) << true
+                                                        << QStringList({"--planar"}) << 0;
+    QTest::newRow("option without file") << QStringList({"--planar"}) << false << QStringList() << 0;
+    QTest::newRow("unknown option") << QStringList({"--frobnicate"}) << false << QStringList() << 0;
+  }
+
+  void commandLineParsing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, valid);
+    QFETCH(QStringList, separate);
+    QFETCH(int, oneWindow);
+    QString error;
+    const auto files = ParseCommandLine(arguments, error);
+    QCOMPARE(files.has_value(), valid);
+    if (!valid) {
+      QVERIFY(!error.isEmpty());
+      return;
+    }
+    QCOMPARE(files->separate, separate);
+    QCOMPARE(int(files->oneWindow.size()), oneWindow);
+  }
+
+  void exitCancelKeepsEveryWindowAndItsData() {
+    AdjustmentWindow* planar = main_->OpenObservationFile(kPlanarExample);
+    main_->NewAdjustmentWindow();
+    interaction_->confirmAnswers = {false};
+    QVERIFY(!main_->close());
+    QCOMPARE(interaction_->questions, QStringList({"真的要退出么?"}));
+    QCOMPARE(main_->AdjustmentWindows().size(), 2);
+    QCOMPARE(planar->State().m_nXYState, 1);
+    QVERIFY(planar->Network().StationCount() > 0);
+    QVERIFY(main_->isVisible());
+  }
+
+  void exitAsksOnceEvenWithData() {
+    main_->OpenObservationFile(kPlanarExample);
+    main_->OpenObservationFile(kLevellingExample);
+    interaction_->confirmAnswers = {true};
+    QVERIFY(main_->close());
+    QCOMPARE(interaction_->questions, QStringList({"真的要退出么?"}));
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+  }
+
+  void newWindowBesideResultsIsEmpty() {
+    AdjustmentWindow* first = main_->OpenObservationFile(kPlanarExample);
+    first->Click(kComputationFolder, kApproxCoordinates);
+    first->Click(kComputationFolder, kAdjustPlanar);
+    AdjustmentWindow* second = main_->NewAdjustmentWindow();
+    QVERIFY(second != first);
+    QCOMPARE(second->State().m_nXYState, 0);
+    QCOMPARE(second->Network().StationCount(), size_t(0));
+    QCOMPARE(first->State().m_nXYState, 3);
+  }
+
+  void copyAndPasteOnTheFocusedTable() {
+    AdjustmentWindow* window = main_->OpenObservationFile(kPlanarExample);
+    QTableView* table = window->Results().View(ResultsView::kPointTable);
+    table->setFocus();
+    QTRY_VERIFY(table->hasFocus());
+    TableModel& model = *window->Results().Model(ResultsView::kPointTable);
+    table->setCurrentIndex(model.index(0, 1));
+    table->selectionModel()->select(QItemSelection(model.index(0, 1), model.index(1, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    const QString x0 = model.CellText(0, 1), y0 = model.CellText(0, 2), x1 = model.CellText(1, 1);
+    QKeySequence copy("Ctrl+C");
+    QTest::keySequence(main_.get(), copy);
+    table->setCurrentIndex(model.index(2, 3));
+    table->selectionModel()->clearSelection();
+    QTest::keySequence(main_.get(), QKeySequence("Ctrl+V"));
+    QCOMPARE(model.CellText(2, 3), x0);
+    QCOMPARE(model.CellText(2, 4), y0);
+    QCOMPARE(model.CellText(3, 3), x1);
+  }
+
+  void minimisingWithoutATrayKeepsTheWindow() {
+    if (main_->HasTray()) QSKIP("this desktop has a tray");
+    main_->showMinimized();
+    QTest::qWait(50);
+    QVERIFY(main_->isVisible());
+  }
+
+  void splashTicksNinetyOneTimesAndFillsItsBar() {
+    Splash splash;
+    splash.exec();
+    QCOMPARE(splash.Ticks(), 91);
+    QCOMPARE(splash.Progress().value(), 1000);
+  }
+
+  void secondInstanceFindsTheLock() {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(first.Acquire());
+    SingleInstance second(dir.path());
+    QVERIFY(!second.Acquire());
+  }
+};
+
+}  // namespace
+
+QObject* NewMainWindowTest() { return new MainWindowTest; }
+
+#include "main_window_test.moc"

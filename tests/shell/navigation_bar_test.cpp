@@ -1,0 +1,116 @@
+// The navigation bar: items in their binding positions, clicks as a press
+// and release on the same item, icons set on the selected folder.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "shell/navigation_bar.h"
+#include "test_classes.h"
+
+namespace {
+
+using varo::shell::NavigationBar;
+
+void PressAndRelease(NavigationBar& bar, QPoint press, QPoint release) {
+  QTest::mousePress(&bar, Qt::LeftButton, {}, press);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, release);
+}
+
+class NavigationBarTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Two folders as the adjustment window fills them, in the kit's way.
+  static void Fill(NavigationBar& bar) {
+    bar.AddFolder("平差计算");
+    bar.AddFolder("成果输出");
+    const char* computation[] = {"平面读入", "近似坐标", "平面解算", "高程读入"};
+    for (int i = 0; i < 4; ++i) bar.InsertItem(0, i, computation[i], i);
+    bar.InsertItem(1, 1, "WORD输出", 19);
+    bar.InsertItem(1, 2, "网页输出", 20);
+    bar.InsertItem(1, 4, "EXCEL输出", 21);
+    bar.InsertItem(1, 3, "CASS坐标文件", 18);
+    bar.InsertItem(1, 5, "图形输出", 17);
+    bar.resize(120, 500);
+    bar.show();
+  }
+
+ private slots:
+  void requestedPositionsBeyondTheEndAppend() {
+    NavigationBar bar;
+    Fill(bar);
+    const QStringList expected = {"WORD输出", "网页输出", "EXCEL输出", "CASS坐标文件", "图形输出"};
+    QCOMPARE(bar.ItemCount(1), expected.size());
+    for (int i = 0; i < expected.size(); ++i) QCOMPARE(bar.ItemText(1, i), expected[i]);
+    bar.InsertItem(1, 0, "前", 23);  // inside the folder: goes in before
+    QCOMPARE(bar.ItemText(1, 0), QString("前"));
+    QCOMPARE(bar.ItemText(1, 1), QString("WORD输出"));
+  }
+
+  void clickNeedsPressAndReleaseOnTheSameItem_data() {
+    QTest::addColumn<int>("pressItem");
+    QTest::addColumn<int>("releaseItem");  // -1: outside the bar
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("same item") << 2 << 2 << true;
+    QTest::newRow("other item") << 0 << 3 << false;
+    QTest::newRow("outside the bar") << 1 << -1 << false;
+  }
+
+  void clickNeedsPressAndReleaseOnTheSameItem() {
+    QFETCH(int, pressItem);
+    QFETCH(int, releaseItem);
+    QFETCH(bool, clicked);
+    NavigationBar bar;
+    Fill(bar);
+    QSignalSpy clicks(&bar, &NavigationBar::ItemClicked);
+    const QPoint release = releaseItem < 0 ? QPoint(bar.width() + 40, 10) : bar.ItemRect(releaseItem).center();
+    PressAndRelease(bar, bar.ItemRect(pressItem).center(), release);
+    QCOMPARE(clicks.size(), clicked ? 1 : 0);
+    if (clicked) QCOMPARE(clicks[0], QVariantList({0, pressItem}));
+  }
+
+  void folderHeaderSwitchesAndItemsKeepTheirPositions() {
+    NavigationBar bar;
+    Fill(bar);
+    QSignalSpy clicks(&bar, &NavigationBar::ItemClicked);
+    const QPoint header = bar.FolderHeaderRect(1).center();
+    PressAndRelease(bar, header, header);
+    QCOMPARE(bar.SelectedFolder(), 1);
+    QCOMPARE(clicks.size(), 0);  // headers never reach the workflow
+    const QPoint first = bar.ItemRect(0).center();
+    PressAndRelease(bar, first, first);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(clicks[0], QVariantList({1, 0}));  // "WORD输出"
+  }
+
+  void keyboardMovesAndClicks() {
+    NavigationBar bar;
+    Fill(bar);
+    QSignalSpy clicks(&bar, &NavigationBar::ItemClicked);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return})
+      QTest::keyClick(&bar, key);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    QTest::keyClick(&bar, Qt::Key_Space);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(clicks[0], QVariantList({0, 2}));  // four down stops at the last item (3), one up
+    QCOMPARE(clicks[1], QVariantList({1, 0}));
+  }
+
+  void imagesChangeOnTheSelectedFolderOnly() {
+    NavigationBar bar;
+    Fill(bar);
+    bar.SetItemImage(1, 9);
+    QCOMPARE(bar.ItemImage(0, 1), 9);
+    QCOMPARE(bar.ItemImage(1, 1), 20);
+    bar.SetItemImage(7, 2);  // beyond the folder: nothing
+    bar.SelectFolder(1);
+    bar.SetItemImage(1, 23);
+    QCOMPARE(bar.ItemImage(1, 1), 23);
+    QCOMPARE(bar.ItemImage(0, 1), 9);
+  }
+};
+
+}  // namespace
+
+QObject* NewNavigationBarTest() { return new NavigationBarTest; }
+
+#include "navigation_bar_test.moc"

@@ -1,0 +1,9 @@
+#pragma once
+// The test classes of varo_shell_tests, each made by its own file.
+class QObject;
+
+QObject* NewFileKindTest();
+QObject* NewNavigationBarTest();
+QObject* NewWorkflowWindowTest();
+QObject* NewMainWindowTest();
+QObject* NewStepRunnerTest();

@@ -1,0 +1,295 @@
+// Adjustment windows driven by clicks on their navigation bars, as a user
+// drives them: steps, icons, tables, exports, closing, independence.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTest>
+#include <memory>
+
+#include "core/network.h"
+#include "core/workflow.h"
+#include "scripted_interaction.h"
+#include "shell/main_window.h"
+#include "shell/step_runner.h"
+#include "shell_test_support.h"
+#include "test_classes.h"
+
+namespace {
+
+using namespace varo;
+using namespace varo::shell;
+using namespace varo::shell::test;
+
+const QString kPlanarExample = VARO_EXAMPLES_DIR "/导线网.txt";
+const QString kLevellingExample = VARO_EXAMPLES_DIR "/水准网.txt";
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WorkflowWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScriptedInteraction> interaction_;
+  std::unique_ptr<MainWindow> main_;
+
+  AdjustmentWindow& NewWindow() { return *main_->NewAdjustmentWindow(); }
+
+  // Reads both examples and adjusts both networks in varo-cli's order.
+  void AdjustExamples(AdjustmentWindow& window) {
+    interaction_->openAnswers = {kPlanarExample, kLevellingExample};
+    for (int item : {kReadPlanar, kReadLevelling, kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling})
+      ClickItem(window, item);
+  }
+
+ private slots:
+  void init() {
+    interaction_ = std::make_unique<ScriptedInteraction>();
+    main_ = std::make_unique<MainWindow>(*interaction_);
+    // Tall enough for every item of the bar to show.
+    main_->resize(1280, 1100);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+  }
+
+  void cleanup() {
+    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
+    main_.reset();
+    interaction_.reset();
+  }
+
+  // Each click runs its step; the icons of folder 0 and the states follow
+  // the workflow's table of image changes.
+  void clicksDriveBothNetworksToAdjusted() {
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {kPlanarExample, kLevellingExample};
+    struct Step {
+      int item;
+      std::vector<int> images;
+      int xy, h;
+    };
+    const Step steps[] = {
+        {kReadPlanar, {8, 1, 10, 3, 12, 13, 14, 15}, 1, 0},
+        {kReadLevelling, {8, 1, 10, 11, 4, 13, 14, 15}, 1, 1},
+        {kApproxCoordinates, {8, 9, 2, 11, 4, 13, 6, 15}, 2, 1},
+        {kAdjustPlanar, {8, 9, 10, 11, 4, 13, 6, 15}, 3, 1},
+        {kApproxHeights, {8, 9, 10, 11, 12, 5, 6, 15}, 3, 2},
+        {kAdjustLevelling, {8, 9, 10, 11, 12, 13, 6, 15}, 3, 3},
+    };
+    QCOMPARE(FolderImages(window.NavBar(), 0), std::vector<int>({0, 9, 10, 3, 12, 13, 14, 7}));
+    for (const Step& step : steps) {
+      ClickItem(window, step.item);
+      QCOMPARE(FolderImages(window.NavBar(), 0), step.images);
+      QCOMPARE(window.State().m_nXYState, step.xy);
+      QCOMPARE(window.State().m_nHState, step.h);
+    }
+    QCOMPARE(interaction_->openDialogs, 2);
+    QVERIFY2(interaction_->errors.isEmpty(), qPrintable(interaction_->errors.join('\n')));
+    QVERIFY(interaction_->allOnGuiThread);
+
+    // A step whose track is done runs nothing: no third open dialog.
+    ClickItem(window, kReadPlanar);
+    QCOMPARE(interaction_->openDialogs, 2);
+
+    const ResultsView& results = window.Results();
+    for (int t = 0; t < ResultsView::kTableCount; ++t) QVERIFY(results.HasTable(ResultsView::Table(t)));
+
+    // The rough table keeps the header of the first file read, planar.
+    const TableModel& points = *results.Model(ResultsView::kPointTable);
+    QCOMPARE(points.Headers(),
+             QStringList({"点 名", "  X坐标  ", "  Y坐标  ", "MP(cm)", " 高 程 ", "MH(cm)", " E ", " F  "}));
+    // The values varo-cli prints and the reviewed report shows.
+    const int row = RowNamed(points, "导1");
+    QVERIFY(row >= 0);
+    QCOMPARE(RowTexts(points, row),
+             QStringList({"导1", "3381215.777", "512604.128", "0.227", "47.900", "0.117", "0.170", "0.150"}));
+    const int known = RowNamed(points, "GPS01");
+    QVERIFY(IsRed(points, known, 1) && IsRed(points, known, 2) && !IsRed(points, known, 3));
+    QVERIFY(!IsRed(points, row, 1));
+    // Known heights first, then known planar points, then the rest.
+    QCOMPARE(points.CellText(0, 0), QString("BM1"));
+    QVERIFY(IsRed(points, 0, 4) && !IsRed(points, 0, 1));
+    QCOMPARE(points.CellText(2, 0), QString("GPS01"));
+
+    const TableModel& adjusted = *results.Model(ResultsView::kAdjustedTable);
+    QCOMPARE(adjusted.Headers(), QStringList({"点名", "X(m)", "Y(m)", "H(m)"}));
+    QCOMPARE(RowTexts(adjusted, RowNamed(adjusted, "导1")),
+             QStringList({"导1", "3381215.777", "512604.128", "47.900"}));
+    QCOMPARE(results.Model(ResultsView::kDistanceTable)->Headers(),
+             QStringList({"测站", "照准", "距离改正(cm)", "平差后值(m)", "方位角改正", "方位角(dms)"}));
+    QVERIFY(results.Model(ResultsView::kDistanceTable)->rowCount() > 0);
+    QVERIFY(results.Model(ResultsView::kLevellingTable)->rowCount() > 0);
+    QCOMPARE(results.Caption(ResultsView::kPointTable)->text(), QString("成果概算表"));
+    QCOMPARE(results.Caption(ResultsView::kLevellingTable)->text(), QString("高程成果表"));
+  }
+
+  // The exports of a window adjusted by clicks are those of varo-cli, which
+  // were reviewed; each opens with the desktop's program.
+  void exportsMatchTheReviewedFiles_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("web page report") << int(kWebReport) << "report.htm" << "htm" << "导线网.htm";
+    QTest::newRow("spreadsheet table") << int(kExcelTable) << "table.xls" << "xls" << "导线网.xls";
+    QTest::newRow("CASS file") << int(kCassFile) << "coords.dat" << "dat" << "导线网.dat";
+    QTest::newRow("drawing page") << int(kGraphic) << "network.htm" << "htm" << "导线网-图形.htm";
+  }
+
+  void exportsMatchTheReviewedFiles() {
+    QFETCH(int, item);
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, golden);
+    AdjustmentWindow& window = NewWindow();
+    AdjustExamples(window);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    interaction_->saveAnswers = {path};
+    ClickFolder(window, kOutputFolder);
+    ClickItem(window, item);
+    QCOMPARE(interaction_->saveDialogs.size(), 1);
+    // The title of the last file read names every export.
+    QCOMPARE(QString::fromStdString(interaction_->saveDialogs[0].defaultName), "水准网." + extension);
+    QCOMPARE(QString::fromStdString(interaction_->saveDialogs[0].defaultExtension), extension);
+    QVERIFY(Contents(path) == Contents(VARO_GOLDEN_DIR "/" + golden));
+    if (item != kCassFile) QCOMPARE(interaction_->opened, QStringList({path}));
+    QVERIFY(interaction_->errors.isEmpty());
+  }
+
+  void exportToAFolderThatIsNotThereIsReported() {
+    AdjustmentWindow& window = NewWindow();
+    AdjustExamples(window);
+    interaction_->saveAnswers = {"/no/such/folder/report.htm"};
+    window.Click(kOutputFolder, kWebReport);
+    QCOMPARE(interaction_->errors.size(), 1);
+    QVERIFY(interaction_->errors[0].contains("/no/such/folder/report.htm"));
+    QVERIFY(interaction_->opened.isEmpty());
+  }
+
+  void pressOnOneItemAndReleaseOnAnotherRunsNothing() {
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {kPlanarExample};
+    NavigationBar& bar = window.NavBar();
+    PressAndRelease(bar, bar.ItemRect(kReadPlanar).center(), bar.ItemRect(kReadLevelling).center());
+    PressAndRelease(bar, bar.ItemRect(kReadLevelling).center(), QPoint(bar.width() + 50, 5));
+    QCOMPARE(interaction_->openDialogs, 0);
+    QCOMPARE(window.State().m_nXYState + window.State().m_nHState, 0);
+    QCOMPARE(window.Network().StationCount(), size_t(0));
+  }
+
+  void failedReadChangesNothing() {
+    AdjustmentWindow& window = NewWindow();
+    const std::vector<int> before = FolderImages(window.NavBar(), 0);
+    interaction_->openAnswers = {"/no/such/observations.txt"};
+    ClickItem(window, kReadPlanar);
+    QCOMPARE(interaction_->errors.size(), 1);
+    QVERIFY(interaction_->errors[0].contains("/no/such/observations.txt"));
+    QCOMPARE(window.State().m_nXYState, 0);
+    QVERIFY(window.State().m_bPcyAllowed);
+    QVERIFY(window.State().m_strTitle.empty());
+    QCOMPARE(FolderImages(window.NavBar(), 0), before);
+    QCOMPARE(window.Network().StationCount(), size_t(0));
+    QVERIFY(!window.Results().HasTable(ResultsView::kPointTable));
+    // The window can still read a good file afterwards.
+    interaction_->openAnswers = {kPlanarExample};
+    ClickItem(window, kReadPlanar);
+    QCOMPARE(window.State().m_nXYState, 1);
+  }
+
+  void closeAsksOnlyWithDataAndCancelKeepsIt() {
+    AdjustmentWindow& empty = NewWindow();
+    empty.parentWidget()->close();
+    QVERIFY(interaction_->questions.isEmpty());
+    QCOMPARE(main_->AdjustmentWindows().size(), 0);
+
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {kPlanarExample};
+    ClickItem(window, kReadPlanar);
+    const size_t stations = window.Network().StationCount();
+    interaction_->confirmAnswers = {false};
+    window.parentWidget()->close();
+    QCOMPARE(interaction_->questions, QStringList({"是否关闭当前工程"}));
+    QCOMPARE(main_->AdjustmentWindows().size(), 1);
+    QCOMPARE(window.State().m_nXYState, 1);
+    QCOMPARE(window.Network().StationCount(), stations);
+    QVERIFY(window.Results().Model(ResultsView::kPointTable)->rowCount() > 0);
+
+    interaction_->confirmAnswers = {true};
+    window.parentWidget()->close();
+    QCOMPARE(interaction_->questions.size(), 2);
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+  }
+
+  void twoWindowsStayIndependent() {
+    AdjustmentWindow& first = NewWindow();
+    AdjustmentWindow& second = NewWindow();
+    QVERIFY(&first.Network() != &second.Network());
+    interaction_->openAnswers = {kPlanarExample};
+    ClickItem(first, kReadPlanar);
+    ClickItem(first, kApproxCoordinates);
+    QCOMPARE(first.State().m_nXYState, 2);
+    QCOMPARE(second.State().m_nXYState, 0);
+    QCOMPARE(second.Network().StationCount(), size_t(0));
+    QCOMPARE(FolderImages(second.NavBar(), 0), std::vector<int>({0, 9, 10, 3, 12, 13, 14, 7}));
+    QVERIFY(!second.Results().HasTable(ResultsView::kPointTable));
+    // The second window reads the levelling file on its own network.
+    interaction_->openAnswers = {kLevellingExample};
+    ClickItem(second, kReadLevelling);
+    QCOMPARE(second.State().m_nHState, 1);
+    QCOMPARE(first.State().m_nHState, 0);
+    QCOMPARE(second.Results().Model(ResultsView::kPointTable)->Headers()[3], QString("点位中误差"));
+    QCOMPARE(first.Results().Model(ResultsView::kPointTable)->Headers()[3], QString("MP(cm)"));
+  }
+
+  // A step runs off the GUI thread; its messages still come to the GUI
+  // thread, one box after the other, in the order the engine gave them.
+  void messagesOfAStepComeInOrderOnTheGuiThread() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1.5,3,2\nK1,100,100\nK1\nP1,l,0\nP2,l,90\n");
+    file.close();
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {path};
+    ClickItem(window, kReadPlanar);
+    QCOMPARE(interaction_->messages.size(), 2);
+    QVERIFY(interaction_->messages[0].contains("P1"));
+    QVERIFY(interaction_->messages[1].contains("P2"));
+    QVERIFY(interaction_->allOnGuiThread);
+    QVERIFY(!main_->Runner().Busy());
+  }
+
+  void typedCellsGoAtTheNextRefill() {
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {kPlanarExample};
+    ClickItem(window, kReadPlanar);
+    TableModel& points = *window.Results().Model(ResultsView::kPointTable);
+    const QString before = points.CellText(0, 1);
+    QVERIFY(points.setData(points.index(0, 1), "typed", Qt::EditRole));
+    QCOMPARE(points.CellText(0, 1), QString("typed"));
+    ClickItem(window, kApproxCoordinates);
+    QCOMPARE(points.CellText(0, 1), before);
+  }
+
+  void tablesButtonShowsTheTablesAgain() {
+    AdjustmentWindow& window = NewWindow();
+    interaction_->openAnswers = {kPlanarExample};
+    ClickItem(window, kReadPlanar);
+    ClickItem(window, kApproxCoordinates);
+    ClickItem(window, kPlot);
+    QVERIFY(window.State().m_bPlotMode);
+    QVERIFY(!window.Results().View(ResultsView::kPointTable)->isVisible());
+    window.Tools().actions().first()->trigger();  // "表格"
+    QVERIFY(!window.State().m_bPlotMode);
+    QVERIFY(window.Results().View(ResultsView::kPointTable)->isVisible());
+  }
+};
+
+}  // namespace
+
+QObject* NewWorkflowWindowTest() { return new WorkflowWindowTest; }
+
+#include "workflow_window_test.moc"
