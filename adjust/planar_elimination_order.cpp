@@ -126,8 +126,7 @@ std::vector<int> PlanarEliminationOrder(const CNetwork& network) {
       starts.push_back(static_cast<int>(neighbours.size()));
     }
   }
-  std::sort(dense.begin(), dense.end(),
-            [&](int a, int b) { return linked[a].size() < linked[b].size() || (linked[a].size() == linked[b].size() && a < b); });
+  std::stable_sort(dense.begin(), dense.end(), [&](int a, int b) { return linked[a].size() < linked[b].size(); });
   linked.clear();
 
   std::vector<int> order;
