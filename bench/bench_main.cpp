@@ -148,14 +148,14 @@ double GrowthExponent(const std::vector<std::pair<int, double>>& samples) {
 void PrintHeader(Kind kind) {
   if (kind != Kind::kLevelling) {
     std::cout << "\n| " << KindName(kind) << " points"
-              << " | unknowns | read | line check | approx | normals | solution | report | total s "
-                 "| peak MB | m0 ″ | iterations | RMS / max error mm | dense normals+solution s | dense peak MB "
+              << " | unknowns | read | approx | adjust | report | total s "
+                 "| peak MB | m0 ″ | iterations | RMS / max error mm | dense adjust s | dense peak MB "
                  "| dense / sparse |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   } else {
-    std::cout << "\n| levelling benchmarks | unknowns | read | approx | normals | solution | report | total s "
-                 "| peak MB | m0 mm | dense normals+solution s | dense peak MB | dense / sparse |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::cout << "\n| levelling benchmarks | unknowns | read | approx | adjust | report | total s "
+                 "| peak MB | m0 mm | dense adjust s | dense peak MB | dense / sparse |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   }
 }
 
@@ -169,9 +169,9 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
   if (c.kind != Kind::kLevelling)
     row += FormatInt(t.iterations) + " | " + FormatFixed(t.rmsError * 1000.0, 1) + " / " +
            FormatFixed(t.maxError * 1000.0, 1) + " | ";
-  const double solve = t.Seconds("normals") + t.Seconds("solution");
+  const double solve = t.Seconds("adjust");
   if (dense != nullptr && dense->ok) {
-    const double denseSolve = dense->times.Seconds("normals") + dense->times.Seconds("solution");
+    const double denseSolve = dense->times.Seconds("adjust");
     row += Seconds(denseSolve) + " | " + FormatFixed(dense->peakMb, 0) + " | " + FormatFixed(denseSolve / solve, 1) +
            " |";
   } else {
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
       const bool planar = c.kind == Kind::kPlanar;
       (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
       (planar ? planarSolves : levellingSolves)
-          .emplace_back(c.points, sparse.times.Seconds("normals") + sparse.times.Seconds("solution"));
+          .emplace_back(c.points, sparse.times.Seconds("adjust"));
     }
     std::filesystem::remove(data);
     std::filesystem::remove(truth);

@@ -6,20 +6,12 @@
 #include <functional>
 #include <iostream>
 
-#include "adjust/approx_coordinates.h"
-#include "adjust/approx_heights.h"
-#include "adjust/levelling_adjustment.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
-#include "core/launcher.h"
+#include "app/steps.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
 #include "export/report_writer.h"
-#include "input/levelling_reader.h"
-#include "input/line_check.h"
-#include "input/planar_reader.h"
 
 namespace varo::bench {
 
@@ -29,11 +21,6 @@ class CountingSink : public MessageSink {
  public:
   void Show(const std::string&) override { ++count; }
   int count = 0;
-};
-
-class NoLauncher : public Launcher {
- public:
-  void Open(const std::string&) override {}
 };
 
 class StepClock {
@@ -139,17 +126,12 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   StepClock clock(times);
   CNetwork network;
   CountingSink messages;
-  NoLauncher launcher;
-  clock.Run("read", [&] { ReadPlanarText(network, ReadFileText(dataPath)); });
-  clock.Run("line check", [&] { PointSummary(network, messages); });
-  clock.Run("approx", [&] {
-    ComputeApproxCoordinates(network);
-    TransformToKnownFrame(network, messages);
-    RestoreKnownCoordinates(network);
+  clock.Run("read", [&] {
+    ReadObservations(network, ObservationKind::kPlanar, ReadFileText(dataPath), messages, dataPath);
   });
-  clock.Run("normals", [&] { BuildPlanarNormals(network, messages, path); });
-  clock.Run("solution", [&] { SolvePlanar(network, messages); });
-  clock.Run("report", [&] { WriteReport(network, reportPath, launcher); });
+  clock.Run("approx", [&] { ApproximateCoordinates(network, messages); });
+  clock.Run("adjust", [&] { AdjustPlanar(network, messages, path); });
+  clock.Run("report", [&] { WriteReport(network, reportPath); });
   times.unknowns = network.planarSummary.unknowns - network.setCount;
   times.m0 = network.planarSummary.m0;
   times.messages = messages.count;
@@ -164,12 +146,12 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   StepClock clock(times);
   CNetwork network;
   CountingSink messages;
-  NoLauncher launcher;
-  clock.Run("read", [&] { ReadLevellingText(network, ReadFileText(dataPath)); });
-  clock.Run("approx", [&] { ComputeApproxHeights(network, messages); });
-  clock.Run("normals", [&] { BuildLevellingNormals(network, messages, path); });
-  clock.Run("solution", [&] { SolveLevelling(network, messages); });
-  clock.Run("report", [&] { WriteReport(network, reportPath, launcher); });
+  clock.Run("read", [&] {
+    ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath);
+  });
+  clock.Run("approx", [&] { ApproximateHeights(network, messages); });
+  clock.Run("adjust", [&] { AdjustLevelling(network, messages, path); });
+  clock.Run("report", [&] { WriteReport(network, reportPath); });
   times.unknowns = network.levellingSummary.unknowns;
   times.m0 = network.levellingSummary.m0;
   times.messages = messages.count;

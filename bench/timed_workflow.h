@@ -33,13 +33,14 @@ struct WorkflowTimes {
   static WorkflowTimes Parse(std::string_view text);
 };
 
-// Read, line check (point summary), approximate coordinates, normal
-// equations, solution with MP and error ellipses, HTML report.
+// The steps a window runs: read (with the line check), approximate
+// coordinates, adjust (normal equations, solution with MP and error
+// ellipses), then the HTML report.
 // With a truth, the adjusted coordinates are compared with it.
 WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path,
                                  const std::vector<TruePoint>& truth = {});
 
-// Read, approximate heights, normal equations, solution with MH, HTML report.
+// Read, approximate heights, adjust (with MH), HTML report.
 WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::string& reportPath, SolverPath path);
 
 }  // namespace varo::bench

@@ -42,8 +42,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.openExports = true;
       continue;
     }
-    if (arg != "--planar" && arg != "--levelling" && arg != "--pcy" && arg != "--until" && arg != "--report" &&
-        arg != "--graphic" && arg != "--excel" && arg != "--xlsx" && arg != "--cass") {
+    const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
+    if (!kind && arg != "--until" && arg != "--report" && arg != "--graphic" && arg != "--excel" && arg != "--xlsx" &&
+        arg != "--cass") {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -52,12 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = arg + " needs a value that is not empty";
       return std::nullopt;
     }
-    if (arg == "--planar") {
-      options.inputs.push_back({InputKind::kPlanar, *v});
-    } else if (arg == "--levelling") {
-      options.inputs.push_back({InputKind::kLevelling, *v});
-    } else if (arg == "--pcy") {
-      options.inputs.push_back({InputKind::kPingChaYi, *v});
+    if (kind) {
+      options.inputs.push_back({*kind, *v});
     } else if (arg == "--until") {
       if (*v == "read") {
         options.until = LastStep::kRead;
@@ -96,6 +93,7 @@ bool ExportsSpareInputs(const Options& options, std::string& error) {
   const std::pair<const char*, const std::string*> exports[] = {{"--report", &options.report},
                                                                 {"--graphic", &options.graphic},
                                                                 {"--excel", &options.excel},
+                                                                {"--xlsx", &options.xlsx},
                                                                 {"--cass", &options.cass}};
   for (const auto& [option, path] : exports) {
     if (path->empty()) continue;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/steps.h"
+
 namespace varo::cli {
 
-enum class InputKind { kPlanar, kLevelling, kPingChaYi };
-
 struct InputFile {
-  InputKind kind;
+  ObservationKind kind;
   std::string path;
 };
 

@@ -1,16 +1,15 @@
 #pragma once
-// A window without a screen: its dialogs answer with the paths varo-cli was
-// given, its messages go to stderr, and its tables are kept as text.
+// A window without a screen: varo-cli gives it its files by name, its
+// messages go to stderr, and it keeps the rough table as text.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/launcher.h"
+#include "app/workflow_window.h"
 #include "cli/progress_line.h"
-#include "core/launcher.h"
 #include "core/message_sink.h"
-#include "core/network.h"
-#include "core/result_tables.h"
-#include "core/workflow_window.h"
+#include "export/result_tables.h"
 
 namespace varo::cli {
 
@@ -38,51 +37,33 @@ class HeadlessWindow : public WorkflowWindow {
  public:
   explicit HeadlessWindow(bool launchExports) : messages_(progress_), launcher_(launchExports) {}
 
-  // The path the next open or save dialog answers with; the dialog consumes it.
-  void AnswerNextDialog(const std::string& path) { pendingPath_ = path; }
-  bool DialogAnswered() const { return !pendingPath_; }
   bool FileErrorSeen() const { return fileErrorSeen_; }
-
   ProgressLine& Progress() { return progress_; }
-  const std::string& PointHeader() const { return pointHeader_; }
+  const std::vector<std::string>& PointHeaders() const { return pointHeaders_; }
   const std::vector<TableRow>& PointRows() const { return pointRows_; }
+  const WindowDocument& Document() const { return document_; }
 
-  CNetwork& Network() override { return network_; }
-  const CNetwork& Network() const { return network_; }
-  WorkflowState& State() override { return state_; }
+  WindowDocument& Document() override { return document_; }
   MessageSink& Messages() override { return messages_; }
   Launcher& FileLauncher() override { return launcher_; }
-
-  void SetItemImage(int, int) override {}
+  void SetItemLook(int, ItemLook) override {}
   void RedrawNavBar() override {}
-  void SetupPointGrid(int cols, int rows, const std::string& header) override;
-  void FillPointGrid() override;
-  void ShowGrids() override;
-  void ShowResultTables() override;
-  void FillAdjustedTable() override;
-  void ShowPlot() override { state_.m_bPlotMode = true; }
+  void CreateTable(ResultTable table, const std::vector<std::string>& headers) override;
+  void FillTable(ResultTable table) override;
+  void ShowTables() override {}
+  void ShowPlot() override {}
   void ShowFileError(const std::string& message) override;
-
-  std::optional<std::string> AskOpenFile() override { return TakeAnswer(); }
-  std::optional<std::string> AskSaveFile(const SaveDialogRequest&) override { return TakeAnswer(); }
+  // varo-cli names every file; nothing asks for one.
+  std::optional<std::string> AskOpenFile() override { return std::nullopt; }
+  std::optional<std::string> AskSaveFile(const SaveDialogRequest&) override { return std::nullopt; }
 
  private:
-  std::optional<std::string> TakeAnswer();
-  void Repainted();
-
-  CNetwork network_;
-  WorkflowState state_;
+  WindowDocument document_;
   ProgressLine progress_;
   StderrSink messages_;
   DesktopLauncher launcher_;
-  std::optional<std::string> pendingPath_;
   bool fileErrorSeen_ = false;
-
-  bool hasPointGrid_ = false;
-  bool hasAdjustedTable_ = false;
-  bool hasDistanceTable_ = false;
-  bool hasLevellingTable_ = false;
-  std::string pointHeader_;
+  std::vector<std::string> pointHeaders_;
   std::vector<TableRow> pointRows_;
 };
 

@@ -1,7 +1,6 @@
 // varo-cli: the adjustment workflow without a window.
 #include <cmath>
 #include <csignal>
-#include <cstddef>
 #include <iostream>
 #include <new>
 #include <string>
@@ -12,7 +11,7 @@
 #include "cli/headless_window.h"
 #include "cli/results_printer.h"
 #include "core/text_codec.h"
-#include "core/workflow.h"
+#include "app/dispatcher.h"
 #include "export/export_temporaries.h"
 
 namespace varo::cli {
@@ -38,12 +37,6 @@ class ExitStatus {
   int code_ = kExitOk;
 };
 
-size_t ObservationCount(const CNetwork& network) {
-  size_t count = 0;
-  for (const CStation& s : network.Stations()) count += s.directions.size() + s.levellings.size();
-  return count;
-}
-
 // A track that was adjusted without a unit-weight standard error (the
 // system was singular or had no redundancy, or no frame could be found for
 // the approximation) or whose iteration did not converge: the engine has
@@ -52,28 +45,23 @@ bool AdjustmentFailed(const AdjustmentSummary& summary) {
   return summary.adjusted && (!std::isfinite(summary.m0) || !summary.converged);
 }
 
-int ReadItemFor(InputKind kind) {
-  switch (kind) {
-    case InputKind::kPlanar:
-      return kReadPlanar;
-    case InputKind::kLevelling:
-      return kReadLevelling;
-    default:
-      return kReadPingChaYi;
+// The progress line names the step by its navigation item.
+class Step {
+ public:
+  Step(HeadlessWindow& window, int folder, int item) : window_(window) {
+    window_.Progress().Begin(ItemText(folder, item));
   }
-}
+  ~Step() { window_.Progress().End(); }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
 
-const char* StepName(int folder, int item) {
-  static const char* const kComputation[] = {"平面读入", "近似坐标", "平面解算", "高程读入",
-                                             "近似高程", "高程解算", "平面展绘", "读平差易数据"};
-  static const char* const kOutput[] = {"WORD输出", "网页输出", "EXCEL输出", "CASS坐标文件", "图形输出"};
-  return folder == kComputationFolder ? kComputation[item] : kOutput[item];
-}
+ private:
+  HeadlessWindow& window_;
+};
 
 void Click(HeadlessWindow& window, int folder, int item) {
-  window.Progress().Begin(StepName(folder, item));
+  const Step step(window, folder, item);
   OnNavItemClick(window, folder, item);
-  window.Progress().End();
 }
 
 int Run(const Options& options) {
@@ -81,29 +69,32 @@ int Run(const Options& options) {
     std::cerr << "varo-cli: iconv cannot convert " << converter
               << ": text of the files is read as U+FFFD and written as \"?\"\n";
   HeadlessWindow window(options.openExports);
-  const WorkflowState& state = window.State();
+  const WindowDocument& document = window.Document();
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
-    const WorkflowState before = state;
-    const size_t observationsBefore = ObservationCount(window.Network());
-    window.AnswerNextDialog(input.path);
-    Click(window, kComputationFolder, ReadItemFor(input.kind));
-    if (window.FileErrorSeen()) return kExitFile;
-    if (!window.DialogAnswered()) {
-      std::cerr << "varo-cli: " << input.path
-                << " was not read: a window reads one planar and one levelling file, and third-party data "
-                   "only while one of its tracks is still empty\n";
-      return kExitUsage;
+    ReadOutcome outcome;
+    {
+      const Step step(window, kComputationFolder, ReadingItem(input.kind));
+      outcome = ReadObservationFile(window, input.kind, input.path);
     }
-    if (ObservationCount(window.Network()) != observationsBefore) continue;
-    // Nothing observed was added: the reader refused the file (no track
-    // moved on), or the file holds no observations.
-    if (state.m_nXYState == before.m_nXYState && state.m_nHState == before.m_nHState) {
-      std::cerr << "varo-cli: " << input.path << ": the file was refused and nothing of it was read\n";
-      status.Note(kExitRefused);
-    } else {
-      std::cerr << "varo-cli: " << input.path << ": the file holds no observations\n";
-      status.Note(kExitNoObservations);
+    switch (outcome) {
+      case ReadOutcome::kRead:
+        break;
+      case ReadOutcome::kCannotOpen:
+        return kExitFile;
+      case ReadOutcome::kNotReady:
+        std::cerr << "varo-cli: " << input.path
+                  << " was not read: a window reads one planar and one levelling file, and third-party data "
+                     "only while one of its tracks is still empty\n";
+        return kExitUsage;
+      case ReadOutcome::kRefused:
+        std::cerr << "varo-cli: " << input.path << ": the file was refused and nothing of it was read\n";
+        status.Note(kExitRefused);
+        break;
+      case ReadOutcome::kNoObservations:
+        std::cerr << "varo-cli: " << input.path << ": the file holds no observations\n";
+        status.Note(kExitNoObservations);
+        break;
     }
   }
 
@@ -116,7 +107,7 @@ int Run(const Options& options) {
 
   struct Export {
     const std::string& path;
-    int item;
+    OutputItem item;
   };
   const bool wordReport = options.report.size() >= 4 && options.report.ends_with(".doc");
   const Export exports[] = {{options.report, wordReport ? kWordReport : kWebReport},
@@ -126,16 +117,16 @@ int Run(const Options& options) {
                             {options.graphic, kGraphic}};
   for (const Export& e : exports) {
     if (e.path.empty()) continue;
-    if (state.m_nXYState == 0 && state.m_nHState == 0) {
+    if (!document.HoldsData()) {
       std::cerr << "varo-cli: " << e.path << " was not written: no data were read\n";
       continue;
     }
-    window.AnswerNextDialog(e.path);
-    Click(window, kOutputFolder, e.item);
+    const Step step(window, kOutputFolder, e.item);
+    WriteOutput(window, e.item, e.path);
   }
 
-  PrintResults(std::cout, window, state);
-  const CNetwork& network = window.Network();
+  PrintResults(std::cout, window);
+  const CNetwork& network = document.network;
   if (AdjustmentFailed(network.planarSummary) || AdjustmentFailed(network.levellingSummary))
     status.Note(kExitNotAdjusted);
   return status.Code(window.FileErrorSeen());

@@ -10,7 +10,7 @@ namespace varo::cli {
 
 ProgressLine::ProgressLine() : enabled_(isatty(STDERR_FILENO) == 1) {}
 
-void ProgressLine::Begin(const char* what) {
+void ProgressLine::Begin(std::string_view what) {
   start_ = std::chrono::steady_clock::now();
   if (!enabled_) return;
   std::cerr << "varo-cli: " << what << "…" << std::flush;

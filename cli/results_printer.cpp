@@ -15,15 +15,8 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void PrintHeader(std::ostream& out, std::string_view header) {
-  bool first = true;
-  while (true) {
-    const size_t comma = header.find(',');
-    out << (first ? "" : "\t") << Trimmed(header.substr(0, comma));
-    first = false;
-    if (comma == std::string_view::npos) break;
-    header.remove_prefix(comma + 1);
-  }
+void PrintHeader(std::ostream& out, const std::vector<std::string>& headers) {
+  for (size_t i = 0; i < headers.size(); ++i) out << (i == 0 ? "" : "\t") << Trimmed(headers[i]);
   out << '\n';
 }
 
@@ -38,17 +31,18 @@ void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary&
 
 }  // namespace
 
-void PrintResults(std::ostream& out, const HeadlessWindow& window, const WorkflowState& state) {
-  PrintHeader(out, window.PointHeader());
+void PrintResults(std::ostream& out, const HeadlessWindow& window) {
+  PrintHeader(out, window.PointHeaders());
   for (const TableRow& row : window.PointRows()) {
     for (size_t i = 0; i < row.cells.size(); ++i)
       out << (i == 0 ? "" : "\t") << row.cells[i] << (row.given[i] ? "*" : "");
     out << '\n';
   }
-  const CNetwork& network = window.Network();
-  if (state.m_nXYState == 3)
+  const WindowDocument& document = window.Document();
+  const CNetwork& network = document.network;
+  if (document.planar == TrackState::kAdjusted)
     PrintSummary(out, "平面网平差", network.planarSummary, Fixed3(network.planarSummary.m0) + "″");
-  if (state.m_nHState == 3)
+  if (document.levelling == TrackState::kAdjusted)
     PrintSummary(out, "水准网平差", network.levellingSummary, Fixed3(network.levellingSummary.m0 * 1000) + "mm");
 }
 

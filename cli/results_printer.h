@@ -7,6 +7,6 @@ namespace varo::cli {
 
 // The rough results table, tab-separated, name first; given values carry a
 // trailing "*" (red in the window). Then one line per adjusted track.
-void PrintResults(std::ostream& out, const HeadlessWindow& window, const WorkflowState& state);
+void PrintResults(std::ostream& out, const HeadlessWindow& window);
 
 }  // namespace varo::cli

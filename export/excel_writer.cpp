@@ -17,7 +17,7 @@ constexpr std::string_view kLineEnd = "\n";
 std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
-IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& launcher) {
+IoStatus WriteExcel(const CNetwork& network, const std::string& path) {
   ExportFile file(path);
   file.Put(kHeader);
   file.Put(kLineEnd);
@@ -25,9 +25,7 @@ IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& 
     file.Put(NeutralName(s.name) + "\t" + Value(s.coord.x) + "\t" + Value(s.coord.y) + "\t" + Value(s.coord.h));
     file.Put(kLineEnd);
   }
-  IoStatus status = file.Commit();
-  if (status) launcher.Open(path);
-  return status;
+  return file.Commit();
 }
 
 }  // namespace varo

@@ -2,15 +2,13 @@
 #include <string>
 
 #include "core/io_status.h"
-#include "core/launcher.h"
 #include "core/network.h"
 
 namespace varo {
 
 // Writes a tab-separated table of every station's name, X, Y and height for a
-// spreadsheet program (plain text under an .xls name), and opens it with the
-// launcher once it is completely written. Names are written as
+// spreadsheet program (plain text under an .xls name). Names are written as
 // export/neutral_name.h says.
-IoStatus WriteExcel(const CNetwork& network, const std::string& path, Launcher& launcher);
+IoStatus WriteExcel(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

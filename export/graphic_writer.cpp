@@ -8,7 +8,7 @@
 
 namespace varo {
 
-IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& launcher) {
+IoStatus WriteGraphic(CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
@@ -19,9 +19,7 @@ IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& laun
     WriteNetworkImage(network, file);
   }
   file.Put(HtmlPageTail());
-  IoStatus status = file.Commit();
-  if (status) launcher.Open(path);
-  return status;
+  return file.Commit();
 }
 
 }  // namespace varo

@@ -2,14 +2,12 @@
 #include <string>
 
 #include "core/io_status.h"
-#include "core/launcher.h"
 #include "core/network.h"
 
 namespace varo {
 
 // Writes the network drawing as a page of its own — in VML under a .doc name,
-// in SVG under any other — and opens it with the launcher once it is
-// completely written. Sets the stations' plot positions.
-IoStatus WriteGraphic(CNetwork& network, const std::string& path, Launcher& launcher);
+// in SVG under any other. Sets the stations' plot positions.
+IoStatus WriteGraphic(CNetwork& network, const std::string& path);
 
 }  // namespace varo

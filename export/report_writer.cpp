@@ -148,7 +148,7 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 
 }  // namespace
 
-IoStatus WriteReport(CNetwork& network, const std::string& path, Launcher& launcher) {
+IoStatus WriteReport(CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
@@ -166,9 +166,7 @@ IoStatus WriteReport(CNetwork& network, const std::string& path, Launcher& launc
     WriteNetworkImage(network, file);
   }
   file.Put(HtmlPageTail());
-  IoStatus status = file.Commit();
-  if (status) launcher.Open(path);
-  return status;
+  return file.Commit();
 }
 
 }  // namespace varo

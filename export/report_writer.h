@@ -2,19 +2,17 @@
 #include <string>
 
 #include "core/io_status.h"
-#include "core/launcher.h"
 #include "core/network.h"
 
 namespace varo {
 
 // Writes the adjustment report — the title, the tables of control point
 // coordinates, point errors, distance observations and levelling lines, and
-// the network drawing below them — as one HTML page, and opens it with the
-// launcher once it is completely written. Under a .doc name (for a word
-// processor) the drawing is VML; under any other name (for a browser) it is
-// SVG. The report shows
+// the network drawing below them — as one HTML page. Under a .doc name (for a
+// word processor) the drawing is VML; under any other name (for a browser) it
+// is SVG. The report shows
 // what the model holds now, adjusted or not; it sets the stations' plot
 // positions and changes nothing else.
-IoStatus WriteReport(CNetwork& network, const std::string& path, Launcher& launcher);
+IoStatus WriteReport(CNetwork& network, const std::string& path);
 
 }  // namespace varo

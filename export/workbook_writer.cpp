@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/number_text.h"
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 #include "export/export_file.h"
 #include "export/scratch_folder.h"
 
@@ -143,8 +143,7 @@ bool IsWorkbookName(std::string_view path) {
                     [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
 }
 
-IoStatus WriteWorkbook(CNetwork& network, const std::string& path, Launcher& launcher) {
-  // The tables first: building them puts the station list in their order.
+IoStatus WriteWorkbook(const CNetwork& network, const std::string& path) {
   const std::vector<TableRow> points = BuildPointRows(network);
   const std::vector<TableRow> distances = BuildDistanceRows(network);
   const std::vector<TableRow> levellings = BuildLevellingRows(network);
@@ -174,9 +173,7 @@ IoStatus WriteWorkbook(CNetwork& network, const std::string& path, Launcher& lau
   if (!ReadBytes(bookPath, bytes)) return IoStatus::CannotWrite(path, std::strerror(errno));
   ExportFile file(path, ExportFile::Content::kBytes);
   file.Put(bytes);
-  IoStatus status = file.Commit();
-  if (status) launcher.Open(path);
-  return status;
+  return file.Commit();
 }
 
 }  // namespace varo

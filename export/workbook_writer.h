@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/io_status.h"
-#include "core/launcher.h"
 #include "core/network.h"
 
 namespace varo {
@@ -14,10 +13,9 @@ namespace varo {
 // when they have rows. Cells hold the values the tables print: numbers as
 // numbers shown with three decimals (azimuth corrections as whole seconds),
 // names and angles as text, and a value that is not a number as the text the
-// table shows; given values are red, as in the tables. Like the tables, it
-// puts the station list known-first. Opens the file with the launcher once it
-// is completely written.
-IoStatus WriteWorkbook(CNetwork& network, const std::string& path, Launcher& launcher);
+// table shows; given values are red, as in the tables, and the rows come in
+// the tables' order.
+IoStatus WriteWorkbook(const CNetwork& network, const std::string& path);
 
 // Whether a spreadsheet export under this name is a workbook: it ends in
 // ".xlsx", in any case. Any other name gets the tab-separated table.

@@ -13,36 +13,22 @@
 #include <string>
 #include <string_view>
 
-#include "adjust/approx_coordinates.h"
-#include "adjust/approx_heights.h"
-#include "adjust/levelling_adjustment.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
 #include "adjust/solver_path.h"
-#include "adjust/unplaced_points.h"
-#include "core/launcher.h"
+#include "app/steps.h"
 #include "core/network.h"
-#include "core/result_tables.h"
 #include "core/text_codec.h"
 #include "export/cass_writer.h"
 #include "export/excel_writer.h"
 #include "export/graphic_writer.h"
 #include "export/report_writer.h"
+#include "export/result_tables.h"
 #include "export/workbook_writer.h"
 #include "fuzz/fuzz_reader.h"
-#include "input/levelling_reader.h"
-#include "input/pingchayi_reader.h"
-#include "input/planar_reader.h"
 
 namespace {
 
 // Small networks reach every step; large ones only make each run slow.
 constexpr size_t kLargestInput = 4096;
-
-class NoLauncher : public varo::Launcher {
- public:
-  void Open(const std::string&) override {}
-};
 
 // One folder for the whole run, removed at exit.
 const std::filesystem::path& ExportFolder() {
@@ -68,58 +54,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CNetwork network;
   fuzz::DiscardSink messages;
-  bool planar = false;
-  bool levelling = false;
+  TracksRead read;
+  const auto readFile = [&](ObservationKind kind, std::string_view text, std::string_view name) {
+    const TracksRead file = ReadObservations(network, kind, Decode(text), messages, name);
+    read.planar = read.planar || file.planar;
+    read.levelling = read.levelling || file.levelling;
+  };
   switch (mode & 3) {
     case 0:
-      planar = ReadPlanarText(network, Decode(bytes), messages, "p.txt");
+      readFile(ObservationKind::kPlanar, bytes, "p.txt");
       break;
     case 1:
-      ReadLevellingText(network, Decode(bytes), messages, "h.txt");
-      levelling = true;
+      readFile(ObservationKind::kLevelling, bytes, "h.txt");
       break;
-    case 2: {
-      const int format = ReadPingChaYiText(network, Decode(bytes), messages, "d.txt");
-      planar = format == kPingChaYiPlanar || format == kPingChaYiBoth;
-      levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
+    case 2:
+      readFile(ObservationKind::kPingChaYi, bytes, "d.txt");
       break;
-    }
     default: {
       const size_t split = std::min(bytes.find('\0'), bytes.size());
-      planar = ReadPlanarText(network, Decode(bytes.substr(0, split)), messages, "p.txt");
-      ReadLevellingText(network, Decode(bytes.substr(std::min(split + 1, bytes.size()))), messages, "h.txt");
-      levelling = true;
+      readFile(ObservationKind::kPlanar, bytes.substr(0, split), "p.txt");
+      readFile(ObservationKind::kLevelling, bytes.substr(std::min(split + 1, bytes.size())), "h.txt");
       break;
     }
   }
-  PointSummary(network, messages);
-
-  if (planar) {
-    ComputeApproxCoordinates(network);
-    TransformToKnownFrame(network, messages);
-    RestoreKnownCoordinates(network);
-    ReportUnlocatedPoints(network, messages);
-    BuildPlanarNormals(network, messages, path);
-    SolvePlanar(network, messages);
+  if (read.planar) {
+    ApproximateCoordinates(network, messages);
+    AdjustPlanar(network, messages, path);
   }
-  if (levelling) {
-    ComputeApproxHeights(network, messages);
-    ReportUnheightedPoints(network, messages);
-    BuildLevellingNormals(network, messages, path);
-    SolveLevelling(network, messages);
+  if (read.levelling) {
+    ApproximateHeights(network, messages);
+    AdjustLevelling(network, messages, path);
   }
-  BuildPointRows(network);
-  BuildAdjustedRows(network);
-  BuildDistanceRows(network);
-  BuildLevellingRows(network);
+  for (const ResultTable table :
+       {ResultTable::kAdjusted, ResultTable::kPoint, ResultTable::kDistance, ResultTable::kLevelling})
+    BuildTableRows(table, network);
 
-  NoLauncher launcher;
   const std::filesystem::path& folder = ExportFolder();
-  WriteReport(network, (folder / "report.htm").string(), launcher);
-  WriteReport(network, (folder / "report.doc").string(), launcher);
-  WriteGraphic(network, (folder / "graphic.htm").string(), launcher);
-  WriteExcel(network, (folder / "table.xls").string(), launcher);
-  WriteWorkbook(network, (folder / "table.xlsx").string(), launcher);
+  WriteReport(network, (folder / "report.htm").string());
+  WriteReport(network, (folder / "report.doc").string());
+  WriteGraphic(network, (folder / "graphic.htm").string());
+  WriteExcel(network, (folder / "table.xls").string());
+  WriteWorkbook(network, (folder / "table.xlsx").string());
   WriteCass(network, (folder / "points.dat").string());
   // Removed again: an export that replaces a file waits for the disk.
   for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());

@@ -32,14 +32,12 @@ TEST(WriteExcel, TabSeparatedColumnsUnderAGbkHeader) {
   CStation& a1 = *network.GetPlanarStation("A1", true);
   a1.coord.Set(3000000.1234, 500000.5, 12.3456);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("a1.xls");
-  ASSERT_TRUE(WriteExcel(network, path, launcher));
+  ASSERT_TRUE(WriteExcel(network, path));
   // 点名, X坐标, Y坐标, 高程 in GBK.
   EXPECT_EQ(ReadBytes(path),
             "\xB5\xE3\xC3\xFB\tX\xD7\xF8\xB1\xEA\tY\xD7\xF8\xB1\xEA\t\xB8\xDF\xB3\xCC\r\n"
             "A1\t3000000.123\t500000.500\t12.346\r\n");
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
 }
 
 TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
@@ -52,9 +50,8 @@ TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
   network.GetPlanarStation("P9", false);
   network.locatedCount = 4;
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
             "5\n"
             "K1,131100,1000.000,1000.000,50.000\n"
@@ -81,9 +78,8 @@ TEST(CoordinateWriters, AValueThatCouldNotBeComputedIsLeftEmpty) {
   p.hasApproxXY = true;
   p.coord.Set(nan, std::numeric_limits<double>::infinity(), 1.5);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "2\nK,131100,20.000,10.000,5.000\nP,131100,,,1.500\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\nK\t10.000\t20.000\t5.000\nP\t\t\t1.500\n");
 }
@@ -92,9 +88,8 @@ TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
   CNetwork network;
   network.GetPlanarStation("A&<B>\"", true);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
   EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "1\r\nA&<B>\",131100,0.000,0.000,0.000\r\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
             "点名\tX坐标\tY坐标\t高程\nA&<B>\"\t0.000\t0.000\t0.000\n");
@@ -121,9 +116,8 @@ TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
     CNetwork network;
     network.GetPlanarStation(c.name, false)->hasApproxXY = true;  // located, so the CASS file lists it
     test::TempDir dir;
-    test::RecordingLauncher launcher;
     ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-    ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+    ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
     EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "1\n" + std::string(c.written) + ",131100,0.000,0.000,0.000\n")
         << c.name;
     EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
@@ -135,9 +129,8 @@ TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
 TEST(CoordinateWriters, NetworkWithoutStationsHasHeadersOnly) {
   CNetwork network;
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls"), launcher));
+  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
   EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "0\r\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\n");
 }

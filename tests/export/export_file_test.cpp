@@ -287,16 +287,14 @@ TEST(ExportFile, OpenPipeNamedThroughProcIsWrittenInto) {
 // Every writer, when its file cannot be written.
 class ExportFailure : public testing::TestWithParam<test::ExportWriter> {};
 
-TEST_P(ExportFailure, MissingFolderIsReportedAndNothingIsOpened) {
+TEST_P(ExportFailure, MissingFolderIsReported) {
   CNetwork network;
   test::BuildSampleNetwork(network);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("missing/out.htm");
-  const IoStatus status = GetParam().write(network, path, launcher);
+  const IoStatus status = GetParam().write(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
-  EXPECT_TRUE(launcher.opened.empty());
   EXPECT_TRUE(FolderEntries(dir.Path("")).empty());
 }
 
@@ -304,13 +302,11 @@ TEST_P(ExportFailure, FolderInTheTargetsPlaceStaysAndNothingIsLeftBehind) {
   CNetwork network;
   test::BuildSampleNetwork(network);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("out.htm");
   fs::create_directory(path);
-  const IoStatus status = GetParam().write(network, path, launcher);
+  const IoStatus status = GetParam().write(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：Is a directory");
-  EXPECT_TRUE(launcher.opened.empty());
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
 }
@@ -320,9 +316,8 @@ enum ChildResult {
   kAsExpected = 0,
   kReportedSuccess = 1,
   kWrongMessage = 2,
-  kLaunched = 3,
-  kNoLimit = 4,
-  kPrivilegesKept = 5,
+  kNoLimit = 3,
+  kPrivilegesKept = 4,
 };
 
 // Runs body in a child process and returns its exit code (128 + signal when
@@ -374,14 +369,12 @@ TEST(ExportFile, FileKeepsItsOwnerWhoeverWritesIt) {
   EXPECT_EQ(FolderEntries(dir.Path("")).size(), 2u);
 }
 
-// Writes with writer and tells whether it failed as expected: the reason,
-// the file named, nothing opened.
+// Writes with writer and tells whether it failed as expected: the reason
+// and the file named.
 int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path, int error) {
-  test::RecordingLauncher launcher;
-  const IoStatus status = writer.write(network, path, launcher);
+  const IoStatus status = writer.write(network, path);
   if (status) return kReportedSuccess;
   if (status.message != "无法写入文件“" + path + "”：" + std::strerror(error)) return kWrongMessage;
-  if (!launcher.opened.empty()) return kLaunched;
   return kAsExpected;
 }
 
@@ -389,7 +382,7 @@ int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::st
 // past 4 KiB, write() fails with EFBIG (SIGXFSZ ignored), as it would with
 // ENOSPC on a full disk. The network is large enough that the report fails
 // in the middle of the text and the CASS file when its last block is written.
-TEST_P(ExportFailure, FailedWriteKeepsTheOldFileAndOpensNothing) {
+TEST_P(ExportFailure, FailedWriteKeepsTheOldFile) {
   constexpr rlim_t kFileSizeLimitBytes = 4096;
   CNetwork network;
   CStation& hub = test::AddLocated(network, "P0", 0, 0, true);
@@ -465,8 +458,7 @@ TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   CNetwork network;
   test::BuildSampleNetwork(network);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
-  ASSERT_TRUE(GetParam().write(network, dir.Path("elsewhere.htm"), launcher));
+  ASSERT_TRUE(GetParam().write(network, dir.Path("elsewhere.htm")));
   const std::string expected = ReadBytes(dir.Path("elsewhere.htm"));
   fs::remove(dir.Path("elsewhere.htm"));
   const std::string path = dir.Write("out.htm", kOldContent);
@@ -476,8 +468,7 @@ TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   const int verdict = ExitCodeOfChild([&] {
     constexpr uid_t kNobody = 65534;
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
-    test::RecordingLauncher childLauncher;
-    return GetParam().write(network, path, childLauncher) ? int{kAsExpected} : int{kWrongMessage};
+    return GetParam().write(network, path) ? int{kAsExpected} : int{kWrongMessage};
   });
   EXPECT_EQ(verdict, kAsExpected);
   EXPECT_EQ(ReadBytes(path), expected);

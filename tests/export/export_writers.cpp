@@ -13,19 +13,16 @@ namespace varo::test {
 
 namespace {
 
-IoStatus Excel(CNetwork& network, const std::string& path, Launcher& launcher) {
-  return WriteExcel(network, path, launcher);
-}
-
-IoStatus Cass(CNetwork& network, const std::string& path, Launcher&) { return WriteCass(network, path); }
+IoStatus Excel(CNetwork& network, const std::string& path) { return WriteExcel(network, path); }
+IoStatus Cass(CNetwork& network, const std::string& path) { return WriteCass(network, path); }
 
 }  // namespace
 
 const ExportWriter kExportWriters[4] = {
-    {"Report", WriteReport, true},
-    {"Graphic", WriteGraphic, true},
-    {"Excel", Excel, true},
-    {"Cass", Cass, false},
+    {"Report", WriteReport},
+    {"Graphic", WriteGraphic},
+    {"Excel", Excel},
+    {"Cass", Cass},
 };
 
 std::string ReadExportText(const std::string& path) {

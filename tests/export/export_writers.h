@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "core/io_status.h"
-#include "core/launcher.h"
 #include "core/network.h"
 
 namespace varo::test {
 
 struct ExportWriter {
   const char* name;
-  IoStatus (*write)(CNetwork& network, const std::string& path, Launcher& launcher);
-  bool launches;  // whether a written file is opened
+  IoStatus (*write)(CNetwork& network, const std::string& path);
 };
 
 extern const ExportWriter kExportWriters[4];

@@ -25,13 +25,11 @@ TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
   test::BuildSampleNetwork(network);
   network.locatedCount = 4;
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path(GetParam().file);
-  const IoStatus status = writer.write(network, path, launcher);
+  const IoStatus status = writer.write(network, path);
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(test::TestDataPath(std::string("export/") + GetParam().file)));
   test::ReadExportText(path);  // CR LF everywhere
-  EXPECT_EQ(launcher.opened, writer.launches ? std::vector<std::string>{path} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, GoldenFile,

@@ -14,7 +14,7 @@
 #include "adjust/approx_coordinates.h"
 #include "adjust/planar_normals.h"
 #include "adjust/planar_solution.h"
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 #include "export/data_url_sink.h"
 #include "export/drawing_markup.h"
 #include "export/network_vml.h"
@@ -153,7 +153,7 @@ void AdjustedPlanarExample(CNetwork& network) {
   test::RecordingSink messages;
   ASSERT_TRUE(ReadPlanarFile(network, test::ExamplePath("导线网.txt")));
   PointSummary(network, messages);
-  BuildPointRows(network);
+  PutStationsInTableOrder(network);
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);

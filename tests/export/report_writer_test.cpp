@@ -32,11 +32,9 @@ constexpr char kLevellingCaption[] = "[高程平差结果表]";
 // the drawing is VML, under any other SVG.
 std::string Report(CNetwork& network, const std::string& name = "report.htm") {
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path(name);
-  const IoStatus status = WriteReport(network, path, launcher);
+  const IoStatus status = WriteReport(network, path);
   EXPECT_TRUE(status) << status.message;
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
   return ReadExportText(path);
 }
 

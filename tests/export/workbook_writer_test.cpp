@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 #include "sample_network.h"
 #include "support/test_support.h"
 
@@ -48,18 +48,16 @@ void BuildNetwork(CNetwork& network) {
   test::AddLocated(network, "Q\"1,", -0.0004, 12.3456, false);  // CSV's quote and separator in a name
 }
 
-TEST(WriteWorkbook, IsAZipArchiveThatIsOpenedOnceWritten) {
+TEST(WriteWorkbook, IsAZipArchive) {
   CNetwork network;
   BuildNetwork(network);
   test::TempDir dir;
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("成果.xlsx");
-  const IoStatus status = WriteWorkbook(network, path, launcher);
+  const IoStatus status = WriteWorkbook(network, path);
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "PK\x03\x04");
-  EXPECT_EQ(launcher.opened, std::vector<std::string>{path});
   // The library's own files are gone.
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
 }
@@ -70,12 +68,10 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
   test::TempDir dir;
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("missing/成果.xlsx");
-  const IoStatus status = WriteWorkbook(network, path, launcher);
+  const IoStatus status = WriteWorkbook(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
-  EXPECT_TRUE(launcher.opened.empty());
   EXPECT_TRUE(fs::is_empty(dir.Path("")));
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
 }
@@ -158,9 +154,8 @@ TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
   CNetwork network;
   BuildNetwork(network);
   test::TempDir dir;
-  test::RecordingLauncher launcher;
   const std::string path = dir.Path("book.xlsx");
-  ASSERT_TRUE(WriteWorkbook(network, path, launcher));
+  ASSERT_TRUE(WriteWorkbook(network, path));
 
   const std::string command =
       soffice + " -env:UserInstallation=file://" + dir.Path("profile") +

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/launcher.h"
 #include "core/message_sink.h"
 
 namespace varo::test {
@@ -13,12 +12,6 @@ class RecordingSink : public MessageSink {
  public:
   void Show(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> messages;
-};
-
-class RecordingLauncher : public Launcher {
- public:
-  void Open(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
 };
 
 // A file in a fresh temporary folder that is removed with the object.

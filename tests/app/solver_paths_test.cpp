@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/approx_coordinates.h"
-#include "adjust/approx_heights.h"
 #include "adjust/levelling_adjustment.h"
 #include "adjust/packed_solver.h"
 #include "adjust/planar_elimination_order.h"
@@ -23,17 +21,13 @@
 #include "adjust/planar_solution.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
+#include "app/steps.h"
 #include "bench/network_generator.h"
-#include "core/launcher.h"
-#include "core/result_tables.h"
 #include "core/text_codec.h"
 #include "export/cass_writer.h"
 #include "export/excel_writer.h"
 #include "export/report_writer.h"
-#include "input/levelling_reader.h"
-#include "input/line_check.h"
-#include "input/pingchayi_reader.h"
-#include "input/planar_reader.h"
+#include "export/result_tables.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -51,10 +45,8 @@ constexpr int kPlanarPoints[] = {60, 400, 1000};
 constexpr int kLevellingBenchmarks[] = {300, 800};
 #endif
 
-enum class Kind { kPlanar, kLevelling, kPingChaYi };
-
 struct DataFile {
-  Kind kind;
+  ObservationKind kind;
   std::string text;  // UTF-8
 };
 
@@ -66,54 +58,31 @@ std::string FileText(const std::string& path) {
 }
 
 // One window's network taken through the workflow's steps, the normal
-// equations stored and solved on the given path. The point grid is filled
-// after each step as the window fills it, since that orders the stations.
+// equations stored and solved on the given path. The adjustment is taken
+// in its two halves, so that the normal equations of the two paths can be
+// compared before they are solved.
 class WindowRun {
  public:
   WindowRun(const std::vector<DataFile>& files, SolverPath path) : path_(path) {
     network.title = "网";
     for (const DataFile& file : files) {
-      switch (file.kind) {
-        case Kind::kPlanar:
-          ReadPlanarText(network, file.text);
-          PointSummary(network, messages);
-          planar = true;
-          break;
-        case Kind::kLevelling:
-          ReadLevellingText(network, file.text);
-          levelling = true;
-          break;
-        case Kind::kPingChaYi: {
-          const int format = ReadPingChaYiText(network, file.text, messages);
-          planar |= format == kPingChaYiPlanar || format == kPingChaYiBoth;
-          levelling |= format == kPingChaYiLevelling || format == kPingChaYiBoth;
-          PointSummary(network, messages);
-          break;
-        }
-      }
-      BuildPointRows(network);
+      const TracksRead read = ReadObservations(network, file.kind, file.text, messages, "f.txt");
+      planar = planar || read.planar;
+      levelling = levelling || read.levelling;
     }
-    if (planar) {
-      ComputeApproxCoordinates(network);
-      TransformToKnownFrame(network, messages);
-      RestoreKnownCoordinates(network);
-      BuildPointRows(network);
-    }
-    if (levelling) {
-      ComputeApproxHeights(network, messages);
-      BuildPointRows(network);
-    }
+    if (planar) ApproximateCoordinates(network, messages);
+    if (levelling) ApproximateHeights(network, messages);
   }
 
   void BuildPlanar() { BuildPlanarNormals(network, messages, path_); }
   void SolvePlanarNetwork() {
     SolvePlanar(network, messages);
-    BuildPointRows(network);
+    PutStationsInTableOrder(network);
   }
   void BuildLevelling() { BuildLevellingNormals(network, messages, path_); }
   void SolveLevellingNetwork() {
     SolveLevelling(network, messages);
-    BuildPointRows(network);
+    PutStationsInTableOrder(network);
   }
 
   CNetwork network;
@@ -203,16 +172,14 @@ std::vector<std::vector<std::string>> Cells(const std::vector<TableRow>& rows) {
   return cells;
 }
 
-std::string Export(IoStatus (*write)(const CNetwork&, const std::string&, Launcher&), const CNetwork& network,
+std::string Export(IoStatus (*write)(const CNetwork&, const std::string&), const CNetwork& network,
                    const std::string& path) {
-  test::RecordingLauncher launcher;
-  EXPECT_TRUE(write(network, path, launcher));
+  EXPECT_TRUE(write(network, path));
   return test::ReadBytes(path);
 }
 
 std::string Report(CNetwork& network, const std::string& path) {
-  test::RecordingLauncher launcher;
-  EXPECT_TRUE(WriteReport(network, path, launcher));
+  EXPECT_TRUE(WriteReport(network, path));
   return test::ReadBytes(path);
 }
 
@@ -274,7 +241,7 @@ void ExpectPathsAgree(const std::vector<DataFile>& files) {
 
 struct FileCase {
   const char* name;
-  std::vector<std::pair<Kind, std::string>> files;  // kind, path
+  std::vector<std::pair<ObservationKind, std::string>> files;  // kind, path
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
@@ -290,15 +257,15 @@ TEST_P(BundledFiles, SparsePathAgreesWithThePackedOne) {
 INSTANTIATE_TEST_SUITE_P(
     ExamplesAndFixtures, BundledFiles,
     testing::Values(
-        FileCase{"PlanarExample", {{Kind::kPlanar, test::ExamplePath("导线网.txt")}}},
-        FileCase{"LevellingExample", {{Kind::kLevelling, test::ExamplePath("水准网.txt")}}},
-        FileCase{"PingChaYiExample", {{Kind::kPingChaYi, test::ExamplePath("平差易数据.txt")}}},
+        FileCase{"PlanarExample", {{ObservationKind::kPlanar, test::ExamplePath("导线网.txt")}}},
+        FileCase{"LevellingExample", {{ObservationKind::kLevelling, test::ExamplePath("水准网.txt")}}},
+        FileCase{"PingChaYiExample", {{ObservationKind::kPingChaYi, test::ExamplePath("平差易数据.txt")}}},
         FileCase{"PlanarAndLevellingExamples",
-                 {{Kind::kPlanar, test::ExamplePath("导线网.txt")},
-                  {Kind::kLevelling, test::ExamplePath("水准网.txt")}}},
-        FileCase{"PlanarFixture", {{Kind::kPlanar, test::TestDataPath("input/planar_gbk.txt")}}},
-        FileCase{"LevellingFixture", {{Kind::kLevelling, test::TestDataPath("input/levelling_gbk.txt")}}},
-        FileCase{"PingChaYiFixture", {{Kind::kPingChaYi, test::TestDataPath("input/pingchayi_gbk.txt")}}}),
+                 {{ObservationKind::kPlanar, test::ExamplePath("导线网.txt")},
+                  {ObservationKind::kLevelling, test::ExamplePath("水准网.txt")}}},
+        FileCase{"PlanarFixture", {{ObservationKind::kPlanar, test::TestDataPath("input/planar_gbk.txt")}}},
+        FileCase{"LevellingFixture", {{ObservationKind::kLevelling, test::TestDataPath("input/levelling_gbk.txt")}}},
+        FileCase{"PingChaYiFixture", {{ObservationKind::kPingChaYi, test::TestDataPath("input/pingchayi_gbk.txt")}}}),
     [](const testing::TestParamInfo<FileCase>& c) { return std::string(c.param.name); });
 
 class GeneratedPlanar : public testing::TestWithParam<int> {};
@@ -307,7 +274,7 @@ TEST_P(GeneratedPlanar, SparsePathAgreesWithThePackedOne) {
   bench::PlanarNetworkSpec spec;
   spec.points = GetParam();
   spec.seed = 3;
-  ExpectPathsAgree({{Kind::kPlanar, bench::GeneratePlanarFile(spec)}});
+  ExpectPathsAgree({{ObservationKind::kPlanar, bench::GeneratePlanarFile(spec)}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, GeneratedPlanar, testing::ValuesIn(kPlanarPoints));
@@ -318,7 +285,7 @@ TEST_P(GeneratedLevelling, SparsePathAgreesWithThePackedOne) {
   bench::LevellingNetworkSpec spec;
   spec.benchmarks = GetParam();
   spec.seed = 3;
-  ExpectPathsAgree({{Kind::kLevelling, bench::GenerateLevellingFile(spec)}});
+  ExpectPathsAgree({{ObservationKind::kLevelling, bench::GenerateLevellingFile(spec)}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, GeneratedLevelling, testing::ValuesIn(kLevellingBenchmarks));
@@ -328,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Networks, GeneratedLevelling, testing::ValuesIn(kLevell
 // rotation is free, and the packed elimination stops at the last column.
 struct TroubleCase {
   const char* name;
-  Kind kind;
+  ObservationKind kind;
   std::string text;
   std::vector<std::string> messages;  // expected on both paths
 };
@@ -379,20 +346,20 @@ INSTANTIATE_TEST_SUITE_P(
     Networks, Trouble,
     testing::Values(
         TroubleCase{"PlanarWithOneKnownPoint",
-                    Kind::kPlanar,
+                    ObservationKind::kPlanar,
                     PlanarWithOneKnownPoint(),
                     {adjust_messages::kTooFewKnownPoints, adjust_messages::PlanarUnsolvable("P000030")}},
         TroubleCase{"PlanarWithoutRedundancy",
-                    Kind::kPlanar,
+                    ObservationKind::kPlanar,
                     "1.5,2,2\nK1,1000,1000\nK2,1000,2000\nK1\nK2,L,0\nP,L,45.0000\nP,S,707.107\n",
                     {adjust_messages::kPlanarNoRedundancy}},
         TroubleCase{"LevellingWithAStationNoLineFixes",
-                    Kind::kLevelling,
+                    ObservationKind::kLevelling,
                     "A,100\nA,B,1.000,1\nB,C,2.000,1\nC,A,-2.994,1\nC,E,0.5,0\n",
                     {adjust_messages::LevellingLinesWithoutLength({{"C", "E"}}),
                      adjust_messages::LevellingUnsolvable("E")}},
         TroubleCase{"LevellingWithoutRedundancy",
-                    Kind::kLevelling,
+                    ObservationKind::kLevelling,
                     "A,100\nA,B,1.5,2\n",
                     {adjust_messages::kLevellingNoRedundancy}}),
     [](const testing::TestParamInfo<TroubleCase>& c) { return std::string(c.param.name); });

@@ -1,4 +1,4 @@
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 
 #include <cmath>
 
@@ -10,11 +10,6 @@ namespace varo {
 
 namespace {
 
-void OrderKnownFirst(CNetwork& network) {
-  network.MoveKnownXYFirst();
-  network.MoveKnownHFirst();
-}
-
 TableRow PlainRow(std::vector<std::string> cells) {
   TableRow row;
   row.given.assign(cells.size(), false);
@@ -24,11 +19,28 @@ TableRow PlainRow(std::vector<std::string> cells) {
 
 }  // namespace
 
-std::vector<TableRow> BuildPointRows(CNetwork& network) {
-  OrderKnownFirst(network);
+// Known heights first, then known coordinates: what moving the known
+// coordinates first and then the known heights first does to the list.
+std::vector<const CStation*> StationsInTableOrder(const CNetwork& network) {
+  std::vector<const CStation*> order;
+  order.reserve(network.StationCount());
+  for (const bool knownH : {true, false})
+    for (const bool knownXY : {true, false})
+      for (const CStation& s : network.Stations())
+        if (s.isKnownH == knownH && s.isKnownXY == knownXY) order.push_back(&s);
+  return order;
+}
+
+void PutStationsInTableOrder(CNetwork& network) {
+  network.MoveKnownXYFirst();
+  network.MoveKnownHFirst();
+}
+
+std::vector<TableRow> BuildPointRows(const CNetwork& network) {
   std::vector<TableRow> rows;
   rows.reserve(network.StationCount());
-  for (const CStation& s : network.Stations()) {
+  for (const CStation* station : StationsInTableOrder(network)) {
+    const CStation& s = *station;
     TableRow row = PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.mp * 100), Fixed3(s.coord.h),
                              Fixed3(s.mh * 100), Fixed3(s.ellipseE), Fixed3(s.ellipseF)});
     row.given[1] = row.given[2] = s.isKnownXY;
@@ -38,19 +50,18 @@ std::vector<TableRow> BuildPointRows(CNetwork& network) {
   return rows;
 }
 
-std::vector<TableRow> BuildAdjustedRows(CNetwork& network) {
-  OrderKnownFirst(network);
+std::vector<TableRow> BuildAdjustedRows(const CNetwork& network) {
   std::vector<TableRow> rows;
   rows.reserve(network.StationCount());
-  for (const CStation& s : network.Stations())
-    rows.push_back(PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h)}));
+  for (const CStation* s : StationsInTableOrder(network))
+    rows.push_back(PlainRow({s->name, Fixed3(s->coord.x), Fixed3(s->coord.y), Fixed3(s->coord.h)}));
   return rows;
 }
 
-std::vector<TableRow> BuildDistanceRows(CNetwork& network) {
-  OrderKnownFirst(network);
+std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
   std::vector<TableRow> rows;
-  for (const CStation& s : network.Stations()) {
+  for (const CStation* station : StationsInTableOrder(network)) {
+    const CStation& s = *station;
     for (const CObservation& o : s.directions) {
       if (o.distance == 0.0) continue;
       const CStation& t = *o.target;
@@ -78,6 +89,19 @@ std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
     }
   }
   return rows;
+}
+
+std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network) {
+  switch (table) {
+    case ResultTable::kAdjusted:
+      return BuildAdjustedRows(network);
+    case ResultTable::kPoint:
+      return BuildPointRows(network);
+    case ResultTable::kDistance:
+      return BuildDistanceRows(network);
+    default:
+      return BuildLevellingRows(network);
+  }
 }
 
 }  // namespace varo

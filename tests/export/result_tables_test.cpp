@@ -1,4 +1,4 @@
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,35 @@ TEST(BuildDistanceRows, AzimuthCorrectionTakesTheShortWayRoundAndRoundsHalfAwayF
     SCOPED_TRACE(c.text);
     EXPECT_EQ(AzimuthCorrectionCell(c.approxDegrees, c.seconds), c.text);
   }
+}
+
+// The tables list known heights first, then known coordinates, and leave
+// the station list as it was; putting the list in the tables' order gives
+// it the rows' order.
+TEST(BuildPointRows, ListsKnownPointsFirstWithoutMovingTheStations) {
+  CNetwork network;
+  network.GetPlanarStation("P", false);
+  network.GetPlanarStation("KXY", true);
+  network.GetLevellingStation("KH", true);
+  network.GetPlanarStation("KXYH", true)->isKnownH = true;
+  network.GetPlanarStation("Q", false);
+  const auto names = [](const CNetwork& n) {
+    std::vector<std::string> list;
+    for (const CStation& s : n.Stations()) list.push_back(s.name);
+    return list;
+  };
+  const std::vector<std::string> listed = names(network);
+
+  std::vector<std::string> rowNames;
+  for (const TableRow& row : BuildPointRows(network)) rowNames.push_back(row.cells[0]);
+  EXPECT_EQ(rowNames, (std::vector<std::string>{"KXYH", "KH", "KXY", "P", "Q"}));
+  EXPECT_EQ(names(network), listed);
+  ASSERT_EQ(BuildAdjustedRows(network).size(), 5u);
+  EXPECT_EQ(BuildAdjustedRows(network)[1].cells[0], "KH");
+  EXPECT_EQ(names(network), listed);
+
+  PutStationsInTableOrder(network);
+  EXPECT_EQ(names(network), rowNames);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/workflow.h"
+#include "app/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -8,33 +8,55 @@
 #include <vector>
 
 #include "core/network.h"
+#include "export/result_tables.h"
 #include "support/test_support.h"
 
 namespace varo {
 namespace {
 
+class RecordingLauncher : public Launcher {
+ public:
+  void Open(const std::string& path) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+std::string TableName(ResultTable table) {
+  switch (table) {
+    case ResultTable::kAdjusted:
+      return "adjusted";
+    case ResultTable::kPoint:
+      return "point";
+    case ResultTable::kDistance:
+      return "distance";
+    default:
+      return "levelling";
+  }
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "|") + part;
+  return text;
+}
+
 // A window that records every operation the dispatcher asks of it, in order,
 // and answers its dialogs from a queue (an empty answer is a cancelled dialog).
 class RecordingWindow : public WorkflowWindow {
  public:
-  CNetwork& Network() override { return network; }
-  WorkflowState& State() override { return state; }
+  WindowDocument& Document() override { return document; }
   MessageSink& Messages() override { return messages; }
   Launcher& FileLauncher() override { return launcher; }
 
-  void SetItemImage(int item, int image) override { Log("image " + std::to_string(item) + "→" + std::to_string(image)); }
+  void SetItemLook(int item, ItemLook look) override {
+    Log("look " + std::to_string(item) + (look == ItemLook::kActive ? " active" : " greyed"));
+  }
   void RedrawNavBar() override { Log("redraw"); }
-  void SetupPointGrid(int cols, int rows, const std::string& header) override {
-    Log("setup " + std::to_string(cols) + "x" + std::to_string(rows) + " " + header);
+  void CreateTable(ResultTable table, const std::vector<std::string>& headers) override {
+    Log("create " + TableName(table) + " " + Joined(headers));
   }
-  void FillPointGrid() override { Log("fill"); }
-  void ShowGrids() override { Log("grids"); }
-  void ShowResultTables() override { Log("results"); }
-  void FillAdjustedTable() override { Log("adjusted"); }
-  void ShowPlot() override {
-    state.m_bPlotMode = true;
-    Log("plot");
-  }
+  void FillTable(ResultTable table) override { Log("fill " + TableName(table)); }
+  void ShowTables() override { Log("tables"); }
+  void ShowPlot() override { Log("plot"); }
   void ShowFileError(const std::string& message) override {
     Log("file error");
     messages.Show(message);
@@ -44,16 +66,17 @@ class RecordingWindow : public WorkflowWindow {
     return Answer();
   }
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override {
-    Log("save dialog " + request.defaultName + " " + request.defaultExtension + " " + request.filter);
+    std::string filters;
+    for (const FileFilter& f : request.filters) filters += (filters.empty() ? "" : "|") + f.description + " (" + f.pattern + ")";
+    Log("save dialog " + request.defaultName + " " + request.defaultExtension + " " + filters);
     return Answer();
   }
 
   std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
 
-  CNetwork network;
-  WorkflowState state;
+  WindowDocument document;
   test::RecordingSink messages;
-  test::RecordingLauncher launcher;
+  RecordingLauncher launcher;
   std::deque<std::string> answers;
   std::vector<std::string> calls;
 
@@ -70,8 +93,8 @@ class RecordingWindow : public WorkflowWindow {
 
 using Calls = std::vector<std::string>;
 
-const std::string kH1 = std::string("setup 8x1 ") + kPlanarFirstHeader;
-const std::string kH2 = std::string("setup 8x1 ") + kLevellingFirstHeader;
+const std::string kCreatePlanarFirst = "create point " + Joined(kPlanarFirstPointHeaders);
+const std::string kCreateLevellingFirst = "create point " + Joined(kLevellingFirstPointHeaders);
 
 // A small planar network: two known points and one new point, with
 // redundancy, and a levelling network on the same points.
@@ -107,20 +130,23 @@ class WorkflowTest : public testing::Test {
 
 TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   ClickWith(0, kReadPlanar, File("网一.txt", kPlanarFile));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "image 0→8", "image 1→1", "image 7→15", "redraw", kH1, "grids",
-                                       "fill"}));
-  EXPECT_EQ(window.state.m_nXYState, 1);
-  EXPECT_FALSE(window.state.m_bPcyAllowed);
-  EXPECT_EQ(window.state.m_strTitle, "网一");
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "look 7 greyed", "redraw",
+                                       kCreatePlanarFirst, "tables", "fill point"}));
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_FALSE(window.document.pcyAllowed);
+  EXPECT_EQ(window.document.network.title, "网一");
 
   Click(0, kApproxCoordinates);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"image 1→9", "image 2→2", "image 6→6", "redraw", "fill", "grids"}));
-  EXPECT_EQ(window.state.m_nXYState, 2);
+  EXPECT_EQ(window.TakeCalls(),
+            (Calls{"look 1 greyed", "look 2 active", "look 6 active", "redraw", "fill point", "tables"}));
+  EXPECT_EQ(window.document.planar, TrackState::kApproximated);
 
   Click(0, kAdjustPlanar);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"image 2→10", "redraw", "fill", "grids", "results", "adjusted"}));
-  EXPECT_EQ(window.state.m_nXYState, 3);
-  EXPECT_TRUE(window.network.planarSummary.adjusted);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"look 2 greyed", "redraw", "fill point", "tables",
+                                       "create adjusted " + Joined(kAdjustedHeaders), "fill adjusted",
+                                       "create distance " + Joined(kDistanceHeaders), "fill distance"}));
+  EXPECT_EQ(window.document.planar, TrackState::kAdjusted);
+  EXPECT_TRUE(window.document.network.planarSummary.adjusted);
   EXPECT_TRUE(window.messages.messages.empty());
 
   Click(0, kPlot);  // still available after the adjustment
@@ -129,17 +155,32 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
 
 TEST_F(WorkflowTest, LevellingTrackRunsItsStepsInOrder) {
   ClickWith(0, kReadLevelling, File("水准.txt", kLevellingFile));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "image 3→11", "image 4→4", "image 7→15", "redraw", kH2, "grids",
-                                       "fill"}));
-  EXPECT_EQ(window.state.m_nHState, 1);
-  EXPECT_FALSE(window.state.m_bPcyAllowed);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 3 greyed", "look 4 active", "look 7 greyed", "redraw",
+                                       kCreateLevellingFirst, "tables", "fill point"}));
+  EXPECT_EQ(window.document.levelling, TrackState::kRead);
+  EXPECT_FALSE(window.document.pcyAllowed);
 
   Click(0, kApproxHeights);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"image 4→12", "image 5→5", "redraw", "fill", "grids"}));
+  EXPECT_EQ(window.TakeCalls(), (Calls{"look 4 greyed", "look 5 active", "redraw", "fill point", "tables"}));
   Click(0, kAdjustLevelling);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"image 5→13", "redraw", "fill", "results", "adjusted", "grids"}));
-  EXPECT_EQ(window.state.m_nHState, 3);
-  EXPECT_TRUE(window.network.levellingSummary.adjusted);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"look 5 greyed", "redraw", "fill point", "create adjusted " + Joined(kAdjustedHeaders),
+                                       "fill adjusted", "create levelling " + Joined(kLevellingHeaders),
+                                       "fill levelling", "tables"}));
+  EXPECT_EQ(window.document.levelling, TrackState::kAdjusted);
+  EXPECT_TRUE(window.document.network.levellingSummary.adjusted);
+}
+
+// The adjusted table comes with the first adjusted track and is filled again
+// once the second is adjusted; each track's own table comes with it.
+TEST_F(WorkflowTest, SecondAdjustedTrackRefillsTheAdjustedTable) {
+  ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile));
+  ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile));
+  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights}) Click(0, item);
+  window.TakeCalls();
+  Click(0, kAdjustLevelling);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"look 5 greyed", "redraw", "fill point", "create levelling " + Joined(kLevellingHeaders),
+                                       "fill levelling", "fill adjusted", "tables"}));
+  EXPECT_TRUE(window.messages.messages.empty());
 }
 
 TEST_F(WorkflowTest, UnmetPreconditionsDoNothing) {
@@ -157,16 +198,16 @@ TEST_F(WorkflowTest, UnmetPreconditionsDoNothing) {
   window.TakeCalls();
   Click(0, kApproxCoordinates);  // twice changes nothing
   EXPECT_TRUE(window.TakeCalls().empty());
-  EXPECT_EQ(window.state.m_nXYState, 2);
+  EXPECT_EQ(window.document.planar, TrackState::kApproximated);
 }
 
 TEST_F(WorkflowTest, FirstReadDecidesTheHeaderForGood) {
   ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile));
   ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile));
   const Calls calls = window.TakeCalls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), kH2), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), kH1), 0);
-  EXPECT_EQ(window.state.m_strTitle, "p");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), kCreateLevellingFirst), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), kCreatePlanarFirst), 0);
+  EXPECT_EQ(window.document.network.title, "p");
 }
 
 TEST_F(WorkflowTest, CancelledDialogsAreSilent) {
@@ -174,8 +215,8 @@ TEST_F(WorkflowTest, CancelledDialogsAreSilent) {
   ClickWith(0, kReadLevelling, "");
   ClickWith(0, kReadPingChaYi, "");
   EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "open dialog", "open dialog"}));
-  EXPECT_EQ(window.state.m_nXYState, 0);
-  EXPECT_TRUE(window.state.m_bPcyAllowed);
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
+  EXPECT_TRUE(window.document.pcyAllowed);
 }
 
 TEST_F(WorkflowTest, AFileThatCannotBeReadChangesNothing) {
@@ -187,11 +228,11 @@ TEST_F(WorkflowTest, AFileThatCannotBeReadChangesNothing) {
   ASSERT_EQ(window.messages.messages.size(), 3u);
   EXPECT_NE(window.messages.messages[0].find(missing), std::string::npos);
   EXPECT_NE(window.messages.messages[0].find("No such file or directory"), std::string::npos);
-  EXPECT_EQ(window.state.m_nXYState, 0);
-  EXPECT_EQ(window.state.m_nHState, 0);
-  EXPECT_TRUE(window.state.m_bPcyAllowed);
-  EXPECT_TRUE(window.state.m_strTitle.empty());
-  EXPECT_FALSE(window.network.HasStations());
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
+  EXPECT_EQ(window.document.levelling, TrackState::kEmpty);
+  EXPECT_TRUE(window.document.pcyAllowed);
+  EXPECT_TRUE(window.document.network.title.empty());
+  EXPECT_FALSE(window.document.network.HasStations());
 }
 
 // A precision line that cannot weight the observations refuses the planar
@@ -202,58 +243,58 @@ TEST_F(WorkflowTest, APlanarFileWithUnusablePrecisionChangesNothing) {
   EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog"}));
   EXPECT_EQ(window.messages.messages,
             std::vector<std::string>{path + " 第1行的先验中误差不是大于0的有限数，文件未读入：0,2,2"});
-  EXPECT_EQ(window.state.m_nXYState, 0);
-  EXPECT_TRUE(window.state.m_bPcyAllowed);
-  EXPECT_TRUE(window.state.m_strTitle.empty());
-  EXPECT_FALSE(window.network.HasStations());
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
+  EXPECT_TRUE(window.document.pcyAllowed);
+  EXPECT_TRUE(window.document.network.title.empty());
+  EXPECT_FALSE(window.document.network.HasStations());
 }
 
 TEST_F(WorkflowTest, PingChaYiWithOneKindLeavesTheDoorOpenForTheOther) {
   ClickWith(0, kReadPingChaYi, File("平面.dat", kPcyPlanar));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "grids", "redraw", "image 0→8", "image 1→1", "redraw", kH1,
-                                       "fill"}));
-  EXPECT_EQ(window.state.m_nXYState, 1);
-  EXPECT_TRUE(window.state.m_bPcyAllowed);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "redraw", kCreatePlanarFirst,
+                                       "tables", "fill point"}));
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_TRUE(window.document.pcyAllowed);
 
   ClickWith(0, kReadPingChaYi, File("高程.dat", kPcyLevelling));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "grids", "redraw", "image 3→11", "image 4→4", "redraw", kH2,
-                                       "fill", "image 7→15"}));
-  EXPECT_EQ(window.state.m_nHState, 1);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 3 greyed", "look 4 active", "look 7 greyed", "redraw",
+                                       "tables", "fill point"}));
+  EXPECT_EQ(window.document.levelling, TrackState::kRead);
   Click(0, kReadPingChaYi);  // both tracks hold data now
   EXPECT_TRUE(window.TakeCalls().empty());
 }
 
 TEST_F(WorkflowTest, PingChaYiWithBothKindsGreysItsItemAtOnce) {
   ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "grids", "redraw", "image 0→8", "image 3→11", "image 1→1",
-                                       "image 4→4", "redraw", kH2, "fill", "image 7→15"}));
-  EXPECT_EQ(window.state.m_nXYState, 1);
-  EXPECT_EQ(window.state.m_nHState, 1);
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "look 3 greyed", "look 4 active",
+                                       "look 7 greyed", "redraw", kCreateLevellingFirst, "tables", "fill point"}));
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_EQ(window.document.levelling, TrackState::kRead);
 }
 
 TEST_F(WorkflowTest, PingChaYiRefusedFormatOnlyRunsTheSummary) {
   ClickWith(0, kReadPingChaYi, File("bad.dat", "Format:2\n[STATION]\nA,10,1,2,3\n"));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "grids", "redraw"}));
+  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "tables"}));
   EXPECT_EQ(window.messages.messages, (std::vector<std::string>{"对不起,此数据格式暂时无法处理！"}));
-  EXPECT_EQ(window.state.m_nXYState, 0);
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
 }
 
 TEST_F(WorkflowTest, PingChaYiCannotReopenAComputedTrack) {
   ClickWith(0, kReadPingChaYi, File("p.dat", kPcyPlanar));
   Click(0, kApproxCoordinates);
   window.TakeCalls();
-  const size_t stations = window.network.StationCount();
+  const size_t stations = window.document.network.StationCount();
   ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth));
   EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog"}));
   ASSERT_EQ(window.messages.messages.size(), 1u);
-  EXPECT_EQ(window.state.m_nXYState, 2);
-  EXPECT_EQ(window.state.m_nHState, 0);
-  EXPECT_EQ(window.state.m_strTitle, "p");
-  EXPECT_EQ(window.network.StationCount(), stations);
+  EXPECT_EQ(window.document.planar, TrackState::kApproximated);
+  EXPECT_EQ(window.document.levelling, TrackState::kEmpty);
+  EXPECT_EQ(window.document.network.title, "p");
+  EXPECT_EQ(window.document.network.StationCount(), stations);
 
   // A file with levelling data only may still come.
   ClickWith(0, kReadPingChaYi, File("h.dat", kPcyLevelling));
-  EXPECT_EQ(window.state.m_nHState, 1);
+  EXPECT_EQ(window.document.levelling, TrackState::kRead);
 }
 
 TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
@@ -266,17 +307,14 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
     const char* expectedDialog;
     bool launched;
   } const cases[] = {
-      {kWordReport, "r.doc", "save dialog 导线.doc doc Data Files (*.doc)|*.doc|All Files (*.*)|*.*||", true},
-      {kWebReport, "r.htm", "save dialog 导线.htm htm Data Files (*.htm)|*.htm|All Files (*.*)|*.*||", true},
-      {kExcelTable, "t.xls",
-       "save dialog 导线.xls xls Data Files (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||",
+      {kWordReport, "r.doc", "save dialog 导线.doc doc Data Files (*.doc)|All Files (*.*)", true},
+      {kWebReport, "r.htm", "save dialog 导线.htm htm Data Files (*.htm)|All Files (*.*)", true},
+      {kExcelTable, "t.xls", "save dialog 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)",
        true},
-      {kExcelTable, "t.XLSX",
-       "save dialog 导线.xls xls Data Files (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||",
+      {kExcelTable, "t.XLSX", "save dialog 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)",
        true},
-      {kCassFile, "c.dat", "save dialog 导线.dat dat Data Files (*.dat)|*.dat|All Files (*.*)|*.*||", false},
-      {kGraphic, "g.htm",
-       "save dialog 导线.htm htm Data Files (*.htm)|*.htm|Data Files (*.doc)|*.doc|All Files (*.*)|*.*||", true},
+      {kCassFile, "c.dat", "save dialog 导线.dat dat Data Files (*.dat)|All Files (*.*)", false},
+      {kGraphic, "g.htm", "save dialog 导线.htm htm Data Files (*.htm)|Data Files (*.doc)|All Files (*.*)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -290,7 +328,7 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
   // The spreadsheet command writes what the name asks for: a zip under .xlsx.
   EXPECT_EQ(test::ReadBytes(dir.Path("t.XLSX")).substr(0, 4), "PK\x03\x04");
   EXPECT_EQ(test::ReadBytes(dir.Path("t.xls")).substr(0, 4), "\xB5\xE3\xC3\xFB");  // 点名
-  EXPECT_EQ(window.state.m_nXYState, 1);
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
 }
 
 TEST_F(WorkflowTest, AnExportThatCannotBeWrittenIsReported) {
@@ -327,6 +365,51 @@ TEST_F(WorkflowTest, AnExportNeverReplacesAFileTheWindowRead) {
   }
   ClickWith(1, kExcelTable, dir.Path("other.xls"));
   EXPECT_EQ(window.launcher.opened, std::vector<std::string>{dir.Path("other.xls")});
+}
+
+// Files given by name (varo-cli, the command line and drops of the desktop
+// program) run the reading item without a dialog and say how it went.
+TEST_F(WorkflowTest, ReadingAFileByNameTellsHowItWent) {
+  struct Case {
+    const char* name;
+    ObservationKind kind;
+    std::string content;  // empty: no such file
+    ReadOutcome outcome;
+    TrackState planar;
+  } const cases[] = {
+      {"missing", ObservationKind::kPlanar, "", ReadOutcome::kCannotOpen, TrackState::kEmpty},
+      {"precision", ObservationKind::kPlanar, "0,2,2\nK1,1,1\n", ReadOutcome::kRefused, TrackState::kEmpty},
+      {"format", ObservationKind::kPingChaYi, "Format:2\n[STATION]\n", ReadOutcome::kRefused, TrackState::kEmpty},
+      {"empty", ObservationKind::kPlanar, "1,2,2\n", ReadOutcome::kNoObservations, TrackState::kRead},
+      {"planar", ObservationKind::kPlanar, kPlanarFile, ReadOutcome::kRead, TrackState::kRead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingWindow fresh;
+    const std::string path = c.content.empty() ? dir.Path(c.name) : File(c.name, c.content.c_str());
+    EXPECT_EQ(ReadObservationFile(fresh, c.kind, path), c.outcome);
+    EXPECT_EQ(fresh.document.planar, c.planar);
+    EXPECT_EQ(std::count(fresh.calls.begin(), fresh.calls.end(), "open dialog"), 0);
+  }
+
+  // A second planar file is not for this window.
+  const std::string planar = File("p.txt", kPlanarFile);
+  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPlanar, planar), ReadOutcome::kRead);
+  window.TakeCalls();
+  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPlanar, planar), ReadOutcome::kNotReady);
+  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPingChaYi, planar), ReadOutcome::kNotReady);
+  EXPECT_TRUE(window.TakeCalls().empty());
+}
+
+TEST_F(WorkflowTest, WritingAnOutputByNameNeedsData) {
+  EXPECT_FALSE(WriteOutput(window, kCassFile, dir.Path("c.dat")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("c.dat")));
+  ASSERT_EQ(ReadObservationFile(window, ObservationKind::kLevelling, File("h.txt", kLevellingFile)),
+            ReadOutcome::kRead);
+  window.TakeCalls();
+  EXPECT_TRUE(WriteOutput(window, kExcelTable, dir.Path("t.xls")));
+  EXPECT_TRUE(window.TakeCalls().empty());  // no dialog
+  EXPECT_EQ(window.launcher.opened, std::vector<std::string>{dir.Path("t.xls")});
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// What one adjustment window holds: its network, how far each track has
+// come, and what the dispatcher needs to remember between two clicks.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/network.h"
+#include "export/result_tables.h"
+
+namespace varo {
+
+// A track's steps run once each, in this order.
+enum class TrackState { kEmpty, kRead, kApproximated, kAdjusted };
+
+struct WindowDocument {
+  CNetwork network;  // its title, that of the last file read, is the default name of every export
+  TrackState planar = TrackState::kEmpty;
+  TrackState levelling = TrackState::kEmpty;
+  bool pcyAllowed = true;               // a third-party data file may still be read
+  bool plotMode = false;                // the window shows the plot instead of the tables
+  std::vector<std::string> inputFiles;  // every file read into the window: no export replaces one
+  std::array<bool, kResultTableCount> tables{};  // the result tables the window has created
+
+  bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
+  bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
+};
+
+}  // namespace varo

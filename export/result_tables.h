@@ -1,0 +1,55 @@
+#pragma once
+// The rows of a window's result tables, as text, built from the network
+// without changing it. The rough, adjusted and distance tables list the
+// stations known heights first and, within that, known coordinates first;
+// PutStationsInTableOrder gives the station list itself that order.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace varo {
+
+class CNetwork;
+class CStation;
+
+// In the order a window stacks them, top to bottom.
+enum class ResultTable { kAdjusted, kPoint, kDistance, kLevelling };
+inline constexpr int kResultTableCount = 4;
+
+struct TableRow {
+  std::vector<std::string> cells;
+  std::vector<bool> given;  // per cell: a given (known) value, shown in red
+};
+
+// The stations in the tables' order, and the list put in it.
+std::vector<const CStation*> StationsInTableOrder(const CNetwork& network);
+void PutStationsInTableOrder(CNetwork& network);
+
+// "成果概算表": name, X, Y, MP(cm), H, MH(cm), E, F. X and Y are marked
+// given for known planar stations, H for known heights. The headers depend
+// on the kind of the first file a window read.
+std::vector<TableRow> BuildPointRows(const CNetwork& network);
+inline const std::vector<std::string> kPlanarFirstPointHeaders = {
+    "点 名", "  X坐标  ", "  Y坐标  ", "MP(cm)", " 高 程 ", "MH(cm)", " E ", " F  "};
+inline const std::vector<std::string> kLevellingFirstPointHeaders = {
+    "点 名", "  X坐标  ", "  Y坐标  ", "点位中误差", " 高 程 ", "高程中误差", " E ", " F  "};
+
+// "平差成果表": 点名, X(m), Y(m), H(m).
+std::vector<TableRow> BuildAdjustedRows(const CNetwork& network);
+inline const std::vector<std::string> kAdjustedHeaders = {"点名", "X(m)", "Y(m)", "H(m)"};
+
+// "距离成果表": one row per planar observation that still holds a distance.
+std::vector<TableRow> BuildDistanceRows(const CNetwork& network);
+inline const std::vector<std::string> kDistanceHeaders = {"测站", "照准", "距离改正(cm)",
+                                                         "平差后值(m)", "方位角改正", "方位角(dms)"};
+
+// "高程成果表": one row per levelled line, from each end until the
+// adjustment has used it from one, in the order of the station list.
+std::vector<TableRow> BuildLevellingRows(const CNetwork& network);
+inline const std::vector<std::string> kLevellingHeaders = {"后点", "前点", "测段距离(m)", "高差改正(cm)",
+                                                          "平差后值(m)"};
+
+// The point table's rows come from BuildPointRows, and so on.
+std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network);
+
+}  // namespace varo
