@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 #include <new>
 
-#include "core/result_tables.h"
-#include "core/workflow.h"
+#include "export/result_tables.h"
 #include "shell/artwork.h"
 #include "shell/gui_thread.h"
 #include "shell/interaction.h"
@@ -23,34 +22,11 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QStringList HeaderParts(const std::string& header) {
-  // At most 14 parts; the text after the last comma is the last part.
-  QStringList parts = Q(header).split(',');
-  while (parts.size() > 14) parts.removeLast();
-  return parts;
-}
-
 QStringList Headers(const std::vector<std::string>& headers) {
   QStringList list;
   for (const std::string& h : headers) list << Q(h);
   return list;
 }
-
-struct NavigationItem {
-  int folder;
-  int requestedPosition;
-  const char* text;
-  int image;
-};
-
-// Folder 1's items are added with the positions 1, 2, 4, 3, 5; each lands at
-// the end, which gives the positions 0 to 4 in this order.
-constexpr NavigationItem kNavigationItems[] = {
-    {0, 0, "平面读入", 0},     {0, 1, "近似坐标", 9},   {0, 2, "平面解算", 10},     {0, 3, "高程读入", 3},
-    {0, 4, "近似高程", 12},    {0, 5, "高程解算", 13},  {0, 6, "平面展绘", 14},     {0, 7, "读平差易数据", 7},
-    {1, 1, "WORD输出", 19},    {1, 2, "网页输出", 20},  {1, 4, "EXCEL输出", 21},    {1, 3, "CASS坐标文件", 18},
-    {1, 5, "图形输出", 17},
-};
 
 struct ToolButton {
   ToolPicture picture;
@@ -113,7 +89,10 @@ void AdjustmentWindow::BuildToolBar() {
     action->setToolTip(button.prompt[0] ? QString(button.prompt) : QString(button.caption));
     action->setStatusTip(button.prompt);
     if (button.picture == ToolPicture::kGrid) {
-      connect(action, &QAction::triggered, this, [this] { ShowGrids(); });
+      connect(action, &QAction::triggered, this, [this] {
+        document_.plotMode = false;
+        ShowTables();
+      });
     } else if (button.outputItem >= 0) {
       const int item = button.outputItem;
       connect(action, &QAction::triggered, this, [this, item] { Click(kOutputFolder, item); });
@@ -123,36 +102,44 @@ void AdjustmentWindow::BuildToolBar() {
 }
 
 void AdjustmentWindow::BuildNavigationBar() {
-  navBar_->AddFolder("平差计算");
-  navBar_->AddFolder("成果输出");
-  for (const NavigationItem& item : kNavigationItems)
-    navBar_->InsertItem(item.folder, item.requestedPosition, item.text, item.image);
+  for (int folder = 0; folder < kFolderCount; ++folder) {
+    navBar_->AddFolder(Q(std::string(FolderText(folder))));
+    for (int item = 0; item < ItemCount(folder); ++item) {
+      const ItemLook look =
+          folder == kComputationFolder ? InitialLook(ComputationItem(item)) : ItemLook::kActive;
+      navBar_->InsertItem(folder, item, Q(std::string(ItemText(folder, item))),
+                          NavigationImageOf(folder, item, look));
+    }
+  }
   navBar_->SelectFolder(kComputationFolder);
   connect(navBar_, &NavigationBar::ItemClicked, this, &AdjustmentWindow::Click);
 }
 
-void AdjustmentWindow::Click(int folder, int item) {
-  if (folder < 0 || folder >= navBar_->FolderCount() || item < 0 || item >= navBar_->ItemCount(folder)) return;
+void AdjustmentWindow::RunStep(int folder, int item, const std::function<void()>& work) {
+  const QString text = Q(std::string(ItemText(folder, item)));
   bool outOfMemory = false;
-  runner_.Run(navBar_->ItemText(folder, item), [this, folder, item, &outOfMemory] {
+  runner_.Run(text, [&work, &outOfMemory] {
     try {
-      OnNavItemClick(*this, folder, item);
+      work();
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
     }
   });
-  if (outOfMemory) interaction_.ShowError(this, "内存不足：" + navBar_->ItemText(folder, item));
+  if (outOfMemory) interaction_.ShowError(this, "内存不足：" + text);
 }
 
-bool AdjustmentWindow::ReadFile(FileKind kind, const QString& path) {
+void AdjustmentWindow::Click(int folder, int item) {
+  if (ItemText(folder, item).empty()) return;
+  RunStep(folder, item, [this, folder, item] { OnNavItemClick(*this, folder, item); });
+}
+
+bool AdjustmentWindow::ReadFile(ObservationKind kind, const QString& path) {
   // The reading items change the icons of the selected folder.
   navBar_->SelectFolder(kComputationFolder);
-  const WorkflowState before = state_;
-  pendingOpen_ = path.toStdString();
-  Click(kComputationFolder, ReadItemFor(kind));
-  const bool answered = !pendingOpen_;
-  pendingOpen_.reset();
-  return answered && (state_.m_nXYState != before.m_nXYState || state_.m_nHState != before.m_nHState);
+  ReadOutcome outcome = ReadOutcome::kNotReady;
+  RunStep(kComputationFolder, ReadingItem(kind),
+          [&] { outcome = ReadObservationFile(*this, kind, path.toStdString()); });
+  return outcome == ReadOutcome::kRead || outcome == ReadOutcome::kNoObservations;
 }
 
 void AdjustmentWindow::CloseWithoutPrompt() {
@@ -175,70 +162,30 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void AdjustmentWindow::SetItemImage(int item, int image) {
-  OnGuiThread(this, [&] { navBar_->SetItemImage(item, image); });
+void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
+  OnGuiThread(this, [&] {
+    navBar_->SetItemImage(item, NavigationImageOf(navBar_->SelectedFolder(), item, look));
+  });
 }
 
 void AdjustmentWindow::RedrawNavBar() {
   OnGuiThread(this, [&] { navBar_->RedrawNavBar(); });
 }
 
-// After its tables change the window repaints, and the title it shows is
-// the one the exports print.
-void AdjustmentWindow::HandTitleToNetwork() { network_.title = state_.m_strTitle; }
-
-void AdjustmentWindow::SetupPointGrid(int, int, const std::string& header) {
-  OnGuiThread(this, [&] { results_->CreateTable(ResultsView::kPointTable, HeaderParts(header)); });
+void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
+  OnGuiThread(this, [&] { results_->CreateTable(table, Headers(headers)); });
 }
 
-void AdjustmentWindow::FillPointGrid() {
-  OnGuiThread(this, [&] {
-    if (results_->HasTable(ResultsView::kPointTable))
-      results_->FillTable(ResultsView::kPointTable, BuildPointRows(network_));
-    HandTitleToNetwork();
-  });
+void AdjustmentWindow::FillTable(ResultTable table) {
+  OnGuiThread(this, [&] { results_->FillTable(table, BuildTableRows(table, document_.network)); });
 }
 
-void AdjustmentWindow::ShowGrids() {
-  OnGuiThread(this, [&] {
-    state_.m_bPlotMode = false;
-    results_->SetTablesShown(true);
-    HandTitleToNetwork();
-  });
-}
-
-// Each table is built when its track is adjusted, in this order: building
-// a table puts the stations in the order it lists them, which later steps
-// and the exports see.
-void AdjustmentWindow::ShowResultTables() {
-  OnGuiThread(this, [&] {
-    if (!results_->HasTable(ResultsView::kAdjustedTable) && (state_.m_nXYState == 3 || state_.m_nHState == 3)) {
-      results_->CreateTable(ResultsView::kAdjustedTable, Headers(kAdjustedHeaders));
-      results_->FillTable(ResultsView::kAdjustedTable, BuildAdjustedRows(network_));
-    }
-    if (!results_->HasTable(ResultsView::kDistanceTable) && state_.m_nXYState == 3) {
-      results_->CreateTable(ResultsView::kDistanceTable, Headers(kDistanceHeaders));
-      results_->FillTable(ResultsView::kDistanceTable, BuildDistanceRows(network_));
-    }
-    if (!results_->HasTable(ResultsView::kLevellingTable) && state_.m_nHState == 3) {
-      results_->CreateTable(ResultsView::kLevellingTable, Headers(kLevellingHeaders));
-      results_->FillTable(ResultsView::kLevellingTable, BuildLevellingRows(network_));
-    }
-  });
-}
-
-void AdjustmentWindow::FillAdjustedTable() {
-  OnGuiThread(this, [&] {
-    if (results_->HasTable(ResultsView::kAdjustedTable) && state_.m_nXYState == 3 && state_.m_nHState == 3)
-      results_->FillTable(ResultsView::kAdjustedTable, BuildAdjustedRows(network_));
-  });
+void AdjustmentWindow::ShowTables() {
+  OnGuiThread(this, [&] { results_->SetTablesShown(true); });
 }
 
 void AdjustmentWindow::ShowPlot() {
-  OnGuiThread(this, [&] {
-    state_.m_bPlotMode = true;
-    results_->SetTablesShown(false);
-  });
+  OnGuiThread(this, [&] { results_->SetTablesShown(false); });
 }
 
 void AdjustmentWindow::ShowFileError(const std::string& message) {
@@ -250,11 +197,6 @@ void AdjustmentWindow::ShowFileError(const std::string& message) {
 
 std::optional<std::string> AdjustmentWindow::AskOpenFile() {
   return OnGuiThread(this, [&]() -> std::optional<std::string> {
-    if (pendingOpen_) {
-      std::optional<std::string> answer;
-      answer.swap(pendingOpen_);
-      return answer;
-    }
     StepRunner::Pause pause(&runner_);
     const auto path = interaction_.AskOpenFile(this);
     if (!path) return std::nullopt;

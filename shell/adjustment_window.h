@@ -5,14 +5,14 @@
 // on; a step runs off the GUI thread and every call the dispatcher makes on
 // the window is carried out on the GUI thread.
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "core/launcher.h"
+#include "app/dispatcher.h"
+#include "app/launcher.h"
+#include "app/workflow_window.h"
 #include "core/message_sink.h"
-#include "core/network.h"
-#include "core/workflow_window.h"
-#include "shell/file_kind.h"
 
 class QSplitter;
 class QToolBar;
@@ -33,12 +33,13 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
 
   // Runs one navigation item through the dispatcher, as a click does.
   void Click(int folder, int item);
-  // Reads a file the way the navigation bar's reading item does, with the
-  // open dialog answered by path. True when the window took the file in.
-  bool ReadFile(FileKind kind, const QString& path);
+  // Reads a file the way the navigation bar's reading item does, without
+  // the open dialog. True when the window took the file in.
+  bool ReadFile(ObservationKind kind, const QString& path);
   // Closes without the question, as when the program exits.
   void CloseWithoutPrompt();
-  bool HoldsData() const { return state_.m_nXYState + state_.m_nHState > 0; }
+  bool HoldsData() const { return document_.HoldsData(); }
+  const WindowDocument& Document() const { return document_; }
 
   NavigationBar& NavBar() const { return *navBar_; }
   ResultsView& Results() const { return *results_; }
@@ -46,17 +47,14 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QSplitter& Splitter() const { return *splitter_; }
 
   // The dispatcher's window.
-  CNetwork& Network() override { return network_; }
-  WorkflowState& State() override { return state_; }
+  WindowDocument& Document() override { return document_; }
   MessageSink& Messages() override { return messages_; }
   Launcher& FileLauncher() override { return launcher_; }
-  void SetItemImage(int item, int image) override;
+  void SetItemLook(int item, ItemLook look) override;
   void RedrawNavBar() override;
-  void SetupPointGrid(int cols, int rows, const std::string& header) override;
-  void FillPointGrid() override;
-  void ShowGrids() override;
-  void ShowResultTables() override;
-  void FillAdjustedTable() override;
+  void CreateTable(ResultTable table, const std::vector<std::string>& headers) override;
+  void FillTable(ResultTable table) override;
+  void ShowTables() override;
   void ShowPlot() override;
   void ShowFileError(const std::string& message) override;
   std::optional<std::string> AskOpenFile() override;
@@ -85,15 +83,15 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
 
   void BuildToolBar();
   void BuildNavigationBar();
-  void HandTitleToNetwork();
+  // Runs work of the dispatcher off the GUI thread, named in the progress
+  // dialog by the item it does.
+  void RunStep(int folder, int item, const std::function<void()>& work);
 
   Interaction& interaction_;
   StepRunner& runner_;
-  CNetwork network_;
-  WorkflowState state_;
+  WindowDocument document_;
   WindowMessages messages_{*this};
   WindowLauncher launcher_{*this};
-  std::optional<std::string> pendingOpen_;
   bool closeWithoutPrompt_ = false;
 
   QToolBar* tools_;

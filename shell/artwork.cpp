@@ -286,6 +286,12 @@ QPixmap NavigationImage(int index) {
   return pixmap;
 }
 
+int NavigationImageOf(int folder, int item, ItemLook look) {
+  if (folder == kComputationFolder) return look == ItemLook::kActive ? item : item + 8;
+  static constexpr int kOutputImages[kOutputItemCount] = {19, 20, 21, 18, 17};
+  return item >= 0 && item < kOutputItemCount ? kOutputImages[item] : 23;
+}
+
 QIcon ToolIcon(ToolPicture picture) { return QIcon(ToolPixmap(picture)); }
 
 QIcon MainIcon(MainPicture picture) {

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "app/navigation.h"
+
 namespace varo::shell {
 
 // The navigation bar's strip: 24 images of 32 × 31. Images 0–7 are the
@@ -13,6 +15,8 @@ namespace varo::shell {
 // 21 spreadsheet, 22 drawing on teal, 23 blank.
 inline constexpr int kNavigationImageCount = 24;
 QPixmap NavigationImage(int index);
+// The strip's image of an item of the navigation bar, as it looks.
+int NavigationImageOf(int folder, int item, ItemLook look);
 
 // Pictures of the adjustment window's toolbar.
 enum class ToolPicture {

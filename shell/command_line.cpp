@@ -23,11 +23,8 @@ std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString
       optionsEnded = true;
       continue;
     }
-    FileKind kind;
-    if (argument == "--planar") kind = FileKind::kPlanar;
-    else if (argument == "--levelling") kind = FileKind::kLevelling;
-    else if (argument == "--pcy") kind = FileKind::kPingChaYi;
-    else {
+    const std::optional<FileKind> kind = ObservationKindOfOption(argument.toStdString());
+    if (!kind) {
       error = "unknown option " + argument;
       return std::nullopt;
     }
@@ -35,7 +32,7 @@ std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString
       error = argument + " needs a file";
       return std::nullopt;
     }
-    files.oneWindow.append({kind, arguments[++i]});
+    files.oneWindow.append({*kind, arguments[++i]});
   }
   return files;
 }

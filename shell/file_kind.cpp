@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/workflow.h"
 
 namespace varo::shell {
 
@@ -62,17 +61,6 @@ FileKind TellFileKind(const std::string& utf8Text) {
     if (utf8Text.find(marker) != std::string::npos) return FileKind::kPingChaYi;
   if (IsPrecisionLine(FirstLine(utf8Text))) return FileKind::kPlanar;
   return FileKind::kLevelling;
-}
-
-int ReadItemFor(FileKind kind) {
-  switch (kind) {
-    case FileKind::kPlanar:
-      return kReadPlanar;
-    case FileKind::kLevelling:
-      return kReadLevelling;
-    default:
-      return kReadPingChaYi;
-  }
 }
 
 const char* FileKindName(FileKind kind) {

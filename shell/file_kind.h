@@ -4,17 +4,16 @@
 // read by the right reader.
 #include <string>
 
+#include "app/steps.h"
+
 namespace varo::shell {
 
-enum class FileKind { kPlanar, kLevelling, kPingChaYi };
+using FileKind = ObservationKind;
 
 // Third-party data when it has a section marker or a format line; planar
 // when its first line holds three numbers (the precision line); levelling
 // otherwise.
 FileKind TellFileKind(const std::string& utf8Text);
-
-// The navigation item that reads a file of that kind.
-int ReadItemFor(FileKind kind);
 
 // Stable names for the recent-file list.
 const char* FileKindName(FileKind kind);

@@ -8,13 +8,18 @@
 
 namespace varo::shell {
 
-QString QtFilter(const std::string& barSeparated) {
-  // Description and pattern alternate; the description already names the
-  // patterns, which is all Qt's notation needs.
-  const QStringList parts = QString::fromStdString(barSeparated).split('|', Qt::SkipEmptyParts);
-  QStringList descriptions;
-  for (qsizetype i = 0; i < parts.size(); i += 2) descriptions << parts[i];
-  return descriptions.join(";;");
+QStringList QtFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters)
+    list << QString::fromStdString(f.description) + " (" + QString::fromStdString(f.pattern) + ")";
+  return list;
+}
+
+QString SuffixFor(const QString& qtFilter, const SaveDialogRequest& request) {
+  const qsizetype dot = qtFilter.lastIndexOf("(*.");
+  const QString suffix = dot < 0 ? QString() : qtFilter.mid(dot + 3).chopped(1);
+  if (suffix.isEmpty() || suffix == "*") return QString::fromStdString(request.defaultExtension);
+  return suffix;
 }
 
 void DesktopInteraction::ShowMessage(QWidget* parent, const QString& text) {
@@ -46,8 +51,11 @@ std::optional<QString> DesktopInteraction::AskSaveFile(QWidget* parent, const Sa
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QtFilter(request.filter));
+  dialog.setNameFilters(QtFilters(request.filters));
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  // Choosing the workbook's type makes "成果" a workbook, not a table.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& filter) { dialog.setDefaultSuffix(SuffixFor(filter, request)); });
   dialog.selectFile(QString::fromStdString(request.defaultName));
   if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/workflow_window.h"
+#include "app/workflow_window.h"
 
 class QWidget;
 
@@ -41,8 +41,12 @@ class DesktopInteraction : public Interaction {
   void OpenWithDesktop(const QString& path) override;
 };
 
-// "Data Files (*.doc)|*.doc|All Files (*.*)|*.*||" → "Data Files (*.doc);;All Files (*.*)".
-QString QtFilter(const std::string& barSeparated);
+// A dialog's type list in Qt's notation: "Data Files (*.doc)", one per line.
+QStringList QtFilters(const std::vector<FileFilter>& filters);
+
+// The suffix a name without one gets under the chosen type: "xlsx" for
+// "*.xlsx"; the request's own for a type that names none ("*.*").
+QString SuffixFor(const QString& qtFilter, const SaveDialogRequest& request);
 
 // The caption of every message box of the program.
 inline const char* const kMessageCaption = "varo";

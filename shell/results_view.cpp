@@ -50,7 +50,7 @@ ResultsView::ResultsView(QWidget* parent) : QScrollArea(parent), page_(new QWidg
 }
 
 void ResultsView::CreateTable(Table table, const QStringList& headers) {
-  Block& block = blocks_[table];
+  Block& block = BlockOf(table);
   if (block.model) return;
   block.caption = new QLabel(TableCaption(table), page_);
   block.caption->setAlignment(Qt::AlignCenter);
@@ -69,7 +69,7 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
   // Each table goes in at its place in the stack: after every existing
   // table above it.
   int at = 0;
-  for (int t = 0; t < table; ++t)
+  for (int t = 0; t < static_cast<int>(table); ++t)
     if (blocks_[t].model) at += 2;
   stack_->insertWidget(at, block.caption, 0, Qt::AlignHCenter);
   stack_->insertWidget(at + 1, block.view, 0, Qt::AlignHCenter);
@@ -81,13 +81,13 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
 }
 
 void ResultsView::FillTable(Table table, std::vector<TableRow> rows) {
-  if (!blocks_[table].model) return;
-  blocks_[table].model->SetRows(std::move(rows));
+  if (!BlockOf(table).model) return;
+  BlockOf(table).model->SetRows(std::move(rows));
   FitTable(table);
 }
 
 void ResultsView::FitTable(Table table) {
-  const Block& block = blocks_[table];
+  const Block& block = BlockOf(table);
   QTableView& view = *block.view;
   const QFontMetrics metrics(view.font());
   const int padding = 2 * metrics.horizontalAdvance(' ') + 8;

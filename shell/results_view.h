@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 
 class QLabel;
 class QTableView;
@@ -22,19 +22,24 @@ class ResultsView : public QScrollArea {
 
  public:
   // In the order of the stack, top to bottom.
-  enum Table { kAdjustedTable, kPointTable, kDistanceTable, kLevellingTable, kTableCount };
+  using Table = ResultTable;
+  static constexpr Table kAdjustedTable = ResultTable::kAdjusted;
+  static constexpr Table kPointTable = ResultTable::kPoint;
+  static constexpr Table kDistanceTable = ResultTable::kDistance;
+  static constexpr Table kLevellingTable = ResultTable::kLevelling;
+  static constexpr int kTableCount = kResultTableCount;
 
   explicit ResultsView(QWidget* parent = nullptr);
 
-  bool HasTable(Table table) const { return blocks_[table].model != nullptr; }
+  bool HasTable(Table table) const { return BlockOf(table).model != nullptr; }
   // Creates the table with its caption once; later calls change nothing.
   void CreateTable(Table table, const QStringList& headers);
   // Replaces the rows; cells typed in before are gone.
   void FillTable(Table table, std::vector<TableRow> rows);
 
-  TableModel* Model(Table table) const { return blocks_[table].model; }
-  QTableView* View(Table table) const { return blocks_[table].view; }
-  QLabel* Caption(Table table) const { return blocks_[table].caption; }
+  TableModel* Model(Table table) const { return BlockOf(table).model; }
+  QTableView* View(Table table) const { return BlockOf(table).view; }
+  QLabel* Caption(Table table) const { return BlockOf(table).caption; }
 
   // The plot replaces the tables on screen; the tables keep their content.
   void SetTablesShown(bool shown);
@@ -54,6 +59,8 @@ class ResultsView : public QScrollArea {
   };
 
   void FitTable(Table table);
+  const Block& BlockOf(Table table) const { return blocks_[static_cast<size_t>(table)]; }
+  Block& BlockOf(Table table) { return blocks_[static_cast<size_t>(table)]; }
 
   QWidget* page_;
   QVBoxLayout* stack_;

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <cstdio>
 
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 #include "shell/results_view.h"
 #include "shell/table_model.h"
 

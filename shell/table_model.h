@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/result_tables.h"
+#include "export/result_tables.h"
 
 namespace varo::shell {
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <memory>
 
-#include "core/workflow.h"
+#include "app/dispatcher.h"
 #include "scripted_interaction.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
@@ -69,8 +69,8 @@ class MainWindowTest : public QObject {
     AdjustmentWindow* window = main_->OpenObservationFile(path);
     QVERIFY(window);
     QCOMPARE(interaction_->openDialogs, 0);
-    QCOMPARE(window->State().m_nXYState, xy);
-    QCOMPARE(window->State().m_nHState, h);
+    QCOMPARE(int(window->Document().planar), xy);
+    QCOMPARE(int(window->Document().levelling), h);
     QVERIFY(interaction_->errors.isEmpty());
     // The recent list keeps the kind, in the user's settings.
     QSettings settings("Varo", "Varo");
@@ -116,8 +116,8 @@ class MainWindowTest : public QObject {
   void commandLineFilesIntoOneWindow() {
     AdjustmentWindow* window =
         main_->OpenIntoOneWindow({{FileKind::kPlanar, kPlanarExample}, {FileKind::kLevelling, kLevellingExample}});
-    QCOMPARE(window->State().m_nXYState, 1);
-    QCOMPARE(window->State().m_nHState, 1);
+    QCOMPARE(int(window->Document().planar), 1);
+    QCOMPARE(int(window->Document().levelling), 1);
     QCOMPARE(main_->AdjustmentWindows().size(), 1);
   }
 
@@ -160,8 +160,8 @@ class MainWindowTest : public QObject {
     QVERIFY(!main_->close());
     QCOMPARE(interaction_->questions, QStringList({"真的要退出么?"}));
     QCOMPARE(main_->AdjustmentWindows().size(), 2);
-    QCOMPARE(planar->State().m_nXYState, 1);
-    QVERIFY(planar->Network().StationCount() > 0);
+    QCOMPARE(int(planar->Document().planar), 1);
+    QVERIFY(planar->Document().network.StationCount() > 0);
     QVERIFY(main_->isVisible());
   }
 
@@ -180,9 +180,9 @@ class MainWindowTest : public QObject {
     first->Click(kComputationFolder, kAdjustPlanar);
     AdjustmentWindow* second = main_->NewAdjustmentWindow();
     QVERIFY(second != first);
-    QCOMPARE(second->State().m_nXYState, 0);
-    QCOMPARE(second->Network().StationCount(), size_t(0));
-    QCOMPARE(first->State().m_nXYState, 3);
+    QCOMPARE(int(second->Document().planar), 0);
+    QCOMPARE(second->Document().network.StationCount(), size_t(0));
+    QCOMPARE(int(first->Document().planar), 3);
   }
 
   void copyAndPasteOnTheFocusedTable() {

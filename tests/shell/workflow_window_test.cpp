@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "core/network.h"
-#include "core/workflow.h"
+#include "app/dispatcher.h"
 #include "scripted_interaction.h"
+#include "shell/interaction.h"
 #include "shell/main_window.h"
 #include "shell/step_runner.h"
 #include "shell_test_support.h"
@@ -81,8 +82,8 @@ class WorkflowWindowTest : public QObject {
     for (const Step& step : steps) {
       ClickItem(window, step.item);
       QCOMPARE(FolderImages(window.NavBar(), 0), step.images);
-      QCOMPARE(window.State().m_nXYState, step.xy);
-      QCOMPARE(window.State().m_nHState, step.h);
+      QCOMPARE(int(window.Document().planar), step.xy);
+      QCOMPARE(int(window.Document().levelling), step.h);
     }
     QCOMPARE(interaction_->openDialogs, 2);
     QVERIFY2(interaction_->errors.isEmpty(), qPrintable(interaction_->errors.join('\n')));
@@ -158,6 +159,21 @@ class WorkflowWindowTest : public QObject {
     QVERIFY(interaction_->errors.isEmpty());
   }
 
+  // The spreadsheet item offers the table and the workbook; a name typed
+  // without an extension gets that of the type chosen.
+  void spreadsheetDialogOffersTheWorkbook() {
+    AdjustmentWindow& window = NewWindow();
+    window.ReadFile(ObservationKind::kLevelling, kLevellingExample);
+    window.Click(kOutputFolder, kExcelTable);
+    QCOMPARE(interaction_->saveDialogs.size(), 1);
+    const SaveDialogRequest& request = interaction_->saveDialogs[0];
+    const QStringList filters = QtFilters(request.filters);
+    QCOMPARE(filters, QStringList({"Data Files (*.xls)", "Excel Workbook (*.xlsx)", "All Files (*.*)"}));
+    QCOMPARE(SuffixFor(filters[0], request), QString("xls"));
+    QCOMPARE(SuffixFor(filters[1], request), QString("xlsx"));
+    QCOMPARE(SuffixFor(filters[2], request), QString("xls"));
+  }
+
   void exportToAFolderThatIsNotThereIsReported() {
     AdjustmentWindow& window = NewWindow();
     AdjustExamples(window);
@@ -175,8 +191,8 @@ class WorkflowWindowTest : public QObject {
     PressAndRelease(bar, bar.ItemRect(kReadPlanar).center(), bar.ItemRect(kReadLevelling).center());
     PressAndRelease(bar, bar.ItemRect(kReadLevelling).center(), QPoint(bar.width() + 50, 5));
     QCOMPARE(interaction_->openDialogs, 0);
-    QCOMPARE(window.State().m_nXYState + window.State().m_nHState, 0);
-    QCOMPARE(window.Network().StationCount(), size_t(0));
+    QCOMPARE(int(window.Document().planar) + int(window.Document().levelling), 0);
+    QCOMPARE(window.Document().network.StationCount(), size_t(0));
   }
 
   void failedReadChangesNothing() {
@@ -186,16 +202,16 @@ class WorkflowWindowTest : public QObject {
     ClickItem(window, kReadPlanar);
     QCOMPARE(interaction_->errors.size(), 1);
     QVERIFY(interaction_->errors[0].contains("/no/such/observations.txt"));
-    QCOMPARE(window.State().m_nXYState, 0);
-    QVERIFY(window.State().m_bPcyAllowed);
-    QVERIFY(window.State().m_strTitle.empty());
+    QCOMPARE(int(window.Document().planar), 0);
+    QVERIFY(window.Document().pcyAllowed);
+    QVERIFY(window.Document().network.title.empty());
     QCOMPARE(FolderImages(window.NavBar(), 0), before);
-    QCOMPARE(window.Network().StationCount(), size_t(0));
+    QCOMPARE(window.Document().network.StationCount(), size_t(0));
     QVERIFY(!window.Results().HasTable(ResultsView::kPointTable));
     // The window can still read a good file afterwards.
     interaction_->openAnswers = {kPlanarExample};
     ClickItem(window, kReadPlanar);
-    QCOMPARE(window.State().m_nXYState, 1);
+    QCOMPARE(int(window.Document().planar), 1);
   }
 
   void closeAsksOnlyWithDataAndCancelKeepsIt() {
@@ -207,13 +223,13 @@ class WorkflowWindowTest : public QObject {
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {kPlanarExample};
     ClickItem(window, kReadPlanar);
-    const size_t stations = window.Network().StationCount();
+    const size_t stations = window.Document().network.StationCount();
     interaction_->confirmAnswers = {false};
     window.parentWidget()->close();
     QCOMPARE(interaction_->questions, QStringList({"是否关闭当前工程"}));
     QCOMPARE(main_->AdjustmentWindows().size(), 1);
-    QCOMPARE(window.State().m_nXYState, 1);
-    QCOMPARE(window.Network().StationCount(), stations);
+    QCOMPARE(int(window.Document().planar), 1);
+    QCOMPARE(window.Document().network.StationCount(), stations);
     QVERIFY(window.Results().Model(ResultsView::kPointTable)->rowCount() > 0);
 
     interaction_->confirmAnswers = {true};
@@ -225,20 +241,20 @@ class WorkflowWindowTest : public QObject {
   void twoWindowsStayIndependent() {
     AdjustmentWindow& first = NewWindow();
     AdjustmentWindow& second = NewWindow();
-    QVERIFY(&first.Network() != &second.Network());
+    QVERIFY(&first.Document().network != &second.Document().network);
     interaction_->openAnswers = {kPlanarExample};
     ClickItem(first, kReadPlanar);
     ClickItem(first, kApproxCoordinates);
-    QCOMPARE(first.State().m_nXYState, 2);
-    QCOMPARE(second.State().m_nXYState, 0);
-    QCOMPARE(second.Network().StationCount(), size_t(0));
+    QCOMPARE(int(first.Document().planar), 2);
+    QCOMPARE(int(second.Document().planar), 0);
+    QCOMPARE(second.Document().network.StationCount(), size_t(0));
     QCOMPARE(FolderImages(second.NavBar(), 0), std::vector<int>({0, 9, 10, 3, 12, 13, 14, 7}));
     QVERIFY(!second.Results().HasTable(ResultsView::kPointTable));
     // The second window reads the levelling file on its own network.
     interaction_->openAnswers = {kLevellingExample};
     ClickItem(second, kReadLevelling);
-    QCOMPARE(second.State().m_nHState, 1);
-    QCOMPARE(first.State().m_nHState, 0);
+    QCOMPARE(int(second.Document().levelling), 1);
+    QCOMPARE(int(first.Document().levelling), 0);
     QCOMPARE(second.Results().Model(ResultsView::kPointTable)->Headers()[3], QString("点位中误差"));
     QCOMPARE(first.Results().Model(ResultsView::kPointTable)->Headers()[3], QString("MP(cm)"));
   }
@@ -280,10 +296,10 @@ class WorkflowWindowTest : public QObject {
     ClickItem(window, kReadPlanar);
     ClickItem(window, kApproxCoordinates);
     ClickItem(window, kPlot);
-    QVERIFY(window.State().m_bPlotMode);
+    QVERIFY(window.Document().plotMode);
     QVERIFY(!window.Results().View(ResultsView::kPointTable)->isVisible());
     window.Tools().actions().first()->trigger();  // "表格"
-    QVERIFY(!window.State().m_bPlotMode);
+    QVERIFY(!window.Document().plotMode);
     QVERIFY(window.Results().View(ResultsView::kPointTable)->isVisible());
   }
 };
