@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   auto exponents = [](const char* kind, const auto& totals, const auto& solves) {
     if (totals.size() < 2) return;
     std::cout << "  " << kind << ": whole run k = " << FormatFixed(GrowthExponent(totals), 2)
-              << ", normal equations and solution k = " << FormatFixed(GrowthExponent(solves), 2) << "\n";
+              << ", adjustment k = " << FormatFixed(GrowthExponent(solves), 2) << "\n";
   };
   exponents("planar", planarTotals, planarSolves);
   exponents("levelling", levellingTotals, levellingSolves);
