@@ -7,6 +7,7 @@
 // Each step that leaves data in the network ends by putting the station list
 // in the tables' order, as a window does whenever it fills its tables: the
 // next steps number the stations, and the exports list them, in that order.
+#include <cstddef>
 #include <optional>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <new>
+#include <string_view>
 
 #include "export/result_tables.h"
 #include "shell/artwork.h"
@@ -20,7 +21,7 @@ namespace varo::shell {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QStringList Headers(const std::vector<std::string>& headers) {
   QStringList list;
@@ -103,11 +104,11 @@ void AdjustmentWindow::BuildToolBar() {
 
 void AdjustmentWindow::BuildNavigationBar() {
   for (int folder = 0; folder < kFolderCount; ++folder) {
-    navBar_->AddFolder(Q(std::string(FolderText(folder))));
+    navBar_->AddFolder(Q(FolderText(folder)));
     for (int item = 0; item < ItemCount(folder); ++item) {
       const ItemLook look =
           folder == kComputationFolder ? InitialLook(ComputationItem(item)) : ItemLook::kActive;
-      navBar_->InsertItem(folder, item, Q(std::string(ItemText(folder, item))),
+      navBar_->InsertItem(folder, item, Q(ItemText(folder, item)),
                           NavigationImageOf(folder, item, look));
     }
   }
@@ -116,7 +117,7 @@ void AdjustmentWindow::BuildNavigationBar() {
 }
 
 void AdjustmentWindow::RunStep(int folder, int item, const std::function<void()>& work) {
-  const QString text = Q(std::string(ItemText(folder, item)));
+  const QString text = Q(ItemText(folder, item));
   bool outOfMemory = false;
   runner_.Run(text, [&work, &outOfMemory] {
     try {
