@@ -57,6 +57,10 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
   connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
     if (message.isEmpty()) statusBar()->showMessage(kIdleText);
   });
+  // While a step runs, the status bar says which; then "就绪" again.
+  connect(runner_, &StepRunner::StepStarted, this,
+          [this](const QString& what) { statusBar()->showMessage(what + "……"); });
+  connect(runner_, &StepRunner::StepFinished, statusBar(), &QStatusBar::clearMessage);
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForWindows(); });
   BuildTray();
   UpdateRecentMenu();

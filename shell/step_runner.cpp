@@ -52,6 +52,7 @@ bool StepRunner::Run(const QString& what, const std::function<void()>& step) {
   if (busy_) return false;
   busy_ = true;
   what_ = what;
+  emit StepStarted(what);
   qApp->installEventFilter(this);
   delay_->start();
 
@@ -69,6 +70,7 @@ bool StepRunner::Run(const QString& what, const std::function<void()>& step) {
   if (progress_) progress_->hide();
   qApp->removeEventFilter(this);
   busy_ = false;
+  emit StepFinished();
   return true;
 }
 

@@ -28,6 +28,13 @@ class StepRunner : public QObject {
   bool Run(const QString& what, const std::function<void()>& step);
   bool Busy() const { return busy_; }
 
+ signals:
+  // Around each step, for the status bar.
+  void StepStarted(const QString& what);
+  void StepFinished();
+
+ public:
+
   // Hides the progress dialog while the step asks or tells the user
   // something, so that the dialog never covers a question.
   class Pause {

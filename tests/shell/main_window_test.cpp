@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -13,8 +14,10 @@
 #include "app/dispatcher.h"
 #include "scripted_interaction.h"
 #include "shell/command_line.h"
+#include "shell/gui_thread.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
+#include "shell/step_runner.h"
 #include "shell/splash.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
@@ -203,6 +206,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(model.CellText(2, 3), x0);
     QCOMPARE(model.CellText(2, 4), y0);
     QCOMPARE(model.CellText(3, 3), x1);
+  }
+
+  void statusBarNamesTheRunningStep() {
+    QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
+    QString during;
+    main_->Runner().Run("平面解算", [&] {
+      during = OnGuiThread(main_.get(), [&] { return main_->statusBar()->currentMessage(); });
+    });
+    QCOMPARE(during, QString("平面解算……"));
+    QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
   }
 
   void minimisingWithoutATrayKeepsTheWindow() {
