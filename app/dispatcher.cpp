@@ -56,11 +56,6 @@ void FillTable(WorkflowWindow& view, ResultTable table) {
   if (view.Document().HasTable(table)) view.FillTable(table);
 }
 
-void ShowTables(WorkflowWindow& view) {
-  view.Document().plotMode = false;
-  view.ShowTables();
-}
-
 // After an adjustment: the tables of the adjusted tracks appear, and the
 // adjusted table is filled again once both tracks are adjusted.
 void ShowResultTables(WorkflowWindow& view) {
@@ -303,6 +298,11 @@ void Write(WorkflowWindow& view, OutputItem item, const Path& given) {
 }
 
 }  // namespace
+
+void ShowTables(WorkflowWindow& view) {
+  view.Document().plotMode = false;
+  view.ShowTables();
+}
 
 int ReadingItem(ObservationKind kind) {
   switch (kind) {

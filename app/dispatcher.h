@@ -13,6 +13,9 @@ namespace varo {
 // Runs the item, or does nothing when its precondition fails. Always true.
 bool OnNavItemClick(WorkflowWindow& view, int folder, int item);
 
+// The tables take the window's view again, in place of the plot.
+void ShowTables(WorkflowWindow& view);
+
 // Whether the item would run now.
 bool ItemReady(const WindowDocument& document, int folder, int item);
 

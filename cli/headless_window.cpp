@@ -31,13 +31,9 @@ void DesktopLauncher::Open(const std::string& path) {
     std::cerr << "varo-cli: xdg-open could not open " << path << '\n';
 }
 
-// Only the rough table is printed; the others are not built.
+// Only the rough table is printed; its headers follow the first file read.
 void HeadlessWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
   if (table == ResultTable::kPoint) pointHeaders_ = headers;
-}
-
-void HeadlessWindow::FillTable(ResultTable table) {
-  if (table == ResultTable::kPoint) pointRows_ = BuildPointRows(document_.network);
 }
 
 void HeadlessWindow::ShowFileError(const std::string& message) {

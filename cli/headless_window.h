@@ -1,6 +1,7 @@
 #pragma once
 // A window without a screen: varo-cli gives it its files by name, its
-// messages go to stderr, and it keeps the rough table as text.
+// messages go to stderr, and its one table, the rough table, is built once,
+// when varo-cli prints it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,6 @@ class HeadlessWindow : public WorkflowWindow {
   bool FileErrorSeen() const { return fileErrorSeen_; }
   ProgressLine& Progress() { return progress_; }
   const std::vector<std::string>& PointHeaders() const { return pointHeaders_; }
-  const std::vector<TableRow>& PointRows() const { return pointRows_; }
   const WindowDocument& Document() const { return document_; }
 
   WindowDocument& Document() override { return document_; }
@@ -49,7 +49,7 @@ class HeadlessWindow : public WorkflowWindow {
   void SetItemLook(int, ItemLook) override {}
   void RedrawNavBar() override {}
   void CreateTable(ResultTable table, const std::vector<std::string>& headers) override;
-  void FillTable(ResultTable table) override;
+  void FillTable(ResultTable) override {}
   void ShowTables() override {}
   void ShowPlot() override {}
   void ShowFileError(const std::string& message) override;
@@ -64,7 +64,6 @@ class HeadlessWindow : public WorkflowWindow {
   DesktopLauncher launcher_;
   bool fileErrorSeen_ = false;
   std::vector<std::string> pointHeaders_;
-  std::vector<TableRow> pointRows_;
 };
 
 }  // namespace varo::cli

@@ -33,12 +33,14 @@ void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary&
 
 void PrintResults(std::ostream& out, const HeadlessWindow& window) {
   PrintHeader(out, window.PointHeaders());
-  for (const TableRow& row : window.PointRows()) {
+  const WindowDocument& document = window.Document();
+  const std::vector<TableRow> rows =
+      document.HasTable(ResultTable::kPoint) ? BuildPointRows(document.network) : std::vector<TableRow>{};
+  for (const TableRow& row : rows) {
     for (size_t i = 0; i < row.cells.size(); ++i)
       out << (i == 0 ? "" : "\t") << row.cells[i] << (row.given[i] ? "*" : "");
     out << '\n';
   }
-  const WindowDocument& document = window.Document();
   const CNetwork& network = document.network;
   if (document.planar == TrackState::kAdjusted)
     PrintSummary(out, "平面网平差", network.planarSummary, Fixed3(network.planarSummary.m0) + "″");

@@ -90,10 +90,7 @@ void AdjustmentWindow::BuildToolBar() {
     action->setToolTip(button.prompt[0] ? QString(button.prompt) : QString(button.caption));
     action->setStatusTip(button.prompt);
     if (button.picture == ToolPicture::kGrid) {
-      connect(action, &QAction::triggered, this, [this] {
-        document_.plotMode = false;
-        ShowTables();
-      });
+      connect(action, &QAction::triggered, this, [this] { varo::ShowTables(*this); });
     } else if (button.outputItem >= 0) {
       const int item = button.outputItem;
       connect(action, &QAction::triggered, this, [this, item] { Click(kOutputFolder, item); });

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QUrl>
+#include <string_view>
 
 namespace varo::shell {
 
@@ -15,11 +16,10 @@ QStringList QtFilters(const std::vector<FileFilter>& filters) {
   return list;
 }
 
-QString SuffixFor(const QString& qtFilter, const SaveDialogRequest& request) {
-  const qsizetype dot = qtFilter.lastIndexOf("(*.");
-  const QString suffix = dot < 0 ? QString() : qtFilter.mid(dot + 3).chopped(1);
-  if (suffix.isEmpty() || suffix == "*") return QString::fromStdString(request.defaultExtension);
-  return suffix;
+QString SuffixFor(const FileFilter& filter, const SaveDialogRequest& request) {
+  const std::string_view pattern = filter.pattern;
+  if (!pattern.starts_with("*.") || pattern == "*.*") return QString::fromStdString(request.defaultExtension);
+  return QString::fromStdString(filter.pattern.substr(2));
 }
 
 void DesktopInteraction::ShowMessage(QWidget* parent, const QString& text) {
@@ -51,11 +51,15 @@ std::optional<QString> DesktopInteraction::AskSaveFile(QWidget* parent, const Sa
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(QtFilters(request.filters));
+  const QStringList filters = QtFilters(request.filters);
+  dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   // Choosing the workbook's type makes "成果" a workbook, not a table.
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&](const QString& filter) { dialog.setDefaultSuffix(SuffixFor(filter, request)); });
+                   [&](const QString& filter) {
+                     const qsizetype chosen = filters.indexOf(filter);
+                     if (chosen >= 0) dialog.setDefaultSuffix(SuffixFor(request.filters[size_t(chosen)], request));
+                   });
   dialog.selectFile(QString::fromStdString(request.defaultName));
   if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -46,7 +46,7 @@ QStringList QtFilters(const std::vector<FileFilter>& filters);
 
 // The suffix a name without one gets under the chosen type: "xlsx" for
 // "*.xlsx"; the request's own for a type that names none ("*.*").
-QString SuffixFor(const QString& qtFilter, const SaveDialogRequest& request);
+QString SuffixFor(const FileFilter& filter, const SaveDialogRequest& request);
 
 // The caption of every message box of the program.
 inline const char* const kMessageCaption = "varo";

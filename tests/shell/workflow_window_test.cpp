@@ -169,9 +169,9 @@ class WorkflowWindowTest : public QObject {
     const SaveDialogRequest& request = interaction_->saveDialogs[0];
     const QStringList filters = QtFilters(request.filters);
     QCOMPARE(filters, QStringList({"Data Files (*.xls)", "Excel Workbook (*.xlsx)", "All Files (*.*)"}));
-    QCOMPARE(SuffixFor(filters[0], request), QString("xls"));
-    QCOMPARE(SuffixFor(filters[1], request), QString("xlsx"));
-    QCOMPARE(SuffixFor(filters[2], request), QString("xls"));
+    QCOMPARE(SuffixFor(request.filters[0], request), QString("xls"));
+    QCOMPARE(SuffixFor(request.filters[1], request), QString("xlsx"));
+    QCOMPARE(SuffixFor(request.filters[2], request), QString("xls"));
   }
 
   void exportToAFolderThatIsNotThereIsReported() {
