@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/text_codec.h"
@@ -82,7 +82,7 @@ void ShowResultTables(WorkflowWindow& view) {
 std::optional<std::string> LoadFile(WorkflowWindow& view, const std::string& path) {
   std::string text, reason;
   if (!ReadTextFile(path, text, reason)) {
-    view.ShowFileError(IoStatus::CannotRead(path, reason).message);
+    view.ShowFileError(Outcome::CannotRead(path, reason).message);
     return std::nullopt;
   }
   view.Document().inputFiles.push_back(path);
@@ -127,7 +127,7 @@ ReadOutcome Read(WorkflowWindow& view, ObservationKind kind, const Path& given) 
   const TrackState planarBefore = document.planar;
   const TrackState levellingBefore = document.levelling;
   const size_t observationsBefore = ObservationCount(document.network);
-  const TracksRead read = ReadObservations(document.network, kind, *text, view.Messages(), *path);
+  const TracksRead read = ReadObservations(document.network, kind, *text, view.Messages(), *path).tracks;
   if (!thirdParty && !read.Any()) return ReadOutcome::kRefused;  // by its precision line
   document.network.title = FileTitle(*path);
   if (read.planar) document.planar = TrackState::kRead;
@@ -155,7 +155,7 @@ ReadOutcome Read(WorkflowWindow& view, ObservationKind kind, const Path& given) 
 void RunApproxCoordinates(WorkflowWindow& view) {
   WindowDocument& document = view.Document();
   SetLooks(view, {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}});
-  ApproximateCoordinates(document.network, view.Messages());
+  static_cast<void>(ApproximateCoordinates(document.network, view.Messages()));
   document.planar = TrackState::kApproximated;
   FillTable(view, ResultTable::kPoint);
   ShowTables(view);
@@ -174,7 +174,7 @@ void RunAdjustPlanar(WorkflowWindow& view) {
 void RunApproxHeights(WorkflowWindow& view) {
   WindowDocument& document = view.Document();
   SetLooks(view, {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}});
-  ApproximateHeights(document.network, view.Messages());
+  static_cast<void>(ApproximateHeights(document.network, view.Messages()));
   document.levelling = TrackState::kApproximated;
   FillTable(view, ResultTable::kPoint);
   ShowTables(view);
@@ -255,7 +255,7 @@ const ExportKind& Export(OutputItem item) {
   return kExports[item];
 }
 
-IoStatus WriteExport(CNetwork& network, OutputItem item, const std::string& path) {
+Outcome WriteExport(CNetwork& network, OutputItem item, const std::string& path) {
   switch (item) {
     case kWordReport:
     case kWebReport:
@@ -286,10 +286,10 @@ void Write(WorkflowWindow& view, OutputItem item, const Path& given) {
   // However the name is spelled, an export never replaces a file the window read.
   for (const std::string& input : document.inputFiles) {
     if (!IsSameFile(*path, input)) continue;
-    view.ShowFileError(IoStatus::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
+    view.ShowFileError(Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
     return;
   }
-  const IoStatus status = WriteExport(document.network, item, *path);
+  const Outcome status = WriteExport(document.network, item, *path);
   if (!status) {
     view.ShowFileError(status.message);
     return;

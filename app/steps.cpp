@@ -1,5 +1,8 @@
 #include "app/steps.h"
 
+#include <cmath>
+#include <string>
+
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_adjustment.h"
@@ -22,12 +25,32 @@ std::optional<ObservationKind> ObservationKindOfOption(std::string_view option) 
   return std::nullopt;
 }
 
-TracksRead ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
+namespace {
+
+// What the read came to, from the tracks it fed and the observations it added.
+ReadResult Ending(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
+  if (!read.Any()) return {Outcome::Failure(Ending::kRefused, std::string(fileName)), read};
+  if (ObservationCount(network) == observationsBefore)
+    return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
+  return {Outcome::Success(), read};
+}
+
+// How an adjustment ended, from what it left in its summary.
+Outcome AdjustmentEnding(const AdjustmentSummary& summary) {
+  if (!summary.converged) return Outcome::Failure(Ending::kNotConverged);
+  if (std::isfinite(summary.m0)) return Outcome::Success();
+  return Outcome::Failure(summary.redundancy > 0 ? Ending::kUnsolvable : Ending::kNoRedundancy);
+}
+
+}  // namespace
+
+ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
                             std::string_view fileName) {
+  const size_t before = ObservationCount(network);
   TracksRead read;
   switch (kind) {
     case ObservationKind::kPlanar:
-      if (!AcceptsPlanarPrecision(text, messages, fileName)) return read;
+      if (!AcceptsPlanarPrecision(text, messages, fileName)) return Ending(read, before, network, fileName);
       ReadPlanarText(network, text, messages, fileName);
       PointSummary(network, messages);
       read.planar = true;
@@ -42,37 +65,41 @@ TracksRead ReadObservations(CNetwork& network, ObservationKind kind, std::string
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
-      return read;
+      return Ending(read, before, network, fileName);
     }
   }
   PutStationsInTableOrder(network);
-  return read;
+  return Ending(read, before, network, fileName);
 }
 
-void ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
+Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);
   ReportUnlocatedPoints(network, messages);
   PutStationsInTableOrder(network);
+  return Outcome::Success();
 }
 
-void ApproximateHeights(CNetwork& network, MessageSink& messages) {
+Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
   ComputeApproxHeights(network, messages);
   ReportUnheightedPoints(network, messages);
   PutStationsInTableOrder(network);
+  return Outcome::Success();
 }
 
-void AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
+Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
   BuildPlanarNormals(network, messages, path);
   SolvePlanar(network, messages);
   PutStationsInTableOrder(network);
+  return {AdjustmentEnding(network.planarSummary), nullptr};
 }
 
-void AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
+Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
   BuildLevellingNormals(network, messages, path);
   SolveLevelling(network, messages);
   PutStationsInTableOrder(network);
+  return {AdjustmentEnding(network.levellingSummary), nullptr};
 }
 
 size_t ObservationCount(const CNetwork& network) {

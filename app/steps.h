@@ -8,15 +8,19 @@
 // in the tables' order, as a window does whenever it fills its tables: the
 // next steps number the stations, and the exports list them, in that order.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "adjust/solver_path.h"
 #include "core/message_sink.h"
+#include "core/outcome.h"
 
 namespace varo {
 
 class CNetwork;
+class PlanarSystem;
+class LevellingSystem;
 
 enum class ObservationKind { kPlanar, kLevelling, kPingChaYi };
 
@@ -31,23 +35,41 @@ struct TracksRead {
   bool Any() const { return planar || levelling; }
 };
 
+struct ReadResult {
+  Outcome outcome;    // kRefused (nothing taken) or kNoObservations, naming the file
+  TracksRead tracks;  // the tracks the file brought data for
+};
+
 // Reads the text of an observation file (decoded to UTF-8) into the network;
 // messages name fileName. A planar file whose precision line cannot weight
 // the observations is refused before anything changes. The line check runs
 // on a planar file after reading it, and on a third-party file after the
 // station list took the tables' order, whatever the file held.
-TracksRead ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
+ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
                             std::string_view fileName);
 
 // Approximate coordinates in the known points' frame, with a message
 // naming the stations that could not be located.
-void ApproximateCoordinates(CNetwork& network, MessageSink& messages);
+Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages);
 // Approximate heights, with a message naming the benchmarks left without one.
-void ApproximateHeights(CNetwork& network, MessageSink& messages);
+Outcome ApproximateHeights(CNetwork& network, MessageSink& messages);
 
-// Normal equations, solution, point errors (and error ellipses).
-void AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
-void AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
+// An adjustment's outcome and its equations, which the window's document
+// keeps for what comes after (null when none were formed).
+template <typename System>
+struct Adjustment {
+  Outcome outcome;
+  std::shared_ptr<const System> system;
+};
+
+// Normal equations, solution, point errors (and error ellipses). The
+// outcome tells a system without a unique solution, without redundancy or
+// whose iteration did not converge; the results are in the network all the
+// same (non-finite where they cannot be told).
+Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages,
+                                      SolverPath path = SolverPath::kBySize);
+Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages,
+                                            SolverPath path = SolverPath::kBySize);
 
 // Directions, distances and levelled lines held by the stations.
 size_t ObservationCount(const CNetwork& network);

@@ -129,7 +129,7 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   clock.Run("read", [&] {
     ReadObservations(network, ObservationKind::kPlanar, ReadFileText(dataPath), messages, dataPath);
   });
-  clock.Run("approx", [&] { ApproximateCoordinates(network, messages); });
+  clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
   clock.Run("adjust", [&] { AdjustPlanar(network, messages, path); });
   clock.Run("report", [&] { WriteReport(network, reportPath); });
   times.unknowns = network.planarSummary.unknowns - network.setCount;
@@ -149,7 +149,7 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   clock.Run("read", [&] {
     ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath);
   });
-  clock.Run("approx", [&] { ApproximateHeights(network, messages); });
+  clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
   clock.Run("adjust", [&] { AdjustLevelling(network, messages, path); });
   clock.Run("report", [&] { WriteReport(network, reportPath); });
   times.unknowns = network.levellingSummary.unknowns;

@@ -46,6 +46,32 @@ void ObservationList::RemoveAt(size_t position) {
   if (!index_.empty()) RebuildIndex();
 }
 
+void ObservationList::Retarget(const std::unordered_map<const CStation*, CStation*>& copies) {
+  for (CObservation& node : nodes_) node.target = copies.at(node.target);
+  if (!index_.empty()) RebuildIndex();
+}
+
+StationStore::StationStore(const StationStore& other) {
+  owners.reserve(other.owners.size());
+  byName.reserve(other.byName.size());
+  std::unordered_map<const CStation*, CStation*> copies;
+  copies.reserve(other.owners.size());
+  for (const auto& station : other.owners) {
+    owners.push_back(std::make_unique<CStation>(*station));
+    copies.emplace(station.get(), owners.back().get());
+    byName.emplace(station->name, owners.back().get());
+  }
+  for (const auto& station : owners) {
+    station->directions.Retarget(copies);
+    station->levellings.Retarget(copies);
+  }
+}
+
+StationStore& StationStore::operator=(const StationStore& other) {
+  if (this != &other) *this = StationStore(other);
+  return *this;
+}
+
 void ObservationList::RebuildIndex() {
   index_.clear();
   if (nodes_.size() < kIndexFrom) return;
@@ -98,21 +124,21 @@ void CStation::ClearReverseHeightDifference(const CStation* from) {
 }
 
 CStation* CNetwork::FindStation(const std::string& name) const {
-  const auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  const auto it = store_.byName.find(name);
+  return it == store_.byName.end() ? nullptr : it->second;
 }
 
 CStation* CNetwork::GetStation(const std::string& name) {
   if (CStation* existing = FindStation(name)) return existing;
-  stations_.push_back(std::make_unique<CStation>(name));
-  CStation* created = stations_.back().get();
-  byName_.emplace(name, created);
+  store_.owners.push_back(std::make_unique<CStation>(name));
+  CStation* created = store_.owners.back().get();
+  store_.byName.emplace(name, created);
   return created;
 }
 
 void CNetwork::ReserveStations(size_t more) {
-  stations_.reserve(stations_.size() + more);
-  byName_.reserve(byName_.size() + more);
+  store_.owners.reserve(store_.owners.size() + more);
+  store_.byName.reserve(store_.byName.size() + more);
 }
 
 CStation* CNetwork::GetPlanarStation(const std::string& name, bool known) {
@@ -128,12 +154,12 @@ CStation* CNetwork::GetLevellingStation(const std::string& name, bool known) {
 }
 
 void CNetwork::MoveKnownXYFirst() {
-  std::stable_partition(stations_.begin(), stations_.end(),
+  std::stable_partition(store_.owners.begin(), store_.owners.end(),
                         [](const std::unique_ptr<CStation>& s) { return s->isKnownXY; });
 }
 
 void CNetwork::MoveKnownHFirst() {
-  std::stable_partition(stations_.begin(), stations_.end(),
+  std::stable_partition(store_.owners.begin(), store_.owners.end(),
                         [](const std::unique_ptr<CStation>& s) { return s->isKnownH; });
 }
 

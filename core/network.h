@@ -95,6 +95,8 @@ class ObservationList {
   // Unlinks the node aimed at target; false when there is none.
   bool Remove(const CStation* target);
   void RemoveAt(size_t position);
+  // Aims every node at the station that stands for its target in a copy.
+  void Retarget(const std::unordered_map<const CStation*, CStation*>& copies);
 
   bool empty() const { return nodes_.empty(); }
   size_t size() const { return nodes_.size(); }
@@ -183,22 +185,41 @@ struct SparseNormals {
   bool incomplete = false;
 };
 
+// The stations a network owns, in list order, with the index of their names.
+// A copy is deep: its observations aim at its own stations.
+class StationStore {
+ public:
+  using Owners = std::vector<std::unique_ptr<CStation>>;
+
+  StationStore() = default;
+  StationStore(const StationStore& other);
+  StationStore& operator=(const StationStore& other);
+  StationStore(StationStore&&) noexcept = default;
+  StationStore& operator=(StationStore&&) noexcept = default;
+
+  Owners owners;
+  std::unordered_map<std::string, CStation*> byName;
+};
+
 class CNetwork {
-  using StationOwners = std::vector<std::unique_ptr<CStation>>;
+  using StationOwners = StationStore::Owners;
 
  public:
   CNetwork() = default;
-  CNetwork(const CNetwork&) = delete;
-  CNetwork& operator=(const CNetwork&) = delete;
+  CNetwork(CNetwork&&) noexcept = default;
+  CNetwork& operator=(CNetwork&&) noexcept = default;
+  // A network is copied only on purpose: a step that may be cancelled works
+  // on a clone and hands it back when it is done.
+  CNetwork Clone() const { return CNetwork(*this); }
 
   // Stations in list order, as CStation&.
-  StationRange<CStation, StationOwners> Stations() { return StationRange<CStation, StationOwners>(stations_); }
+  StationRange<CStation, StationOwners> Stations() { return StationRange<CStation, StationOwners>(store_.owners); }
   StationRange<const CStation, StationOwners> Stations() const {
-    return StationRange<const CStation, StationOwners>(stations_);
+    return StationRange<const CStation, StationOwners>(store_.owners);
   }
-  size_t StationCount() const { return stations_.size(); }
-  bool HasStations() const { return !stations_.empty(); }
-  CStation& FirstStation() { return *stations_.front(); }
+  size_t StationCount() const { return store_.owners.size(); }
+  bool HasStations() const { return !store_.owners.empty(); }
+  CStation& FirstStation() { return *store_.owners.front(); }
 
   CStation* FindStation(const std::string& name) const;
   CStation* GetPlanarStation(const std::string& name, bool known);
@@ -236,10 +257,11 @@ class CNetwork {
   AdjustmentSummary levellingSummary;  // written by the levelling solution
 
  private:
+  CNetwork(const CNetwork&) = default;
+  CNetwork& operator=(const CNetwork&) = default;
   CStation* GetStation(const std::string& name);
 
-  StationOwners stations_;
-  std::unordered_map<std::string, CStation*> byName_;
+  StationStore store_;
 };
 
 }  // namespace varo

@@ -22,7 +22,7 @@ bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKn
 std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
-IoStatus WriteCass(const CNetwork& network, const std::string& path) {
+Outcome WriteCass(const CNetwork& network, const std::string& path) {
   ExportFile file(path);
   const auto placed = std::count_if(network.Stations().begin(), network.Stations().end(), HasPlace);
   file.Put(FormatInt(placed));  // always the number of rows that follow

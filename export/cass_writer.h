@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo {
@@ -10,6 +10,6 @@ namespace varo {
 // stations in the planar adjustment, then every station (which need not be
 // that many) as name, point code, Y (east), X (north) and height. Names
 // are written as export/neutral_name.h says. The file is never opened.
-IoStatus WriteCass(const CNetwork& network, const std::string& path);
+Outcome WriteCass(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

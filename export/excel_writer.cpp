@@ -17,7 +17,7 @@ constexpr std::string_view kLineEnd = "\n";
 std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
-IoStatus WriteExcel(const CNetwork& network, const std::string& path) {
+Outcome WriteExcel(const CNetwork& network, const std::string& path) {
   ExportFile file(path);
   file.Put(kHeader);
   file.Put(kLineEnd);

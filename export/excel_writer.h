@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo {
@@ -9,6 +9,6 @@ namespace varo {
 // Writes a tab-separated table of every station's name, X, Y and height for a
 // spreadsheet program (plain text under an .xls name). Names are written as
 // export/neutral_name.h says.
-IoStatus WriteExcel(const CNetwork& network, const std::string& path);
+Outcome WriteExcel(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

@@ -176,7 +176,7 @@ void ExportFile::Fail(int error) {
   pending_.clear();
 }
 
-IoStatus ExportFile::Commit() {
+Outcome ExportFile::Commit() {
   Flush();
   if (writer_) {
     if (const int error = writer_->Finish()) Fail(error);
@@ -197,12 +197,12 @@ IoStatus ExportFile::Commit() {
   if (error_ == 0 && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {
     Discard();
-    return IoStatus::CannotWrite(path_, std::strerror(error_));
+    return Outcome::CannotWrite(path_, std::strerror(error_));
   }
   committed_ = true;
   if (!tempPath_.empty()) UnregisterExportTemporary(tempPath_);
   tempPath_.clear();
-  return IoStatus::Success();
+  return Outcome::Success();
 }
 
 void ExportFile::Discard() {

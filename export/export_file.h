@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "export/block_writer.h"
 #include "export/text_sink.h"
 
@@ -43,7 +43,7 @@ class ExportFile : public TextSink {
   // Writes the rest, flushes it to disk if it replaces a file, and renames
   // the temporary file over the target. On failure the temporary file is removed and the status
   // names the file and the reason of the first error met.
-  IoStatus Commit();
+  Outcome Commit();
 
  private:
   int Open();  // errno, or 0

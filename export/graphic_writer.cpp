@@ -8,7 +8,7 @@
 
 namespace varo {
 
-IoStatus WriteGraphic(CNetwork& network, const std::string& path) {
+Outcome WriteGraphic(CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));

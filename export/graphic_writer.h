@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo {
 
 // Writes the network drawing as a page of its own — in VML under a .doc name,
 // in SVG under any other. Sets the stations' plot positions.
-IoStatus WriteGraphic(CNetwork& network, const std::string& path);
+Outcome WriteGraphic(CNetwork& network, const std::string& path);
 
 }  // namespace varo

@@ -148,7 +148,7 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 
 }  // namespace
 
-IoStatus WriteReport(CNetwork& network, const std::string& path) {
+Outcome WriteReport(CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));

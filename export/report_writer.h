@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo {
@@ -13,6 +13,6 @@ namespace varo {
 // is SVG. The report shows
 // what the model holds now, adjusted or not; it sets the stations' plot
 // positions and changes nothing else.
-IoStatus WriteReport(CNetwork& network, const std::string& path);
+Outcome WriteReport(CNetwork& network, const std::string& path);
 
 }  // namespace varo

@@ -143,7 +143,7 @@ bool IsWorkbookName(std::string_view path) {
                     [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
 }
 
-IoStatus WriteWorkbook(const CNetwork& network, const std::string& path) {
+Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   const std::vector<TableRow> points = BuildPointRows(network);
   const std::vector<TableRow> distances = BuildDistanceRows(network);
   const std::vector<TableRow> levellings = BuildLevellingRows(network);
@@ -151,14 +151,14 @@ IoStatus WriteWorkbook(const CNetwork& network, const std::string& path) {
   // The library writes to a file name: a file of our own, which then goes to
   // its place the way every export does.
   const ScratchFolder scratch;
-  if (!scratch.ok()) return IoStatus::CannotWrite(path, scratch.error());
+  if (!scratch.ok()) return Outcome::CannotWrite(path, scratch.error());
   const std::string bookPath = scratch.path() + kWorkbookFile;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
   std::string tmpdir = scratch.path();
   options.tmpdir = tmpdir.data();
   lxw_workbook* book = workbook_new_opt(bookPath.c_str(), &options);
-  if (book == nullptr) return IoStatus::CannotWrite(path, std::strerror(ENOMEM));
+  if (book == nullptr) return Outcome::CannotWrite(path, std::strerror(ENOMEM));
   const Formats formats = AddFormats(book);
   lxw_error error = WriteSheet(book, formats, "成果概算表", kPointColumns, points);
   if (error == LXW_NO_ERROR && !distances.empty())
@@ -167,10 +167,10 @@ IoStatus WriteWorkbook(const CNetwork& network, const std::string& path) {
     error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings);
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (error == LXW_NO_ERROR) error = closed;
-  if (error != LXW_NO_ERROR) return IoStatus::CannotWrite(path, lxw_strerror(error));
+  if (error != LXW_NO_ERROR) return Outcome::CannotWrite(path, lxw_strerror(error));
 
   std::string bytes;
-  if (!ReadBytes(bookPath, bytes)) return IoStatus::CannotWrite(path, std::strerror(errno));
+  if (!ReadBytes(bookPath, bytes)) return Outcome::CannotWrite(path, std::strerror(errno));
   ExportFile file(path, ExportFile::Content::kBytes);
   file.Put(bytes);
   return file.Commit();

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo {
@@ -15,7 +15,7 @@ namespace varo {
 // names and angles as text, and a value that is not a number as the text the
 // table shows; given values are red, as in the tables, and the rows come in
 // the tables' order.
-IoStatus WriteWorkbook(const CNetwork& network, const std::string& path);
+Outcome WriteWorkbook(const CNetwork& network, const std::string& path);
 
 // Whether a spreadsheet export under this name is a workbook: it ends in
 // ".xlsx", in any case. Any other name gets the tab-separated table.

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::DiscardSink messages;
   TracksRead read;
   const auto readFile = [&](ObservationKind kind, std::string_view text, std::string_view name) {
-    const TracksRead file = ReadObservations(network, kind, Decode(text), messages, name);
+    const TracksRead file = ReadObservations(network, kind, Decode(text), messages, name).tracks;
     read.planar = read.planar || file.planar;
     read.levelling = read.levelling || file.levelling;
   };
@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (read.planar) {
-    ApproximateCoordinates(network, messages);
+    static_cast<void>(ApproximateCoordinates(network, messages));
     AdjustPlanar(network, messages, path);
   }
   if (read.levelling) {
-    ApproximateHeights(network, messages);
+    static_cast<void>(ApproximateHeights(network, messages));
     AdjustLevelling(network, messages, path);
   }
   for (const ResultTable table :

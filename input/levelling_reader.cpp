@@ -82,15 +82,15 @@ void ReadLevellingText(CNetwork& network, std::string_view utf8) {
   ReadLevellingText(network, utf8, silent, {});
 }
 
-IoStatus ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages) {
+Outcome ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages) {
   std::string text;
   std::string reason;
-  if (!ReadTextFile(path, text, reason)) return IoStatus::CannotRead(path, reason);
+  if (!ReadTextFile(path, text, reason)) return Outcome::CannotRead(path, reason);
   ReadLevellingText(network, text, messages, path);
-  return IoStatus::Success();
+  return Outcome::Success();
 }
 
-IoStatus ReadLevellingFile(CNetwork& network, const std::string& path) {
+Outcome ReadLevellingFile(CNetwork& network, const std::string& path) {
   DiscardingSink silent;
   return ReadLevellingFile(network, path, silent);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -25,7 +25,7 @@ void ReadLevellingText(CNetwork& network, std::string_view utf8);
 
 // ReadTextFile + ReadLevellingText. A file that cannot be read changes
 // nothing in the network.
-IoStatus ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages);
-IoStatus ReadLevellingFile(CNetwork& network, const std::string& path);
+Outcome ReadLevellingFile(CNetwork& network, const std::string& path, MessageSink& messages);
+Outcome ReadLevellingFile(CNetwork& network, const std::string& path);
 
 }  // namespace varo

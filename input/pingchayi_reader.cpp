@@ -257,9 +257,9 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
 PingChaYiRead ReadPingChaYiFile(CNetwork& network, const std::string& path, MessageSink& messages) {
   std::string text;
   std::string reason;
-  if (!ReadTextFile(path, text, reason)) return {IoStatus::CannotRead(path, reason), 0};
+  if (!ReadTextFile(path, text, reason)) return {Outcome::CannotRead(path, reason), 0};
   const int format = ReadPingChaYiText(network, text, messages, path);
-  return {IoStatus::Success(), format};
+  return {Outcome::Success(), format};
 }
 
 }  // namespace varo

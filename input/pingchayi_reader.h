@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -36,7 +36,7 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
                       std::string_view fileName = {});
 
 struct PingChaYiRead {
-  IoStatus status;
+  Outcome status;
   int format = 0;
 };
 

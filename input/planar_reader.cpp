@@ -184,15 +184,15 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8) {
   return ReadPlanarText(network, utf8, silent, {});
 }
 
-IoStatus ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages) {
+Outcome ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages) {
   std::string text;
   std::string reason;
-  if (!ReadTextFile(path, text, reason)) return IoStatus::CannotRead(path, reason);
+  if (!ReadTextFile(path, text, reason)) return Outcome::CannotRead(path, reason);
   ReadPlanarText(network, text, messages, path);
-  return IoStatus::Success();
+  return Outcome::Success();
 }
 
-IoStatus ReadPlanarFile(CNetwork& network, const std::string& path) {
+Outcome ReadPlanarFile(CNetwork& network, const std::string& path) {
   DiscardingSink silent;
   return ReadPlanarFile(network, path, silent);
 }

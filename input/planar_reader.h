@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -32,7 +32,7 @@ bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::s
 
 // ReadTextFile + ReadPlanarText. A file that cannot be read changes nothing
 // in the network (inputText included).
-IoStatus ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages);
-IoStatus ReadPlanarFile(CNetwork& network, const std::string& path);
+Outcome ReadPlanarFile(CNetwork& network, const std::string& path, MessageSink& messages);
+Outcome ReadPlanarFile(CNetwork& network, const std::string& path);
 
 }  // namespace varo

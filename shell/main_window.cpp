@@ -21,7 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/text_codec.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
@@ -209,7 +209,7 @@ AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
 AdjustmentWindow* MainWindow::OpenObservationFile(const QString& path, std::optional<FileKind> kind) {
   std::string text, reason;
   if (!ReadTextFile(path.toStdString(), text, reason)) {
-    interaction_.ShowError(this, QString::fromStdString(IoStatus::CannotRead(path.toStdString(), reason).message));
+    interaction_.ShowError(this, QString::fromStdString(Outcome::CannotRead(path.toStdString(), reason).message));
     recent_.Remove(path);
     UpdateRecentMenu();
     return nullptr;

@@ -66,12 +66,12 @@ class WindowRun {
   WindowRun(const std::vector<DataFile>& files, SolverPath path) : path_(path) {
     network.title = "网";
     for (const DataFile& file : files) {
-      const TracksRead read = ReadObservations(network, file.kind, file.text, messages, "f.txt");
+      const TracksRead read = ReadObservations(network, file.kind, file.text, messages, "f.txt").tracks;
       planar = planar || read.planar;
       levelling = levelling || read.levelling;
     }
-    if (planar) ApproximateCoordinates(network, messages);
-    if (levelling) ApproximateHeights(network, messages);
+    if (planar) EXPECT_TRUE(ApproximateCoordinates(network, messages));
+    if (levelling) EXPECT_TRUE(ApproximateHeights(network, messages));
   }
 
   void BuildPlanar() { BuildPlanarNormals(network, messages, path_); }
@@ -172,7 +172,7 @@ std::vector<std::vector<std::string>> Cells(const std::vector<TableRow>& rows) {
   return cells;
 }
 
-std::string Export(IoStatus (*write)(const CNetwork&, const std::string&), const CNetwork& network,
+std::string Export(Outcome (*write)(const CNetwork&, const std::string&), const CNetwork& network,
                    const std::string& path) {
   EXPECT_TRUE(write(network, path));
   return test::ReadBytes(path);

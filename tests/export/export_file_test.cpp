@@ -235,7 +235,7 @@ TEST_P(ExportTarget, OnlyARegularFileIsReplaced) {
   const std::vector<std::string> before = FolderEntries(dir.Path(""));
   ExportFile file(path);
   file.Put("new");
-  const IoStatus status = file.Commit();
+  const Outcome status = file.Commit();
   if (c.error == nullptr) {
     EXPECT_TRUE(status) << status.message;
   } else {
@@ -275,7 +275,7 @@ TEST(ExportFile, OpenPipeNamedThroughProcIsWrittenInto) {
   const std::string name = "/proc/self/fd/" + std::to_string(ends[1]);
   ExportFile file(name);
   file.Put("A\n");
-  const IoStatus status = file.Commit();
+  const Outcome status = file.Commit();
   ::close(ends[1]);
   char buffer[16];
   const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
@@ -292,7 +292,7 @@ TEST_P(ExportFailure, MissingFolderIsReported) {
   test::BuildSampleNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("missing/out.htm");
-  const IoStatus status = GetParam().write(network, path);
+  const Outcome status = GetParam().write(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(FolderEntries(dir.Path("")).empty());
@@ -304,7 +304,7 @@ TEST_P(ExportFailure, FolderInTheTargetsPlaceStaysAndNothingIsLeftBehind) {
   test::TempDir dir;
   const std::string path = dir.Path("out.htm");
   fs::create_directory(path);
-  const IoStatus status = GetParam().write(network, path);
+  const Outcome status = GetParam().write(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：Is a directory");
   EXPECT_TRUE(fs::is_directory(path));
@@ -372,7 +372,7 @@ TEST(ExportFile, FileKeepsItsOwnerWhoeverWritesIt) {
 // Writes with writer and tells whether it failed as expected: the reason
 // and the file named.
 int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path, int error) {
-  const IoStatus status = writer.write(network, path);
+  const Outcome status = writer.write(network, path);
   if (status) return kReportedSuccess;
   if (status.message != "无法写入文件“" + path + "”：" + std::strerror(error)) return kWrongMessage;
   return kAsExpected;

@@ -13,8 +13,8 @@ namespace varo::test {
 
 namespace {
 
-IoStatus Excel(CNetwork& network, const std::string& path) { return WriteExcel(network, path); }
-IoStatus Cass(CNetwork& network, const std::string& path) { return WriteCass(network, path); }
+Outcome Excel(CNetwork& network, const std::string& path) { return WriteExcel(network, path); }
+Outcome Cass(CNetwork& network, const std::string& path) { return WriteCass(network, path); }
 
 }  // namespace
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/io_status.h"
+#include "core/outcome.h"
 #include "core/network.h"
 
 namespace varo::test {
 
 struct ExportWriter {
   const char* name;
-  IoStatus (*write)(CNetwork& network, const std::string& path);
+  Outcome (*write)(CNetwork& network, const std::string& path);
 };
 
 extern const ExportWriter kExportWriters[4];

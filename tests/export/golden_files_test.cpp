@@ -26,7 +26,7 @@ TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
   network.locatedCount = 4;
   test::TempDir dir;
   const std::string path = dir.Path(GetParam().file);
-  const IoStatus status = writer.write(network, path);
+  const Outcome status = writer.write(network, path);
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(test::TestDataPath(std::string("export/") + GetParam().file)));
   test::ReadExportText(path);  // CR LF everywhere

@@ -33,7 +33,7 @@ constexpr char kLevellingCaption[] = "[高程平差结果表]";
 std::string Report(CNetwork& network, const std::string& name = "report.htm") {
   test::TempDir dir;
   const std::string path = dir.Path(name);
-  const IoStatus status = WriteReport(network, path);
+  const Outcome status = WriteReport(network, path);
   EXPECT_TRUE(status) << status.message;
   return ReadExportText(path);
 }

@@ -55,7 +55,7 @@ TEST(WriteWorkbook, IsAZipArchive) {
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
   const std::string path = dir.Path("成果.xlsx");
-  const IoStatus status = WriteWorkbook(network, path);
+  const Outcome status = WriteWorkbook(network, path);
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "PK\x03\x04");
   // The library's own files are gone.
@@ -69,7 +69,7 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
   const std::string path = dir.Path("missing/成果.xlsx");
-  const IoStatus status = WriteWorkbook(network, path);
+  const Outcome status = WriteWorkbook(network, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(fs::is_empty(dir.Path("")));

@@ -17,7 +17,7 @@ using test::StationNames;
 
 TEST(ReadLevellingFile, ReadsAGbkFileWithChineseNames) {
   CNetwork network;
-  const IoStatus status = ReadLevellingFile(network, test::TestDataPath("input/levelling_gbk.txt"));
+  const Outcome status = ReadLevellingFile(network, test::TestDataPath("input/levelling_gbk.txt"));
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(StationNames(network), (std::vector<std::string>{"甲1", "乙2", "丙3"}));
   EXPECT_EQ(network.knownHCount, 2);
@@ -44,7 +44,7 @@ TEST(ReadLevellingFile, ReadsAGbkFileWithChineseNames) {
 TEST(ReadLevellingFile, AFileThatCannotBeOpenedChangesNothing) {
   test::TempDir dir;
   CNetwork network;
-  const IoStatus status = ReadLevellingFile(network, dir.Path("none.txt"));
+  const Outcome status = ReadLevellingFile(network, dir.Path("none.txt"));
   EXPECT_FALSE(status);
   EXPECT_NE(status.message.find(dir.Path("none.txt")), std::string::npos);
   EXPECT_FALSE(network.HasStations());

@@ -21,7 +21,7 @@ void ReadPlanar(CNetwork& network, const std::string& body) { ReadPlanarText(net
 
 TEST(ReadPlanarFile, ReadsAGbkFileWithChineseNames) {
   CNetwork network;
-  const IoStatus status = ReadPlanarFile(network, test::TestDataPath("input/planar_gbk.txt"));
+  const Outcome status = ReadPlanarFile(network, test::TestDataPath("input/planar_gbk.txt"));
   ASSERT_TRUE(status) << status.message;
 
   EXPECT_EQ(network.sigmaDirection, 1.5);
@@ -82,7 +82,7 @@ TEST(ReadPlanarFile, AFileThatCannotBeOpenedChangesNothing) {
   const std::string missing = dir.Path("missing.txt");
   CNetwork network;
   ReadPlanarText(network, "1,2,3\nK1,10,20\n");
-  const IoStatus status = ReadPlanarFile(network, missing);
+  const Outcome status = ReadPlanarFile(network, missing);
   EXPECT_FALSE(status);
   EXPECT_NE(status.message.find(missing), std::string::npos);
   EXPECT_EQ(network.inputText, "1,2,3\r\nK1,10,20\r\n");
