@@ -176,11 +176,11 @@ CStation* NextLocatedAfter(CNetwork& network, const CStation& anchor) {
 // Known-azimuth start: the anchor's first line with an azimuth fixes the
 // given position of its target, which becomes a known point. Returns that
 // target, or null (with the message shown) when the data do not allow it.
-CStation* FixAzimuthTarget(CNetwork& network, CStation* anchor, MessageSink& messages) {
+CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
   const CObservation* line = nullptr;
   if (anchor != nullptr) {
     for (const CObservation& o : anchor->directions) {
-      if (o.azimuth >= 0) {
+      if (o.azimuth && *o.azimuth >= 0) {
         line = &o;
         break;
       }
@@ -195,12 +195,9 @@ CStation* FixAzimuthTarget(CNetwork& network, CStation* anchor, MessageSink& mes
     return nullptr;
   }
   CStation& target = *line->target;
-  target.given.SetXY(anchor->given.x + line->distance * std::cos(line->azimuth),
-                     anchor->given.y + line->distance * std::sin(line->azimuth));
-  if (!target.isKnownXY) {
-    target.isKnownXY = true;
-    ++network.knownXYCount;
-  }
+  target.given.SetXY(anchor->given.x + line->distance * std::cos(*line->azimuth),
+                     anchor->given.y + line->distance * std::sin(*line->azimuth));
+  target.isKnownXY = true;
   return &target;
 }
 
@@ -266,17 +263,17 @@ void ComputeApproxCoordinates(CNetwork& network) {
   traversal.Run(network);
 }
 
-void TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
+bool TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
   CStation* anchor = FirstLocated(network);
   if (network.hasKnownAzimuth) {
-    if (FixAzimuthTarget(network, anchor, messages) == nullptr) return;
+    if (FixAzimuthTarget(anchor, messages) == nullptr) return false;
   } else {
     // The list is known-first, so this fails exactly when fewer than two
     // known stations were located.
     const CStation* second = anchor == nullptr ? nullptr : NextLocatedAfter(network, *anchor);
     if (second == nullptr || !second->isKnownXY) {
       messages.Show(adjust_messages::kTooFewKnownPoints);
-      return;
+      return false;
     }
   }
 
@@ -292,11 +289,19 @@ void TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
     p.approxX = p.coord.x;
     p.approxY = p.coord.y;
   }
+  return true;
 }
 
 void RestoreKnownCoordinates(CNetwork& network) {
-  for (CStation& s : network.Stations())
-    if (s.isKnownXY) s.coord.SetXY(s.given.x, s.given.y);
+  for (CStation& s : network.Stations()) {
+    if (s.isKnownXY) {
+      s.coord.SetXY(s.given.x, s.given.y);
+    } else if (s.hasApproxXY) {
+      // Where the adjustment starts, also when no frame was found.
+      s.approxX = s.coord.x;
+      s.approxY = s.coord.y;
+    }
+  }
 }
 
 }  // namespace varo

@@ -29,11 +29,13 @@ void ComputeApproxCoordinates(CNetwork& network);
 // its distance give, the known stations held fixed, orienting every set
 // again on the corrected positions a few times over. The unknown stations
 // keep the result, the known ones the fitted figure's position, in
-// approxX/approxY. Shows one message and transforms nothing when the
-// starting data do not fix the frame.
-void TransformToKnownFrame(CNetwork& network, MessageSink& messages);
+// approxX/approxY. Shows one message, transforms nothing and returns false
+// when the starting data do not fix the frame.
+bool TransformToKnownFrame(CNetwork& network, MessageSink& messages);
 
-// Every known station, located or not, gets its given coordinates back.
+// Every known station, located or not, gets its given coordinates back;
+// every other located station keeps its coordinates in approxX/approxY,
+// where the adjustment starts.
 void RestoreKnownCoordinates(CNetwork& network);
 
 }  // namespace varo

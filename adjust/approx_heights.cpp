@@ -20,7 +20,6 @@ void ComputeApproxHeights(CNetwork& network, MessageSink& messages) {
     messages.Show(adjust_messages::AssumedDatumHeight(first.name));
     first.isKnownH = true;
     first.coord.h = kAssumedDatumHeight;
-    ++network.knownHCount;
   }
 
   std::deque<CStation*> queue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adjust/approx_geometry.h"
+#include "adjust/distance_precision.h"
 #include "adjust/graph_elimination_order.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
@@ -31,6 +32,7 @@ constexpr int kRounds = 2;
 constexpr double kHoldShare = 1e-9;
 // Fallbacks when the file's a-priori precision is missing.
 constexpr double kDefaultDistanceMetres = 0.003;
+constexpr double kMetresPerCentimetre = 0.01;
 constexpr double kDefaultDirectionRadians = 1.5 / kSecondsPerRadian;
 
 // A line with a direction and a distance, seen from the station that read it.
@@ -77,21 +79,21 @@ class Refinement {
   void Run() {
     SparseNormals normals = Normals();
     SparseNormalSolver solver(normals, GraphEliminationOrder(normals));
-    const std::size_t size = unknowns_.size() + 1;
+    const std::size_t size = unknowns_.size();
     std::vector<double> rhsX(size), rhsY(size), dx(size), dy(size);
     for (int round = 0; round < kRounds; ++round) {
       if (!RightHandSides(rhsX, rhsY)) return;
       if (round == 0) {
-        if (solver.Solve(normals, rhsX, dx, 0.0).unsolvableColumn != 0) return;
+        if (solver.Solve(normals, rhsX, dx, 0.0).unsolvableColumn) return;
       } else {
         solver.SolveAgain(rhsX, dx, 0.0);
       }
       solver.SolveAgain(rhsY, dy, 0.0);
       for (std::size_t k = 0; k < unknowns_.size(); ++k) {
-        if (!std::isfinite(dx[k + 1]) || !std::isfinite(dy[k + 1])) return;
+        if (!std::isfinite(dx[k]) || !std::isfinite(dy[k])) return;
       }
       for (std::size_t k = 0; k < unknowns_.size(); ++k)
-        unknowns_[k]->coord.SetXY(unknowns_[k]->coord.x + dx[k + 1], unknowns_[k]->coord.y + dy[k + 1]);
+        unknowns_[k]->coord.SetXY(unknowns_[k]->coord.x + dx[k], unknowns_[k]->coord.y + dy[k]);
     }
   }
 
@@ -102,7 +104,8 @@ class Refinement {
   }
 
   double DistanceSigma(double d) const {
-    const double sigma = (network_.sigmaDistConst + network_.sigmaDistPpm * d / 1000.0) / 1000.0;
+    const double sigma =
+        DistanceStandardErrorCm(d, network_.sigmaDistConst, network_.sigmaDistPpm) * kMetresPerCentimetre;
     return sigma > 0 && std::isfinite(sigma) ? sigma : kDefaultDistanceMetres;
   }
 
@@ -126,17 +129,17 @@ class Refinement {
     }
     SparseNormals normals = pattern.Build();
     std::vector<RowEntry> row;
-    std::vector<double> ignored(unknowns_.size() + 1);
+    std::vector<double> ignored(unknowns_.size());
     double totalWeight = 0.0;
     for (const DifferenceLine& line : lines_) {
       row.clear();
-      if (line.fromUnknown >= 0) row.push_back({line.fromUnknown + 1, -1.0});
-      if (line.toUnknown >= 0) row.push_back({line.toUnknown + 1, 1.0});
+      if (line.fromUnknown >= 0) row.push_back({line.fromUnknown, -1.0});
+      if (line.toUnknown >= 0) row.push_back({line.toUnknown, 1.0});
       AddSparseNormalRow(normals, ignored, row, line.weight, 0.0);
       totalWeight += line.weight;
     }
     const double hold = kHoldShare * totalWeight / static_cast<double>(lines_.size());
-    for (int k = 1; k <= static_cast<int>(unknowns_.size()); ++k)
+    for (int k = 0; k < static_cast<int>(unknowns_.size()); ++k)
       normals.values[SparseElementIndex(normals, k, k)] += hold;
     return normals;
   }
@@ -164,12 +167,12 @@ class Refinement {
       const double mx = line.distance * std::cos(azimuth) - (to.first - from.first);
       const double my = line.distance * std::sin(azimuth) - (to.second - from.second);
       if (line.toUnknown >= 0) {
-        rhsX[line.toUnknown + 1] -= line.weight * mx;
-        rhsY[line.toUnknown + 1] -= line.weight * my;
+        rhsX[line.toUnknown] -= line.weight * mx;
+        rhsY[line.toUnknown] -= line.weight * my;
       }
       if (line.fromUnknown >= 0) {
-        rhsX[line.fromUnknown + 1] += line.weight * mx;
-        rhsY[line.fromUnknown + 1] += line.weight * my;
+        rhsX[line.fromUnknown] += line.weight * mx;
+        rhsY[line.fromUnknown] += line.weight * my;
       }
     }
     return any;

@@ -1,7 +1,7 @@
 #include "adjust/elimination_structure.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <cstddef>
 #include <utility>
 
@@ -162,7 +162,7 @@ std::vector<int> ColumnCounts(int n, const std::vector<int>& parent, const std::
 
 EliminationStructure AnalyseElimination(const SparseNormals& normals, std::span<const int> order) {
   const int n = SparseUnknownCount(normals);
-  assert(static_cast<int>(order.size()) == n);
+  if (static_cast<int>(order.size()) != n) throw std::invalid_argument("elimination order: not one entry per column");
   EliminationStructure e;
 
   // The given order, then its postorder, which has the same fill and makes

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/network.h"
+#include "adjust/sparse_normals.h"
 
 namespace varo {
 

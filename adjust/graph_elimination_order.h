@@ -7,7 +7,7 @@
 // network's own extent.
 #include <vector>
 
-#include "core/network.h"
+#include "adjust/sparse_normals.h"
 
 namespace varo {
 

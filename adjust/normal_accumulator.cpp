@@ -1,41 +1,45 @@
 #include "adjust/normal_accumulator.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstddef>
 
 #include "adjust/packed_solver.h"
 
 namespace varo {
 
-void PackedNormalAccumulator::WriteWorkRow(std::span<const RowEntry> row) {
-  std::fill(network_.workRow.begin(), network_.workRow.end(), 0.0);
-  for (const RowEntry& entry : row) network_.workRow[entry.column] = entry.coefficient;
+PackedNormalAccumulator::PackedNormalAccumulator(PackedTriangle& matrix, std::span<double> rhs)
+    : matrix_(matrix),
+      rhs_(rhs),
+      row_(static_cast<std::size_t>(matrix.Order())),
+      setSum_(static_cast<std::size_t>(matrix.Order())) {}
+
+void PackedNormalAccumulator::SpreadRow(std::span<const RowEntry> row) {
+  std::fill(row_.begin(), row_.end(), 0.0);
+  for (const RowEntry& entry : row) row_.at(static_cast<std::size_t>(entry.column)) = entry.coefficient;
 }
 
-void PackedNormalAccumulator::BeginSet() {
-  std::fill(network_.setSumRow.begin(), network_.setSumRow.end(), 0.0);
-}
+void PackedNormalAccumulator::BeginSet() { std::fill(setSum_.begin(), setSum_.end(), 0.0); }
 
 void PackedNormalAccumulator::AddSetRow(std::span<const RowEntry> row, double constantTerm) {
-  WriteWorkRow(row);
-  for (const RowEntry& entry : row) network_.setSumRow[entry.column] += entry.coefficient;
-  AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, 1.0, constantTerm);
+  SpreadRow(row);
+  for (const RowEntry& entry : row) setSum_[static_cast<std::size_t>(entry.column)] += entry.coefficient;
+  AddNormalRow(matrix_, rhs_, row_, 1.0, constantTerm);
 }
 
 void PackedNormalAccumulator::EndSet(double weight, double constantTerm) {
-  AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.setSumRow, n_, weight, constantTerm);
+  AddNormalRow(matrix_, rhs_, setSum_, weight, constantTerm);
 }
 
 void PackedNormalAccumulator::AddRow(std::span<const RowEntry> row, double weight, double constantTerm) {
-  WriteWorkRow(row);
-  AddNormalRow(network_.normalMatrix, network_.normalRhs, network_.workRow, n_, weight, constantTerm);
+  SpreadRow(row);
+  AddNormalRow(matrix_, rhs_, row_, weight, constantTerm);
 }
 
 void SparseNormalAccumulator::BeginSet() {
-  const SparseNormals& normals = network_.sparseNormals;
-  const int coordinates = SparseUnknownCount(normals) - static_cast<int>(normals.orientationOwners.size());
-  orientationColumn_ = coordinates + 1 + setsBegun_++;
-  assert(orientationColumn_ <= SparseUnknownCount(normals));
+  const int coordinates = SparseUnknownCount(normals_) - static_cast<int>(normals_.orientationOwners.size());
+  orientationColumn_ = coordinates + setsBegun_++;
+  // More sets than the pattern has orientations: the row cannot be held.
+  if (orientationColumn_ >= SparseUnknownCount(normals_)) normals_.incomplete = true;
 }
 
 void SparseNormalAccumulator::AddSetRow(std::span<const RowEntry> row, double constantTerm) {
@@ -49,8 +53,7 @@ void SparseNormalAccumulator::AddRow(std::span<const RowEntry> row, double weigh
 }
 
 void SparseNormalAccumulator::Add(std::span<const RowEntry> row, double weight, double constantTerm) {
-  if (!AddSparseNormalRow(network_.sparseNormals, network_.normalRhs, row, weight, constantTerm))
-    network_.sparseNormals.incomplete = true;
+  if (!AddSparseNormalRow(normals_, rhs_, row, weight, constantTerm)) normals_.incomplete = true;
 }
 
 }  // namespace varo

@@ -1,13 +1,12 @@
 #pragma once
-// Where the normal-equation builders put their observation rows: the packed
-// arrays of the network, the reference storage whose every element is
-// visited for every row, or its sparse normals, which touch only the
-// non-zero coefficients.
+// Where the normal-equation builders put their observation rows: a packed
+// triangle, the reference storage whose every element is visited for every
+// row, or sparse normals, which touch only the non-zero coefficients.
 #include <span>
 #include <vector>
 
+#include "adjust/packed_triangle.h"
 #include "adjust/sparse_normals.h"
-#include "core/network.h"
 
 namespace varo {
 
@@ -27,11 +26,11 @@ class NormalAccumulator {
   virtual void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) = 0;
 };
 
-// Into normalMatrix and normalRhs through workRow and setSumRow, sized for
-// n unknowns.
+// Into a packed triangle and its right-hand side, each row spread out in
+// full first, as the reference arithmetic does.
 class PackedNormalAccumulator final : public NormalAccumulator {
  public:
-  PackedNormalAccumulator(CNetwork& network, int n) : network_(network), n_(n) {}
+  PackedNormalAccumulator(PackedTriangle& matrix, std::span<double> rhs);
 
   void BeginSet() override;
   void AddSetRow(std::span<const RowEntry> row, double constantTerm) override;
@@ -39,22 +38,24 @@ class PackedNormalAccumulator final : public NormalAccumulator {
   void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) override;
 
  private:
-  void WriteWorkRow(std::span<const RowEntry> row);
+  void SpreadRow(std::span<const RowEntry> row);
 
-  CNetwork& network_;
-  int n_;
+  PackedTriangle& matrix_;
+  std::span<double> rhs_;
+  std::vector<double> row_;     // the current observation's coefficients
+  std::vector<double> setSum_;  // the current direction set's summed row
 };
 
-// Into sparseNormals, whose pattern must hold every row, and normalRhs. Here
-// a direction set's orientation is an unknown of its own, in the columns
-// after the coordinates, one per set in the order the sets come: each row
-// of the set has the coefficient −1 there, and EndSet adds nothing.
-// Eliminating those unknowns gives exactly the reduced sum equations; keeping
-// them keeps N as sparse as the lines, where a reduced sum equation joins
-// every two stations its set sights.
+// Into sparse normals, whose pattern must hold every row, and their
+// right-hand side. Here a direction set's orientation is an unknown of its
+// own, in the columns after the coordinates, one per set in the order the
+// sets come: each row of the set has the coefficient −1 there, and EndSet
+// adds nothing. Eliminating those unknowns gives exactly the reduced sum
+// equations; keeping them keeps N as sparse as the lines, where a reduced
+// sum equation joins every two stations its set sights.
 class SparseNormalAccumulator final : public NormalAccumulator {
  public:
-  explicit SparseNormalAccumulator(CNetwork& network) : network_(network) {}
+  SparseNormalAccumulator(SparseNormals& normals, std::span<double> rhs) : normals_(normals), rhs_(rhs) {}
 
   void BeginSet() override;
   void AddSetRow(std::span<const RowEntry> row, double constantTerm) override;
@@ -63,14 +64,15 @@ class SparseNormalAccumulator final : public NormalAccumulator {
 
   // A row did not fit the pattern (and was not added): the sparse normals
   // are marked incomplete.
-  bool PatternMissed() const { return network_.sparseNormals.incomplete; }
+  bool PatternMissed() const { return normals_.incomplete; }
 
  private:
   void Add(std::span<const RowEntry> row, double weight, double constantTerm);
 
-  CNetwork& network_;
+  SparseNormals& normals_;
+  std::span<double> rhs_;
   int setsBegun_ = 0;
-  int orientationColumn_ = 0;  // of the current set, from 1
+  int orientationColumn_ = 0;  // of the current set
   std::vector<RowEntry> row_;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
 
 #include "adjust/nested_dissection.h"
-#include "adjust/planar_columns.h"
 #include "adjust/sparse_normals.h"
 
 namespace varo {
@@ -28,11 +28,11 @@ struct Nodes {
   std::vector<double> x;
   std::vector<double> y;
 
-  int Add(const CStation& s) {
+  int Add(double atX, double atY) {
     columns.emplace_back();
     // A position that is not finite still needs a place in the order.
-    x.push_back(std::isfinite(s.coord.x) ? s.coord.x : 0.0);
-    y.push_back(std::isfinite(s.coord.y) ? s.coord.y : 0.0);
+    x.push_back(std::isfinite(atX) ? atX : 0.0);
+    y.push_back(std::isfinite(atY) ? atY : 0.0);
     return static_cast<int>(columns.size()) - 1;
   }
   void Assign(int column, int node) {
@@ -50,35 +50,35 @@ struct Nodes {
   }
 };
 
-Nodes PlanarNodes(const CNetwork& network) {
-  const SparseNormals& normals = network.sparseNormals;
+Nodes PlanarNodes(const SparseNormals& normals, const PlanarPoints& points) {
   const int n = SparseUnknownCount(normals);
   const int coordinates = n - static_cast<int>(normals.orientationOwners.size());
-  std::vector<const CStation*> bySeqNo(static_cast<std::size_t>(network.locatedCount) + 1, nullptr);
-  for (const CStation& s : network.Stations())
-    if (s.hasApproxXY && s.seqNo >= 1 && s.seqNo <= network.locatedCount) bySeqNo[s.seqNo] = &s;
+  const int pointCount = static_cast<int>(points.x.size());
+  if (coordinates != 2 * (pointCount - points.knownCount) || points.y.size() != points.x.size())
+    throw std::invalid_argument("planar elimination order: the points do not own the columns");
 
   Nodes nodes;
   nodes.ofColumn.assign(static_cast<std::size_t>(n), -1);
   for (int column = 0; column < coordinates; column += 2) {
-    const CStation* s = bySeqNo[column / 2 + network.knownOffset + 1];
-    const int node = nodes.Add(*s);
+    const int k = column / 2 + points.knownCount;
+    const int node = nodes.Add(points.x[k], points.y[k]);
     nodes.Assign(column, node);
     nodes.Assign(column + 1, node);
   }
-  for (int k = 0; k < static_cast<int>(normals.orientationOwners.size()); ++k) {
-    const CStation* s = bySeqNo[normals.orientationOwners[k]];
-    const int node = HasPlanarUnknowns(*s) ? (PlanarXColumn(*s, network.knownOffset) - 1) / 2 : nodes.Add(*s);
-    nodes.AssignFirst(coordinates + k, node);
+  for (int set = 0; set < static_cast<int>(normals.orientationOwners.size()); ++set) {
+    const int k = normals.orientationOwners[set];
+    if (k < 0 || k >= pointCount) throw std::invalid_argument("planar elimination order: no such set owner");
+    // The nodes of the stations with unknowns come first, in their order.
+    const int node = k >= points.knownCount ? k - points.knownCount : nodes.Add(points.x[k], points.y[k]);
+    nodes.AssignFirst(coordinates + set, node);
   }
   return nodes;
 }
 
 }  // namespace
 
-std::vector<int> PlanarEliminationOrder(const CNetwork& network) {
-  const SparseNormals& normals = network.sparseNormals;
-  const Nodes nodes = PlanarNodes(network);
+std::vector<int> PlanarEliminationOrder(const SparseNormals& normals, const PlanarPoints& points) {
+  const Nodes nodes = PlanarNodes(normals, points);
   const int count = static_cast<int>(nodes.columns.size());
 
   // Nodes joined by an element of N, listed both ways, each pair once.

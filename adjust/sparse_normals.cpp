@@ -1,7 +1,7 @@
 #include "adjust/sparse_normals.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <utility>
 
 namespace varo {
@@ -34,7 +34,7 @@ SparsePatternBuilder::SparsePatternBuilder(int blockCount, int blockSize)
 
 void SparsePatternBuilder::Couple(std::span<const int> nodes) {
   for (int a : nodes) {
-    assert(a >= 0 && a < static_cast<int>(higher_.size()));
+    if (a < 0 || a >= static_cast<int>(higher_.size())) throw std::out_of_range("sparse pattern: no such node");
     for (int b : nodes)
       if (b < a) higher_[b].push_back(a);
   }
@@ -68,12 +68,13 @@ int SparseUnknownCount(const SparseNormals& normals) {
 }
 
 std::size_t SparseElementIndex(const SparseNormals& normals, int i, int j) {
-  const int row = std::max(i, j) - 1;
-  const int column = std::min(i, j) - 1;
+  const int row = std::max(i, j);
+  const int column = std::min(i, j);
+  if (column < 0 || row >= SparseUnknownCount(normals)) throw std::out_of_range("sparse normals: no such unknown");
   const auto begin = normals.rows.begin() + normals.columnStarts[column];
   const auto end = normals.rows.begin() + normals.columnStarts[column + 1];
   const auto it = std::lower_bound(begin, end, row);
-  assert(it != end && *it == row);
+  if (it == end || *it != row) throw std::out_of_range("sparse normals: element outside the pattern");
   return static_cast<std::size_t>(it - normals.rows.begin());
 }
 
@@ -105,10 +106,11 @@ bool AddSparseNormalRow(SparseNormals& normals, std::span<double> rhs, std::span
   }
   std::size_t count = 0;
   for (std::size_t b = 0; b < m; ++b) {
-    int p = normals.columnStarts[sorted[b].column - 1];
-    const int end = normals.columnStarts[sorted[b].column];
+    if (sorted[b].column < 0 || sorted[b].column >= SparseUnknownCount(normals)) return false;
+    int p = normals.columnStarts[sorted[b].column];
+    const int end = normals.columnStarts[sorted[b].column + 1];
     for (std::size_t a = b; a < m; ++a) {
-      while (p < end && normals.rows[p] != sorted[a].column - 1) ++p;
+      while (p < end && normals.rows[p] != sorted[a].column) ++p;
       if (p == end) return false;
       places[count++] = static_cast<std::size_t>(p);
     }

@@ -1,6 +1,5 @@
 #pragma once
-// Normal equations held by their non-zero elements (SparseNormals of the
-// model). The pattern is fixed first, from the unknowns that observations
+// Normal equations held by their non-zero elements. The pattern is fixed first, from the unknowns that observations
 // couple; then observation rows with a few non-zero coefficients are added
 // into it. The arithmetic of an element is that of AddNormalRow, so the two
 // storages hold the same numbers.
@@ -8,12 +7,27 @@
 #include <span>
 #include <vector>
 
-#include "core/network.h"
-
 namespace varo {
 
-// A non-zero coefficient of an observation row; columns are numbered from 1
-// as in the packed arrays.
+// The normal matrix of a large network by its non-zero elements only: the
+// lower triangle in compressed columns, unknowns numbered from 0. The rows
+// of a column ascend and begin with its diagonal. values holds N, after
+// the solution Q = N⁻¹ on the same pattern.
+struct SparseNormals {
+  std::vector<int> columnStarts;  // n + 1 offsets into rows and values
+  std::vector<int> rows;          // row of each stored element
+  std::vector<double> values;
+  // The last columns, one per direction set, are the sets' orientation
+  // unknowns, which the sparse planar adjustment carries rather than
+  // reducing them away: each holds the number of its set's station among
+  // the located stations.
+  std::vector<int> orientationOwners;
+  // An observation equation did not fit the pattern: N is not the normal
+  // matrix of the observations and must not be solved.
+  bool incomplete = false;
+};
+
+// A non-zero coefficient of an observation row.
 struct RowEntry {
   int column = 0;
   double coefficient = 0.0;
@@ -22,8 +36,8 @@ struct RowEntry {
 // Sets the coefficient of column, replacing one the row already holds there.
 void SetCoefficient(std::vector<RowEntry>& row, int column, double coefficient);
 
-// The unknowns come in nodes of consecutive columns: node k (from 0) owns
-// columns nodeStarts[k] + 1 … nodeStarts[k + 1], numbered from 1.
+// The unknowns come in nodes of consecutive columns: node k owns columns
+// nodeStarts[k] … nodeStarts[k + 1] − 1.
 class SparsePatternBuilder {
  public:
   explicit SparsePatternBuilder(std::vector<int> nodeStarts);
@@ -45,8 +59,8 @@ class SparsePatternBuilder {
 // Number of unknowns.
 int SparseUnknownCount(const SparseNormals& normals);
 
-// Index into values of element (i, j), unknowns numbered from 1, either
-// triangle; the element must belong to the pattern.
+// Index into values of element (i, j), either triangle. An element outside
+// the pattern throws std::out_of_range.
 std::size_t SparseElementIndex(const SparseNormals& normals, int i, int j);
 
 // Adds the observation equation with the non-zero coefficients of row (each

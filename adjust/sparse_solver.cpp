@@ -86,7 +86,7 @@ int FirstUnsolvableColumn(const SparseNormals& normals, std::span<const int> ord
       high = middle;
     }
   }
-  return low;
+  return low - 1;  // the last column of the smallest singular block
 }
 
 }  // namespace
@@ -131,13 +131,12 @@ ReductionResult SparseNormalSolver::SolveAgain(std::span<const double> rhs, std:
   const int n = static_cast<int>(order_.size());
   ReductionResult result;
   std::vector<double> x(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) x[i] = -rhs[i + 1];
+  for (int i = 0; i < n; ++i) x[i] = -rhs[i];
   factor_.Solve(x);
-  solution[0] = 0.0;
   double wx = 0.0;
   for (int i = 0; i < n; ++i) {
-    solution[i + 1] = x[i];
-    wx += rhs[i + 1] * x[i];
+    solution[i] = x[i];
+    wx += rhs[i] * x[i];
   }
   result.pvv = pll + wx;  // pll − WᵀN⁻¹W
   return result;
@@ -155,7 +154,7 @@ ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const doubl
                                    std::span<double> solution, double pll, std::span<const int> order) {
   SparseNormalSolver solver(normals, order);
   const ReductionResult result = solver.Solve(normals, rhs, solution, pll);
-  if (result.unsolvableColumn == 0) solver.PutInverse(normals);
+  if (!result.unsolvableColumn) solver.PutInverse(normals);
   return result;
 }
 

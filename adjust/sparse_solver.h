@@ -10,7 +10,7 @@
 
 #include "adjust/packed_solver.h"
 #include "adjust/supernodal_cholesky.h"
-#include "core/network.h"
+#include "adjust/sparse_normals.h"
 
 namespace varo {
 
@@ -40,14 +40,14 @@ class SparseNormalSolver {
   SupernodalCholesky factor_;
 };
 
-// On entry normals holds N and rhs holds W (indexed from 1); order lists the
-// columns (from 0) in the order to eliminate them, or is empty for an
-// approximate minimum degree order. On return solution[1 … n] holds x and
+// On entry normals holds N and rhs holds W; order lists the columns in the
+// order to eliminate them, or is empty for an approximate minimum degree
+// order. On return solution holds x and
 // the result carries [pvv] = pll + Wᵀx, Gauss's reduction of [pll]. When
 // every pivot is positive, normals.values then holds Q = N⁻¹ on the pattern
 // of N. Otherwise unsolvableColumn names the column at which the packed
 // solver's elimination in natural order stops — the first j whose leading
-// block N(1…j, 1…j) is singular — and x, [pvv] and normals are left for the
+// block N(0…j, 0…j) is singular — and x, [pvv] and normals are left for the
 // caller to discard. Orientation columns (SparseNormals::orientationOwners)
 // are unknowns like the others, and never the column named.
 ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,

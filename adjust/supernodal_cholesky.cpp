@@ -4,7 +4,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <atomic>
-#include <cassert>
+#include <stdexcept>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -321,7 +321,7 @@ double SupernodalCholesky::InverseElement(int i, int j) const {
     const int* begin = e_.rows.data() + e_.rowStarts[s] + nc;
     const int* end = e_.rows.data() + e_.rowStarts[s + 1];
     const int* it = std::lower_bound(begin, end, a);
-    assert(it != end && *it == a);
+    if (it == end || *it != a) throw std::out_of_range("factor: element outside the selected inverse");
     row = nc + static_cast<int>(it - begin);
   }
   return Block(s)[static_cast<std::size_t>(b - first) * e_.FrontSize(s) + row];

@@ -1,13 +1,13 @@
 #include "app/steps.h"
 
-#include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
-#include "adjust/levelling_adjustment.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
 #include "core/network.h"
 #include "export/result_tables.h"
@@ -28,18 +28,11 @@ std::optional<ObservationKind> ObservationKindOfOption(std::string_view option) 
 namespace {
 
 // What the read came to, from the tracks it fed and the observations it added.
-ReadResult Ending(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
+ReadResult ReadEnding(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
   if (!read.Any()) return {Outcome::Failure(Ending::kRefused, std::string(fileName)), read};
   if (ObservationCount(network) == observationsBefore)
     return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
   return {Outcome::Success(), read};
-}
-
-// How an adjustment ended, from what it left in its summary.
-Outcome AdjustmentEnding(const AdjustmentSummary& summary) {
-  if (!summary.converged) return Outcome::Failure(Ending::kNotConverged);
-  if (std::isfinite(summary.m0)) return Outcome::Success();
-  return Outcome::Failure(summary.redundancy > 0 ? Ending::kUnsolvable : Ending::kNoRedundancy);
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
   TracksRead read;
   switch (kind) {
     case ObservationKind::kPlanar:
-      if (!AcceptsPlanarPrecision(text, messages, fileName)) return Ending(read, before, network, fileName);
+      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, before, network, fileName);
       ReadPlanarText(network, text, messages, fileName);
       PointSummary(network, messages);
       read.planar = true;
@@ -65,41 +58,50 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
-      return Ending(read, before, network, fileName);
+      return ReadEnding(read, before, network, fileName);
     }
   }
   PutStationsInTableOrder(network);
-  return Ending(read, before, network, fileName);
+  return ReadEnding(read, before, network, fileName);
 }
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
   ComputeApproxCoordinates(network);
-  TransformToKnownFrame(network, messages);
+  const bool framed = TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);
   ReportUnlocatedPoints(network, messages);
   PutStationsInTableOrder(network);
-  return Outcome::Success();
+  return framed ? Outcome::Success() : Outcome::Failure(Ending::kNoFrame);
 }
 
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
   ComputeApproxHeights(network, messages);
   ReportUnheightedPoints(network, messages);
+  for (CStation& s : network.Stations())
+    if (s.hasApproxH) s.approxH = s.coord.h;
   PutStationsInTableOrder(network);
   return Outcome::Success();
 }
 
 Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
-  BuildPlanarNormals(network, messages, path);
-  SolvePlanar(network, messages);
+  // From the approximate coordinates, however often the step runs.
+  for (CStation& s : network.Stations())
+    if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
+  auto system = std::make_shared<PlanarSystem>(network, messages, path);
+  const Outcome outcome = system->Solve(messages);
+  system->PutResults(network);
   PutStationsInTableOrder(network);
-  return {AdjustmentEnding(network.planarSummary), nullptr};
+  return {outcome, std::move(system)};
 }
 
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
-  BuildLevellingNormals(network, messages, path);
-  SolveLevelling(network, messages);
+  for (CStation& s : network.Stations())
+    if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
+  auto system = std::make_shared<LevellingSystem>(network, messages, path);
+  const Outcome outcome = system->Solve(messages);
+  system->PutResults(network);
   PutStationsInTableOrder(network);
-  return {AdjustmentEnding(network.levellingSummary), nullptr};
+  return {outcome, std::move(system)};
 }
 
 size_t ObservationCount(const CNetwork& network) {

@@ -87,7 +87,7 @@ void CStation::SetPlanarObservation(double distance, double direction, CStation*
     node->noDirection = false;
     return;
   }
-  directions.Append({distance, direction, target, -1.0});
+  directions.Append({.distance = distance, .direction = direction, .target = target, .azimuth = std::nullopt});
 }
 
 void CStation::SetPlanarDistance(double distance, CStation* target) {
@@ -95,7 +95,7 @@ void CStation::SetPlanarDistance(double distance, CStation* target) {
     if (distance > kMergeThreshold) node->distance = distance;
     return;
   }
-  directions.Append({.distance = distance, .target = target, .noDirection = true});
+  directions.Append({.distance = distance, .target = target, .azimuth = std::nullopt, .noDirection = true});
 }
 
 void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target) {
@@ -104,7 +104,7 @@ void CStation::SetLevellingObservation(double length, double heightDifference, C
     if (heightDifference > kMergeThreshold) node->direction = heightDifference;
     return;
   }
-  levellings.Append({length, heightDifference, target, -1.0});
+  levellings.Append({.distance = length, .direction = heightDifference, .target = target, .azimuth = std::nullopt});
 }
 
 void CStation::SetKnownAzimuth(double azimuth, CStation* target) {
@@ -113,14 +113,6 @@ void CStation::SetKnownAzimuth(double azimuth, CStation* target) {
     return;
   }
   directions.Append({.target = target, .azimuth = azimuth, .noDirection = true});
-}
-
-void CStation::ClearReverseDistance(const CStation* from) {
-  if (CObservation* node = directions.Find(from)) node->distance = 0.0;
-}
-
-void CStation::ClearReverseHeightDifference(const CStation* from) {
-  if (CObservation* node = levellings.Find(from)) node->reverseUsed = true;
 }
 
 CStation* CNetwork::FindStation(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,18 +67,19 @@ struct CCoordinate {
 
 // One observation from the owning station to target. In a planar list:
 // distance (m, 0 = not observed), direction reading (radians) and known
-// azimuth (radians, negative = none). In a levelling list: distance is the
-// line length and direction the height difference owner → target (m).
+// azimuth (radians). In a levelling list: distance is the line length and
+// direction the height difference owner → target (m).
 struct CObservation {
   double distance = 0.0;
   double direction = 0.0;
   CStation* target = nullptr;
-  double azimuth = -1.0;
+  std::optional<double> azimuth;
   // Planar: no direction was read to the target (only a distance or a known
   // azimuth), so the node is no member of the station's direction set.
   bool noDirection = false;
-  // Levelling: the same line, stored at its other end, has been used by the
-  // adjustment; this copy is neither used nor listed again.
+  // Written by the adjustment: the same line, stored at its other end, was
+  // used there (the distance of a planar line, a levelled line), so this
+  // copy was neither used nor is it listed with the results.
   bool reverseUsed = false;
 };
 
@@ -124,9 +126,14 @@ class CStation {
   double plotX = 0.0;          // last plot position, page units, x to the right
   double plotY = 0.0;          // y downwards
   ObservationList levellings;  // levelled lines from here
-  CCoordinate coord;           // working coordinates: given, approximate, adjusted
-  double approxX = 0.0;        // approximate X in the known frame (m)
+  CCoordinate coord;           // given, then approximate, then adjusted
+  // The approximate values the adjustments start from (m), kept by the
+  // steps that compute them, so that an adjustment run again starts where
+  // the first did. approxX and approxY of a known point are where the
+  // fit to the known frame put it.
+  double approxX = 0.0;
   double approxY = 0.0;
+  double approxH = 0.0;
   CCoordinate given;           // given X, Y of a known planar point, given H of a known height
   bool isKnownXY = false;
   bool hasApproxXY = false;  // located: takes part in the planar adjustment
@@ -135,7 +142,6 @@ class CStation {
   std::string name;
   double mp = 0.0;  // planar point standard error (m)
   double mh = 0.0;  // height standard error (m)
-  int seqNo = 0;    // 1-based number within the current adjustment
   double ellipseE = 0.0;        // semi-major axis (cm)
   double ellipseF = 0.0;        // semi-minor axis (cm)
   double ellipseAzimuth = 0.0;  // azimuth of the major axis, radians in (−π/2, π/2)
@@ -151,9 +157,6 @@ class CStation {
 
   CObservation* FindPlanarObservation(const CStation* target) { return directions.Find(target); }
   void RemovePlanarObservation(const CStation* target) { directions.Remove(target); }
-  void ClearReverseDistance(const CStation* from);
-  // Marks the levelled line back to from as used from the other end.
-  void ClearReverseHeightDifference(const CStation* from);
 };
 
 // What one adjustment tells about itself, for the front ends to show.
@@ -165,24 +168,6 @@ struct AdjustmentSummary {
   int observations = 0;
   int iterations = 0;     // solutions of the iterated planar adjustment
   bool converged = true;  // the last solution's corrections vanished
-};
-
-// The normal matrix of a large network by its non-zero elements only: the
-// lower triangle in compressed columns. Unknown j (numbered from 1, as in the
-// packed arrays) is column j − 1; the rows of a column ascend and begin with
-// its diagonal. values holds N, after the solution Q = N⁻¹ on the same
-// pattern. Empty while the packed arrays hold the normal equations.
-struct SparseNormals {
-  std::vector<int> columnStarts;  // n + 1 offsets into rows and values
-  std::vector<int> rows;          // row (from 0) of each stored element
-  std::vector<double> values;
-  // The last columns, one per direction set, are the sets' orientation
-  // unknowns, which the sparse planar adjustment carries rather than
-  // reducing them away: each holds the seqNo of its set's station.
-  std::vector<int> orientationOwners;
-  // An observation equation did not fit the pattern: N is not the normal
-  // matrix of the observations and must not be solved.
-  bool incomplete = false;
 };
 
 // The stations a network owns, in list order, with the index of their names.
@@ -232,26 +217,11 @@ class CNetwork {
   void MoveKnownXYFirst();
   void MoveKnownHFirst();
 
-  std::string inputText;  // echo of the last planar file: its non-empty lines without spaces, CR LF each
-  std::vector<double> normalMatrix;  // packed lower triangle from index 1; N, then Q
-  std::vector<double> normalRhs;     // W, from index 1
-  std::vector<double> setSumRow;     // summed row of the current direction set
-  std::vector<double> workRow;       // row of the current observation, then the solution x
-  SparseNormals sparseNormals;       // N, then Q, when the adjustment runs sparse
-  double sigmaDirection = 0.0;       // a-priori direction error (″); m0 after the planar adjustment
-  double sigmaDistConst = 0.0;       // constant part of the distance error (mm)
-  double sigmaDistPpm = 0.0;         // proportional part (mm/km)
-  double pllPlanar = 0.0;
-  int knownXYCount = 0;
-  int knownHCount = 0;
-  int locatedCount = 0;
-  int heightedCount = 0;
-  int knownOffset = 0;
-  int setCount = 0;
-  int secondaryCount = 0;
-  int directionCount = 0;
-  std::string title;  // data file title shown by the exports
-  double pllLevelling = 0.0;
+  std::string inputText;         // echo of the last planar file: its non-empty lines without spaces, CR LF each
+  double sigmaDirection = 0.0;   // a-priori standard error of a direction (″)
+  double sigmaDistConst = 0.0;   // constant part of the distance error (mm)
+  double sigmaDistPpm = 0.0;     // proportional part (mm/km)
+  std::string title;             // data file title shown by the exports
   bool hasKnownAzimuth = false;
   AdjustmentSummary planarSummary;     // written by the planar solution
   AdjustmentSummary levellingSummary;  // written by the levelling solution

@@ -115,7 +115,7 @@ void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
   for (const CStation& s : network.Stations()) {
     for (const CObservation& node : s.directions) {
-      if (node.distance == 0 || node.target == nullptr) continue;
+      if (node.distance == 0 || node.reverseUsed || node.target == nullptr) continue;
       const CStation& t = *node.target;
       const double dX = s.coord.x - t.coord.x;
       const double dY = s.coord.y - t.coord.y;

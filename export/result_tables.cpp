@@ -63,7 +63,7 @@ std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
   for (const CStation* station : StationsInTableOrder(network)) {
     const CStation& s = *station;
     for (const CObservation& o : s.directions) {
-      if (o.distance == 0.0) continue;
+      if (o.distance == 0.0 || o.reverseUsed) continue;
       const CStation& t = *o.target;
       const double dx = s.coord.x - t.coord.x;
       const double dy = s.coord.y - t.coord.y;

@@ -37,7 +37,6 @@ void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineRepo
   CStation& point = *network.GetLevellingStation(name, true);
   point.coord.SetH(height);  // replaces any height the point had
   point.given.SetH(point.coord.h);
-  ++network.knownHCount;
 }
 
 // Stored at both ends: +h at the start point, −h at the end point, one

@@ -124,7 +124,6 @@ void MarkKnownXY(CNetwork& network, const std::string& name, const LineFields& f
   CStation& point = *network.GetPlanarStation(name, true);
   point.coord.SetXY(x, y);
   point.given.SetXY(point.coord.x, point.coord.y);
-  ++network.knownXYCount;
 }
 
 void MarkKnownH(CNetwork& network, const std::string& name, double height, const SourceLine& at) {
@@ -136,7 +135,6 @@ void MarkKnownH(CNetwork& network, const std::string& name, double height, const
   CStation& point = *network.GetLevellingStation(name, true);
   point.coord.SetH(height);
   point.given.SetH(height);
-  ++network.knownHCount;
 }
 
 // A value no double can use in one of the fields from..to.

@@ -86,7 +86,6 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
   point.coord.SetXY(x, y);
   if (point.coord.h < kNoHeightBelow) point.coord.h = fields.Number(4);
   point.given.SetXY(point.coord.x, point.coord.y);
-  ++network.knownXYCount;
 }
 
 void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind, const LineFields& fields) {

@@ -1,0 +1,167 @@
+#include "adjust/levelling_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/graph_elimination_order.h"
+#include "adjust/normal_accumulator.h"
+#include "adjust/packed_solver.h"
+#include "adjust/sparse_solver.h"
+
+namespace varo {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+}  // namespace
+
+LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path) {
+  for (const bool known : {true, false}) {
+    for (const CStation& s : network.Stations()) {
+      if (!s.hasApproxH || s.isKnownH != known) continue;
+      pointOf_.emplace(&s, static_cast<int>(points_.size()));
+      points_.push_back({&s, s.coord.h});
+    }
+    if (known) knownCount_ = static_cast<int>(points_.size());
+  }
+  const int u = UnknownCount();
+  auto column = [&](int k) { return k - knownCount_; };
+
+  if (UsesSparse(path, u)) {
+    // A line joins the unknowns of its two ends.
+    SparsePatternBuilder pattern(u, 1);
+    for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
+      for (const CObservation& o : points_[k].station->levellings) {
+        const auto to = pointOf_.find(o.target);
+        if (to == pointOf_.end() || to->second < knownCount_) continue;
+        const int blocks[] = {column(k), column(to->second)};
+        pattern.Couple(blocks);
+      }
+    }
+    sparse_ = pattern.Build();
+  } else {
+    packed_ = PackedTriangle(u);
+  }
+  rhs_.assign(static_cast<std::size_t>(u), 0.0);
+  PackedNormalAccumulator packed(packed_, rhs_);
+  std::optional<SparseNormalAccumulator> spread;
+  if (sparse_) spread.emplace(*sparse_, rhs_);
+  NormalAccumulator& normals = sparse_ ? static_cast<NormalAccumulator&>(*spread) : packed;
+
+  adjust_messages::LineNames linesWithoutLength;
+  adjust_messages::LineNames linesToItself;
+  std::vector<RowEntry> row;
+  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
+    const CStation& from = *points_[k].station;
+    for (const CObservation& o : from.levellings) {
+      const auto found = pointOf_.find(o.target);
+      if (found == pointOf_.end()) continue;
+      const int to = found->second;
+      const CStation& target = *o.target;
+      if ((from.isKnownH && target.isKnownH) || supersededLines_.contains(&o)) continue;
+      if (&target == &from) {  // fixes nothing but would weigh as a fix of the point
+        linesToItself.emplace_back(from.name, target.name);
+        continue;
+      }
+      // The same line stored at the other end is not used again.
+      if (const CObservation* back = target.levellings.Find(&from)) supersededLines_.insert(back);
+      if (!(o.distance > 0)) {
+        linesWithoutLength.emplace_back(from.name, target.name);
+        continue;
+      }
+      row.clear();
+      if (k >= knownCount_) SetCoefficient(row, column(k), -1.0);
+      if (to >= knownCount_) SetCoefficient(row, column(to), 1.0);
+      const double l = points_[to].h - points_[k].h - o.direction;
+      const double p = 1.0 / o.distance;
+      normals.AddRow(row, p, l);
+      ++lineCount_;
+      pll_ += p * l * l;
+    }
+  }
+  if (!linesToItself.empty()) messages.Show(adjust_messages::LevellingLinesToItself(linesToItself));
+  if (!linesWithoutLength.empty()) messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength));
+  if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+}
+
+const SparseNormals& LevellingSystem::SparseNormalEquations() const {
+  if (!sparse_) throw std::logic_error("levelling system: the normal equations are packed");
+  return *sparse_;
+}
+
+void LevellingSystem::MarkIncomplete() {
+  if (sparse_) sparse_->incomplete = true;
+}
+
+const std::string& LevellingSystem::NameOfColumn(int column) const {
+  if (column < 0 || column >= UnknownCount()) throw std::out_of_range("levelling system: no such column");
+  return points_[static_cast<std::size_t>(column + knownCount_)].station->name;
+}
+
+double LevellingSystem::Cofactor(int i, int j) const {
+  if (sparse_) return sparse_->values[SparseElementIndex(*sparse_, i, j)];
+  if (std::max(i, j) >= packed_.Order() || std::min(i, j) < 0)
+    throw std::out_of_range("levelling system: no such unknown");
+  return packed_.At(i, j);
+}
+
+Outcome LevellingSystem::Solve(MessageSink& messages) {
+  if (outcome_) return *outcome_;
+  const int u = UnknownCount();
+  const int redundancy = lineCount_ - u;
+  summary_ = {.adjusted = true, .m0 = kNaN, .redundancy = redundancy, .unknowns = u, .observations = lineCount_};
+  auto unsolved = [&](Outcome outcome) {
+    packed_.Fill(kNaN);
+    if (sparse_) std::fill(sparse_->values.begin(), sparse_->values.end(), kNaN);
+    for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) points_[k].h = kNaN;
+    mh_.assign(static_cast<std::size_t>(u), kNaN);
+    outcome_ = std::move(outcome);
+    return *outcome_;
+  };
+  // A row the sparse pattern could not hold was said when the normals were
+  // formed.
+  if (sparse_ && sparse_->incomplete) return unsolved(Outcome::Failure(Ending::kUnsolvable));
+
+  std::vector<double> x(static_cast<std::size_t>(u));
+  // The sparse solver leaves Q at once; the packed one inverts after the
+  // corrections are applied.
+  const ReductionResult reduction =
+      sparse_ ? SolveSparseNormals(*sparse_, rhs_, x, pll_, GraphEliminationOrder(*sparse_))
+              : SolveNormals(packed_, rhs_, x, pll_);
+  if (reduction.unsolvableColumn) {
+    const std::string& name = NameOfColumn(*reduction.unsolvableColumn);
+    messages.Show(adjust_messages::LevellingUnsolvable(name));
+    return unsolved(Outcome::Failure(Ending::kUnsolvable, name));
+  }
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) points_[k].h += x[k - knownCount_];
+
+  outcome_ = Outcome::Success();
+  if (redundancy > 0) {
+    // Exact data can leave [pvv] a rounding error below zero.
+    summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
+  } else {
+    messages.Show(adjust_messages::kLevellingNoRedundancy);
+    outcome_ = Outcome::Failure(Ending::kNoRedundancy);
+  }
+  if (!sparse_) InvertReducedNormals(packed_);
+  mh_.clear();
+  for (int k = 0; k < u; ++k) mh_.push_back(summary_.m0 * std::sqrt(Cofactor(k, k)));
+  return *outcome_;
+}
+
+void LevellingSystem::PutResults(CNetwork& network) const {
+  for (CStation& s : network.Stations())
+    for (CObservation& o : s.levellings) o.reverseUsed = supersededLines_.contains(&o);
+  network.levellingSummary = summary_;
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
+    CStation& s = *network.FindStation(points_[k].station->name);
+    if (&s != points_[k].station) throw std::logic_error("levelling system: results for another network");
+    s.coord.h = points_[k].h;
+    if (!mh_.empty()) s.mh = mh_[static_cast<std::size_t>(k - knownCount_)];
+  }
+}
+
+}  // namespace varo

@@ -1,0 +1,77 @@
+#pragma once
+// The equations of one levelling adjustment by indirect observations: one
+// unknown per heighted station that is not known (its height correction,
+// m), one observation per levelled line weighted by the reciprocal of its
+// length. Formed from the network's lines at its current heights, solved,
+// and its results put into the same network; the window's document keeps
+// it for what comes after.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "adjust/packed_triangle.h"
+#include "adjust/solver_path.h"
+#include "adjust/sparse_normals.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+#include "core/outcome.h"
+
+namespace varo {
+
+class LevellingSystem {
+ public:
+  // Numbers the heighted stations, the known ones first in list order, and
+  // forms the normal equations. Of a line stored at both ends only the
+  // first met is used. Lines without a positive length can carry no
+  // weight, lines from a station to itself fix nothing: both are left out
+  // and named in one message each. The path chooses the storage.
+  LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
+  LevellingSystem(const LevellingSystem&) = delete;
+  LevellingSystem& operator=(const LevellingSystem&) = delete;
+
+  // Corrects the heights and computes m0 (m per unit length of line) and mh
+  // (m) of every unknown station. Without redundancy the heights are
+  // corrected, m0 and mh are NaN; when the normal equations cannot be
+  // solved the heights and mh of every unknown station are NaN. Either case
+  // is told in a message and in the outcome. Solves once.
+  Outcome Solve(MessageSink& messages);
+
+  // Into the network the system was formed from: heights, mh,
+  // levellingSummary and which lines were used from their other end.
+  void PutResults(CNetwork& network) const;
+
+  const AdjustmentSummary& Summary() const { return summary_; }
+  int UnknownCount() const { return static_cast<int>(points_.size()) - knownCount_; }
+  bool IsSparse() const { return sparse_.has_value(); }
+  const PackedTriangle& PackedNormals() const { return packed_; }
+  const SparseNormals& SparseNormalEquations() const;
+  const std::vector<double>& RightHandSide() const { return rhs_; }
+  double Pll() const { return pll_; }
+  double Cofactor(int i, int j) const;
+  const std::string& NameOfColumn(int column) const;
+  // Made to fail the next Solve as a row outside the pattern would.
+  void MarkIncomplete();
+
+ private:
+  struct Point {
+    const CStation* station;
+    double h;
+  };
+
+  std::vector<Point> points_;
+  std::unordered_map<const CStation*, int> pointOf_;
+  int knownCount_ = 0;
+  PackedTriangle packed_;
+  std::optional<SparseNormals> sparse_;
+  std::vector<double> rhs_;
+  double pll_ = 0.0;
+  int lineCount_ = 0;
+  std::unordered_set<const CObservation*> supersededLines_;
+  std::optional<Outcome> outcome_;
+  AdjustmentSummary summary_;
+  std::vector<double> mh_;  // per unknown
+};
+
+}  // namespace varo

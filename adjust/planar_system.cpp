@@ -1,0 +1,445 @@
+#include "adjust/planar_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "adjust/adjust_messages.h"
+#include "adjust/distance_precision.h"
+#include "adjust/planar_elimination_order.h"
+#include "adjust/point_precision.h"
+#include "core/angles.h"
+#include "core/number_text.h"
+
+namespace varo {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Arc seconds per centimetre of transverse offset at one metre (206265 / 100).
+constexpr double kSecondsPerCentimetreAtOneMetre = 2062.65;
+constexpr double kCentimetresPerMetre = 100.0;
+constexpr double kMetresPerCentimetre = 0.01;
+// An azimuth more than this below the set's orientation is taken one turn
+// on, past north (radians).
+constexpr double kWrapTolerance = 0.01;
+
+// Constant term of a direction, computed minus observed (″).
+double DirectionConstantTerm(double azimuth, double z0, double reading) {
+  double shifted = azimuth - z0 < -kWrapTolerance ? azimuth + kTwoPi : azimuth;
+  double misclosure = shifted - z0 - reading;
+  // A reading just below a full turn, or an orientation on the other side
+  // of north, leaves whole turns in the difference; remove them.
+  if (std::fabs(misclosure) > kPi) {
+    shifted -= std::round(misclosure / kTwoPi) * kTwoPi;
+    misclosure = shifted - z0 - reading;
+  }
+  return misclosure * kSecondsPerRadian;
+}
+
+}  // namespace
+
+PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
+    : sigmaDirection_(network.sigmaDirection),
+      sigmaDistConst_(network.sigmaDistConst),
+      sigmaDistPpm_(network.sigmaDistPpm) {
+  // Known stations first, each group in list order.
+  for (const bool known : {true, false}) {
+    for (const CStation& s : network.Stations()) {
+      if (!s.hasApproxXY || s.isKnownXY != known) continue;
+      pointOf_.emplace(&s, static_cast<int>(points_.size()));
+      points_.push_back({&s, s.coord.x, s.coord.y});
+    }
+    if (known) knownCount_ = static_cast<int>(points_.size());
+  }
+  const int n = CoordinateUnknowns();
+  if (UsesSparse(path, n)) {
+    sparse_ = Pattern();
+    rhs_.assign(static_cast<std::size_t>(SparseUnknownCount(*sparse_)), 0.0);
+  } else {
+    packed_ = PackedTriangle(n);
+    rhs_.assign(static_cast<std::size_t>(n), 0.0);
+  }
+  solution_.assign(rhs_.size(), 0.0);
+  if (sparse_) {
+    SparseNormalAccumulator spread(*sparse_, rhs_);
+    Accumulate(spread, true);
+  } else {
+    PackedNormalAccumulator packed(packed_, rhs_);
+    Accumulate(packed, true);
+  }
+  if (!coincidentLines_.empty()) messages.Show(adjust_messages::CoincidentLines(coincidentLines_));
+  if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+}
+
+std::optional<int> PlanarSystem::PointOf(const CStation* station) const {
+  const auto it = pointOf_.find(station);
+  if (it == pointOf_.end()) return std::nullopt;
+  return it->second;
+}
+
+PlanarSystem::LineGeometry PlanarSystem::Geometry(int from, int to) const {
+  const Point& a = points_[from];
+  const Point& b = points_[to];
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  return {std::sqrt(dx * dx + dy * dy), Azimuth(a.x, a.y, b.x, b.y)};
+}
+
+// The length of Geometry is zero exactly when this is false.
+bool PlanarSystem::IsApart(int from, int to) const {
+  const double dx = points_[to].x - points_[from].x;
+  const double dy = points_[to].y - points_[from].y;
+  return dx * dx + dy * dy != 0.0;
+}
+
+// A direction enters the set only when one was read and its target is
+// located apart from the station; a distance alone is no direction.
+bool PlanarSystem::IsUsable(int from, const CObservation& o) const {
+  if (o.noDirection) return false;
+  const std::optional<int> to = PointOf(o.target);
+  return to && IsApart(from, *to);
+}
+
+bool PlanarSystem::HasOrientationUnknown(int k) const {
+  const ObservationList& directions = points_[k].station->directions;
+  return std::any_of(directions.begin(), directions.end(), [&](const CObservation& o) { return IsUsable(k, o); });
+}
+
+// Mean orientation of the set: azimuth minus reading of every usable
+// direction, in [0, 2π). Values on both sides of north are taken on the side
+// of the first one, so that a set oriented near north does not average to
+// south.
+double PlanarSystem::MeanOrientation(int k) const {
+  double sum = 0.0;
+  double first = 0.0;
+  int count = 0;
+  for (const CObservation& o : points_[k].station->directions) {
+    if (!IsUsable(k, o)) continue;
+    double z = Geometry(k, *PointOf(o.target)).azimuth - o.direction;
+    if (z < 0) z += kTwoPi;
+    if (count == 0) first = z;
+    if (z - first > kPi) z -= kTwoPi;
+    if (z - first < -kPi) z += kTwoPi;
+    sum += z;
+    ++count;
+  }
+  double z0 = sum / count;
+  if (z0 < 0) z0 += kTwoPi;
+  if (z0 >= kTwoPi) z0 -= kTwoPi;
+  return z0;
+}
+
+// Appends the coefficients of the point's X and Y corrections, when it has
+// any, to the row.
+void PlanarSystem::WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const {
+  if (!HasUnknowns(k)) return;
+  SetCoefficient(row, XColumn(k), aX);
+  SetCoefficient(row, XColumn(k) + 1, aY);
+}
+
+void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first) {
+  const CStation& station = *points_[k].station;
+  if (first) {
+    for (const CObservation& o : station.directions) {
+      const std::optional<int> to = PointOf(o.target);
+      if (!to || IsApart(k, *to)) continue;
+      const auto sameLine = [&](const std::pair<std::string, std::string>& line) {
+        return (line.first == station.name && line.second == o.target->name) ||
+               (line.first == o.target->name && line.second == station.name);
+      };
+      if (std::none_of(coincidentLines_.begin(), coincidentLines_.end(), sameLine))
+        coincidentLines_.emplace_back(station.name, o.target->name);
+    }
+  }
+  if (!HasOrientationUnknown(k)) {
+    --setCount_;  // no direction, no orientation unknown
+    return;
+  }
+  const double z0 = MeanOrientation(k);
+
+  normals.BeginSet();
+  double total = 0.0;
+  int count = 0;
+  for (const CObservation& o : station.directions) {
+    if (!IsUsable(k, o)) continue;
+    const int to = *PointOf(o.target);
+    row_.clear();
+    const LineGeometry line = Geometry(k, to);
+    const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
+    const double b = -kSecondsPerCentimetreAtOneMetre * std::cos(line.azimuth) / line.lengthMetres;
+    WriteCoefficients(k, a, b, row_);
+    WriteCoefficients(to, -a, -b, row_);
+
+    const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
+    total += l;
+    pll_ += l * l;
+    normals.AddSetRow(row_, l);
+    ++count;
+  }
+  // Schreiber's reduced sum equation eliminates the orientation unknown
+  // (the sparse storage keeps it instead).
+  normals.EndSet(-1.0 / count, total);
+  directionCount_ += count;
+}
+
+void PlanarSystem::AddDistances(int k, NormalAccumulator& normals) {
+  const CStation& station = *points_[k].station;
+  for (const CObservation& o : station.directions) {
+    const std::optional<int> to = PointOf(o.target);
+    if (!to) continue;
+    const CStation& target = *o.target;
+    if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0 || supersededDistances_.contains(&o)) continue;
+    // The same line measured from the target is not used again.
+    if (const CObservation* back = target.directions.Find(&station)) supersededDistances_.insert(back);
+    const LineGeometry line = Geometry(k, *to);
+    if (line.lengthMetres == 0.0) continue;  // named with the directions
+
+    const double c = std::cos(line.azimuth);
+    const double s = std::sin(line.azimuth);
+    row_.clear();
+    WriteCoefficients(k, -c, -s, row_);
+    WriteCoefficients(*to, c, s, row_);
+
+    const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
+    const double ratio = sigmaDirection_ / sigmaCm;
+    const double p = ratio * ratio;
+    const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
+    normals.AddRow(row_, p, l);
+    ++distanceCount_;
+    pll_ += p * l * l;
+  }
+}
+
+// Adds every observation at the current coordinates and counts what the
+// redundancy needs.
+void PlanarSystem::Accumulate(NormalAccumulator& normals, bool first) {
+  pll_ = 0.0;
+  setCount_ = 0;
+  directionCount_ = 0;
+  distanceCount_ = 0;
+  const int count = static_cast<int>(points_.size());
+  for (int k = 0; k < count; ++k)
+    if (!points_[k].station->directions.empty()) ++setCount_;
+  for (int k = 0; k < count; ++k) {
+    if (points_[k].station->directions.empty()) continue;
+    AddDirectionSet(k, normals, first);
+    AddDistances(k, normals);
+  }
+}
+
+// The pattern of N with the sets' orientation unknowns kept: a direction
+// joins its set's orientation, its station and its target; a distance joins
+// the ends of its line. Nodes: the stations with unknowns (X and Y) in
+// column order, then one orientation per set.
+SparseNormals PlanarSystem::Pattern() const {
+  const int count = static_cast<int>(points_.size());
+  const int stationNodes = count - knownCount_;
+  std::vector<int> owners;
+  for (int k = 0; k < count; ++k)
+    if (HasOrientationUnknown(k)) owners.push_back(k);
+  std::vector<int> nodeStarts;
+  nodeStarts.reserve(static_cast<std::size_t>(stationNodes) + owners.size() + 1);
+  for (int node = 0; node <= stationNodes; ++node) nodeStarts.push_back(2 * node);
+  for (std::size_t set = 1; set <= owners.size(); ++set) nodeStarts.push_back(2 * stationNodes + static_cast<int>(set));
+
+  SparsePatternBuilder pattern(std::move(nodeStarts));
+  int orientation = stationNodes;
+  std::vector<int> nodes;
+  for (const int k : owners) {
+    for (const CObservation& o : points_[k].station->directions) {
+      if (!IsUsable(k, o)) continue;
+      const int to = *PointOf(o.target);
+      nodes.assign({orientation});
+      if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
+      if (HasUnknowns(to)) nodes.push_back(to - knownCount_);
+      pattern.Couple(nodes);
+    }
+    ++orientation;
+  }
+  // A distance on a line without a direction joins its ends by itself.
+  for (int k = 0; k < count; ++k) {
+    for (const CObservation& o : points_[k].station->directions) {
+      const std::optional<int> to = PointOf(o.target);
+      if (!o.noDirection || o.distance == 0.0 || !to) continue;
+      nodes.clear();
+      if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
+      if (HasUnknowns(*to)) nodes.push_back(*to - knownCount_);
+      pattern.Couple(nodes);
+    }
+  }
+  SparseNormals normals = pattern.Build();
+  normals.orientationOwners = std::move(owners);
+  return normals;
+}
+
+// The normal equations again at the current coordinates, in the storage,
+// numbering and pattern of the first: the next step of the iteration.
+void PlanarSystem::Reform() {
+  std::fill(rhs_.begin(), rhs_.end(), 0.0);
+  if (sparse_) {
+    std::fill(sparse_->values.begin(), sparse_->values.end(), 0.0);
+    SparseNormalAccumulator spread(*sparse_, rhs_);
+    Accumulate(spread, false);
+  } else {
+    packed_.Fill(0.0);
+    PackedNormalAccumulator packed(packed_, rhs_);
+    Accumulate(packed, false);
+  }
+}
+
+std::vector<int> PlanarSystem::EliminationOrder() const {
+  std::vector<double> x, y;
+  x.reserve(points_.size());
+  y.reserve(points_.size());
+  for (const Point& p : points_) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  return PlanarEliminationOrder(SparseNormalEquations(), {x, y, knownCount_});
+}
+
+const SparseNormals& PlanarSystem::SparseNormalEquations() const {
+  if (!sparse_) throw std::logic_error("planar system: the normal equations are packed");
+  return *sparse_;
+}
+
+// One solution of the normal equations in whichever storage holds them.
+// The sparse solver analyses the pattern once and factorises into the same
+// memory at every iteration.
+ReductionResult PlanarSystem::SolveOnce() {
+  if (!sparse_) {
+    // The reduction overwrites N; a copy keeps the system formed for the
+    // next iteration's Reform, which refills it anyway.
+    return SolveNormals(packed_, rhs_, solution_, pll_);
+  }
+  if (!sparseSolver_) sparseSolver_.emplace(*sparse_, EliminationOrder());
+  return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_);
+}
+
+// Applies the solution to the working coordinates.
+PlanarSystem::Correction PlanarSystem::ApplyCorrections() {
+  Correction largest;
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
+    const double dx = kMetresPerCentimetre * solution_[XColumn(k)];
+    const double dy = kMetresPerCentimetre * solution_[XColumn(k) + 1];
+    points_[k].x += dx;
+    points_[k].y += dy;
+    const double moved = std::hypot(dx, dy);
+    if (!(moved <= largest.metres) && !std::isnan(largest.metres)) largest = {moved, k};
+  }
+  return largest;
+}
+
+const std::string& PlanarSystem::NameOfColumn(int column) const {
+  const int k = column / 2 + knownCount_;
+  if (column < 0 || k >= static_cast<int>(points_.size()))
+    throw std::out_of_range("planar system: no such column");
+  return points_[k].station->name;
+}
+
+// No unique solution: nothing of the unknown stations can be told.
+void PlanarSystem::MarkUnsolved() {
+  packed_.Fill(kNaN);
+  if (sparse_) std::fill(sparse_->values.begin(), sparse_->values.end(), kNaN);
+  std::fill(solution_.begin(), solution_.end(), kNaN);
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) points_[k].x = points_[k].y = kNaN;
+  precision_.assign(points_.size() - static_cast<std::size_t>(knownCount_), {kNaN, kNaN, kNaN, kNaN});
+}
+
+Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject) {
+  if (!message.empty()) messages.Show(message);
+  MarkUnsolved();
+  outcome_ = Outcome::Failure(ending, std::move(subject));
+  return *outcome_;
+}
+
+Outcome PlanarSystem::Solve(MessageSink& messages) {
+  if (outcome_) return *outcome_;
+  const int n = CoordinateUnknowns();
+  const int redundancy = directionCount_ - setCount_ + distanceCount_ - n;
+  summary_ = {.adjusted = true,
+              .m0 = kNaN,
+              .redundancy = redundancy,
+              .unknowns = n + setCount_,
+              .observations = directionCount_ + distanceCount_};
+
+  // A row the sparse pattern could not hold was said when the normals were
+  // formed.
+  if (sparse_ && sparse_->incomplete) return GiveUp(messages, "", Ending::kUnsolvable, "");
+
+  ReductionResult reduction;
+  Correction largest;
+  while (true) {
+    reduction = SolveOnce();
+    ++summary_.iterations;
+    if (reduction.unsolvableColumn) {
+      const std::string name = *reduction.unsolvableColumn < n ? NameOfColumn(*reduction.unsolvableColumn) : "";
+      return GiveUp(messages, adjust_messages::PlanarUnsolvable(name), Ending::kUnsolvable, name);
+    }
+    largest = ApplyCorrections();
+    if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||
+        summary_.iterations == kPlanarMaxIterations)
+      break;
+    Reform();
+    if (sparse_ && sparse_->incomplete)
+      return GiveUp(messages, adjust_messages::kNormalPatternMiss, Ending::kUnsolvable, "");
+  }
+  outcome_ = Outcome::Success();
+  summary_.converged = largest.metres < kPlanarConvergenceMetres;
+  if (!summary_.converged) {
+    const std::string name = largest.point >= 0 ? points_[largest.point].station->name : "";
+    messages.Show(adjust_messages::PlanarNotConverged(summary_.iterations, name, Fixed3(largest.metres)));
+    outcome_ = Outcome::Failure(Ending::kNotConverged, name);
+  }
+
+  if (redundancy > 0) {
+    // Exact data can leave [pvv] a rounding error below zero.
+    summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
+  } else {
+    messages.Show(adjust_messages::kPlanarNoRedundancy);
+    if (outcome_->Done()) outcome_ = Outcome::Failure(Ending::kNoRedundancy);
+  }
+
+  if (sparse_) {
+    sparseSolver_->PutInverse(*sparse_);
+  } else {
+    InvertReducedNormals(packed_);
+  }
+  precision_.clear();
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
+    const int kx = XColumn(k);
+    const int ky = kx + 1;
+    const PointPrecision p = ComputePointPrecision(summary_.m0, Cofactor(kx, kx), Cofactor(ky, ky), Cofactor(ky, kx));
+    precision_.push_back({p.mpMetres, p.semiMajorCm, p.semiMinorCm, p.azimuth});
+  }
+  return *outcome_;
+}
+
+double PlanarSystem::Cofactor(int i, int j) const {
+  if (sparse_) return sparse_->values[SparseElementIndex(*sparse_, i, j)];
+  if (std::max(i, j) >= packed_.Order() || std::min(i, j) < 0) throw std::out_of_range("planar system: no such unknown");
+  return packed_.At(i, j);
+}
+
+void PlanarSystem::PutResults(CNetwork& network) const {
+  for (CStation& s : network.Stations())
+    for (CObservation& o : s.directions) o.reverseUsed = supersededDistances_.contains(&o);
+  network.planarSummary = summary_;
+  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
+    CStation& s = *network.FindStation(points_[k].station->name);
+    if (&s != points_[k].station) throw std::logic_error("planar system: results for another network");
+    s.coord.SetXY(points_[k].x, points_[k].y);
+    if (precision_.empty()) continue;  // not solved
+    const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
+    s.mp = p.mp;
+    s.ellipseE = p.ellipseE;
+    s.ellipseF = p.ellipseF;
+    s.ellipseAzimuth = p.ellipseAzimuth;
+  }
+}
+
+}  // namespace varo

@@ -1,0 +1,156 @@
+#pragma once
+// The equations of one adjustment of the horizontal network by indirect
+// observations. The unknowns are corrections (cm) to the X and Y of every
+// located station that is not known; directions (″) are observed in sets,
+// one set per station, whose orientation unknown the packed build
+// eliminates by the reduced sum equation and the sparse build keeps as an
+// unknown of its own; distances enter as separate observations weighted by
+// the a-priori precision.
+//
+// A step forms the system from the network's observations at its current
+// coordinates, solves it and puts the results into the same network; the
+// window's document keeps it for what comes after (its summary, cofactors
+// and numbering). The system reads the network's stations while it is
+// formed and solved and changes nothing of them until PutResults.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "adjust/normal_accumulator.h"
+#include "adjust/packed_solver.h"
+#include "adjust/packed_triangle.h"
+#include "adjust/solver_path.h"
+#include "adjust/sparse_normals.h"
+#include "adjust/sparse_solver.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+#include "core/outcome.h"
+
+namespace varo {
+
+// The adjustment is not linear: the observation equations are linearised at
+// the approximate coordinates, and a solution that moves a point by more
+// than kPlanarConvergenceMetres is followed by another, linearised at the
+// corrected coordinates (Gauss–Newton), up to kPlanarMaxIterations
+// solutions. m0 and the precision come from the last one.
+//
+// A tenth of a millimetre, a tenth of the last printed digit. What a step
+// of size δ leaves uncorrected is of the order δ·(δ + v)/L, for residuals v
+// and lines of length L: after a step of 0.1 mm on lines of ten metres and
+// more, less than a micrometre, so the printed coordinates are final.
+inline constexpr double kPlanarConvergenceMetres = 1e-4;
+// From approximations metres off, three or four solutions converge; a
+// network that needs more than this is not converging.
+inline constexpr int kPlanarMaxIterations = 10;
+
+class PlanarSystem {
+ public:
+  // Numbers the located stations, the known ones first in list order, then
+  // the others, and forms the normal equations at their coordinates. Of a
+  // distance stored at both ends only the first met is used. Observations
+  // to stations that are not located give no equation; observations between
+  // two stations with the same position give no finite equation: they are
+  // left out and named in one message. The path chooses the storage.
+  PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
+  PlanarSystem(const PlanarSystem&) = delete;
+  PlanarSystem& operator=(const PlanarSystem&) = delete;
+
+  // Solves, iterating as above, then computes m0 and the precision of every
+  // unknown station. Without redundancy the coordinates are corrected but
+  // m0 and the precision are NaN; when the normal equations cannot be
+  // solved every result of an unknown station is NaN. Each case, and an
+  // iteration that does not converge, is told in one message and in the
+  // outcome. Solves once; a second call returns the first outcome.
+  Outcome Solve(MessageSink& messages);
+
+  // Into the network the system was formed from: the adjusted coordinates,
+  // mp, the error ellipses of every unknown station, planarSummary, and
+  // which distances were used from the other end of their line.
+  void PutResults(CNetwork& network) const;
+
+  const AdjustmentSummary& Summary() const { return summary_; }
+  bool IsSparse() const { return sparse_.has_value(); }
+  // Coordinate unknowns (the sparse storage carries the sets' orientations
+  // after them).
+  int CoordinateUnknowns() const { return 2 * (static_cast<int>(points_.size()) - knownCount_); }
+  int SetCount() const { return setCount_; }
+  // N before Solve, the reduced matrix or Q = N⁻¹ after it, in the storage
+  // the path chose; W and [pll] at the last linearisation.
+  const PackedTriangle& PackedNormals() const { return packed_; }
+  const SparseNormals& SparseNormalEquations() const;
+  const std::vector<double>& RightHandSide() const { return rhs_; }
+  double Pll() const { return pll_; }
+  // Q(i, j) after a solution, either triangle.
+  double Cofactor(int i, int j) const;
+  // The sparse solver's elimination order for these normals.
+  std::vector<int> EliminationOrder() const;
+  // The station whose X or Y correction is that column.
+  const std::string& NameOfColumn(int column) const;
+
+ private:
+  struct Point {
+    const CStation* station;
+    double x;  // working coordinates (m), corrected by each solution
+    double y;
+  };
+  struct LineGeometry {
+    double lengthMetres;
+    double azimuth;
+  };
+  struct Correction {
+    double metres = 0.0;  // how far a point moved; NaN when a correction is not finite
+    int point = -1;
+  };
+
+  bool HasUnknowns(int k) const { return k >= knownCount_; }
+  int XColumn(int k) const { return 2 * (k - knownCount_); }
+  std::optional<int> PointOf(const CStation* station) const;
+  LineGeometry Geometry(int from, int to) const;
+  bool IsApart(int from, int to) const;
+  bool IsUsable(int from, const CObservation& o) const;
+  bool HasOrientationUnknown(int k) const;
+  double MeanOrientation(int k) const;
+  void WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const;
+  SparseNormals Pattern() const;
+  void Accumulate(NormalAccumulator& normals, bool first);
+  void AddDirectionSet(int k, NormalAccumulator& normals, bool first);
+  void AddDistances(int k, NormalAccumulator& normals);
+  void Reform();
+  ReductionResult SolveOnce();
+  Correction ApplyCorrections();
+  void MarkUnsolved();
+  Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
+
+  std::vector<Point> points_;
+  std::unordered_map<const CStation*, int> pointOf_;
+  int knownCount_ = 0;
+  double sigmaDirection_ = 0.0;
+  double sigmaDistConst_ = 0.0;
+  double sigmaDistPpm_ = 0.0;
+
+  PackedTriangle packed_;
+  std::optional<SparseNormals> sparse_;
+  std::optional<SparseNormalSolver> sparseSolver_;
+  std::vector<double> rhs_;
+  std::vector<double> solution_;
+  double pll_ = 0.0;
+  int setCount_ = 0;
+  int directionCount_ = 0;
+  int distanceCount_ = 0;
+  // Distances stored at both ends: the copies not used, the line having
+  // been met from its other end first.
+  std::unordered_set<const CObservation*> supersededDistances_;
+  std::vector<std::pair<std::string, std::string>> coincidentLines_;
+  std::vector<RowEntry> row_;
+
+  std::optional<Outcome> outcome_;
+  AdjustmentSummary summary_;
+  struct Precision {
+    double mp, ellipseE, ellipseF, ellipseAzimuth;
+  };
+  std::vector<Precision> precision_;  // per point with unknowns
+};
+
+}  // namespace varo
