@@ -164,4 +164,11 @@ void LevellingSystem::PutResults(CNetwork& network) const {
   }
 }
 
+std::shared_ptr<LevellingSystem> AdjustLevellingNetwork(CNetwork& network, MessageSink& messages, SolverPath path) {
+  auto system = std::make_shared<LevellingSystem>(network, messages, path);
+  static_cast<void>(system->Solve(messages));
+  system->PutResults(network);
+  return system;
+}
+
 }  // namespace varo

@@ -5,6 +5,7 @@
 // length. Formed from the network's lines at its current heights, solved,
 // and its results put into the same network; the window's document keeps
 // it for what comes after.
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,7 @@ class LevellingSystem {
   // solved the heights and mh of every unknown station are NaN. Either case
   // is told in a message and in the outcome. Solves once.
   Outcome Solve(MessageSink& messages);
+  const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
   // Into the network the system was formed from: heights, mh,
   // levellingSummary and which lines were used from their other end.
@@ -73,5 +75,10 @@ class LevellingSystem {
   AdjustmentSummary summary_;
   std::vector<double> mh_;  // per unknown
 };
+
+// Forms, solves and puts the results into the network, as for the planar
+// system.
+std::shared_ptr<LevellingSystem> AdjustLevellingNetwork(CNetwork& network, MessageSink& messages,
+                                                        SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

@@ -442,4 +442,11 @@ void PlanarSystem::PutResults(CNetwork& network) const {
   }
 }
 
+std::shared_ptr<PlanarSystem> AdjustPlanarNetwork(CNetwork& network, MessageSink& messages, SolverPath path) {
+  auto system = std::make_shared<PlanarSystem>(network, messages, path);
+  static_cast<void>(system->Solve(messages));
+  system->PutResults(network);
+  return system;
+}
+
 }  // namespace varo

@@ -12,6 +12,7 @@
 // window's document keeps it for what comes after (its summary, cofactors
 // and numbering). The system reads the network's stations while it is
 // formed and solved and changes nothing of them until PutResults.
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -64,6 +65,8 @@ class PlanarSystem {
   // iteration that does not converge, is told in one message and in the
   // outcome. Solves once; a second call returns the first outcome.
   Outcome Solve(MessageSink& messages);
+  // What Solve returned; empty before it ran.
+  const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
   // Into the network the system was formed from: the adjusted coordinates,
   // mp, the error ellipses of every unknown station, planarSummary, and
@@ -152,5 +155,11 @@ class PlanarSystem {
   };
   std::vector<Precision> precision_;  // per point with unknowns
 };
+
+// Forms the system from the network at its current coordinates, solves it
+// and puts the results into the network; the system tells how it ended
+// (SolveOutcome) and is kept for what comes after.
+std::shared_ptr<PlanarSystem> AdjustPlanarNetwork(CNetwork& network, MessageSink& messages,
+                                                  SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

@@ -87,21 +87,17 @@ Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, 
   // From the approximate coordinates, however often the step runs.
   for (CStation& s : network.Stations())
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
-  auto system = std::make_shared<PlanarSystem>(network, messages, path);
-  const Outcome outcome = system->Solve(messages);
-  system->PutResults(network);
+  auto system = AdjustPlanarNetwork(network, messages, path);
   PutStationsInTableOrder(network);
-  return {outcome, std::move(system)};
+  return {*system->SolveOutcome(), std::move(system)};
 }
 
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
-  auto system = std::make_shared<LevellingSystem>(network, messages, path);
-  const Outcome outcome = system->Solve(messages);
-  system->PutResults(network);
+  auto system = AdjustLevellingNetwork(network, messages, path);
   PutStationsInTableOrder(network);
-  return {outcome, std::move(system)};
+  return {*system->SolveOutcome(), std::move(system)};
 }
 
 size_t ObservationCount(const CNetwork& network) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 
+#include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -127,12 +128,13 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   CNetwork network;
   CountingSink messages;
   clock.Run("read", [&] {
-    ReadObservations(network, ObservationKind::kPlanar, ReadFileText(dataPath), messages, dataPath);
+    static_cast<void>(ReadObservations(network, ObservationKind::kPlanar, ReadFileText(dataPath), messages, dataPath));
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
-  clock.Run("adjust", [&] { AdjustPlanar(network, messages, path); });
-  clock.Run("report", [&] { WriteReport(network, reportPath); });
-  times.unknowns = network.planarSummary.unknowns - network.setCount;
+  Adjustment<PlanarSystem> adjustment;
+  clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, path); });
+  clock.Run("report", [&] { static_cast<void>(WriteReport(network, reportPath)); });
+  times.unknowns = adjustment.system->CoordinateUnknowns();
   times.m0 = network.planarSummary.m0;
   times.messages = messages.count;
   times.iterations = network.planarSummary.iterations;
@@ -147,11 +149,12 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   CNetwork network;
   CountingSink messages;
   clock.Run("read", [&] {
-    ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath);
+    static_cast<void>(
+        ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath));
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
-  clock.Run("adjust", [&] { AdjustLevelling(network, messages, path); });
-  clock.Run("report", [&] { WriteReport(network, reportPath); });
+  clock.Run("adjust", [&] { static_cast<void>(AdjustLevelling(network, messages, path)); });
+  clock.Run("report", [&] { static_cast<void>(WriteReport(network, reportPath)); });
   times.unknowns = network.levellingSummary.unknowns;
   times.m0 = network.levellingSummary.m0;
   times.messages = messages.count;

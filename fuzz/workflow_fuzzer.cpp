@@ -90,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildTableRows(table, network);
 
   const std::filesystem::path& folder = ExportFolder();
-  WriteReport(network, (folder / "report.htm").string());
-  WriteReport(network, (folder / "report.doc").string());
-  WriteGraphic(network, (folder / "graphic.htm").string());
-  WriteExcel(network, (folder / "table.xls").string());
-  WriteWorkbook(network, (folder / "table.xlsx").string());
-  WriteCass(network, (folder / "points.dat").string());
+  static_cast<void>(WriteReport(network, (folder / "report.htm").string()));
+  static_cast<void>(WriteReport(network, (folder / "report.doc").string()));
+  static_cast<void>(WriteGraphic(network, (folder / "graphic.htm").string()));
+  static_cast<void>(WriteExcel(network, (folder / "table.xls").string()));
+  static_cast<void>(WriteWorkbook(network, (folder / "table.xlsx").string()));
+  static_cast<void>(WriteCass(network, (folder / "points.dat").string()));
   // Removed again: an export that replaces a file waits for the disk.
   for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());
   return 0;

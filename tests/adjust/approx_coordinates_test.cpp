@@ -14,6 +14,12 @@
 namespace varo {
 namespace {
 
+int KnownXYCount(const CNetwork& network) {
+  int count = 0;
+  for (const CStation& s : network.Stations()) count += s.isKnownXY;
+  return count;
+}
+
 using test::PlanarTestNetwork;
 using test::RecordingSink;
 
@@ -190,14 +196,14 @@ TEST(TransformToKnownFrame, KnownAzimuthFixesTheSecondPoint) {
   t.Observe("P2", "P1", 1.3);
   t.ObserveAzimuth("K1", "P2");
   t.ObserveAzimuth("K1", "P1");  // a second azimuth: only the first is used
-  t.Station("K1").directions[1].azimuth += 0.1;
+  *t.Station("K1").directions[1].azimuth += 0.1;
   RecordingSink sink;
   t.Approximate(sink);
 
   EXPECT_TRUE(sink.messages.empty());
   const CStation& p2 = t.Station("P2");
   EXPECT_TRUE(p2.isKnownXY);
-  EXPECT_EQ(t.network.knownXYCount, 2);
+  EXPECT_EQ(KnownXYCount(t.network), 2);
   EXPECT_NEAR(p2.given.x, 3200.0, kTight);
   EXPECT_NEAR(p2.given.y, 5550.0, kTight);
   EXPECT_NEAR(t.Station("P1").coord.x, 3600.0, kTight);
@@ -214,7 +220,7 @@ TEST(TransformToKnownFrame, AzimuthToAKnownPointIsNotCountedTwice) {
   RecordingSink sink;
   t.Approximate(sink);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_EQ(t.network.knownXYCount, 2);
+  EXPECT_EQ(KnownXYCount(t.network), 2);
   EXPECT_NEAR(t.Station("K2").given.x, 3400.0, kTight);
 }
 
@@ -276,14 +282,14 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
     SCOPED_TRACE(c.what);
     PlanarTestNetwork t;
     c.build(t);
-    const int knownBefore = t.network.knownXYCount;
+    const int knownBefore = KnownXYCount(t.network);
     RecordingSink sink;
     ComputeApproxCoordinates(t.network);
     std::vector<double> local;
     for (const CStation& s : t.network.Stations()) local.push_back(s.coord.x);
     TransformToKnownFrame(t.network, sink);
     EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(t.network.knownXYCount, knownBefore);
+    EXPECT_EQ(KnownXYCount(t.network), knownBefore);
     size_t i = 0;
     for (const CStation& s : t.network.Stations()) {
       EXPECT_EQ(s.coord.x, local[i++]) << s.name;

@@ -6,7 +6,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_heights.h"
-#include "adjust/levelling_adjustment.h"
+#include "adjust/levelling_system.h"
 #include "adjust/solver_path.h"
 #include "core/number_text.h"
 #include "support/test_support.h"
@@ -16,14 +16,12 @@ namespace {
 
 using test::RecordingSink;
 
-// A levelling network as the reader leaves it: known heights counted in
-// knownHCount, every line stored at both ends (+h at its start, −h at its end).
+// A levelling network as the reader leaves it: every line stored at both ends (+h at its start, −h at its end).
 class LevellingNetwork {
  public:
   CStation& Known(const std::string& name, double height) {
     CStation& s = *network.GetLevellingStation(name, true);
     s.coord.h = s.given.h = height;
-    ++network.knownHCount;
     return s;
   }
   CStation& Station(const std::string& name) { return *network.GetLevellingStation(name, false); }
@@ -35,8 +33,7 @@ class LevellingNetwork {
   }
   void Adjust(MessageSink& messages) {
     ComputeApproxHeights(network, messages);
-    BuildLevellingNormals(network, messages);
-    SolveLevelling(network, messages);
+    AdjustLevellingNetwork(network, messages);
   }
   CNetwork network;
 };
@@ -56,8 +53,7 @@ TEST(LevellingAdjustment, WorkedExample) {
   ComputeApproxHeights(t.network, sink);
   EXPECT_EQ(Fixed3(t.Station("B").coord.h), "101.000");
   EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.994");  // through A's reversed third line
-  BuildLevellingNormals(t.network, sink);
-  SolveLevelling(t.network, sink);
+  AdjustLevellingNetwork(t.network, sink);
 
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_EQ(Fixed3(t.Station("B").coord.h), "100.998");
@@ -209,11 +205,12 @@ TEST(LevellingAdjustment, AnIncompleteSparsePatternStopsTheAdjustment) {
   WorkedExample(t);
   RecordingSink sink;
   ComputeApproxHeights(t.network, sink);
-  BuildLevellingNormals(t.network, sink, SolverPath::kSparse);
+  LevellingSystem system(t.network, sink, SolverPath::kSparse);
   ASSERT_TRUE(sink.messages.empty());
   // As a pattern without the B–C pair would leave it.
-  t.network.sparseNormals.incomplete = true;
-  SolveLevelling(t.network, sink);
+  system.MarkIncomplete();
+  EXPECT_EQ(system.Solve(sink).ending, Ending::kUnsolvable);
+  system.PutResults(t.network);
   EXPECT_TRUE(sink.messages.empty());
   for (const char* name : {"B", "C"}) {
     EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
@@ -230,13 +227,11 @@ TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {
   EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::AssumedDatumHeight("P")});
   EXPECT_EQ(sink.messages[0], "数据文件中没有已知高程点，程序将假设P点高程为500m计算");
   EXPECT_TRUE(t.Station("P").isKnownH);
-  EXPECT_EQ(t.network.knownHCount, 1);
   EXPECT_EQ(t.Station("P").coord.h, 500.0);
   EXPECT_EQ(t.Station("R").coord.h, 500.0 + 1.5 - 0.5);
 
   // The assumed datum is a fixed height in the adjustment.
-  BuildLevellingNormals(t.network, sink);
-  SolveLevelling(t.network, sink);
+  AdjustLevellingNetwork(t.network, sink);
   EXPECT_EQ(t.Station("P").coord.h, 500.0);
   EXPECT_EQ(t.network.levellingSummary.unknowns, 2);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "planar_test_network.h"
@@ -11,37 +12,33 @@
 namespace varo {
 namespace {
 
-using Dense = std::vector<std::vector<double>>;  // indexed from 1 like the packed arrays
-
-double At(const std::vector<double>& packed, int i, int j) {
-  return i >= j ? packed[PackedIndex(i, j)] : packed[PackedIndex(j, i)];
-}
+using Dense = std::vector<std::vector<double>>;
 
 // Normal equations of m random observation rows with random weights,
 // accumulated through AddNormalRow and, independently, densely.
 struct RandomSystem {
-  RandomSystem(int size, unsigned seed) : n(size) {
+  RandomSystem(int size, unsigned seed) : n(size), matrix(size) {
     test::Noise noise(seed);
-    matrix.assign(PackedSize(n), 0.0);
-    rhs.assign(n + 1, 0.0);
-    dense.assign(n + 1, std::vector<double>(n + 1, 0.0));
-    denseRhs.assign(n + 1, 0.0);
+    rhs.assign(n, 0.0);
+    dense.assign(n, std::vector<double>(n, 0.0));
+    denseRhs.assign(n, 0.0);
     const int rows = 2 * n + 3;
     for (int r = 0; r < rows; ++r) {
-      std::vector<double> row(n + 1, 0.0);
-      for (int i = 1; i <= n; ++i) row[i] = noise.Uniform(10.0);
+      std::vector<double> row(n, 0.0);
+      for (int i = 0; i < n; ++i) row[i] = noise.Uniform(10.0);
       const double p = 0.5 + noise.Uniform(0.4);
       const double l = noise.Uniform(5.0);
-      AddNormalRow(matrix, rhs, row, n, p, l);
+      AddNormalRow(matrix, rhs, row, p, l);
       pll += p * l * l;
-      for (int i = 1; i <= n; ++i) {
+      for (int i = 0; i < n; ++i) {
         denseRhs[i] += p * row[i] * l;
-        for (int j = 1; j <= n; ++j) dense[i][j] += p * row[i] * row[j];
+        for (int j = 0; j < n; ++j) dense[i][j] += p * row[i] * row[j];
       }
     }
   }
   int n;
-  std::vector<double> matrix, rhs;
+  PackedTriangle matrix;
+  std::vector<double> rhs;
   Dense dense;
   std::vector<double> denseRhs;
   double pll = 0.0;
@@ -52,20 +49,20 @@ class RandomSpdSystem : public testing::TestWithParam<int> {};
 TEST_P(RandomSpdSystem, SolvesAndInverts) {
   const int n = GetParam();
   RandomSystem system(n, 1000u + static_cast<unsigned>(n));
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= i; ++j)
-      ASSERT_NEAR(At(system.matrix, i, j), system.dense[i][j], 1e-9 * system.dense[i][i]);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      ASSERT_NEAR(system.matrix.At(i, j), system.dense[i][j], 1e-9 * system.dense[i][i]);
 
-  std::vector<double> x(n + 1);
-  const ReductionResult result = SolveNormals(system.matrix, system.rhs, x, n, system.pll);
-  EXPECT_EQ(result.unsolvableColumn, 0);
+  std::vector<double> x(n);
+  const ReductionResult result = SolveNormals(system.matrix, system.rhs, x, system.pll);
+  EXPECT_FALSE(result.unsolvableColumn.has_value());
 
   double scale = 0.0;
-  for (int i = 1; i <= n; ++i) scale = std::max(scale, std::fabs(system.denseRhs[i]));
+  for (int i = 0; i < n; ++i) scale = std::max(scale, std::fabs(system.denseRhs[i]));
   double wx = 0.0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 0; i < n; ++i) {
     double nx = 0.0;
-    for (int j = 1; j <= n; ++j) nx += system.dense[i][j] * x[j];
+    for (int j = 0; j < n; ++j) nx += system.dense[i][j] * x[j];
     EXPECT_NEAR(nx, -system.denseRhs[i], 1e-10 * scale) << "row " << i;
     wx += system.denseRhs[i] * x[i];
   }
@@ -73,12 +70,11 @@ TEST_P(RandomSpdSystem, SolvesAndInverts) {
   EXPECT_NEAR(result.pvv, system.pll + wx, 1e-10 * system.pll);
   EXPECT_GT(result.pvv, 0.0);
 
-  std::vector<double> scratch(n + 1);
-  InvertReducedNormals(system.matrix, scratch, n);
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
+  InvertReducedNormals(system.matrix);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
       double nq = 0.0;
-      for (int k = 1; k <= n; ++k) nq += system.dense[i][k] * At(system.matrix, k, j);
+      for (int k = 0; k < n; ++k) nq += system.dense[i][k] * system.matrix.At(k, j);
       EXPECT_NEAR(nq, i == j ? 1.0 : 0.0, 1e-10) << "(" << i << ", " << j << ")";
     }
   }
@@ -87,22 +83,30 @@ TEST_P(RandomSpdSystem, SolvesAndInverts) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RandomSpdSystem, testing::Values(1, 2, 3, 5, 8, 13, 30));
 
 TEST(PackedSolver, SingleUnknownIsPlainDivision) {
-  std::vector<double> matrix(PackedSize(1), 0.0), rhs(2, 0.0), x(2);
-  matrix[1] = 4.0;
-  rhs[1] = 2.0;
-  const ReductionResult result = SolveNormals(matrix, rhs, x, 1, 5.0);
-  EXPECT_DOUBLE_EQ(x[1], -0.5);             // −W / N
+  PackedTriangle matrix(1);
+  std::vector<double> rhs{2.0}, x(1);
+  matrix(0, 0) = 4.0;
+  const ReductionResult result = SolveNormals(matrix, rhs, x, 5.0);
+  EXPECT_DOUBLE_EQ(x[0], -0.5);             // −W / N
   EXPECT_DOUBLE_EQ(result.pvv, 5.0 - 1.0);  // pll − W² / N
-  InvertReducedNormals(matrix, x, 1);
-  EXPECT_DOUBLE_EQ(matrix[1], 0.25);
+  InvertReducedNormals(matrix);
+  EXPECT_DOUBLE_EQ(matrix(0, 0), 0.25);
 }
 
 TEST(PackedSolver, NoUnknownsLeavesPll) {
-  std::vector<double> matrix(PackedSize(0), 0.0), rhs(1, 0.0), x(1);
-  const ReductionResult result = SolveNormals(matrix, rhs, x, 0, 7.5);
+  PackedTriangle matrix(0);
+  std::vector<double> rhs, x;
+  const ReductionResult result = SolveNormals(matrix, rhs, x, 7.5);
   EXPECT_EQ(result.pvv, 7.5);
-  EXPECT_EQ(result.unsolvableColumn, 0);
-  InvertReducedNormals(matrix, x, 0);
+  EXPECT_FALSE(result.unsolvableColumn.has_value());
+  InvertReducedNormals(matrix);
+}
+
+TEST(PackedSolver, VectorsShorterThanTheSystemAreRefused) {
+  PackedTriangle matrix(3);
+  std::vector<double> rhs(3), row(2), x(2);
+  EXPECT_THROW(AddNormalRow(matrix, rhs, row, 1.0, 1.0), std::length_error);
+  EXPECT_THROW(SolveNormals(matrix, rhs, x, 0.0), std::length_error);
 }
 
 // Systems with no unique solution: the first column whose pivot vanishes.
@@ -110,20 +114,21 @@ TEST(PackedSolver, ReportsTheColumnThatNothingFixes) {
   const int n = 4;
   struct Case {
     const char* what;
-    std::vector<std::vector<double>> rows;  // rows[r][0] unused
+    std::vector<std::vector<double>> rows;
     int column;
   };
   const std::vector<Case> cases = {
-      {"column 2 never observed", {{0, 1, 0, 0, 0}, {0, 0, 0, 1, 1}, {0, 1, 0, 0, 1}, {0, 0, 0, 2, 1}}, 2},
-      {"columns 3 and 4 only as their difference",
-       {{0, 1, 0, 0, 0}, {0, 1, 1, 0, 0}, {0, 0, 0, 1, -1}, {0, 0, 1, 2, -2}, {0, 0.5, 0, 3, -3}},
-       4},
+      {"column 1 never observed", {{1, 0, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 0, 2, 1}}, 1},
+      {"columns 2 and 3 only as their difference",
+       {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, -1}, {0, 1, 2, -2}, {0.5, 0, 3, -3}},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<double> matrix(PackedSize(n), 0.0), rhs(n + 1, 0.0), x(n + 1);
-    for (const auto& row : c.rows) AddNormalRow(matrix, rhs, row, n, 1.0, 0.3);
-    EXPECT_EQ(SolveNormals(matrix, rhs, x, n, 1.0).unsolvableColumn, c.column);
+    PackedTriangle matrix(n);
+    std::vector<double> rhs(n, 0.0), x(n);
+    for (const auto& row : c.rows) AddNormalRow(matrix, rhs, row, 1.0, 0.3);
+    EXPECT_EQ(SolveNormals(matrix, rhs, x, 1.0).unsolvableColumn, c.column);
   }
 }
 

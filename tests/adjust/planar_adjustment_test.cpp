@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/packed_solver.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
+#include "adjust/packed_triangle.h"
+#include "adjust/planar_system.h"
 #include "adjust/solver_path.h"
 #include "core/angles.h"
 #include "planar_test_network.h"
@@ -59,8 +60,7 @@ void SurveyNetwork(PlanarTestNetwork& t, Accuracy accuracy = {}, double p2Orient
 
 void Adjust(PlanarTestNetwork& t, MessageSink& messages) {
   t.Approximate(messages);
-  BuildPlanarNormals(t.network, messages);
-  SolvePlanar(t.network, messages);
+  AdjustPlanarNetwork(t.network, messages);
 }
 
 TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
@@ -69,6 +69,7 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
   // The distance measured back from P2 to K1 is 1 m off; the line was
   // already measured from K1, so this one is dropped.
   t.Station("P2").FindPlanarObservation(&t.Station("K1"))->distance += 1.0;
+  const double sigmaApriori = t.network.sigmaDirection;
   RecordingSink sink;
   Adjust(t, sink);
 
@@ -78,8 +79,13 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
     EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
     EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
   }
-  EXPECT_LT(t.network.sigmaDirection, 1e-3);
-  EXPECT_EQ(t.Station("P2").FindPlanarObservation(&t.Station("K1"))->distance, 0.0);
+  EXPECT_LT(t.network.planarSummary.m0, 1e-3);
+  EXPECT_EQ(t.network.sigmaDirection, sigmaApriori);  // the a-priori error stays what was read
+  // The dropped copy keeps what was measured and is marked as used from K1.
+  const CObservation& back = *t.Station("P2").FindPlanarObservation(&t.Station("K1"));
+  EXPECT_EQ(back.distance, t.TrueDistance("P2", "K1") + 1.0);
+  EXPECT_TRUE(back.reverseUsed);
+  EXPECT_FALSE(t.Station("K1").FindPlanarObservation(&t.Station("P2"))->reverseUsed);
   EXPECT_EQ(t.Station("K1").FindPlanarObservation(&t.Station("K2"))->distance,
             t.TrueDistance("K1", "K2"));  // between known points: kept, never used
 
@@ -88,7 +94,6 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
   EXPECT_EQ(summary.observations, 20 + 9);
   EXPECT_EQ(summary.unknowns, 8 + 6);  // coordinates and orientations
   EXPECT_EQ(summary.redundancy, 15);
-  EXPECT_EQ(summary.m0, t.network.sigmaDirection);
 }
 
 // K1 measures the distance to P4 but reads no direction to it, and so does
@@ -106,8 +111,7 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
     t.Approximate(sink);
     EXPECT_NEAR(t.Station("P4").coord.x, t.TrueX("P4"), 1e-3);
     EXPECT_NEAR(t.Station("P4").coord.y, t.TrueY("P4"), 1e-3);
-    BuildPlanarNormals(t.network, sink, path);
-    SolvePlanar(t.network, sink);
+    AdjustPlanarNetwork(t.network, sink, path);
 
     EXPECT_TRUE(sink.messages.empty());
     for (const std::string& name : kNewPoints) {
@@ -115,7 +119,7 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
       EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
       EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
     }
-    EXPECT_LT(t.network.sigmaDirection, 1e-3);
+    EXPECT_LT(t.network.planarSummary.m0, 1e-3);
     const AdjustmentSummary& summary = t.network.planarSummary;
     EXPECT_EQ(summary.observations, 20 + 9 + 2);  // two more distances, no more directions
     EXPECT_EQ(summary.redundancy, 17);
@@ -153,28 +157,28 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
   const double sigmaApriori = t.network.sigmaDirection;
   RecordingSink sink;
   t.Approximate(sink);
-  BuildPlanarNormals(t.network, sink);
+  PlanarSystem system(t.network, sink, SolverPath::kPacked);
   const int n = 8;
+  ASSERT_EQ(system.CoordinateUnknowns(), n);
   double scale = 0.0;
-  for (int i = 1; i <= n; ++i) scale = std::max(scale, std::fabs(t.network.normalRhs[i]));
+  for (int i = 0; i < n; ++i) scale = std::max(scale, std::fabs(system.RightHandSide()[i]));
   ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
-  SolvePlanar(t.network, sink);
+  EXPECT_TRUE(system.Solve(sink));
+  system.PutResults(t.network);
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_GT(t.network.planarSummary.iterations, 1);
   EXPECT_TRUE(t.network.planarSummary.converged);
 
   // At the least-squares solution the observation equations linearised
-  // there leave nothing to correct: W = AᵀP·l vanishes. (The solution
-  // left m0 where the weights take the a-priori error from.)
-  const double m0 = t.network.sigmaDirection;
-  t.network.sigmaDirection = sigmaApriori;
-  RebuildPlanarNormals(t.network);
-  for (int i = 1; i <= n; ++i) EXPECT_NEAR(t.network.normalRhs[i], 0.0, 1e-6 * scale) << "row " << i;
+  // there leave nothing to correct: W = AᵀP·l vanishes.
+  const double m0 = t.network.planarSummary.m0;
+  PlanarSystem there(t.network, sink, SolverPath::kPacked);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(there.RightHandSide()[i], 0.0, 1e-6 * scale) << "row " << i;
   // Solved again, they do not move the points.
-  const std::vector<double> rhs = t.network.normalRhs;
-  std::vector<double> x(n + 1, 0.0);
-  SolveNormals(t.network.normalMatrix, rhs, x, n, t.network.pllPlanar);
-  for (int i = 1; i <= n; ++i) EXPECT_NEAR(x[i], 0.0, 1e-4) << "column " << i;  // cm
+  PackedTriangle normals = there.PackedNormals();
+  std::vector<double> x(n, 0.0);
+  SolveNormals(normals, there.RightHandSide(), x, there.Pll());
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(x[i], 0.0, 1e-4) << "column " << i;  // cm
 
   EXPECT_GT(m0, 0.3);
   EXPECT_LT(m0, 5.0);
@@ -221,7 +225,7 @@ TEST(PlanarAdjustment, TurningTheReadingsOfASetChangesNothing) {
     }
     Adjust(t, sink);
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_NEAR(t.network.sigmaDirection, reference.network.sigmaDirection, 1e-6);
+    EXPECT_NEAR(t.network.planarSummary.m0, reference.network.planarSummary.m0, 1e-6);
     for (const std::string& name : kNewPoints) {
       EXPECT_NEAR(t.Station(name).coord.x, reference.Station(name).coord.x, 1e-7) << name;
       EXPECT_NEAR(t.Station(name).coord.y, reference.Station(name).coord.y, 1e-7) << name;
@@ -240,18 +244,19 @@ TEST(PlanarAdjustment, ASetOfOneDirectionAddsNothing) {
     if (p3SeesK1Again) t.Observe("P3", "K1", 0.7, false);
     RecordingSink sink;
     t.Approximate(sink);
-    BuildPlanarNormals(t.network, sink);
+    return std::make_unique<PlanarSystem>(t.network, sink, SolverPath::kPacked);
   };
-  PlanarTestNetwork without, with;
-  build(without, false);
-  build(with, true);
-  EXPECT_EQ(with.network.directionCount, without.network.directionCount + 1);
-  EXPECT_EQ(with.network.setCount, without.network.setCount + 1);
-  ASSERT_EQ(with.network.normalMatrix.size(), without.network.normalMatrix.size());
-  for (size_t i = 1; i < with.network.normalMatrix.size(); ++i)
-    EXPECT_NEAR(with.network.normalMatrix[i], without.network.normalMatrix[i], 1e-9) << i;
-  for (size_t i = 1; i < with.network.normalRhs.size(); ++i)
-    EXPECT_NEAR(with.network.normalRhs[i], without.network.normalRhs[i], 1e-9) << i;
+  PlanarTestNetwork withoutNetwork, withNetwork;
+  const auto without = build(withoutNetwork, false);
+  const auto with = build(withNetwork, true);
+  EXPECT_EQ(with->SetCount(), without->SetCount() + 1);
+  const int n = with->CoordinateUnknowns();
+  ASSERT_EQ(n, without->CoordinateUnknowns());
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(with->RightHandSide()[i], without->RightHandSide()[i], 1e-9) << i;
+    for (int j = 0; j <= i; ++j)
+      EXPECT_NEAR(with->PackedNormals()(i, j), without->PackedNormals()(i, j), 1e-9) << i << ", " << j;
+  }
 }
 
 TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecision) {
@@ -268,7 +273,6 @@ TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecis
   const CStation& p1 = t.Station("P1");
   EXPECT_NEAR(p1.coord.x, 3600.0, 1e-6);
   EXPECT_NEAR(p1.coord.y, 5300.0, 1e-6);
-  EXPECT_TRUE(std::isnan(t.network.sigmaDirection));
   EXPECT_TRUE(std::isnan(p1.mp));
   EXPECT_TRUE(std::isnan(p1.ellipseE));
   EXPECT_TRUE(std::isnan(p1.ellipseF));
@@ -277,7 +281,7 @@ TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecis
 }
 
 void ExpectUnsolved(const PlanarTestNetwork& t) {
-  EXPECT_TRUE(std::isnan(t.network.sigmaDirection));
+  EXPECT_TRUE(std::isnan(t.network.planarSummary.m0));
   for (const CStation& s : t.network.Stations()) {
     if (s.isKnownXY) {
       EXPECT_EQ(s.coord.x, s.given.x) << s.name;
@@ -305,8 +309,8 @@ TEST(PlanarAdjustment, CoincidentStationsAreLeftOutAndNamed) {
   Adjust(t, sink);
 
   EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::CoincidentLines({{"P5", "P6"}})}));
-  EXPECT_EQ(t.network.directionCount, 22);
-  EXPECT_TRUE(std::isfinite(t.network.sigmaDirection));
+  EXPECT_EQ(t.network.planarSummary.observations, 22 + 11);  // the directions and distances of P5 and P6 left out
+  EXPECT_TRUE(std::isfinite(t.network.planarSummary.m0));
 }
 
 TEST(PlanarAdjustment, APointSightedOnceWithoutADistanceIsNotLocated) {
@@ -319,14 +323,13 @@ TEST(PlanarAdjustment, APointSightedOnceWithoutADistanceIsNotLocated) {
 
   EXPECT_FALSE(t.Station("P5").hasApproxXY);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_TRUE(std::isfinite(t.network.sigmaDirection));
+  EXPECT_TRUE(std::isfinite(t.network.planarSummary.m0));
 }
 
 TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
   PlanarTestNetwork t;
   SurveyNetwork(t);
   t.Station("K2").isKnownXY = false;
-  t.network.knownXYCount = 1;
   RecordingSink sink;
   Adjust(t, sink);
 

@@ -10,8 +10,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_coordinates.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
+#include "adjust/planar_system.h"
 #include "bench/network_generator.h"
 #include "input/planar_reader.h"
 #include "support/test_support.h"
@@ -41,8 +40,7 @@ void Approximate(Adjusted& run) {
 }
 
 void Adjust(Adjusted& run, SolverPath path) {
-  BuildPlanarNormals(run.network, run.messages, path);
-  SolvePlanar(run.network, run.messages);
+  AdjustPlanarNetwork(run.network, run.messages, path);
 }
 
 class GeneratedTruth : public testing::TestWithParam<SolverPath> {};

@@ -24,7 +24,6 @@ CStation& PlanarTestNetwork::Known(const std::string& name, double x, double y) 
   CStation& s = *network.GetPlanarStation(name, true);
   s.given.SetXY(x, y);
   s.coord.SetXY(x, y);
-  ++network.knownXYCount;
   truth_[name] = {x, y, 0.0};
   return s;
 }

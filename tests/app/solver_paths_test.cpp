@@ -9,16 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/levelling_adjustment.h"
+#include "adjust/levelling_system.h"
 #include "adjust/packed_solver.h"
-#include "adjust/planar_elimination_order.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
+#include "adjust/planar_system.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
 #include "app/steps.h"
@@ -74,17 +73,21 @@ class WindowRun {
     if (levelling) EXPECT_TRUE(ApproximateHeights(network, messages));
   }
 
-  void BuildPlanar() { BuildPlanarNormals(network, messages, path_); }
+  void BuildPlanar() { planarSystem = std::make_unique<PlanarSystem>(network, messages, path_); }
   void SolvePlanarNetwork() {
-    SolvePlanar(network, messages);
+    static_cast<void>(planarSystem->Solve(messages));
+    planarSystem->PutResults(network);
     PutStationsInTableOrder(network);
   }
-  void BuildLevelling() { BuildLevellingNormals(network, messages, path_); }
+  void BuildLevelling() { levellingSystem = std::make_unique<LevellingSystem>(network, messages, path_); }
   void SolveLevellingNetwork() {
-    SolveLevelling(network, messages);
+    static_cast<void>(levellingSystem->Solve(messages));
+    levellingSystem->PutResults(network);
     PutStationsInTableOrder(network);
   }
 
+  std::unique_ptr<PlanarSystem> planarSystem;
+  std::unique_ptr<LevellingSystem> levellingSystem;
   CNetwork network;
   test::RecordingSink messages;
   bool planar = false;
@@ -99,24 +102,25 @@ class WindowRun {
 // the packed triangle holds nothing outside the pattern. (A planar sparse
 // build keeps the sets' orientations as unknowns, which the packed build
 // reduces away; there the solutions are compared.)
-void ExpectSameNormalEquations(const CNetwork& packed, const CNetwork& sparse) {
-  const SparseNormals& normals = sparse.sparseNormals;
+template <typename System>
+void ExpectSameNormalEquations(const System& packed, const System& sparse) {
+  ASSERT_FALSE(packed.IsSparse());
+  ASSERT_TRUE(sparse.IsSparse());
+  const SparseNormals& normals = sparse.SparseNormalEquations();
+  const PackedTriangle& matrix = packed.PackedNormals();
   const int n = SparseUnknownCount(normals);
-  ASSERT_EQ(packed.normalMatrix.size(), PackedSize(n));
-  ASSERT_TRUE(packed.sparseNormals.columnStarts.empty());
-  ASSERT_TRUE(sparse.normalMatrix.empty());
-  EXPECT_EQ(sparse.normalRhs, packed.normalRhs);
+  ASSERT_EQ(matrix.Order(), n);
+  EXPECT_EQ(sparse.RightHandSide(), packed.RightHandSide());
   std::size_t mismatches = 0;
   std::size_t stored = 0;
   for (int c = 0; c < n; ++c) {
     for (int p = normals.columnStarts[c]; p < normals.columnStarts[c + 1]; ++p) {
-      mismatches += normals.values[p] != packed.normalMatrix[PackedIndex(normals.rows[p] + 1, c + 1)];
-      stored += packed.normalMatrix[PackedIndex(normals.rows[p] + 1, c + 1)] != 0.0;
+      mismatches += normals.values[p] != matrix(normals.rows[p], c);
+      stored += matrix(normals.rows[p], c) != 0.0;
     }
   }
   EXPECT_EQ(mismatches, 0u);
-  const auto nonZero = std::count_if(packed.normalMatrix.begin() + 1, packed.normalMatrix.end(),
-                                     [](double v) { return v != 0.0; });
+  const auto nonZero = std::count_if(matrix.Values().begin(), matrix.Values().end(), [](double v) { return v != 0.0; });
   EXPECT_EQ(static_cast<std::size_t>(nonZero), stored) << "the packed matrix has elements outside the pattern";
 }
 
@@ -124,25 +128,26 @@ void ExpectSameNormalEquations(const CNetwork& packed, const CNetwork& sparse) {
 // station for a planar network, the diagonal for a levelling network), over
 // the unknowns of the packed system: the sparse one may hold the sets'
 // orientations after them.
-void ExpectSameSolution(const CNetwork& packedNetwork, const CNetwork& sparseNetwork, double pll, int blockSize,
+template <typename System>
+void ExpectSameSolution(const System& packedSystem, const System& sparseSystem, int blockSize,
                         const std::vector<int>& order) {
-  SparseNormals normals = sparseNetwork.sparseNormals;
-  const int n = static_cast<int>(packedNetwork.normalRhs.size()) - 1;
+  SparseNormals normals = sparseSystem.SparseNormalEquations();
+  PackedTriangle packed = packedSystem.PackedNormals();
+  const double pll = packedSystem.Pll();
+  const int n = packed.Order();
   ASSERT_EQ(SparseUnknownCount(normals), n + static_cast<int>(normals.orientationOwners.size()));
-  std::vector<double> packed = packedNetwork.normalMatrix;
-  std::vector<double> x(static_cast<std::size_t>(n) + 1);
-  const ReductionResult reference = SolveNormals(packed, packedNetwork.normalRhs, x, n, pll);
-  std::vector<double> y(static_cast<std::size_t>(SparseUnknownCount(normals)) + 1);
-  const ReductionResult result = SolveSparseNormals(normals, sparseNetwork.normalRhs, y, pll, order);
+  std::vector<double> x(static_cast<std::size_t>(n));
+  const ReductionResult reference = SolveNormals(packed, packedSystem.RightHandSide(), x, pll);
+  std::vector<double> y(static_cast<std::size_t>(SparseUnknownCount(normals)));
+  const ReductionResult result = SolveSparseNormals(normals, sparseSystem.RightHandSide(), y, pll, order);
   ASSERT_EQ(result.unsolvableColumn, reference.unsolvableColumn);
-  if (reference.unsolvableColumn != 0) return;
-  std::vector<double> scratch(static_cast<std::size_t>(n) + 1);
-  InvertReducedNormals(packed, scratch, n);
+  if (reference.unsolvableColumn) return;
+  InvertReducedNormals(packed);
 
   double largest = 0.0;
-  for (int i = 1; i <= n; ++i) largest = std::max(largest, std::fabs(x[i]));
+  for (int i = 0; i < n; ++i) largest = std::max(largest, std::fabs(x[i]));
   int worse = 0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 0; i < n; ++i) {
     // Against each correction, or against a thousandth of the largest for
     // a correction near zero.
     if (std::fabs(y[i] - x[i]) > kAgreement * std::max(std::fabs(x[i]), 1e-3 * largest)) {
@@ -151,14 +156,13 @@ void ExpectSameSolution(const CNetwork& packedNetwork, const CNetwork& sparseNet
     }
   }
   EXPECT_NEAR(result.pvv, reference.pvv, kAgreement * std::max(reference.pvv, 1e-6 * pll));
-  auto q = [&](int i, int j) { return packed[PackedIndex(std::max(i, j), std::min(i, j))]; };
-  for (int first = 1; first + blockSize - 1 <= n; first += blockSize) {
+  for (int first = 0; first + blockSize <= n; first += blockSize) {
     for (int i = first; i < first + blockSize; ++i) {
       for (int j = first; j <= i; ++j) {
         const double sparseQ = normals.values[SparseElementIndex(normals, i, j)];
-        const double scale = std::sqrt(q(i, i) * q(j, j));
-        if (std::fabs(sparseQ - q(i, j)) > kAgreement * scale) {
-          ADD_FAILURE() << "Q(" << i << ", " << j << "): " << sparseQ << " against " << q(i, j);
+        const double scale = std::sqrt(packed.At(i, i) * packed.At(j, j));
+        if (std::fabs(sparseQ - packed.At(i, j)) > kAgreement * scale) {
+          ADD_FAILURE() << "Q(" << i << ", " << j << "): " << sparseQ << " against " << packed.At(i, j);
           if (++worse > 5) return;
         }
       }
@@ -178,7 +182,7 @@ std::string Export(Outcome (*write)(const CNetwork&, const std::string&), const 
   return test::ReadBytes(path);
 }
 
-std::string Report(CNetwork& network, const std::string& path) {
+std::string Report(const CNetwork& network, const std::string& path) {
   EXPECT_TRUE(WriteReport(network, path));
   return test::ReadBytes(path);
 }
@@ -219,8 +223,7 @@ void ExpectPathsAgree(const std::vector<DataFile>& files) {
     sparse.BuildPlanar();
     {
       SCOPED_TRACE("planar");
-      ExpectSameSolution(packed.network, sparse.network, packed.network.pllPlanar, 2,
-                         PlanarEliminationOrder(sparse.network));
+      ExpectSameSolution(*packed.planarSystem, *sparse.planarSystem, 2, sparse.planarSystem->EliminationOrder());
     }
     packed.SolvePlanarNetwork();
     sparse.SolvePlanarNetwork();
@@ -230,8 +233,8 @@ void ExpectPathsAgree(const std::vector<DataFile>& files) {
     sparse.BuildLevelling();
     {
       SCOPED_TRACE("levelling");
-      ExpectSameNormalEquations(packed.network, sparse.network);
-      ExpectSameSolution(packed.network, sparse.network, packed.network.pllLevelling, 1, {});
+      ExpectSameNormalEquations(*packed.levellingSystem, *sparse.levellingSystem);
+      ExpectSameSolution(*packed.levellingSystem, *sparse.levellingSystem, 1, {});
     }
     packed.SolveLevellingNetwork();
     sparse.SolveLevellingNetwork();

@@ -71,7 +71,7 @@ TEST(CStation, PlanarMergeKeepsOneNodePerTarget) {
   ASSERT_EQ(s->directions.size(), 1u);
   EXPECT_EQ(s->directions[0].distance, 153.2);
   EXPECT_EQ(s->directions[0].direction, 1.2);
-  EXPECT_EQ(s->directions[0].azimuth, -1.0);
+  EXPECT_FALSE(s->directions[0].azimuth.has_value());
   s->SetPlanarObservation(0, 1.3, t);
   EXPECT_EQ(s->directions[0].direction, 1.3);
   s->SetPlanarObservation(-5, 1e-7, t);  // too small to replace anything
@@ -125,16 +125,6 @@ TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
   EXPECT_EQ(s->FindPlanarObservation(targets[3]), nullptr);
   EXPECT_EQ(s->FindPlanarObservation(targets[4])->distance, 14.0);
   EXPECT_EQ(s->directions[3].target, targets[4]);
-  s->ClearReverseDistance(targets[19]);
-  EXPECT_EQ(s->FindPlanarObservation(targets[19])->distance, 0.0);
-  EXPECT_EQ(s->FindPlanarObservation(targets[19])->direction, 2.0);
-  s->ClearReverseDistance(s);  // no node: nothing happens
-
-  s->SetLevellingObservation(2.0, 1.5, targets[0]);
-  s->ClearReverseHeightDifference(targets[0]);
-  EXPECT_TRUE(s->levellings[0].reverseUsed);  // marked used; the measurement stays
-  EXPECT_EQ(s->levellings[0].direction, 1.5);
-  EXPECT_EQ(s->levellings[0].distance, 2.0);
 }
 
 TEST(CStation, ASelfObservationIsAnOrdinaryNode) {

@@ -20,7 +20,6 @@ TEST(WriteCass, EastingBeforeNorthingWithTheFixedCode) {
   CNetwork network;
   CStation& a1 = *network.GetPlanarStation("A1", true);
   a1.coord.Set(3000000.1234, 500000.5, 12.3456);
-  network.locatedCount = 1;
   test::TempDir dir;
   const std::string path = dir.Path("a1.dat");
   ASSERT_TRUE(WriteCass(network, path));
@@ -48,7 +47,6 @@ TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
   CStation& h = *network.GetLevellingStation("BM7", true);
   h.coord.h = -3.0004;
   network.GetPlanarStation("P9", false);
-  network.locatedCount = 4;
   test::TempDir dir;
   ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
   ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));

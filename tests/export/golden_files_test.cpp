@@ -23,7 +23,6 @@ TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
   const test::ExportWriter& writer = test::kExportWriters[GetParam().writer];
   CNetwork network;
   test::BuildSampleNetwork(network);
-  network.locatedCount = 4;
   test::TempDir dir;
   const std::string path = dir.Path(GetParam().file);
   const Outcome status = writer.write(network, path);

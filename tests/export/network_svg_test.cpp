@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "adjust/approx_coordinates.h"
-#include "adjust/planar_normals.h"
-#include "adjust/planar_solution.h"
+#include "adjust/planar_system.h"
 #include "export/result_tables.h"
 #include "export/data_url_sink.h"
 #include "export/drawing_markup.h"
@@ -157,8 +156,7 @@ void AdjustedPlanarExample(CNetwork& network) {
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);
-  BuildPlanarNormals(network, messages);
-  SolvePlanar(network, messages);
+  AdjustPlanarNetwork(network, messages);
 }
 
 void ZeroExtent(CNetwork& network) {

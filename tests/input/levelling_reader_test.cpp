@@ -20,7 +20,7 @@ TEST(ReadLevellingFile, ReadsAGbkFileWithChineseNames) {
   const Outcome status = ReadLevellingFile(network, test::TestDataPath("input/levelling_gbk.txt"));
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(StationNames(network), (std::vector<std::string>{"甲1", "乙2", "丙3"}));
-  EXPECT_EQ(network.knownHCount, 2);
+  EXPECT_EQ(test::KnownHCount(network), 2);
   const CStation& first = *network.FindStation("甲1");
   EXPECT_TRUE(first.isKnownH);
   EXPECT_FALSE(first.isKnownXY);
@@ -60,10 +60,10 @@ TEST(ReadLevellingText, ALevelledLineIsStoredAtBothEnds) {
   ASSERT_NE(ba, nullptr);
   EXPECT_EQ(ab->distance, 2.0);
   EXPECT_EQ(ab->direction, 1.5);
-  EXPECT_EQ(ab->azimuth, -1.0);
+  EXPECT_FALSE(ab->azimuth.has_value());
   EXPECT_EQ(ba->distance, 2.0);
   EXPECT_EQ(ba->direction, -1.5);
-  EXPECT_EQ(network.knownHCount, 0);
+  EXPECT_EQ(test::KnownHCount(network), 0);
 }
 
 TEST(ReadLevellingText, ARepeatedLineReplacesOnlyAPositiveHeightDifference) {
@@ -98,7 +98,7 @@ TEST(ReadLevellingText, OneCommaMakesAKnownHeightTwoOrMoreALevelledLine) {
   EXPECT_FALSE(network.FindStation("A")->isKnownH);
   ASSERT_NE(LevellingNode(network, "A", "B"), nullptr);
   EXPECT_EQ(network.FindStation("C"), nullptr);  // an empty height is none: the line is left out
-  EXPECT_EQ(network.knownHCount, 1);
+  EXPECT_EQ(test::KnownHCount(network), 1);
 }
 
 TEST(ReadLevellingText, ALineWithoutACommaIsSkipped) {
@@ -115,7 +115,7 @@ TEST(ReadLevellingText, TheSameKnownHeightTwiceCountsOnceAndTheFirstStays) {
   ReadLevellingText(network, "K,10\nK,10.000\nK,11.5\n", sink, "h.txt");
   EXPECT_EQ(network.FindStation("K")->coord.h, 10.0);
   EXPECT_EQ(network.FindStation("K")->given.h, 10.0);
-  EXPECT_EQ(network.knownHCount, 1);
+  EXPECT_EQ(test::KnownHCount(network), 1);
   EXPECT_EQ(sink.messages,
             std::vector<std::string>{"h.txt 第3行已知点K再次给出的值11.500与先前的10.000不同，仍用先前的值：K,11.5"});
 }
@@ -141,7 +141,7 @@ TEST(ReadLevellingText, LinesThatCannotBeReadAreLeftOutAndNamed) {
     ReadLevellingText(network, std::string("K1,10\n") + c.line + "\nA,B,1,2\n", sink, "水准.txt");
     EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("水准.txt 第2行") + c.problem + "：" + c.line});
     EXPECT_EQ(network.FindStation("K2"), nullptr);
-    EXPECT_EQ(network.knownHCount, 1);
+    EXPECT_EQ(test::KnownHCount(network), 1);
     EXPECT_NE(LevellingNode(network, "A", "B"), nullptr);
   }
 }

@@ -22,6 +22,18 @@ inline const CObservation* LevellingNode(const CNetwork& network, const std::str
   return station->levellings.Find(target);
 }
 
+// Stations the readers marked known.
+inline int KnownXYCount(const CNetwork& network) {
+  int count = 0;
+  for (const CStation& s : network.Stations()) count += s.isKnownXY;
+  return count;
+}
+inline int KnownHCount(const CNetwork& network) {
+  int count = 0;
+  for (const CStation& s : network.Stations()) count += s.isKnownH;
+  return count;
+}
+
 inline std::vector<std::string> StationNames(const CNetwork& network) {
   std::vector<std::string> names;
   for (const CStation& s : network.Stations()) names.push_back(s.name);

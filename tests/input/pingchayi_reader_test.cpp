@@ -43,8 +43,8 @@ TEST(ReadPingChaYiFile, ReadsAGbkFormat6File) {
   EXPECT_EQ(network.sigmaDistPpm, 2.0);
   // 戊5 has code 00 and no observation: it never becomes a station.
   EXPECT_EQ(StationNames(network), (std::vector<std::string>{"甲1", "乙2", "丁4", "丙3"}));
-  EXPECT_EQ(network.knownXYCount, 2);
-  EXPECT_EQ(network.knownHCount, 2);
+  EXPECT_EQ(test::KnownXYCount(network), 2);
+  EXPECT_EQ(test::KnownHCount(network), 2);
 
   const CStation& first = *network.FindStation("甲1");
   EXPECT_TRUE(first.isKnownXY);
@@ -137,8 +137,8 @@ TEST_P(PingChaYiStationCode, CountsOnlyWhereTheFormatUsesTheCode) {
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->isKnownXY, c.knownXY);
   EXPECT_EQ(k->isKnownH, c.knownH);
-  EXPECT_EQ(network.knownXYCount, c.knownXY ? 1 : 0);
-  EXPECT_EQ(network.knownHCount, c.knownH ? 1 : 0);
+  EXPECT_EQ(test::KnownXYCount(network), c.knownXY ? 1 : 0);
+  EXPECT_EQ(test::KnownHCount(network), c.knownH ? 1 : 0);
   EXPECT_EQ(k->coord.x, c.knownXY ? 100.0 : 0.0);
   EXPECT_EQ(k->given.y, c.knownXY ? 200.0 : 0.0);
   EXPECT_EQ(k->coord.h, c.knownH ? 50.0 : 0.0);
@@ -159,8 +159,8 @@ TEST(ReadPingChaYiText, AKnownPointListedTwiceCountsOnceAndKeepsItsFirstValues) 
   CNetwork network;
   test::RecordingSink sink;
   ReadPingChaYiText(network, "Format:6\n[STATION]\nK,11,1,2,3\nK,10,1,2\nK,10,4,5\nK,01,,,6\n", sink, "d.txt");
-  EXPECT_EQ(network.knownXYCount, 1);
-  EXPECT_EQ(network.knownHCount, 1);
+  EXPECT_EQ(test::KnownXYCount(network), 1);
+  EXPECT_EQ(test::KnownHCount(network), 1);
   EXPECT_EQ(network.FindStation("K")->coord.x, 1.0);
   EXPECT_EQ(network.FindStation("K")->coord.h, 3.0);
   EXPECT_EQ(sink.messages,
@@ -196,7 +196,7 @@ TEST(ReadPingChaYiText, LinesThatCannotBeReadAreLeftOutAndNamed) {
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"d.txt 第" + std::to_string(line) + "行" + c.problem + "：" + c.line});
     EXPECT_EQ(network.FindStation("K2"), nullptr);
-    EXPECT_EQ(network.knownXYCount, 1);
+    EXPECT_EQ(test::KnownXYCount(network), 1);
     EXPECT_NE(PlanarNode(network, "K1", "B"), nullptr);
     EXPECT_NE(LevellingNode(network, "K1", "B"), nullptr);
   }
@@ -350,7 +350,7 @@ TEST(ReadPingChaYiText, AnObservationSectionFirstReadsStationLinesAsObservations
 TEST(ReadPingChaYiText, TheObservationSectionLastsToTheEnd) {
   CNetwork network;
   Read(network, "Format:1\n[STATION]\nK1,10,1,2\n[OBSER]\nK1,P,1,2\n[STATION]\nK2,10,3,4\n");
-  EXPECT_EQ(network.knownXYCount, 1);
+  EXPECT_EQ(test::KnownXYCount(network), 1);
   EXPECT_FALSE(network.FindStation("K2")->isKnownXY);
   EXPECT_NE(PlanarNode(network, "K2", "10"), nullptr);
 }
@@ -363,8 +363,8 @@ TEST(ReadPingChaYiText, ASecondFileMergesIntoTheFirst) {
   const CStation& k1 = *network.FindStation("K1");
   EXPECT_TRUE(k1.isKnownXY);
   EXPECT_TRUE(k1.isKnownH);
-  EXPECT_EQ(network.knownXYCount, 1);
-  EXPECT_EQ(network.knownHCount, 1);
+  EXPECT_EQ(test::KnownXYCount(network), 1);
+  EXPECT_EQ(test::KnownHCount(network), 1);
   EXPECT_EQ(PlanarNode(network, "K1", "P")->direction, DmsToRadians(10.0));
   EXPECT_EQ(PlanarNode(network, "K1", "P")->distance, 0.0);
   EXPECT_EQ(LevellingNode(network, "K1", "P")->distance, 300.0);

@@ -28,7 +28,7 @@ TEST(ReadPlanarFile, ReadsAGbkFileWithChineseNames) {
   EXPECT_EQ(network.sigmaDistConst, 3.0);
   EXPECT_EQ(network.sigmaDistPpm, 2.0);
   EXPECT_EQ(StationNames(network), (std::vector<std::string>{"甲1", "乙2", "丙3"}));
-  EXPECT_EQ(network.knownXYCount, 2);
+  EXPECT_EQ(test::KnownXYCount(network), 2);
 
   const CStation& first = *network.FindStation("甲1");
   EXPECT_TRUE(first.isKnownXY);
@@ -52,7 +52,7 @@ TEST(ReadPlanarFile, ReadsAGbkFileWithChineseNames) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->direction, DmsToRadians(301.1005));
   EXPECT_EQ(back->distance, 455.120);
-  EXPECT_EQ(back->azimuth, -1.0);
+  EXPECT_FALSE(back->azimuth.has_value());
 
   EXPECT_EQ(network.inputText,
             "1.5,3,2\r\n甲1,3320.118,5410.062,120.5\r\n乙2,3518.447,5705.939\r\n甲1\r\n乙2,l,0.0000\r\n"
@@ -153,14 +153,14 @@ TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->direction, DmsToRadians(12.3));
       EXPECT_EQ(node->distance, 0.0);
-      EXPECT_EQ(node->azimuth, -1.0);
+      EXPECT_FALSE(node->azimuth.has_value());
       EXPECT_FALSE(node->noDirection);
       break;
     case KindCase::kDistance:
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->distance, 12.3);
       EXPECT_EQ(node->direction, 0.0);
-      EXPECT_EQ(node->azimuth, -1.0);
+      EXPECT_FALSE(node->azimuth.has_value());
       EXPECT_TRUE(node->noDirection);  // a distance alone is no reading of 0°
       break;
     case KindCase::kAzimuth:
@@ -173,7 +173,7 @@ TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
     case KindCase::kKnownPoint:
       // A known point whose X is a word: left out, not read as X = 0.
       EXPECT_EQ(network.FindStation("T"), nullptr);
-      EXPECT_EQ(network.knownXYCount, 0);
+      EXPECT_EQ(test::KnownXYCount(network), 0);
       EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("k.txt 第3行的坐标不是数字，该行未读入：T,") +
                                                         c.field2 + ",12.3000"});
       break;
@@ -223,7 +223,7 @@ TEST(ReadPlanarText, TheSameKnownPointTwiceCountsOnceAndTheFirstLineStays) {
   EXPECT_EQ(k1.coord.y, 20.0);
   EXPECT_EQ(k1.given.x, 10.0);
   EXPECT_EQ(k1.given.y, 20.0);
-  EXPECT_EQ(network.knownXYCount, 1);
+  EXPECT_EQ(test::KnownXYCount(network), 1);
   EXPECT_EQ(network.StationCount(), 1u);
   EXPECT_EQ(sink.messages, std::vector<std::string>{"k.txt 第4行已知点K1再次给出的值(11.000,21.000)与先前的"
                                                     "(10.000,20.000)不同，仍用先前的值：K1,11,21"});
@@ -253,7 +253,7 @@ TEST(ReadPlanarText, LinesThatCannotBeReadAreLeftOutAndNamed) {
     test::RecordingSink sink;
     ReadPlanarText(network, std::string("1.5,3,2\nK1,10,20\n\nK1\n") + c.line + "\nQ,l,1\n", sink, "网.txt");
     EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("网.txt 第5行") + c.problem + "：" + c.line});
-    EXPECT_EQ(network.knownXYCount, 1);
+    EXPECT_EQ(test::KnownXYCount(network), 1);
     EXPECT_EQ(network.FindStation("K2"), nullptr);
     EXPECT_TRUE(network.FindStation("P") == nullptr || PlanarNode(network, "K1", "P") == nullptr);
     EXPECT_NE(PlanarNode(network, "K1", "Q"), nullptr);
