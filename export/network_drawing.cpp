@@ -47,10 +47,8 @@ Extent MeasureExtent(const CNetwork& network) {
   return e;
 }
 
-// The box position of every station; false when the extent gives no scale
-// and the stations were put at the centre of the box.
-bool PlaceStations(const CNetwork& network, const Extent& e,
-                   std::unordered_map<const CStation*, PagePoint>& positions) {
+// Not scalable when the extent is zero or not a number.
+BoxPlacing PlacingFor(const Extent& e) {
   const double dX = e.maxX - e.minX;
   const double dY = e.maxY - e.minY;
   const double drawingPt = dY / dX > kWideAspect ? kWideDrawingPt : kTallDrawingPt;
@@ -59,16 +57,7 @@ bool PlaceStations(const CNetwork& network, const Extent& e,
   const bool scalable = d > 0 && std::isfinite(d) && std::isfinite(f);
   const double marginX = (kDrawingBoxHeightPt - drawingPt * f * dX) * 0.5;
   const double marginY = (kDrawingBoxWidthPt - drawingPt * f * dY) * 0.5;
-  positions.reserve(network.StationCount());
-  for (const CStation& s : network.Stations()) {
-    if (scalable) {
-      positions[&s] = {(s.coord.y - e.minY) * f * drawingPt + marginY,
-                       kDrawingBoxHeightPt - (s.coord.x - e.minX) * f * drawingPt - marginX};
-    } else {
-      positions[&s] = {kDrawingBoxWidthPt * 0.5, kDrawingBoxHeightPt * 0.5};
-    }
-  }
-  return scalable;
+  return {scalable, e.minX, e.minY, f, drawingPt, marginX, marginY};
 }
 
 }  // namespace
@@ -76,14 +65,9 @@ bool PlaceStations(const CNetwork& network, const Extent& e,
 NetworkDrawing::NetworkDrawing(const CNetwork& network, double topPt) : network_(network), topPt_(topPt) {
   if (!network.HasStations()) return;
   const Extent extent = MeasureExtent(network);
-  const bool scalable = PlaceStations(network, extent, positions_);
+  placing_ = PlacingFor(extent);
   const double scale = 1 / extent.maxE;
-  if (scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;
-}
-
-const PagePoint* NetworkDrawing::PositionOf(const CStation& station) const {
-  const auto at = positions_.find(&station);
-  return at == positions_.end() ? nullptr : &at->second;
+  if (placing_.scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;
 }
 
 bool NetworkDrawing::Empty() const {

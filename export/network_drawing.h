@@ -16,7 +16,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 
 #include "core/network.h"
 #include "export/table_values.h"
@@ -30,6 +29,22 @@ inline constexpr double kDrawingBoxHeightPt = 500.0;
 // right and y downwards, with topPt added to every y.
 struct PagePoint {
   double xPt, yPt;
+};
+
+// Where the drawing puts a station: its coordinates scaled by the extent of
+// the network, north up, centred in the box; without a scale, the centre of
+// the box. Every station has its place, drawn or not.
+struct BoxPlacing {
+  bool scalable = false;
+  double minX = 0.0, minY = 0.0;  // metres, the extent's south-west corner
+  double f = 0.0;                 // 1 / the larger extent
+  double drawingPt = 0.0;         // the length the larger extent is drawn
+  double marginX = 0.0, marginY = 0.0;
+
+  PagePoint At(const CCoordinate& c) const {
+    if (!scalable) return {kDrawingBoxWidthPt * 0.5, kDrawingBoxHeightPt * 0.5};
+    return {(c.y - minY) * f * drawingPt + marginY, kDrawingBoxHeightPt - (c.x - minX) * f * drawingPt - marginX};
+  }
 };
 
 struct DrawingLine {
@@ -55,13 +70,12 @@ struct DrawingLabel {
 
 class NetworkDrawing {
  public:
-  // Places every station of the network, sighted or not, located or not.
-  // The network must outlive the drawing and stay as it is meanwhile.
+  // Scales the network into the box. The network must outlive the drawing
+  // and stay as it is meanwhile.
   NetworkDrawing(const CNetwork& network, double topPt);
 
-  // A station's position in the box, without topPt; for a station of
-  // another network, none.
-  const PagePoint* PositionOf(const CStation& station) const;
+  // A station's position in the box, without topPt.
+  PagePoint PositionOf(const CStation& station) const { return placing_.At(station.coord); }
 
   // True when the drawing has no element.
   bool Empty() const;
@@ -87,16 +101,16 @@ class NetworkDrawing {
 
   const CNetwork& network_;
   double topPt_;
-  std::unordered_map<const CStation*, PagePoint> positions_;
+  BoxPlacing placing_;
   double ellipseScale_ = 0.0;  // 1 / largest E (per centimetre); 0 draws no ellipse
 };
 
 template <typename Visit>
 void NetworkDrawing::ForEachSighting(Visit visit) const {
   for (const CStation& s : network_.Stations()) {
-    const PagePoint& p = positions_.at(&s);
+    const PagePoint p = PositionOf(s);
     for (const CObservation& node : s.directions)
-      if (node.target != nullptr) visit(s, p, *node.target, positions_.at(node.target));
+      if (node.target != nullptr) visit(s, p, *node.target, PositionOf(*node.target));
   }
 }
 

@@ -25,8 +25,7 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // Where the drawing of the network puts station in its box.
 PagePoint BoxPosition(const CNetwork& network, const CStation& station, double topPt = 0) {
-  const PagePoint* at = NetworkDrawing(network, topPt).PositionOf(station);
-  return at != nullptr ? *at : PagePoint{-1, -1};
+  return NetworkDrawing(network, topPt).PositionOf(station);
 }
 
 void ExpectNoNonFiniteNumber(const std::string& vml) {
@@ -83,10 +82,10 @@ TEST_P(NetworkVmlScale, PlacesStationsByTheLargerExtent) {
   CStation& a = AddLocated(network, "A", 0, 0, false);
   CStation& b = AddLocated(network, "B", c.bX, c.bY, false);
   const NetworkDrawing drawing(network, 0);
-  EXPECT_NEAR(drawing.PositionOf(a)->xPt, c.aPlotX, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(a)->yPt, c.aPlotY, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(b)->xPt, c.bPlotX, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(b)->yPt, c.bPlotY, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(a).xPt, c.aPlotX, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(a).yPt, c.aPlotY, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).xPt, c.bPlotX, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).yPt, c.bPlotY, kTolerancePt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,11 +264,11 @@ TEST(NetworkVml, StationsWithoutPlanarCoordinatesTakeNoPartInTheExtent) {
   c.coord.SetXY(3382000, 512000);  // not located either
   b.SetPlanarObservation(100.0, 0.0, &d);
   const NetworkDrawing drawing(network, 0);
-  EXPECT_NEAR(drawing.PositionOf(b)->yPt, 475, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(d)->yPt, 25, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(b)->xPt, 225, kTolerancePt);
-  EXPECT_NEAR(drawing.PositionOf(c)->yPt, -4025, kTolerancePt);
-  EXPECT_GT(drawing.PositionOf(bm)->yPt, 1e6);  // placed all the same, far below the page
+  EXPECT_NEAR(drawing.PositionOf(b).yPt, 475, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(d).yPt, 25, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).xPt, 225, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(c).yPt, -4025, kTolerancePt);
+  EXPECT_GT(drawing.PositionOf(bm).yPt, 1e6);  // placed all the same, far below the page
 }
 
 TEST(NetworkVml, WithoutLocatedStationsTheFirstStationSeedsTheExtent) {
