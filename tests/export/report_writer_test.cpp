@@ -191,12 +191,13 @@ TEST(WriteReport, DistanceRowsAreThoseOfTheWindowsTableInListOrder) {
   CStation& p = AddLocated(network, "P", 1100, 1050, false);
   CStation& q = AddLocated(network, "Q", 1050, 1150, false);
   CStation& k = AddLocated(network, "K", 1000, 1000, true);
-  p.SetPlanarObservation(111.8, 0.0, &k);
-  p.SetPlanarObservation(111.81, 0.5, &q);
-  q.SetPlanarObservation(111.8, 0.3, &p);
-  q.ClearReverseDistance(&p);
-  k.SetPlanarObservation(111.79, 0.0, &p);
-  k.SetPlanarObservation(0.0, 0.2, &q);
+  const struct {
+    CStation* from;
+    CStation* to;
+    double distance;  // 0: a direction alone
+  } sightings[] = {{&p, &k, 111.8}, {&p, &q, 111.81}, {&q, &p, 111.8}, {&k, &p, 111.79}, {&k, &q, 0.0}};
+  for (const auto& o : sightings) o.from->SetPlanarObservation(o.distance, 0.1, o.to);
+  q.ClearReverseDistance(&p);  // P → Q has been used at P
   p.approxX = 1100.01;  // P moved 1 cm south in the adjustment
 
   Rows report = ReportTableRows(Report(network), kDistanceCaption);
