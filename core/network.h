@@ -123,8 +123,6 @@ class CStation {
   explicit CStation(std::string stationName) : name(std::move(stationName)) {}
 
   ObservationList directions;  // planar observations made here
-  double plotX = 0.0;          // last plot position, page units, x to the right
-  double plotY = 0.0;          // y downwards
   ObservationList levellings;  // levelled lines from here
   CCoordinate coord;           // given, then approximate, then adjusted
   // The approximate values the adjustments start from (m), kept by the

@@ -8,7 +8,7 @@
 
 namespace varo {
 
-Outcome WriteGraphic(CNetwork& network, const std::string& path) {
+Outcome WriteGraphic(const CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));

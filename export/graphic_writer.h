@@ -7,7 +7,7 @@
 namespace varo {
 
 // Writes the network drawing as a page of its own — in VML under a .doc name,
-// in SVG under any other. Sets the stations' plot positions.
-Outcome WriteGraphic(CNetwork& network, const std::string& path);
+// in SVG under any other.
+Outcome WriteGraphic(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

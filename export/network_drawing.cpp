@@ -35,10 +35,10 @@ Extent MeasureExtent(const CNetwork& network) {
   const CStation& first = ExtentSeed(network);
   e.minX = e.maxX = first.coord.x;
   e.minY = e.maxY = first.coord.y;
-  e.maxE = first.ellipseE;
+  e.maxE = SemiMajorAxisCm(first);
   for (const CStation& s : network.Stations()) {
     if (!s.hasApproxXY) continue;
-    if (s.ellipseE > e.maxE) e.maxE = s.ellipseE;
+    if (SemiMajorAxisCm(s) > e.maxE) e.maxE = SemiMajorAxisCm(s);
     if (s.coord.x > e.maxX) e.maxX = s.coord.x;
     if (s.coord.x < e.minX) e.minX = s.coord.x;
     if (s.coord.y > e.maxY) e.maxY = s.coord.y;
@@ -47,9 +47,8 @@ Extent MeasureExtent(const CNetwork& network) {
   return e;
 }
 
-// Writes plotX and plotY of every station; false when the extent gives no
-// scale and the stations were put at the centre of the box.
-bool PlaceStations(CNetwork& network, const Extent& e) {
+// Not scalable when the extent is zero or not a number.
+BoxPlacing PlacingFor(const Extent& e) {
   const double dX = e.maxX - e.minX;
   const double dY = e.maxY - e.minY;
   const double drawingPt = dY / dX > kWideAspect ? kWideDrawingPt : kTallDrawingPt;
@@ -58,26 +57,17 @@ bool PlaceStations(CNetwork& network, const Extent& e) {
   const bool scalable = d > 0 && std::isfinite(d) && std::isfinite(f);
   const double marginX = (kDrawingBoxHeightPt - drawingPt * f * dX) * 0.5;
   const double marginY = (kDrawingBoxWidthPt - drawingPt * f * dY) * 0.5;
-  for (CStation& s : network.Stations()) {
-    if (scalable) {
-      s.plotY = kDrawingBoxHeightPt - (s.coord.x - e.minX) * f * drawingPt - marginX;
-      s.plotX = (s.coord.y - e.minY) * f * drawingPt + marginY;
-    } else {
-      s.plotY = kDrawingBoxHeightPt * 0.5;
-      s.plotX = kDrawingBoxWidthPt * 0.5;
-    }
-  }
-  return scalable;
+  return {scalable, e.minX, e.minY, f, drawingPt, marginX, marginY};
 }
 
 }  // namespace
 
-NetworkDrawing::NetworkDrawing(CNetwork& network, double topPt) : network_(network), topPt_(topPt) {
+NetworkDrawing::NetworkDrawing(const CNetwork& network, double topPt) : network_(network), topPt_(topPt) {
   if (!network.HasStations()) return;
   const Extent extent = MeasureExtent(network);
-  const bool scalable = PlaceStations(network, extent);
+  placing_ = PlacingFor(extent);
   const double scale = 1 / extent.maxE;
-  if (scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;
+  if (placing_.scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;
 }
 
 bool NetworkDrawing::Empty() const {
@@ -95,12 +85,13 @@ bool NetworkDrawing::AllFinite(std::initializer_list<double> values) {
 
 // The page azimuth from S to T turned by a right angle gives the side's
 // normal; the strokes lie kStrokeOffsetPt on either side of the centre line.
-void NetworkDrawing::PutDoubleStroke(const CStation& s, const CStation& t, DrawingLine (&strokes)[2]) const {
-  const double normal = Azimuth(s.plotX, s.plotY, t.plotX, t.plotY) + kHalfPi;
+void NetworkDrawing::PutDoubleStroke(const CStation& s, PagePoint p, const CStation& t, PagePoint q,
+                                     DrawingLine (&strokes)[2]) const {
+  const double normal = Azimuth(p.xPt, p.yPt, q.xPt, q.yPt) + kHalfPi;
   const double c = kStrokeOffsetPt * std::cos(normal);
   const double sn = kStrokeOffsetPt * std::sin(normal);
-  strokes[0] = {s.plotX + c, s.plotY + sn + topPt_, t.plotX + c, t.plotY + sn + topPt_, &s, &t};
-  strokes[1] = {s.plotX - c, s.plotY + topPt_ - sn, t.plotX - c, t.plotY + topPt_ - sn, &s, &t};
+  strokes[0] = {p.xPt + c, p.yPt + sn + topPt_, q.xPt + c, q.yPt + sn + topPt_, &s, &t};
+  strokes[1] = {p.xPt - c, p.yPt + topPt_ - sn, q.xPt - c, q.yPt + topPt_ - sn, &s, &t};
 }
 
 }  // namespace varo

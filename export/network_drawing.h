@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/network.h"
+#include "export/table_values.h"
 
 namespace varo {
 
@@ -26,6 +27,26 @@ inline constexpr double kDrawingBoxHeightPt = 500.0;
 
 // Positions are page points from the top-left corner of the box, x to the
 // right and y downwards, with topPt added to every y.
+struct PagePoint {
+  double xPt, yPt;
+};
+
+// Where the drawing puts a station: its coordinates scaled by the extent of
+// the network, north up, centred in the box; without a scale, the centre of
+// the box. Every station has its place, drawn or not.
+struct BoxPlacing {
+  bool scalable = false;
+  double minX = 0.0, minY = 0.0;  // metres, the extent's south-west corner
+  double f = 0.0;                 // 1 / the larger extent
+  double drawingPt = 0.0;         // the length the larger extent is drawn
+  double marginX = 0.0, marginY = 0.0;
+
+  PagePoint At(const CCoordinate& c) const {
+    if (!scalable) return {kDrawingBoxWidthPt * 0.5, kDrawingBoxHeightPt * 0.5};
+    return {(c.y - minY) * f * drawingPt + marginY, kDrawingBoxHeightPt - (c.x - minX) * f * drawingPt - marginX};
+  }
+};
+
 struct DrawingLine {
   double x1Pt, y1Pt, x2Pt, y2Pt;
   const CStation* from;  // the observing station
@@ -49,9 +70,12 @@ struct DrawingLabel {
 
 class NetworkDrawing {
  public:
-  // Stores every station's position in plotX and plotY (box coordinates,
-  // without topPt).
-  NetworkDrawing(CNetwork& network, double topPt);
+  // Scales the network into the box. The network must outlive the drawing
+  // and stay as it is meanwhile.
+  NetworkDrawing(const CNetwork& network, double topPt);
+
+  // A station's position in the box, without topPt.
+  PagePoint PositionOf(const CStation& station) const { return placing_.At(station.coord); }
 
   // True when the drawing has no element.
   bool Empty() const;
@@ -64,51 +88,55 @@ class NetworkDrawing {
   void ForEachLabel(Visit visit) const;
 
  private:
-  // Calls visit(S, T) for every planar observation, S the observing station
-  // and T its target, in list order.
+  // Calls visit(S, P, T, Q) for every planar observation, S the observing
+  // station at P and T its target at Q (box positions), in list order.
   template <typename Visit>
   void ForEachSighting(Visit visit) const;
   static bool AllFinite(std::initializer_list<double> values);
-  void PutDoubleStroke(const CStation& s, const CStation& t, DrawingLine (&strokes)[2]) const;
+  void PutDoubleStroke(const CStation& s, PagePoint p, const CStation& t, PagePoint q,
+                       DrawingLine (&strokes)[2]) const;
 
   // The largest E is drawn this long; every other E and F in proportion.
   static constexpr double kLargestEllipsePt = 20.0;
 
-  CNetwork& network_;
+  const CNetwork& network_;
   double topPt_;
+  BoxPlacing placing_;
   double ellipseScale_ = 0.0;  // 1 / largest E (per centimetre); 0 draws no ellipse
 };
 
 template <typename Visit>
 void NetworkDrawing::ForEachSighting(Visit visit) const {
-  for (const CStation& s : network_.Stations())
+  for (const CStation& s : network_.Stations()) {
+    const PagePoint p = PositionOf(s);
     for (const CObservation& node : s.directions)
-      if (node.target != nullptr) visit(s, *node.target);
+      if (node.target != nullptr) visit(s, p, *node.target, PositionOf(*node.target));
+  }
 }
 
 template <typename Visit>
 void NetworkDrawing::ForEachLine(Visit visit) const {
-  ForEachSighting([&](const CStation& s, const CStation& t) {
-    if (!AllFinite({s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_})) return;
+  ForEachSighting([&](const CStation& s, PagePoint p, const CStation& t, PagePoint q) {
+    if (!AllFinite({p.xPt, p.yPt + topPt_, q.xPt, q.yPt + topPt_})) return;
     if (s.isKnownXY && t.isKnownXY) {
       DrawingLine strokes[2];
-      PutDoubleStroke(s, t, strokes);
+      PutDoubleStroke(s, p, t, q, strokes);
       visit(strokes[0]);
       visit(strokes[1]);
     } else {
-      visit(DrawingLine{s.plotX, s.plotY + topPt_, t.plotX, t.plotY + topPt_, &s, &t});
+      visit(DrawingLine{p.xPt, p.yPt + topPt_, q.xPt, q.yPt + topPt_, &s, &t});
     }
   });
 }
 
 template <typename Visit>
 void NetworkDrawing::ForEachMark(Visit visit) const {
-  ForEachSighting([&](const CStation&, const CStation& t) {
-    DrawingMark mark{&t, t.plotX, t.plotY + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
+  ForEachSighting([&](const CStation&, PagePoint, const CStation& t, PagePoint q) {
+    DrawingMark mark{&t, q.xPt, q.yPt + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
     if (!AllFinite({mark.xPt, mark.yPt})) return;
     if (!mark.control) {
-      mark.majorPt = ellipseScale_ * t.ellipseE * kLargestEllipsePt;
-      mark.minorPt = ellipseScale_ * t.ellipseF * kLargestEllipsePt;
+      mark.majorPt = ellipseScale_ * SemiMajorAxisCm(t) * kLargestEllipsePt;
+      mark.minorPt = ellipseScale_ * SemiMinorAxisCm(t) * kLargestEllipsePt;
       mark.hasEllipse = ellipseScale_ > 0 && AllFinite({mark.majorPt, mark.minorPt, mark.azimuthRadians});
     }
     visit(mark);
@@ -117,9 +145,9 @@ void NetworkDrawing::ForEachMark(Visit visit) const {
 
 template <typename Visit>
 void NetworkDrawing::ForEachLabel(Visit visit) const {
-  ForEachSighting([&](const CStation&, const CStation& t) {
-    if (!AllFinite({t.plotX, t.plotY + topPt_})) return;
-    visit(DrawingLabel{&t, t.plotX, t.plotY + topPt_, &t.name});
+  ForEachSighting([&](const CStation&, PagePoint, const CStation& t, PagePoint q) {
+    if (!AllFinite({q.xPt, q.yPt + topPt_})) return;
+    visit(DrawingLabel{&t, q.xPt, q.yPt + topPt_, &t.name});
   });
 }
 

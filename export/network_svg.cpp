@@ -80,9 +80,9 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
 
 }  // namespace
 
-void WriteNetworkSvg(CNetwork& network, TextSink& out) { WriteSvgDocument(NetworkDrawing(network, 0.0), out); }
+void WriteNetworkSvg(const CNetwork& network, TextSink& out) { WriteSvgDocument(NetworkDrawing(network, 0.0), out); }
 
-void WriteNetworkImage(CNetwork& network, TextSink& out) {
+void WriteNetworkImage(const CNetwork& network, TextSink& out) {
   const NetworkDrawing drawing(network, 0.0);
   if (drawing.Empty()) return;
   out.Put("<img width=\"" + Points(kSvgDrawingWidthPt * kPixelsPerPoint) + "\" height=\"" +

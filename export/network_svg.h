@@ -16,14 +16,13 @@ namespace varo {
 inline constexpr double kSvgDrawingWidthPt = 546.0;
 inline constexpr double kSvgDrawingHeightPt = 522.0;
 
-// Stores every station's box position in plotX and plotY and streams the
-// drawing as a stand-alone SVG document (UTF-8) to out.
-void WriteNetworkSvg(CNetwork& network, TextSink& out);
+// Streams the drawing as a stand-alone SVG document (UTF-8) to out.
+void WriteNetworkSvg(const CNetwork& network, TextSink& out);
 
 // The drawing as an image element of an HTML page, with the SVG document
 // carried in it (a data URL: a word processor shows an image but not SVG
 // written into the page itself). Nothing is written when the drawing has no
-// element; the stations' positions are stored all the same.
-void WriteNetworkImage(CNetwork& network, TextSink& out);
+// element.
+void WriteNetworkImage(const CNetwork& network, TextSink& out);
 
 }  // namespace varo

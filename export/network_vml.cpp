@@ -6,7 +6,7 @@
 
 namespace varo {
 
-void WriteNetworkVml(CNetwork& network, double topPt, TextSink& out) {
+void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
   const NetworkDrawing drawing(network, topPt);
   drawing.ForEachLine([&](const DrawingLine& l) { out.Put(VmlLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt)); });
   drawing.ForEachMark([&](const DrawingMark& m) {
@@ -21,7 +21,7 @@ void WriteNetworkVml(CNetwork& network, double topPt, TextSink& out) {
       [&](const DrawingLabel& l) { out.Put(VmlLabel(l.xPt, l.yPt, HtmlEscape(*l.name))); });
 }
 
-std::string BuildNetworkVml(CNetwork& network, double top) {
+std::string BuildNetworkVml(const CNetwork& network, double top) {
   StringSink text;
   WriteNetworkVml(network, top, text);
   return text.text;

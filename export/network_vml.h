@@ -10,11 +10,10 @@
 
 namespace varo {
 
-// Stores every station's page position in plotX and plotY (points, box
-// coordinates before topPt is added) and streams the elements to out.
-void WriteNetworkVml(CNetwork& network, double topPt, TextSink& out);
+// Streams the elements to out.
+void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out);
 
 // The same elements as one text.
-std::string BuildNetworkVml(CNetwork& network, double top);
+std::string BuildNetworkVml(const CNetwork& network, double top);
 
 }  // namespace varo

@@ -1,9 +1,7 @@
 #include "export/report_writer.h"
 
-#include <cassert>
 #include <cmath>
-#include <initializer_list>
-#include <span>
+#include <cstddef>
 #include <string_view>
 
 #include "core/angles.h"
@@ -14,6 +12,7 @@
 #include "export/network_vml.h"
 #include "export/page_frame.h"
 #include "export/report_table.h"
+#include "export/table_values.h"
 
 namespace varo {
 
@@ -58,12 +57,12 @@ constexpr double kDistanceHeaderPt = 100.0;
 constexpr double kLevellingHeaderPt = 82.0;
 constexpr double kDataRowPt = 15.0;
 
-constexpr double kCentimetresPerMetre = 100.0;
-
-// One table: its caption and header row on construction, data rows, then End.
+// One table of n columns: its caption and header row on construction, data
+// rows, then End. A row of any other number of cells does not compile.
+template <std::size_t n>
 class ReportTable {
  public:
-  ReportTable(TextSink& out, double& topPt, std::string_view caption, std::span<const Column> columns,
+  ReportTable(TextSink& out, double& topPt, std::string_view caption, const Column (&columns)[n],
               double headerPt)
       : out_(out), topPt_(topPt), columns_(columns) {
     out_.Put(HtmlTableStart(caption));
@@ -73,11 +72,12 @@ class ReportTable {
     topPt_ += headerPt;
   }
 
-  void Row(std::initializer_list<std::string> cells) {
-    assert(cells.size() == columns_.size());
+  template <typename... Cells>
+  void Row(const Cells&... cells) {
+    static_assert(sizeof...(Cells) == n, "one cell per column");
     out_.Put(kHtmlRowStart);
-    const Column* column = columns_.data();
-    for (const std::string& text : cells) PutHtmlCell(out_, text, (column++)->dataWidthPt);
+    const Column* column = columns_;
+    (PutHtmlCell(out_, cells, (column++)->dataWidthPt), ...);
     out_.Put(kHtmlRowEnd);
     topPt_ += kDataRowPt;
   }
@@ -87,24 +87,22 @@ class ReportTable {
  private:
   TextSink& out_;
   double& topPt_;
-  std::span<const Column> columns_;
+  const Column (&columns_)[n];
 };
-
-std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
 
 void WriteControlTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
   for (const CStation& s : network.Stations())
-    table.Row({HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h)});
+    table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h));
   table.End();
 }
 
 void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kErrorCaption, kErrorColumns, kErrorHeaderPt);
   for (const CStation& s : network.Stations())
-    table.Row({HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp),
-               Fixed3(s.coord.h), Centimetres(s.mh), Fixed3(std::fabs(s.ellipseE)),
-               Fixed3(std::fabs(s.ellipseF)), FormatDms(s.ellipseAzimuth, false)});
+    table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp), Fixed3(s.coord.h),
+              Centimetres(s.mh), Fixed3(std::fabs(SemiMajorAxisCm(s))), Fixed3(std::fabs(SemiMinorAxisCm(s))),
+              FormatDms(s.ellipseAzimuth, false));
   table.End();
 }
 
@@ -114,18 +112,10 @@ void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
 void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
   for (const CStation& s : network.Stations()) {
-    for (const CObservation& node : s.directions) {
-      if (node.distance == 0 || node.reverseUsed || node.target == nullptr) continue;
-      const CStation& t = *node.target;
-      const double dX = s.coord.x - t.coord.x;
-      const double dY = s.coord.y - t.coord.y;
-      const double adjusted = std::sqrt(dX * dX + dY * dY);
-      const double azimuth = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
-      const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
-      table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Centimetres(adjusted - node.distance),
-                 Fixed3(adjusted), FormatWholeSeconds(AngleDifference(azimuth, approxAzimuth)),
-                 FormatDms(azimuth, true)});
-    }
+    ForEachDistanceRow(s, [&](const DistanceRow& row) {
+      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Centimetres(row.correction),
+                Fixed3(row.adjusted), FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true));
+    });
   }
   table.End();
 }
@@ -139,8 +129,8 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
       if (node.reverseUsed || node.target == nullptr) continue;
       const CStation& t = *node.target;
       const double adjusted = t.coord.h - s.coord.h;
-      table.Row({HtmlEscape(s.name), HtmlEscape(t.name), Fixed3(node.distance),
-                 Centimetres(adjusted - node.direction), Fixed3(adjusted)});
+      table.Row(HtmlEscape(s.name), HtmlEscape(t.name), Fixed3(node.distance), Centimetres(adjusted - node.direction),
+                Fixed3(adjusted));
     }
   }
   table.End();
@@ -148,7 +138,7 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 
 }  // namespace
 
-Outcome WriteReport(CNetwork& network, const std::string& path) {
+Outcome WriteReport(const CNetwork& network, const std::string& path) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));

@@ -10,9 +10,7 @@ namespace varo {
 // coordinates, point errors, distance observations and levelling lines, and
 // the network drawing below them — as one HTML page. Under a .doc name (for a
 // word processor) the drawing is VML; under any other name (for a browser) it
-// is SVG. The report shows
-// what the model holds now, adjusted or not; it sets the stations' plot
-// positions and changes nothing else.
-Outcome WriteReport(CNetwork& network, const std::string& path);
+// is SVG. The report shows what the model holds now, adjusted or not.
+Outcome WriteReport(const CNetwork& network, const std::string& path);
 
 }  // namespace varo

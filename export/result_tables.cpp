@@ -1,10 +1,10 @@
 #include "export/result_tables.h"
 
-#include <cmath>
 
 #include "core/angles.h"
 #include "core/network.h"
 #include "core/number_text.h"
+#include "export/table_values.h"
 
 namespace varo {
 
@@ -41,8 +41,8 @@ std::vector<TableRow> BuildPointRows(const CNetwork& network) {
   rows.reserve(network.StationCount());
   for (const CStation* station : StationsInTableOrder(network)) {
     const CStation& s = *station;
-    TableRow row = PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.mp * 100), Fixed3(s.coord.h),
-                             Fixed3(s.mh * 100), Fixed3(s.ellipseE), Fixed3(s.ellipseF)});
+    TableRow row = PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp), Fixed3(s.coord.h),
+                             Centimetres(s.mh), Fixed3(SemiMajorAxisCm(s)), Fixed3(SemiMinorAxisCm(s))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));
@@ -60,20 +60,11 @@ std::vector<TableRow> BuildAdjustedRows(const CNetwork& network) {
 
 std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
   std::vector<TableRow> rows;
-  for (const CStation* station : StationsInTableOrder(network)) {
-    const CStation& s = *station;
-    for (const CObservation& o : s.directions) {
-      if (o.distance == 0.0 || o.reverseUsed) continue;
-      const CStation& t = *o.target;
-      const double dx = s.coord.x - t.coord.x;
-      const double dy = s.coord.y - t.coord.y;
-      const double adjusted = std::sqrt(dx * dx + dy * dy);
-      const double a1 = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
-      const double a0 = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
-      rows.push_back(PlainRow({s.name, t.name, Fixed3((adjusted - o.distance) * 100), Fixed3(adjusted),
-                               FormatWholeSeconds(AngleDifference(a1, a0)),
-                               FormatDms(a1, true)}));
-    }
+  for (const CStation* s : StationsInTableOrder(network)) {
+    ForEachDistanceRow(*s, [&](const DistanceRow& row) {
+      rows.push_back(PlainRow({row.from->name, row.to->name, Centimetres(row.correction), Fixed3(row.adjusted),
+                               FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true)}));
+    });
   }
   return rows;
 }
@@ -84,7 +75,7 @@ std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
     for (const CObservation& o : s.levellings) {
       if (o.reverseUsed) continue;
       const double adjusted = o.target->coord.h - s.coord.h;
-      rows.push_back(PlainRow({s.name, o.target->name, Fixed3(o.distance), Fixed3((adjusted - o.direction) * 100),
+      rows.push_back(PlainRow({s.name, o.target->name, Fixed3(o.distance), Centimetres(adjusted - o.direction),
                                Fixed3(adjusted)}));
     }
   }

@@ -38,7 +38,8 @@ inline const std::vector<std::string> kLevellingFirstPointHeaders = {
 std::vector<TableRow> BuildAdjustedRows(const CNetwork& network);
 inline const std::vector<std::string> kAdjustedHeaders = {"点名", "X(m)", "Y(m)", "H(m)"};
 
-// "距离成果表": one row per planar observation that still holds a distance.
+// "距离成果表": one row per distance row (see table_values.h), station by
+// station in the tables' order.
 std::vector<TableRow> BuildDistanceRows(const CNetwork& network);
 inline const std::vector<std::string> kDistanceHeaders = {"测站", "照准", "距离改正(cm)",
                                                          "平差后值(m)", "方位角改正", "方位角(dms)"};

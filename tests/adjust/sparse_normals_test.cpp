@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "adjust/packed_solver.h"
+#include "adjust/packed_triangle.h"
 #include "planar_test_network.h"
 
 namespace varo {
@@ -91,37 +93,37 @@ TEST(AddSparseNormalRow, AddsWhatAddNormalRowAdds) {
     const int blocks[] = {a, b};
     pattern.Couple(blocks);
     Row row{{}, 1.0 + noise.Uniform(0.9), noise.Uniform(20.0)};
+    SetCoefficient(row.entries, 2 * a, noise.Uniform(3.0));
     SetCoefficient(row.entries, 2 * a + 1, noise.Uniform(3.0));
-    SetCoefficient(row.entries, 2 * a + 2, noise.Uniform(3.0));
-    SetCoefficient(row.entries, 2 * b + 2, noise.Uniform(3.0));  // b = a gives a row of two
+    SetCoefficient(row.entries, 2 * b + 1, noise.Uniform(3.0));  // b = a gives a row of two
     rows.push_back(row);
   }
   SparseNormals sparse = pattern.Build();
-  std::vector<double> sparseRhs(n + 1, 0.0);
-  std::vector<double> packed(PackedSize(n), 0.0);
-  std::vector<double> packedRhs(n + 1, 0.0);
+  std::vector<double> sparseRhs(n, 0.0);
+  PackedTriangle packed(n);
+  std::vector<double> packedRhs(n, 0.0);
   for (const Row& row : rows) {
     AddSparseNormalRow(sparse, sparseRhs, row.entries, row.weight, row.constantTerm);
-    std::vector<double> dense(n + 1, 0.0);
+    std::vector<double> dense(n, 0.0);
     for (const RowEntry& e : row.entries) dense[e.column] = e.coefficient;
-    AddNormalRow(packed, packedRhs, dense, n, row.weight, row.constantTerm);
+    AddNormalRow(packed, packedRhs, dense, row.weight, row.constantTerm);
   }
   EXPECT_EQ(sparseRhs, packedRhs);
-  std::vector<double> seen(PackedSize(n), 0.0);
+  PackedTriangle seen(n);
   for (int c = 0; c < n; ++c) {
     for (int p = sparse.columnStarts[c]; p < sparse.columnStarts[c + 1]; ++p) {
-      const int i = sparse.rows[p] + 1;
-      const int j = c + 1;
-      EXPECT_EQ(sparse.values[p], packed[PackedIndex(i, j)]) << i << "," << j;
+      const int i = sparse.rows[p];
+      const int j = c;
+      EXPECT_EQ(sparse.values[p], packed(i, j)) << i << "," << j;
       EXPECT_EQ(SparseElementIndex(sparse, i, j), static_cast<std::size_t>(p));
       EXPECT_EQ(SparseElementIndex(sparse, j, i), static_cast<std::size_t>(p));
-      seen[PackedIndex(i, j)] = 1.0;
+      seen(i, j) = 1.0;
     }
   }
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= i; ++j)
-      if (seen[PackedIndex(i, j)] == 0.0) {
-        EXPECT_EQ(packed[PackedIndex(i, j)], 0.0) << i << "," << j;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j <= i; ++j)
+      if (seen(i, j) == 0.0) {
+        EXPECT_EQ(packed(i, j), 0.0) << i << "," << j;
       }
 }
 
@@ -132,9 +134,9 @@ TEST(AddSparseNormalRow, ARowOutsideThePatternAddsNothing) {
   const int line[] = {0, 1};
   pattern.Couple(line);
   SparseNormals normals = pattern.Build();
-  std::vector<double> rhs(4, 0.0);
-  const std::vector<RowEntry> inside = {{1, 1.0}, {2, -1.0}};
-  const std::vector<RowEntry> outside = {{1, 1.0}, {3, -1.0}};  // unknowns 1 and 3 are not coupled
+  std::vector<double> rhs(3, 0.0);
+  const std::vector<RowEntry> inside = {{0, 1.0}, {1, -1.0}};
+  const std::vector<RowEntry> outside = {{0, 1.0}, {2, -1.0}};  // unknowns 0 and 2 are not coupled
   EXPECT_TRUE(AddSparseNormalRow(normals, rhs, inside, 2.0, 0.5));
   const std::vector<double> values = normals.values;
   const std::vector<double> constants = rhs;

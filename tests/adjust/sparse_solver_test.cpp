@@ -9,15 +9,18 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adjust/elimination_structure.h"
 #include "adjust/graph_elimination_order.h"
 #include "adjust/nested_dissection.h"
 #include "adjust/packed_solver.h"
+#include "adjust/packed_triangle.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/supernodal_cholesky.h"
 #include "planar_test_network.h"
@@ -49,13 +52,13 @@ struct RandomSparseSystem {
       return std::any_of(dependent.begin(), dependent.end(),
                          [&](const auto& pair) { return pair.first == column || pair.second == column; });
     };
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 0; i < n; ++i) {
       if (!excluded.count(i) && !tied(i)) add({{i, 1.0 + noise.Uniform(0.5)}});
       for (int k = 0; k < 2; ++k) {
         std::vector<RowEntry> row;
         for (int j : {i, i + 1 + static_cast<int>(std::fabs(noise.Uniform(6.0))),
                       i + 2 + static_cast<int>(std::fabs(noise.Uniform(20.0)))}) {
-          if (j > n || excluded.count(j) || tied(j)) continue;
+          if (j >= n || excluded.count(j) || tied(j)) continue;
           SetCoefficient(row, j, noise.Uniform(4.0));
         }
         if (!row.empty()) add(row);
@@ -70,18 +73,18 @@ struct RandomSparseSystem {
     SparsePatternBuilder pattern(n, 1);
     for (const auto& row : rows) {
       std::vector<int> blocks;
-      for (const RowEntry& e : row) blocks.push_back(e.column - 1);
+      for (const RowEntry& e : row) blocks.push_back(e.column);
       pattern.Couple(blocks);
     }
     sparse = pattern.Build();
-    rhs.assign(n + 1, 0.0);
-    packed.assign(PackedSize(n), 0.0);
-    std::vector<double> packedRhs(n + 1, 0.0);
+    rhs.assign(n, 0.0);
+    packed = PackedTriangle(n);
+    std::vector<double> packedRhs(n, 0.0);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       AddSparseNormalRow(sparse, rhs, rows[r], weights[r], constants[r]);
-      std::vector<double> dense(n + 1, 0.0);
+      std::vector<double> dense(n, 0.0);
       for (const RowEntry& e : rows[r]) dense[e.column] = e.coefficient;
-      AddNormalRow(packed, packedRhs, dense, n, weights[r], constants[r]);
+      AddNormalRow(packed, packedRhs, dense, weights[r], constants[r]);
       pll += weights[r] * constants[r] * constants[r];
     }
   }
@@ -89,7 +92,7 @@ struct RandomSparseSystem {
   int n;
   SparseNormals sparse;
   std::vector<double> rhs;
-  std::vector<double> packed;
+  PackedTriangle packed;
   double pll = 0.0;
 };
 
@@ -137,29 +140,28 @@ class SparseAgainstPacked : public testing::TestWithParam<SolverCase> {};
 TEST_P(SparseAgainstPacked, SameSolutionPvvAndInverse) {
   const int n = GetParam().n;
   RandomSparseSystem system(n, 300u + static_cast<unsigned>(n));
-  std::vector<double> x(n + 1);
-  const ReductionResult reference = SolveNormals(system.packed, system.rhs, x, n, system.pll);
-  ASSERT_EQ(reference.unsolvableColumn, 0);
-  std::vector<double> q = system.packed;
-  std::vector<double> scratch(n + 1);
-  InvertReducedNormals(q, scratch, n);
+  std::vector<double> x(n);
+  const ReductionResult reference = SolveNormals(system.packed, system.rhs, x, system.pll);
+  ASSERT_EQ(reference.unsolvableColumn, std::optional<int>{});
+  PackedTriangle q = system.packed;
+  InvertReducedNormals(q);
 
-  std::vector<double> y(n + 1);
+  std::vector<double> y(n);
   const std::vector<int> order = MakeOrder(GetParam().order, n);
   const ReductionResult result = SolveSparseNormals(system.sparse, system.rhs, y, system.pll, order);
-  ASSERT_EQ(result.unsolvableColumn, 0);
+  ASSERT_EQ(result.unsolvableColumn, std::optional<int>{});
 
   double largest = 0.0;
-  for (int i = 1; i <= n; ++i) largest = std::max(largest, std::fabs(x[i]));
-  for (int i = 1; i <= n; ++i) EXPECT_NEAR(y[i], x[i], kAgreement * std::max(std::fabs(x[i]), 1e-3 * largest)) << i;
+  for (int i = 0; i < n; ++i) largest = std::max(largest, std::fabs(x[i]));
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(y[i], x[i], kAgreement * std::max(std::fabs(x[i]), 1e-3 * largest)) << i;
   EXPECT_NEAR(result.pvv, reference.pvv, kAgreement * reference.pvv);
   // Q on the pattern of N, each element against the scale of its diagonal.
   for (int c = 0; c < n; ++c) {
     for (int p = system.sparse.columnStarts[c]; p < system.sparse.columnStarts[c + 1]; ++p) {
-      const int i = system.sparse.rows[p] + 1;
-      const int j = c + 1;
-      const double scale = std::sqrt(q[PackedIndex(i, i)] * q[PackedIndex(j, j)]);
-      EXPECT_NEAR(system.sparse.values[p], q[PackedIndex(i, j)], kAgreement * scale) << i << "," << j;
+      const int i = system.sparse.rows[p];
+      const int j = c;
+      const double scale = std::sqrt(q(i, i) * q(j, j));
+      EXPECT_NEAR(system.sparse.values[p], q(i, j), kAgreement * scale) << i << "," << j;
     }
   }
 }
@@ -178,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SparseSolver, NoUnknownsLeavesPll) {
   SparseNormals normals = SparsePatternBuilder(0, 2).Build();
-  const std::vector<double> rhs{0.0};
-  std::vector<double> x{0.0};
+  const std::vector<double> rhs;
+  std::vector<double> x;
   const ReductionResult result = SolveSparseNormals(normals, rhs, x, 12.5);
-  EXPECT_EQ(result.unsolvableColumn, 0);
+  EXPECT_EQ(result.unsolvableColumn, std::optional<int>{});
   EXPECT_EQ(result.pvv, 12.5);
 }
 
@@ -201,10 +203,10 @@ TEST_P(SingularSystem, ReportsTheColumnThePackedSolverReports) {
   constexpr int n = 40;
   for (const Order order : {Order::kMinimumDegree, Order::kNatural, Order::kReversed, Order::kDissected}) {
     RandomSparseSystem system(n, 77u, GetParam().excluded, GetParam().dependent);
-    std::vector<double> x(n + 1);
-    const int expected = SolveNormals(system.packed, system.rhs, x, n, system.pll).unsolvableColumn;
-    ASSERT_NE(expected, 0);
-    std::vector<double> y(n + 1);
+    std::vector<double> x(n);
+    const std::optional<int> expected = SolveNormals(system.packed, system.rhs, x, system.pll).unsolvableColumn;
+    ASSERT_TRUE(expected.has_value());
+    std::vector<double> y(n);
     EXPECT_EQ(SolveSparseNormals(system.sparse, system.rhs, y, system.pll, MakeOrder(order, n)).unsolvableColumn,
               expected)
         << static_cast<int>(order);
@@ -213,10 +215,10 @@ TEST_P(SingularSystem, ReportsTheColumnThePackedSolverReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, SingularSystem,
-    testing::Values(SingularCase{{17}, {}, "AColumnWithoutAnyRow"},
-                    SingularCase{{}, {{12, 31}}, "TwoUnknownsOnlyEverInTheirDifference"},
-                    SingularCase{{}, {{25, 26}, {3, 38}}, "TwoDependentPairs"},
-                    SingularCase{{40}, {}, "TheLastColumn"}, SingularCase{{1}, {}, "TheFirstColumn"}),
+    testing::Values(SingularCase{{16}, {}, "AColumnWithoutAnyRow"},
+                    SingularCase{{}, {{11, 30}}, "TwoUnknownsOnlyEverInTheirDifference"},
+                    SingularCase{{}, {{24, 25}, {2, 37}}, "TwoDependentPairs"},
+                    SingularCase{{39}, {}, "TheLastColumn"}, SingularCase{{0}, {}, "TheFirstColumn"}),
     [](const testing::TestParamInfo<SingularCase>& c) { return std::string(c.param.name); });
 
 // The factor's pattern by plain symbolic elimination in the analysed order.
@@ -295,17 +297,17 @@ GridSystem MakeGridSystem(int side) {
   }
   grid.n = 2 * stations;
   grid.sparse = pattern.Build();
-  grid.rhs.assign(grid.n + 1, 0.0);
+  grid.rhs.assign(grid.n, 0.0);
   for (int s = 0; s < stations; ++s) {
-    const std::vector<RowEntry> fix{{2 * s + 1, 1.0}, {2 * s + 2, 0.5}};
+    const std::vector<RowEntry> fix{{2 * s, 1.0}, {2 * s + 1, 0.5}};
     AddSparseNormalRow(grid.sparse, grid.rhs, fix, 1.0, noise.Uniform(1.0));
   }
   for (const auto& [a, b] : lines) {
     for (int k = 0; k < 2; ++k) {
-      const std::vector<RowEntry> row{{2 * a + 1, noise.Uniform(1.0)},
-                                      {2 * a + 2, noise.Uniform(1.0)},
-                                      {2 * b + 1, noise.Uniform(1.0)},
-                                      {2 * b + 2, noise.Uniform(1.0)}};
+      const std::vector<RowEntry> row{{2 * a, noise.Uniform(1.0)},
+                                      {2 * a + 1, noise.Uniform(1.0)},
+                                      {2 * b, noise.Uniform(1.0)},
+                                      {2 * b + 1, noise.Uniform(1.0)}};
       AddSparseNormalRow(grid.sparse, grid.rhs, row, 1.0, noise.Uniform(1.0));
     }
   }
@@ -390,7 +392,7 @@ TEST(SupernodalCholesky, ThreadsChangeNoDigit) {
     SupernodalCholesky factor(AnalyseElimination(grid.sparse, grid.dissected), threads);
     EXPECT_EQ(factor.ThreadsUsed(), threads);
     ASSERT_TRUE(factor.Factorise(grid.sparse.values));
-    std::vector<double> x(grid.rhs.begin() + 1, grid.rhs.end());
+    std::vector<double> x(grid.rhs.begin(), grid.rhs.end());
     factor.Solve(x);
     factor.InvertSelected();
     std::vector<double> z;

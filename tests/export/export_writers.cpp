@@ -11,18 +11,11 @@
 
 namespace varo::test {
 
-namespace {
-
-Outcome Excel(CNetwork& network, const std::string& path) { return WriteExcel(network, path); }
-Outcome Cass(CNetwork& network, const std::string& path) { return WriteCass(network, path); }
-
-}  // namespace
-
 const ExportWriter kExportWriters[4] = {
     {"Report", WriteReport},
     {"Graphic", WriteGraphic},
-    {"Excel", Excel},
-    {"Cass", Cass},
+    {"Excel", WriteExcel},
+    {"Cass", WriteCass},
 };
 
 std::string ReadExportText(const std::string& path) {

@@ -12,7 +12,7 @@ namespace varo::test {
 
 struct ExportWriter {
   const char* name;
-  Outcome (*write)(CNetwork& network, const std::string& path);
+  Outcome (*write)(const CNetwork& network, const std::string& path);
 };
 
 extern const ExportWriter kExportWriters[4];

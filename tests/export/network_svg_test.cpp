@@ -279,7 +279,6 @@ TEST(NetworkImage, NothingForADrawingWithoutElements) {
   CStation& b = *levelling.GetLevellingStation("B", false);
   a.SetLevellingObservation(1.0, 1.5, &b);
   EXPECT_EQ(Image(levelling), "");
-  EXPECT_EQ(a.plotX, 225.0);  // positions are stored all the same
 }
 
 struct UrlCase {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "export/network_drawing.h"
 #include "export/vml_fragments.h"
 #include "sample_network.h"
 
@@ -20,6 +21,11 @@ size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// Where the drawing of the network puts station in its box.
+PagePoint BoxPosition(const CNetwork& network, const CStation& station, double topPt = 0) {
+  return NetworkDrawing(network, topPt).PositionOf(station);
 }
 
 void ExpectNoNonFiniteNumber(const std::string& vml) {
@@ -42,10 +48,10 @@ TEST(NetworkVml, TwoStationsNorthUpInTheMiddleOfTheBox) {
             "<v:shape style='position:absolute;left:225.000pt;top:19.000pt;width:95.25pt;"
             "height:27pt;z-index:1' stroked=\"f\"><v:textbox><font size=\"3\">B</font>"
             "</v:textbox></v:shape>");
-  EXPECT_EQ(a.plotX, 225.0);
-  EXPECT_EQ(a.plotY, 475.0);
-  EXPECT_EQ(b.plotX, 225.0);
-  EXPECT_EQ(b.plotY, 25.0);
+  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, a).yPt, 475.0);
+  EXPECT_EQ(BoxPosition(network, b).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, b).yPt, 25.0);
 }
 
 TEST(NetworkVml, TopShiftsEveryVerticalPosition) {
@@ -57,8 +63,8 @@ TEST(NetworkVml, TopShiftsEveryVerticalPosition) {
   EXPECT_NE(vml.find("from=\"225.000pt,1062.000pt\" to=\"225.000pt,612.000pt\""), std::string::npos);
   EXPECT_NE(vml.find("left:223.000pt;top:610.000pt;"), std::string::npos);
   EXPECT_NE(vml.find("left:225.000pt;top:606.000pt;"), std::string::npos);
-  // The positions kept in the stations are those of the box, without top.
-  EXPECT_EQ(b.plotY, 25.0);
+  // The positions the drawing keeps are those of the box, without top.
+  EXPECT_EQ(BoxPosition(network, b, 587).yPt, 25.0);
 }
 
 struct ScaleCase {
@@ -75,11 +81,11 @@ TEST_P(NetworkVmlScale, PlacesStationsByTheLargerExtent) {
   CNetwork network;
   CStation& a = AddLocated(network, "A", 0, 0, false);
   CStation& b = AddLocated(network, "B", c.bX, c.bY, false);
-  BuildNetworkVml(network, 0);
-  EXPECT_NEAR(a.plotX, c.aPlotX, kTolerancePt);
-  EXPECT_NEAR(a.plotY, c.aPlotY, kTolerancePt);
-  EXPECT_NEAR(b.plotX, c.bPlotX, kTolerancePt);
-  EXPECT_NEAR(b.plotY, c.bPlotY, kTolerancePt);
+  const NetworkDrawing drawing(network, 0);
+  EXPECT_NEAR(drawing.PositionOf(a).xPt, c.aPlotX, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(a).yPt, c.aPlotY, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).xPt, c.bPlotX, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).yPt, c.bPlotY, kTolerancePt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,10 +195,10 @@ TEST(NetworkVml, WithoutExtentEveryStationIsAtTheCentre) {
   k.SetPlanarObservation(0.0, 0.1, &p);
   const std::string vml = BuildNetworkVml(network, 100);
 
-  EXPECT_EQ(k.plotX, 225.0);
-  EXPECT_EQ(k.plotY, 250.0);
-  EXPECT_EQ(p.plotX, 225.0);
-  EXPECT_EQ(p.plotY, 250.0);
+  EXPECT_EQ(BoxPosition(network, k).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, k).yPt, 250.0);
+  EXPECT_EQ(BoxPosition(network, p).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, p).yPt, 250.0);
   EXPECT_EQ(vml, VmlLine(225, 350, 225, 350) + VmlPointMark(225, 350) + VmlLabel(225, 350, "P"));
 }
 
@@ -242,8 +248,8 @@ TEST(NetworkVml, NonFiniteValuesNeverReachThePage) {
   k.coord.x = nan;  // the first station seeds the extent
   vml = BuildNetworkVml(network, 0);
   ExpectNoNonFiniteNumber(vml);
-  EXPECT_EQ(p.plotX, 225.0);
-  EXPECT_EQ(p.plotY, 250.0);
+  EXPECT_EQ(BoxPosition(network, p).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, p).yPt, 250.0);
 }
 
 // A benchmark of a levelling network read into the same window is listed
@@ -257,12 +263,12 @@ TEST(NetworkVml, StationsWithoutPlanarCoordinatesTakeNoPartInTheExtent) {
   CStation& c = *network.GetPlanarStation("C", false);
   c.coord.SetXY(3382000, 512000);  // not located either
   b.SetPlanarObservation(100.0, 0.0, &d);
-  BuildNetworkVml(network, 0);
-  EXPECT_NEAR(b.plotY, 475, kTolerancePt);
-  EXPECT_NEAR(d.plotY, 25, kTolerancePt);
-  EXPECT_NEAR(b.plotX, 225, kTolerancePt);
-  EXPECT_NEAR(c.plotY, -4025, kTolerancePt);
-  EXPECT_GT(bm.plotY, 1e6);  // placed all the same, far below the page
+  const NetworkDrawing drawing(network, 0);
+  EXPECT_NEAR(drawing.PositionOf(b).yPt, 475, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(d).yPt, 25, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(b).xPt, 225, kTolerancePt);
+  EXPECT_NEAR(drawing.PositionOf(c).yPt, -4025, kTolerancePt);
+  EXPECT_GT(drawing.PositionOf(bm).yPt, 1e6);  // placed all the same, far below the page
 }
 
 TEST(NetworkVml, WithoutLocatedStationsTheFirstStationSeedsTheExtent) {
@@ -271,9 +277,9 @@ TEST(NetworkVml, WithoutLocatedStationsTheFirstStationSeedsTheExtent) {
   a.coord.SetXY(100, 50);
   CStation& b = *network.GetPlanarStation("B", true);
   b.coord.SetXY(200, 50);
-  BuildNetworkVml(network, 0);  // nothing located: no scale, every station at the centre
-  EXPECT_EQ(a.plotX, 225.0);
-  EXPECT_EQ(b.plotY, 250.0);
+  // Nothing located: no scale, every station at the centre.
+  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(network, b).yPt, 250.0);
 }
 
 TEST(NetworkVml, LevellingOnlyNetworkGivesAnEmptyDrawing) {
@@ -281,10 +287,9 @@ TEST(NetworkVml, LevellingOnlyNetworkGivesAnEmptyDrawing) {
   CStation& a = *network.GetLevellingStation("A", true);
   CStation& b = *network.GetLevellingStation("B", false);
   a.SetLevellingObservation(1.0, 1.5, &b);
-  a.plotX = b.plotX = -1;
   EXPECT_EQ(BuildNetworkVml(network, 392), "");
-  EXPECT_EQ(a.plotX, 225.0);  // positions are computed all the same
-  EXPECT_EQ(b.plotY, 250.0);
+  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);  // positions are computed all the same
+  EXPECT_EQ(BoxPosition(network, b).yPt, 250.0);
 }
 
 TEST(NetworkVml, EmptyNetworkGivesAnEmptyDrawing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "export/network_svg.h"
 #include "export/network_vml.h"
 #include "export/page_frame.h"
+#include "export/result_tables.h"
 #include "export_writers.h"
 #include "sample_network.h"
 #include "support/test_support.h"
@@ -178,6 +180,41 @@ TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1], (std::vector<std::string>{"P", "1.000", "2.000", "1.234", "0.000", "-0.050",
                                                "1.500", "0.250", "150°0'0\""}));
+}
+
+// The report and the window's distance table make the same rows of the same
+// observations: the report in the order of the station list, the table with
+// known points first. A distance used at its other end, and a direction
+// alone, make none.
+TEST(WriteReport, DistanceRowsAreThoseOfTheWindowsTableInListOrder) {
+  CNetwork network;
+  CStation& p = AddLocated(network, "P", 1100, 1050, false);
+  CStation& q = AddLocated(network, "Q", 1050, 1150, false);
+  CStation& k = AddLocated(network, "K", 1000, 1000, true);
+  const struct {
+    CStation* from;
+    CStation* to;
+    double distance;  // 0: a direction alone
+  } sightings[] = {{&p, &k, 111.8}, {&p, &q, 111.81}, {&q, &p, 111.8}, {&k, &p, 111.79}, {&k, &q, 0.0}};
+  for (const auto& o : sightings) o.from->SetPlanarObservation(o.distance, 0.1, o.to);
+  q.FindPlanarObservation(&p)->reverseUsed = true;  // P → Q has been used at P
+  p.approxX = 1100.01;  // P moved 1 cm south in the adjustment
+
+  Rows report = ReportTableRows(Report(network), kDistanceCaption);
+  report.erase(report.begin());
+  Rows table;
+  for (const TableRow& row : BuildDistanceRows(network)) table.push_back(row.cells);
+  const auto ends = [](const Rows& rows) {
+    Rows pairs;
+    for (const auto& row : rows) pairs.push_back({row.at(0), row.at(1)});
+    return pairs;
+  };
+  EXPECT_EQ(ends(report), (Rows{{"P", "K"}, {"P", "Q"}, {"K", "P"}}));
+  EXPECT_EQ(ends(table), (Rows{{"K", "P"}, {"P", "K"}, {"P", "Q"}}));
+  EXPECT_EQ(report[0], (std::vector<std::string>{"P", "K", "0.340", "111.803", "8″", "206°33'54\""}));
+  std::sort(report.begin(), report.end());
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(report, table);
 }
 
 TEST(WriteReport, LevellingLineIsListedFromBothEndsBeforeTheAdjustment) {

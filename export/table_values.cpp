@@ -1,0 +1,32 @@
+#include "export/table_values.h"
+
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/number_text.h"
+
+namespace varo {
+
+std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
+
+// The model holds the semi-axes in centimetres.
+double SemiMajorAxisCm(const CStation& station) { return station.ellipseE; }
+double SemiMinorAxisCm(const CStation& station) { return station.ellipseF; }
+
+bool IsDistanceRow(const CStation&, const CObservation& observation) {
+  // A distance measured from both ends is listed where the adjustment used it.
+  return observation.target != nullptr && observation.distance != 0.0 && !observation.reverseUsed;
+}
+
+DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation) {
+  const CStation& s = station;
+  const CStation& t = *observation.target;
+  const double dX = s.coord.x - t.coord.x;
+  const double dY = s.coord.y - t.coord.y;
+  const double adjusted = std::sqrt(dX * dX + dY * dY);
+  const double azimuth = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
+  const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
+  return {&s, &t, adjusted, adjusted - observation.distance, azimuth, AngleDifference(azimuth, approxAzimuth)};
+}
+
+}  // namespace varo
