@@ -272,6 +272,9 @@ void StepRunner::UpdateProgress() {
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     progress_->setWindowModality(Qt::NonModal);
+    // The dialog would show itself on a timer of its own; it shows when this
+    // runner says so, and no other time.
+    progress_->reset();
     connect(progress_, &QProgressDialog::canceled, this, &StepRunner::Cancel);
   }
   progress_->setLabelText(what_ + "……");
