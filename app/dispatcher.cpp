@@ -1,11 +1,15 @@
 #include "app/dispatcher.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/file_kind.h"
 #include "core/file_identity.h"
 #include "core/outcome.h"
 #include "core/message_sink.h"
@@ -78,58 +82,84 @@ void ShowResultTables(WorkflowWindow& view) {
   if (hadAdjustedTable && planarAdjusted && levellingAdjusted) view.FillTable(ResultTable::kAdjusted);
 }
 
-// Reads the chosen file's text, or tells the user why it cannot.
-std::optional<std::string> LoadFile(WorkflowWindow& view, const std::string& path) {
-  std::string text, reason;
-  if (!ReadTextFile(path, text, reason)) {
-    view.ShowFileError(Outcome::CannotRead(path, reason).message);
-    return std::nullopt;
+// How far the tracks had come when a step began: what its work may look at
+// while it runs away from the window.
+struct Tracks {
+  TrackState planar = TrackState::kEmpty;
+  TrackState levelling = TrackState::kEmpty;
+  bool pcyAllowed = true;
+};
+
+Tracks TracksOf(const WindowDocument& document) { return {document.planar, document.levelling, document.pcyAllowed}; }
+
+bool ReadingReady(const Tracks& tracks, ObservationKind kind) {
+  switch (kind) {
+    case ObservationKind::kPlanar:
+      return tracks.planar == TrackState::kEmpty;
+    case ObservationKind::kLevelling:
+      return tracks.levelling == TrackState::kEmpty;
+    default:
+      return tracks.pcyAllowed && !(tracks.planar != TrackState::kEmpty && tracks.levelling != TrackState::kEmpty);
   }
-  view.Document().inputFiles.push_back(path);
-  return text;
+}
+
+Outcome Finish(const ItemDone& done, const Outcome& outcome) {
+  if (done) done(outcome);
+  return outcome;
+}
+
+// Runs the step through the window; after the window's part, the item's
+// outcome goes to done. Returns it when the step ended before the return.
+Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then,
+                    const ItemDone& done) {
+  auto ended = std::make_shared<std::optional<Outcome>>();
+  view.RunStep(what, work, [then, done, ended](const Outcome& outcome) {
+    then(outcome);
+    *ended = outcome;
+    if (done) done(outcome);
+  });
+  return *ended ? **ended : Outcome::Success();
 }
 
 // A track's computations run once per network: a third-party file that
 // would reopen a track that is already computed is refused before anything
 // changes.
-bool RefusedForComputedTrack(WorkflowWindow& view, const std::string& text) {
-  const WindowDocument& document = view.Document();
-  const bool planarComputed = Reached(document.planar, TrackState::kApproximated);
-  const bool levellingComputed = Reached(document.levelling, TrackState::kApproximated);
+bool RefusedForComputedTrack(const Tracks& tracks, const std::string& text, MessageSink& messages) {
+  const bool planarComputed = Reached(tracks.planar, TrackState::kApproximated);
+  const bool levellingComputed = Reached(tracks.levelling, TrackState::kApproximated);
   if (!planarComputed && !levellingComputed) return false;
   CNetwork scratch;
   DiscardingSink silent;
   const int format = ReadPingChaYiText(scratch, text, silent);
   if ((format == kPingChaYiPlanar || format == kPingChaYiBoth) && planarComputed) {
-    view.Messages().Show(kPcyPlanarAlreadyComputed);
+    messages.Show(kPcyPlanarAlreadyComputed);
     return true;
   }
   if ((format == kPingChaYiLevelling || format == kPingChaYiBoth) && levellingComputed) {
-    view.Messages().Show(kPcyLevellingAlreadyComputed);
+    messages.Show(kPcyLevellingAlreadyComputed);
     return true;
   }
   return false;
 }
 
-// Reads a file of that kind, the given one or the one the user picks, and
-// moves the tracks it brought data for to their next step.
-ReadOutcome Read(WorkflowWindow& view, ObservationKind kind, const Path& given) {
-  WindowDocument& document = view.Document();
-  const Path path = given ? given : view.AskOpenFile();
-  if (!path) return ReadOutcome::kNotReady;
-  // The file is read before anything in the window changes, so that a file
-  // that cannot be read leaves the window as it was.
-  const auto text = LoadFile(view, *path);
-  if (!text) return ReadOutcome::kCannotOpen;
-  const bool thirdParty = kind == ObservationKind::kPingChaYi;
-  if (thirdParty && RefusedForComputedTrack(view, *text)) return ReadOutcome::kRefused;
+// What the work of a read found out, for the window's part after it.
+struct ReadState {
+  std::optional<ObservationKind> kind;  // once the text was read and the window takes such a file
+  bool refusedForComputedTrack = false;
+  TracksRead tracks;
+};
 
-  const TrackState planarBefore = document.planar;
-  const TrackState levellingBefore = document.levelling;
-  const size_t observationsBefore = ObservationCount(document.network);
-  const TracksRead read = ReadObservations(document.network, kind, *text, view.Messages(), *path).tracks;
-  if (!thirdParty && !read.Any()) return ReadOutcome::kRefused;  // by its precision line
-  document.network.title = FileTitle(*path);
+// After a read: the tracks the file brought data for move to their next
+// step, and the icons and the rough table follow.
+void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& state) {
+  WindowDocument& document = view.Document();
+  // Whatever came of it, an export never replaces the file.
+  document.inputFiles.push_back(path);
+  if (state.refusedForComputedTrack) return;
+  const bool thirdParty = state.kind == ObservationKind::kPingChaYi;
+  const TracksRead read = state.tracks;
+  if (!thirdParty && !read.Any()) return;  // refused by its precision line
+  document.network.title = FileTitle(path);
   if (read.planar) document.planar = TrackState::kRead;
   if (read.levelling) document.levelling = TrackState::kRead;
   // Third-party data come alone: after a planar or levelling file, none may
@@ -146,53 +176,125 @@ ReadOutcome Read(WorkflowWindow& view, ObservationKind kind, const Path& given) 
     CreateTable(view, ResultTable::kPoint, read.levelling ? kLevellingFirstPointHeaders : kPlanarFirstPointHeaders);
   ShowTables(view);
   FillTable(view, ResultTable::kPoint);
-
-  if (ObservationCount(document.network) != observationsBefore) return ReadOutcome::kRead;
-  if (document.planar == planarBefore && document.levelling == levellingBefore) return ReadOutcome::kRefused;
-  return ReadOutcome::kNoObservations;
 }
 
-void RunApproxCoordinates(WorkflowWindow& view) {
-  WindowDocument& document = view.Document();
-  SetLooks(view, {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}});
-  static_cast<void>(ApproximateCoordinates(document.network, view.Messages()));
-  document.planar = TrackState::kApproximated;
-  FillTable(view, ResultTable::kPoint);
-  ShowTables(view);
+// Reads a file, the given one or the one the user picks, as the kind given
+// or, without one, as the kind its content shows. The file's text is read
+// by the step's work, before anything in the window changes, so that a file
+// that cannot be read leaves the window as it was.
+Outcome Read(WorkflowWindow& view, std::optional<ObservationKind> kind, const Path& given, const ReadDone& done) {
+  const Path path = given ? given : view.AskOpenFile();
+  if (!path) {
+    const Outcome cancelled = Outcome::Failure(Ending::kCancelled);
+    if (done) done(cancelled, std::nullopt);
+    return cancelled;
+  }
+  auto state = std::make_shared<ReadState>();
+  const Tracks before = TracksOf(view.Document());
+  const std::string file = *path;
+  const StepWork work = [file, kind, before, state](CNetwork& network, MessageSink& messages) -> Outcome {
+    std::string text, reason;
+    if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
+    const ObservationKind told = kind ? *kind : TellFileKind(text);
+    if (!ReadingReady(before, told)) return Outcome::Failure(Ending::kNotReady, file);
+    state->kind = told;
+    if (told == ObservationKind::kPingChaYi && RefusedForComputedTrack(before, text, messages)) {
+      state->refusedForComputedTrack = true;
+      return Outcome::Failure(Ending::kRefused, file);
+    }
+    ReadResult read = ReadObservations(network, told, text, messages, file);
+    state->tracks = read.tracks;
+    return std::move(read.outcome);
+  };
+  const StepThen then = [&view, file, state](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    if (outcome.ending == Ending::kCannotRead) {
+      view.ShowFileError(outcome.message);
+      return;
+    }
+    TakeRead(view, file, *state);
+  };
+  const ItemDone readDone = [done, state](const Outcome& outcome) {
+    // A step that was stopped may still be running: its findings are not looked at.
+    if (done) done(outcome, Interrupted(outcome) ? std::nullopt : state->kind);
+  };
+  const std::string what =
+      kind ? std::string(ItemText(kComputationFolder, ReadingItem(*kind))) : std::filesystem::path(file).filename().string();
+  return RunItemStep(view, what, work, then, readDone);
 }
 
-void RunAdjustPlanar(WorkflowWindow& view) {
-  WindowDocument& document = view.Document();
-  SetLooks(view, {{kAdjustPlanar, kGreyed}});
-  AdjustPlanar(document.network, view.Messages());
-  document.planar = TrackState::kAdjusted;
-  FillTable(view, ResultTable::kPoint);
-  ShowTables(view);
-  ShowResultTables(view);
+std::string_view ComputationText(int item) { return ItemText(kComputationFolder, item); }
+
+Outcome RunApproxCoordinates(WorkflowWindow& view, const ItemDone& done) {
+  const StepWork work = [](CNetwork& network, MessageSink& messages) {
+    return ApproximateCoordinates(network, messages);
+  };
+  const StepThen then = [&view](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    SetLooks(view, {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}});
+    view.Document().planar = TrackState::kApproximated;
+    FillTable(view, ResultTable::kPoint);
+    ShowTables(view);
+  };
+  return RunItemStep(view, ComputationText(kApproxCoordinates), work, then, done);
 }
 
-void RunApproxHeights(WorkflowWindow& view) {
-  WindowDocument& document = view.Document();
-  SetLooks(view, {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}});
-  static_cast<void>(ApproximateHeights(document.network, view.Messages()));
-  document.levelling = TrackState::kApproximated;
-  FillTable(view, ResultTable::kPoint);
-  ShowTables(view);
+Outcome RunAdjustPlanar(WorkflowWindow& view, const ItemDone& done) {
+  auto system = std::make_shared<std::shared_ptr<const PlanarSystem>>();
+  const StepWork work = [system](CNetwork& network, MessageSink& messages) {
+    Adjustment<PlanarSystem> adjustment = AdjustPlanar(network, messages);
+    *system = std::move(adjustment.system);
+    return std::move(adjustment.outcome);
+  };
+  const StepThen then = [&view, system](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    WindowDocument& document = view.Document();
+    SetLooks(view, {{kAdjustPlanar, kGreyed}});
+    document.planarSystem = *system;
+    document.planar = TrackState::kAdjusted;
+    FillTable(view, ResultTable::kPoint);
+    ShowTables(view);
+    ShowResultTables(view);
+  };
+  return RunItemStep(view, ComputationText(kAdjustPlanar), work, then, done);
 }
 
-void RunAdjustLevelling(WorkflowWindow& view) {
-  WindowDocument& document = view.Document();
-  SetLooks(view, {{kAdjustLevelling, kGreyed}});
-  AdjustLevelling(document.network, view.Messages());
-  document.levelling = TrackState::kAdjusted;
-  FillTable(view, ResultTable::kPoint);
-  ShowResultTables(view);
-  ShowTables(view);
+Outcome RunApproxHeights(WorkflowWindow& view, const ItemDone& done) {
+  const StepWork work = [](CNetwork& network, MessageSink& messages) { return ApproximateHeights(network, messages); };
+  const StepThen then = [&view](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    SetLooks(view, {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}});
+    view.Document().levelling = TrackState::kApproximated;
+    FillTable(view, ResultTable::kPoint);
+    ShowTables(view);
+  };
+  return RunItemStep(view, ComputationText(kApproxHeights), work, then, done);
 }
 
-void ShowPlot(WorkflowWindow& view) {
+Outcome RunAdjustLevelling(WorkflowWindow& view, const ItemDone& done) {
+  auto system = std::make_shared<std::shared_ptr<const LevellingSystem>>();
+  const StepWork work = [system](CNetwork& network, MessageSink& messages) {
+    Adjustment<LevellingSystem> adjustment = AdjustLevelling(network, messages);
+    *system = std::move(adjustment.system);
+    return std::move(adjustment.outcome);
+  };
+  const StepThen then = [&view, system](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    WindowDocument& document = view.Document();
+    SetLooks(view, {{kAdjustLevelling, kGreyed}});
+    document.levellingSystem = *system;
+    document.levelling = TrackState::kAdjusted;
+    FillTable(view, ResultTable::kPoint);
+    ShowResultTables(view);
+    ShowTables(view);
+  };
+  return RunItemStep(view, ComputationText(kAdjustLevelling), work, then, done);
+}
+
+Outcome ShowPlot(WorkflowWindow& view, const ItemDone& done) {
   view.Document().plotMode = true;
   view.ShowPlot();
+  return Finish(done, Outcome::Success());
 }
 
 ObservationKind KindRead(int item) {
@@ -206,32 +308,27 @@ ObservationKind KindRead(int item) {
   }
 }
 
-// Runs a ready computation item; a reading item reads the given file, or
-// asks for one.
-void RunComputationItem(WorkflowWindow& view, int item, const Path& given = std::nullopt) {
+// Runs a ready computation item; a reading item asks for its file.
+Outcome RunComputationItem(WorkflowWindow& view, int item, const ItemDone& done) {
   switch (item) {
     case kReadPlanar:
     case kReadLevelling:
     case kReadPingChaYi:
-      Read(view, KindRead(item), given);
-      break;
+      return Read(view, KindRead(item), std::nullopt, [done](const Outcome& outcome, std::optional<ObservationKind>) {
+        if (done) done(outcome);
+      });
     case kApproxCoordinates:
-      RunApproxCoordinates(view);
-      break;
+      return RunApproxCoordinates(view, done);
     case kAdjustPlanar:
-      RunAdjustPlanar(view);
-      break;
+      return RunAdjustPlanar(view, done);
     case kApproxHeights:
-      RunApproxHeights(view);
-      break;
+      return RunApproxHeights(view, done);
     case kAdjustLevelling:
-      RunAdjustLevelling(view);
-      break;
+      return RunAdjustLevelling(view, done);
     case kPlot:
-      ShowPlot(view);
-      break;
+      return ShowPlot(view, done);
     default:
-      break;
+      return Finish(done, Outcome::Failure(Ending::kNotReady));
   }
 }
 
@@ -271,7 +368,7 @@ Outcome WriteExport(CNetwork& network, OutputItem item, const std::string& path)
 }
 
 // Writes the export to the given file, or the one the user picks, and opens it.
-void Write(WorkflowWindow& view, OutputItem item, const Path& given) {
+Outcome Write(WorkflowWindow& view, OutputItem item, const Path& given, const ItemDone& done) {
   WindowDocument& document = view.Document();
   const ExportKind& kind = Export(item);
   Path path = given;
@@ -282,19 +379,25 @@ void Write(WorkflowWindow& view, OutputItem item, const Path& given) {
     request.filters = kind.filters;
     path = view.AskSaveFile(request);
   }
-  if (!path) return;
+  if (!path) return Finish(done, Outcome::Failure(Ending::kCancelled));
   // However the name is spelled, an export never replaces a file the window read.
   for (const std::string& input : document.inputFiles) {
     if (!IsSameFile(*path, input)) continue;
-    view.ShowFileError(Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
-    return;
+    const Outcome refused = Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”");
+    view.ShowFileError(refused.message);
+    return Finish(done, refused);
   }
-  const Outcome status = WriteExport(document.network, item, *path);
-  if (!status) {
-    view.ShowFileError(status.message);
-    return;
-  }
-  if (kind.opened) view.FileLauncher().Open(*path);
+  const std::string file = *path;
+  const StepWork work = [item, file](CNetwork& network, MessageSink&) { return WriteExport(network, item, file); };
+  const StepThen then = [&view, file, opened = kind.opened](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    if (!outcome) {
+      view.ShowFileError(outcome.message);
+      return;
+    }
+    if (opened) view.FileLauncher().Open(file);
+  };
+  return RunItemStep(view, ItemText(kOutputFolder, item), work, then, done);
 }
 
 }  // namespace
@@ -320,43 +423,43 @@ bool ItemReady(const WindowDocument& document, int folder, int item) {
   if (folder != kComputationFolder) return false;
   switch (item) {
     case kReadPlanar:
-      return document.planar == TrackState::kEmpty;
+    case kReadLevelling:
+    case kReadPingChaYi:
+      return ReadingReady(TracksOf(document), KindRead(item));
     case kApproxCoordinates:
       return document.planar == TrackState::kRead;
     case kAdjustPlanar:
       return document.planar == TrackState::kApproximated;
-    case kReadLevelling:
-      return document.levelling == TrackState::kEmpty;
     case kApproxHeights:
       return document.levelling == TrackState::kRead;
     case kAdjustLevelling:
       return document.levelling == TrackState::kApproximated;
     case kPlot:
       return Reached(document.planar, TrackState::kApproximated);
-    case kReadPingChaYi:
-      return document.pcyAllowed &&
-             !(document.planar != TrackState::kEmpty && document.levelling != TrackState::kEmpty);
     default:
       return false;
   }
 }
 
-bool OnNavItemClick(WorkflowWindow& view, int folder, int item) {
-  if (!ItemReady(view.Document(), folder, item)) return true;
-  if (folder == kComputationFolder) RunComputationItem(view, item);
-  else Write(view, static_cast<OutputItem>(item), std::nullopt);
-  return true;
+Outcome OnNavItemClick(WorkflowWindow& view, int folder, int item, const ItemDone& done) {
+  if (!ItemReady(view.Document(), folder, item)) return Finish(done, Outcome::Failure(Ending::kNotReady));
+  if (folder == kComputationFolder) return RunComputationItem(view, item, done);
+  return Write(view, static_cast<OutputItem>(item), std::nullopt, done);
 }
 
-ReadOutcome ReadObservationFile(WorkflowWindow& view, ObservationKind kind, const std::string& path) {
-  if (!ItemReady(view.Document(), kComputationFolder, ReadingItem(kind))) return ReadOutcome::kNotReady;
-  return Read(view, kind, path);
+Outcome ReadObservationFile(WorkflowWindow& view, std::optional<ObservationKind> kind, const std::string& path,
+                            const ReadDone& done) {
+  if (kind && !ItemReady(view.Document(), kComputationFolder, ReadingItem(*kind))) {
+    const Outcome notReady = Outcome::Failure(Ending::kNotReady, path);
+    if (done) done(notReady, std::nullopt);
+    return notReady;
+  }
+  return Read(view, kind, path, done);
 }
 
-bool WriteOutput(WorkflowWindow& view, OutputItem item, const std::string& path) {
-  if (!ItemReady(view.Document(), kOutputFolder, item)) return false;
-  Write(view, item, path);
-  return true;
+Outcome WriteOutput(WorkflowWindow& view, OutputItem item, const std::string& path, const ItemDone& done) {
+  if (!ItemReady(view.Document(), kOutputFolder, item)) return Finish(done, Outcome::Failure(Ending::kNotReady, path));
+  return Write(view, item, path, done);
 }
 
 }  // namespace varo

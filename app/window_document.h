@@ -2,6 +2,7 @@
 // What one adjustment window holds: its network, how far each track has
 // come, and what the dispatcher needs to remember between two clicks.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "export/result_tables.h"
 
 namespace varo {
+
+class PlanarSystem;
+class LevellingSystem;
 
 // A track's steps run once each, in this order.
 enum class TrackState { kEmpty, kRead, kApproximated, kAdjusted };
@@ -21,6 +25,10 @@ struct WindowDocument {
   bool plotMode = false;                // the window shows the plot instead of the tables
   std::vector<std::string> inputFiles;  // every file read into the window: no export replaces one
   std::array<bool, kResultTableCount> tables{};  // the result tables the window has created
+  // The equations of the last adjustment of each track, for what comes after
+  // it (null until the track is adjusted, or when none were formed).
+  std::shared_ptr<const PlanarSystem> planarSystem;
+  std::shared_ptr<const LevellingSystem> levellingSystem;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }

@@ -1,18 +1,39 @@
 #pragma once
 // What the workflow dispatcher needs from the window whose navigation bar was
 // clicked: its document, the navigation icons, the result tables, the plot,
-// and the file dialogs. The desktop program's view implements it; varo-cli
-// and the tests implement headless windows.
+// and the file dialogs, and a way to run a step's computing part. The
+// desktop program's view implements it; varo-cli and the tests implement
+// headless windows.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/launcher.h"
 #include "app/navigation.h"
 #include "app/window_document.h"
 #include "core/message_sink.h"
+#include "core/network.h"
+#include "core/outcome.h"
 
 namespace varo {
+
+// The computing part of a step: it reads, computes or writes on the network
+// it is given, shows its messages on the sink given, and touches nothing of
+// the window. It may run on another thread than the window's.
+using StepWork = std::function<Outcome(CNetwork& network, MessageSink& messages)>;
+// The window's part after it, on the window's thread, with the work's outcome.
+using StepThen = std::function<void(const Outcome& outcome)>;
+
+// An outcome that says the step's work did not run (the window could not run
+// it now) or did not come to its end (stopped by the user, out of memory, or
+// anything else thrown): the window keeps the network it held before the step
+// and nothing else changes.
+inline bool Interrupted(const Outcome& outcome) {
+  return outcome.ending == Ending::kNotReady || outcome.ending == Ending::kCancelled ||
+         outcome.ending == Ending::kOutOfMemory || outcome.ending == Ending::kFailed;
+}
 
 // One line of a file dialog's type list: "Data Files" with "*.doc".
 struct FileFilter {
@@ -52,6 +73,16 @@ class WorkflowWindow {
 
   // A file could not be read or written; message names it and the reason.
   virtual void ShowFileError(const std::string& message) { Messages().Show(message); }
+
+  // Runs work on the window's network and then, with its outcome, then. A
+  // window without a screen runs both at once, on its own network, and lets
+  // whatever work throws go to its caller. The desktop's window runs work on
+  // a worker, on a copy of its network that it takes back when work has come
+  // to its end; what names the step for the user.
+  virtual void RunStep(std::string_view what, const StepWork& work, const StepThen& then) {
+    static_cast<void>(what);
+    then(work(Document().network, Messages()));
+  }
 
   // Dialogs: the chosen path when the user confirms with a non-empty path.
   virtual std::optional<std::string> AskOpenFile() = 0;

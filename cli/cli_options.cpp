@@ -8,12 +8,13 @@
 namespace varo::cli {
 
 const char* const kUsage =
-    "Usage: varo-cli [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
+    "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "\n"
-    "Reads the observation files in the order given into one network, computes\n"
+    "Reads the observation files in the order given into one network (a FILE\n"
+    "without its kind is read as the kind its content shows), computes\n"
     "approximate values and adjusts each track that holds data (or stops after\n"
     "the step named by --until), writes the exports asked for, and prints the\n"
     "results table. A window reads one planar and one levelling file; third-party\n"
@@ -28,8 +29,22 @@ const char* const kUsage =
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // A file without its kind; after "--", also one whose name starts with "-".
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (arg.empty()) {
+        error = "an observation file needs a name that is not empty";
+        return std::nullopt;
+      }
+      options.inputs.push_back({std::nullopt, arg});
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     const auto value = [&]() -> const std::string* {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";

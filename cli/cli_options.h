@@ -9,7 +9,7 @@
 namespace varo::cli {
 
 struct InputFile {
-  ObservationKind kind;
+  std::optional<ObservationKind> kind;  // none: the file's content tells it
   std::string path;
 };
 

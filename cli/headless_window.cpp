@@ -36,9 +36,4 @@ void HeadlessWindow::CreateTable(ResultTable table, const std::vector<std::strin
   if (table == ResultTable::kPoint) pointHeaders_ = headers;
 }
 
-void HeadlessWindow::ShowFileError(const std::string& message) {
-  fileErrorSeen_ = true;
-  messages_.Show(message);
-}
-
 }  // namespace varo::cli

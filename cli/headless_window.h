@@ -38,7 +38,6 @@ class HeadlessWindow : public WorkflowWindow {
  public:
   explicit HeadlessWindow(bool launchExports) : messages_(progress_), launcher_(launchExports) {}
 
-  bool FileErrorSeen() const { return fileErrorSeen_; }
   ProgressLine& Progress() { return progress_; }
   const std::vector<std::string>& PointHeaders() const { return pointHeaders_; }
   const WindowDocument& Document() const { return document_; }
@@ -52,7 +51,6 @@ class HeadlessWindow : public WorkflowWindow {
   void FillTable(ResultTable) override {}
   void ShowTables() override {}
   void ShowPlot() override {}
-  void ShowFileError(const std::string& message) override;
   // varo-cli names every file; nothing asks for one.
   std::optional<std::string> AskOpenFile() override { return std::nullopt; }
   std::optional<std::string> AskSaveFile(const SaveDialogRequest&) override { return std::nullopt; }
@@ -62,7 +60,6 @@ class HeadlessWindow : public WorkflowWindow {
   ProgressLine progress_;
   StderrSink messages_;
   DesktopLauncher launcher_;
-  bool fileErrorSeen_ = false;
   std::vector<std::string> pointHeaders_;
 };
 

@@ -1,17 +1,18 @@
 // varo-cli: the adjustment workflow without a window.
-#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/headless_window.h"
 #include "cli/results_printer.h"
-#include "core/text_codec.h"
 #include "app/dispatcher.h"
+#include "core/outcome.h"
+#include "core/text_codec.h"
 #include "export/export_temporaries.h"
 
 namespace varo::cli {
@@ -24,33 +25,46 @@ constexpr int kExitNotAdjusted = 3;
 constexpr int kExitRefused = 4;
 constexpr int kExitNoObservations = 5;
 
+// The exit status an outcome stands for; kExitOk for one that decides none.
+int ExitCodeOf(const Outcome& outcome) {
+  switch (outcome.ending) {
+    case Ending::kCannotRead:
+    case Ending::kCannotWrite:
+    case Ending::kOutOfMemory:
+      return kExitFile;
+    case Ending::kNoFrame:
+    case Ending::kUnsolvable:
+    case Ending::kNoRedundancy:
+    case Ending::kNotConverged:
+      return kExitNotAdjusted;
+    case Ending::kRefused:
+      return kExitRefused;
+    case Ending::kNoObservations:
+      return kExitNoObservations;
+    default:
+      return kExitOk;
+  }
+}
+
 // The first problem met decides the exit status; a file that could not be
-// read or written decides it over every other.
+// read or written (or memory that ran out) decides it over every other.
 class ExitStatus {
  public:
-  void Note(int code) {
-    if (code_ == kExitOk) code_ = code;
+  void Note(const Outcome& outcome) {
+    const int code = ExitCodeOf(outcome);
+    if (code != kExitOk && (code == kExitFile || code_ == kExitOk)) code_ = code;
   }
-  int Code(bool fileErrorSeen) const { return fileErrorSeen ? kExitFile : code_; }
+  int Code() const { return code_; }
 
  private:
   int code_ = kExitOk;
 };
 
-// A track that was adjusted without a unit-weight standard error (the
-// system was singular or had no redundancy, or no frame could be found for
-// the approximation) or whose iteration did not converge: the engine has
-// said why.
-bool AdjustmentFailed(const AdjustmentSummary& summary) {
-  return summary.adjusted && (!std::isfinite(summary.m0) || !summary.converged);
-}
-
-// The progress line names the step by its navigation item.
+// The progress line names the step by its navigation item, or a file read
+// as its content shows by the file's name.
 class Step {
  public:
-  Step(HeadlessWindow& window, int folder, int item) : window_(window) {
-    window_.Progress().Begin(ItemText(folder, item));
-  }
+  Step(HeadlessWindow& window, std::string_view what) : window_(window) { window_.Progress().Begin(what); }
   ~Step() { window_.Progress().End(); }
   Step(const Step&) = delete;
   Step& operator=(const Step&) = delete;
@@ -59,9 +73,9 @@ class Step {
   HeadlessWindow& window_;
 };
 
-void Click(HeadlessWindow& window, int folder, int item) {
-  const Step step(window, folder, item);
-  OnNavItemClick(window, folder, item);
+Outcome Click(HeadlessWindow& window, int folder, int item) {
+  const Step step(window, ItemText(folder, item));
+  return OnNavItemClick(window, folder, item);
 }
 
 int Run(const Options& options) {
@@ -72,37 +86,38 @@ int Run(const Options& options) {
   const WindowDocument& document = window.Document();
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
-    ReadOutcome outcome;
+    Outcome outcome;
     {
-      const Step step(window, kComputationFolder, ReadingItem(input.kind));
+      const Step step(window, input.kind ? ItemText(kComputationFolder, ReadingItem(*input.kind))
+                                         : std::string_view(input.path));
       outcome = ReadObservationFile(window, input.kind, input.path);
     }
-    switch (outcome) {
-      case ReadOutcome::kRead:
-        break;
-      case ReadOutcome::kCannotOpen:
+    switch (outcome.ending) {
+      case Ending::kCannotRead:
+      case Ending::kOutOfMemory:
         return kExitFile;
-      case ReadOutcome::kNotReady:
+      case Ending::kNotReady:
         std::cerr << "varo-cli: " << input.path
                   << " was not read: a window reads one planar and one levelling file, and third-party data "
                      "only while one of its tracks is still empty\n";
         return kExitUsage;
-      case ReadOutcome::kRefused:
+      case Ending::kRefused:
         std::cerr << "varo-cli: " << input.path << ": the file was refused and nothing of it was read\n";
-        status.Note(kExitRefused);
         break;
-      case ReadOutcome::kNoObservations:
+      case Ending::kNoObservations:
         std::cerr << "varo-cli: " << input.path << ": the file holds no observations\n";
-        status.Note(kExitNoObservations);
+        break;
+      default:
         break;
     }
+    status.Note(outcome);
   }
 
   if (options.until != LastStep::kRead) {
-    Click(window, kComputationFolder, kApproxCoordinates);
-    if (options.until == LastStep::kAdjust) Click(window, kComputationFolder, kAdjustPlanar);
-    Click(window, kComputationFolder, kApproxHeights);
-    if (options.until == LastStep::kAdjust) Click(window, kComputationFolder, kAdjustLevelling);
+    status.Note(Click(window, kComputationFolder, kApproxCoordinates));
+    if (options.until == LastStep::kAdjust) status.Note(Click(window, kComputationFolder, kAdjustPlanar));
+    status.Note(Click(window, kComputationFolder, kApproxHeights));
+    if (options.until == LastStep::kAdjust) status.Note(Click(window, kComputationFolder, kAdjustLevelling));
   }
 
   struct Export {
@@ -121,15 +136,12 @@ int Run(const Options& options) {
       std::cerr << "varo-cli: " << e.path << " was not written: no data were read\n";
       continue;
     }
-    const Step step(window, kOutputFolder, e.item);
-    WriteOutput(window, e.item, e.path);
+    const Step step(window, ItemText(kOutputFolder, e.item));
+    status.Note(WriteOutput(window, e.item, e.path));
   }
 
   PrintResults(std::cout, window);
-  const CNetwork& network = document.network;
-  if (AdjustmentFailed(network.planarSummary) || AdjustmentFailed(network.levellingSummary))
-    status.Note(kExitNotAdjusted);
-  return status.Code(window.FileErrorSeen());
+  return status.Code();
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 #include <new>
 #include <string_view>
 
 #include "export/result_tables.h"
 #include "shell/artwork.h"
-#include "shell/gui_thread.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/results_view.h"
@@ -113,31 +113,42 @@ void AdjustmentWindow::BuildNavigationBar() {
   connect(navBar_, &NavigationBar::ItemClicked, this, &AdjustmentWindow::Click);
 }
 
-void AdjustmentWindow::RunStep(int folder, int item, const std::function<void()>& work) {
-  const QString text = Q(ItemText(folder, item));
-  bool outOfMemory = false;
-  runner_.Run(text, [&work, &outOfMemory] {
-    try {
-      work();
-    } catch (const std::bad_alloc&) {
-      outOfMemory = true;
-    }
-  });
-  if (outOfMemory) interaction_.ShowError(this, "内存不足：" + text);
+// The work runs on a copy of the network, so that the window holds what it
+// held until the step has come to its end, and keeps it when the user stops
+// the step or the work throws.
+void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, const StepThen& then) {
+  const QString text = Q(what);
+  std::shared_ptr<CNetwork> copy;
+  try {
+    copy = std::make_shared<CNetwork>(document_.network.Clone());
+  } catch (const std::bad_alloc&) {
+    interaction_.ShowError(window(), "内存不足：" + text);
+    then(Outcome::Failure(Ending::kOutOfMemory));
+    return;
+  }
+  stepRunning_ = true;
+  const bool started = runner_.Start(
+      text, window(), [copy, work](MessageSink& messages) { return work(*copy, messages); },
+      [this, copy, then](const Outcome& outcome) {
+        stepRunning_ = false;
+        if (!Interrupted(outcome)) document_.network = std::move(*copy);
+        then(outcome);
+      });
+  if (started) return;
+  // Another window's step runs: this one does not run now.
+  stepRunning_ = false;
+  then(Outcome::Failure(Ending::kNotReady));
 }
 
 void AdjustmentWindow::Click(int folder, int item) {
   if (ItemText(folder, item).empty()) return;
-  RunStep(folder, item, [this, folder, item] { OnNavItemClick(*this, folder, item); });
+  static_cast<void>(OnNavItemClick(*this, folder, item));  // its end shows in the window
 }
 
-bool AdjustmentWindow::ReadFile(ObservationKind kind, const QString& path) {
+void AdjustmentWindow::ReadFile(std::optional<ObservationKind> kind, const QString& path, const ReadDone& done) {
   // The reading items change the icons of the selected folder.
   navBar_->SelectFolder(kComputationFolder);
-  ReadOutcome outcome = ReadOutcome::kNotReady;
-  RunStep(kComputationFolder, ReadingItem(kind),
-          [&] { outcome = ReadObservationFile(*this, kind, path.toStdString()); });
-  return outcome == ReadOutcome::kRead || outcome == ReadOutcome::kNoObservations;
+  static_cast<void>(ReadObservationFile(*this, kind, path.toStdString(), done));  // done tells how it went
 }
 
 void AdjustmentWindow::CloseWithoutPrompt() {
@@ -149,8 +160,20 @@ void AdjustmentWindow::CloseWithoutPrompt() {
 }
 
 void AdjustmentWindow::closeEvent(QCloseEvent* event) {
-  if (runner_.Busy()) {
-    event->ignore();
+  if (stepRunning_) {
+    // A close cancels the window's running step rather than waiting for it:
+    // nothing a step computes outlives its window, so waiting would only keep
+    // the user waiting for results he has chosen to drop. He is asked first,
+    // since the step's work is lost (on exit the main window has asked).
+    if (!closeWithoutPrompt_ &&
+        !interaction_.Confirm(this, "“" + runner_.Running() + "”尚未完成。关闭窗口将取消它，是否关闭?",
+                              QMessageBox::Warning)) {
+      event->ignore();
+      return;
+    }
+    // The step may have ended, and the next one begun, while he was asked.
+    if (stepRunning_) runner_.Cancel();
+    event->accept();
     return;
   }
   if (!closeWithoutPrompt_ && HoldsData() && !interaction_.Confirm(this, "是否关闭当前工程", QMessageBox::Warning)) {
@@ -161,65 +184,43 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
-  OnGuiThread(this, [&] {
-    navBar_->SetItemImage(item, NavigationImageOf(navBar_->SelectedFolder(), item, look));
-  });
+  navBar_->SetItemImage(item, NavigationImageOf(navBar_->SelectedFolder(), item, look));
 }
 
-void AdjustmentWindow::RedrawNavBar() {
-  OnGuiThread(this, [&] { navBar_->RedrawNavBar(); });
-}
+void AdjustmentWindow::RedrawNavBar() { navBar_->RedrawNavBar(); }
 
 void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
-  OnGuiThread(this, [&] { results_->CreateTable(table, Headers(headers)); });
+  results_->CreateTable(table, Headers(headers));
 }
 
 void AdjustmentWindow::FillTable(ResultTable table) {
-  OnGuiThread(this, [&] { results_->FillTable(table, BuildTableRows(table, document_.network)); });
+  results_->FillTable(table, BuildTableRows(table, document_.network));
 }
 
-void AdjustmentWindow::ShowTables() {
-  OnGuiThread(this, [&] { results_->SetTablesShown(true); });
-}
+void AdjustmentWindow::ShowTables() { results_->SetTablesShown(true); }
 
-void AdjustmentWindow::ShowPlot() {
-  OnGuiThread(this, [&] { results_->SetTablesShown(false); });
-}
+void AdjustmentWindow::ShowPlot() { results_->SetTablesShown(false); }
 
-void AdjustmentWindow::ShowFileError(const std::string& message) {
-  OnGuiThread(this, [&] {
-    StepRunner::Pause pause(&runner_);
-    interaction_.ShowError(this, Q(message));
-  });
-}
+// Over the main window, so that the box stays when this window closes
+// because its file could not be read.
+void AdjustmentWindow::ShowFileError(const std::string& message) { interaction_.ShowError(window(), Q(message)); }
 
 std::optional<std::string> AdjustmentWindow::AskOpenFile() {
-  return OnGuiThread(this, [&]() -> std::optional<std::string> {
-    StepRunner::Pause pause(&runner_);
-    const auto path = interaction_.AskOpenFile(this);
-    if (!path) return std::nullopt;
-    return path->toStdString();
-  });
+  const auto path = interaction_.AskOpenFile(this);
+  if (!path) return std::nullopt;
+  return path->toStdString();
 }
 
 std::optional<std::string> AdjustmentWindow::AskSaveFile(const SaveDialogRequest& request) {
-  return OnGuiThread(this, [&]() -> std::optional<std::string> {
-    StepRunner::Pause pause(&runner_);
-    const auto path = interaction_.AskSaveFile(this, request);
-    if (!path) return std::nullopt;
-    return path->toStdString();
-  });
+  const auto path = interaction_.AskSaveFile(this, request);
+  if (!path) return std::nullopt;
+  return path->toStdString();
 }
 
 void AdjustmentWindow::WindowMessages::Show(const std::string& text) {
-  OnGuiThread(&window_, [&] {
-    StepRunner::Pause pause(&window_.runner_);
-    window_.interaction_.ShowMessage(&window_, Q(text));
-  });
+  window_.interaction_.ShowMessage(window_.window(), Q(text));
 }
 
-void AdjustmentWindow::WindowLauncher::Open(const std::string& path) {
-  OnGuiThread(&window_, [&] { window_.interaction_.OpenWithDesktop(Q(path)); });
-}
+void AdjustmentWindow::WindowLauncher::Open(const std::string& path) { window_.interaction_.OpenWithDesktop(Q(path)); }
 
 }  // namespace varo::shell

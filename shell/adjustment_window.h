@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/dispatcher.h"
 #include "app/launcher.h"
@@ -34,8 +35,11 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   // Runs one navigation item through the dispatcher, as a click does.
   void Click(int folder, int item);
   // Reads a file the way the navigation bar's reading item does, without
-  // the open dialog. True when the window took the file in.
-  bool ReadFile(ObservationKind kind, const QString& path);
+  // the open dialog, as the kind given or the one its content shows; done
+  // gets how it went once it has.
+  void ReadFile(std::optional<ObservationKind> kind, const QString& path, const ReadDone& done = {});
+  // Whether a step of this window is running.
+  bool StepRunning() const { return stepRunning_; }
   // Closes without the question, as when the program exits.
   void CloseWithoutPrompt();
   bool HoldsData() const { return document_.HoldsData(); }
@@ -59,6 +63,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowFileError(const std::string& message) override;
   std::optional<std::string> AskOpenFile() override;
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override;
+  void RunStep(std::string_view what, const StepWork& work, const StepThen& then) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,9 +88,6 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
 
   void BuildToolBar();
   void BuildNavigationBar();
-  // Runs work of the dispatcher off the GUI thread, named in the progress
-  // dialog by the item it does.
-  void RunStep(int folder, int item, const std::function<void()>& work);
 
   Interaction& interaction_;
   StepRunner& runner_;
@@ -93,6 +95,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   WindowMessages messages_{*this};
   WindowLauncher launcher_{*this};
   bool closeWithoutPrompt_ = false;
+  bool stepRunning_ = false;
 
   QToolBar* tools_;
   QSplitter* splitter_;

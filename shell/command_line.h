@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "shell/file_kind.h"
+#include "app/file_kind.h"
 
 namespace varo::shell {
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <string_view>
+#include <utility>
 
 namespace varo::shell {
 
@@ -22,16 +23,25 @@ QString SuffixFor(const FileFilter& filter, const SaveDialogRequest& request) {
   return QString::fromStdString(filter.pattern.substr(2));
 }
 
-void DesktopInteraction::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, kMessageCaption, text, QMessageBox::Ok, parent);
-  box.button(QMessageBox::Ok)->setText("确定");
-  box.exec();
+namespace {
+
+// A modal box that lives until it is closed; the caller's code goes on at once.
+void OpenBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, std::function<void()> closed) {
+  auto* box = new QMessageBox(icon, kMessageCaption, text, QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->button(QMessageBox::Ok)->setText("确定");
+  if (closed) QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] { closed(); });
+  box->open();
 }
 
-void DesktopInteraction::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, kMessageCaption, text, QMessageBox::Ok, parent);
-  box.button(QMessageBox::Ok)->setText("确定");
-  box.exec();
+}  // namespace
+
+void DesktopInteraction::ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed) {
+  OpenBox(QMessageBox::Warning, parent, text, std::move(closed));
+}
+
+void DesktopInteraction::ShowError(QWidget* parent, const QString& text, std::function<void()> closed) {
+  OpenBox(QMessageBox::Critical, parent, text, std::move(closed));
 }
 
 bool DesktopInteraction::Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) {

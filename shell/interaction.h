@@ -5,6 +5,7 @@
 // the GUI tests answer from a script instead.
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "app/workflow_window.h"
@@ -17,10 +18,13 @@ class Interaction {
  public:
   virtual ~Interaction() = default;
 
-  // One of the system's fixed messages, modal, with an OK button.
-  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
-  // A file that could not be read or written, or the work could not be done.
-  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // One of the system's fixed messages, modal, with an OK button. It returns
+  // at once, without an event loop of its own; closed runs once the user has
+  // closed the box.
+  virtual void ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed = {}) = 0;
+  // A file that could not be read or written, or the work could not be done;
+  // shown as ShowMessage shows its text.
+  virtual void ShowError(QWidget* parent, const QString& text, std::function<void()> closed = {}) = 0;
   // OK and Cancel; true for OK.
   virtual bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) = 0;
 
@@ -33,8 +37,8 @@ class Interaction {
 
 class DesktopInteraction : public Interaction {
  public:
-  void ShowMessage(QWidget* parent, const QString& text) override;
-  void ShowError(QWidget* parent, const QString& text) override;
+  void ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
+  void ShowError(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
   bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) override;
   std::optional<QString> AskOpenFile(QWidget* parent) override;
   std::optional<QString> AskSaveFile(QWidget* parent, const SaveDialogRequest& request) override;

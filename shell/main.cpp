@@ -3,8 +3,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <cstdlib>
 
-#include "core/text_codec.h"
+#include "export/export_temporaries.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
 #include "shell/command_line.h"
@@ -12,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/splash.h"
+#include "shell/step_runner.h"
 
 int main(int argc, char** argv) {
   using namespace varo::shell;
@@ -62,5 +64,14 @@ int main(int argc, char** argv) {
     for (const QString& path : files->separate) window.OpenObservationFile(path);
     if (!files->oneWindow.isEmpty()) window.OpenIntoOneWindow(files->oneWindow);
   }
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // A step cancelled on the way out may still be computing on its worker, on
+  // a copy nobody will see: the program ends without waiting for it, and
+  // takes the temporary file of an export it was writing with it.
+  if (StepRunner::RunningWorkers() > 0) {
+    varo::RemoveExportTemporaries();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include "core/outcome.h"
-#include "core/text_codec.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
 #include "shell/interaction.h"
@@ -46,7 +46,10 @@ QAction* AddAction(QMenu* menu, const QString& text, const QList<QKeySequence>& 
 }  // namespace
 
 MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
-    : QMainWindow(parent), interaction_(interaction), area_(new QMdiArea(this)), runner_(new StepRunner(this, this)) {
+    : QMainWindow(parent),
+      interaction_(interaction),
+      area_(new QMdiArea(this)),
+      runner_(new StepRunner(this, interaction, this)) {
   setWindowTitle("varo");
   setWindowIcon(ApplicationIcon());
   area_->setBackground(QBrush(BackgroundTile()));
@@ -61,6 +64,7 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
   connect(runner_, &StepRunner::StepStarted, this,
           [this](const QString& what) { statusBar()->showMessage(what + "……"); });
   connect(runner_, &StepRunner::StepFinished, statusBar(), &QStatusBar::clearMessage);
+  connect(runner_, &StepRunner::StepFinished, this, &MainWindow::RunWaiting);
   connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForWindows(); });
   BuildTray();
   UpdateRecentMenu();
@@ -206,31 +210,50 @@ AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   return window;
 }
 
-AdjustmentWindow* MainWindow::OpenObservationFile(const QString& path, std::optional<FileKind> kind) {
-  std::string text, reason;
-  if (!ReadTextFile(path.toStdString(), text, reason)) {
-    interaction_.ShowError(this, QString::fromStdString(Outcome::CannotRead(path.toStdString(), reason).message));
-    recent_.Remove(path);
-    UpdateRecentMenu();
-    return nullptr;
-  }
-  const FileKind told = kind ? *kind : TellFileKind(text);
-  AdjustmentWindow* window = NewAdjustmentWindow();
-  if (window->ReadFile(told, path)) {
-    recent_.Add(QFileInfo(path).absoluteFilePath(), told);
-    UpdateRecentMenu();
-  }
-  return window;
+void MainWindow::WhenIdle(std::function<void()> task) {
+  waiting_.append(std::move(task));
+  RunWaiting();
 }
 
-AdjustmentWindow* MainWindow::OpenIntoOneWindow(const QList<NamedFile>& files) {
-  AdjustmentWindow* window = NewAdjustmentWindow();
-  for (const NamedFile& file : files) {
-    if (!window->ReadFile(file.kind, file.path)) break;
-    recent_.Add(QFileInfo(file.path).absoluteFilePath(), file.kind);
-  }
-  UpdateRecentMenu();
-  return window;
+void MainWindow::RunWaiting() {
+  while (!runner_->Busy() && !waiting_.isEmpty()) waiting_.takeFirst()();
+}
+
+bool MainWindow::Idle() const { return !runner_->Busy() && waiting_.isEmpty(); }
+
+// The file is read once, by the window's reading step: a file that cannot be
+// read closes the window again, and leaves the recent list.
+void MainWindow::OpenObservationFile(const QString& path, std::optional<FileKind> kind) {
+  WhenIdle([this, path, kind] {
+    AdjustmentWindow* window = NewAdjustmentWindow();
+    const QPointer<AdjustmentWindow> opened(window);
+    window->ReadFile(kind, path, [this, opened, path](const Outcome& outcome, std::optional<FileKind> told) {
+      if (outcome.ending == Ending::kCannotRead) {
+        if (opened) opened->CloseWithoutPrompt();
+        recent_.Remove(path);
+      } else if (told && (outcome.Done() || outcome.ending == Ending::kNoObservations)) {
+        recent_.Add(QFileInfo(path).absoluteFilePath(), *told);
+      }
+      UpdateRecentMenu();
+    });
+  });
+}
+
+void MainWindow::OpenIntoOneWindow(const QList<NamedFile>& files) {
+  WhenIdle([this, files] { ReadInto(NewAdjustmentWindow(), files); });
+}
+
+void MainWindow::ReadInto(AdjustmentWindow* window, QList<NamedFile> files) {
+  if (files.isEmpty()) return;
+  const NamedFile file = files.takeFirst();
+  const QPointer<AdjustmentWindow> reading(window);
+  window->ReadFile(file.kind, file.path,
+                   [this, reading, file, files](const Outcome& outcome, std::optional<FileKind>) {
+                     if (!outcome.Done() && outcome.ending != Ending::kNoObservations) return;
+                     recent_.Add(QFileInfo(file.path).absoluteFilePath(), file.kind);
+                     UpdateRecentMenu();
+                     if (reading) ReadInto(reading, files);
+                   });
 }
 
 QList<AdjustmentWindow*> MainWindow::AdjustmentWindows() const {
@@ -301,10 +324,17 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (runner_->Busy() || !interaction_.Confirm(this, "真的要退出么?", QMessageBox::Question)) {
+  // Quitting cancels the running step rather than waiting for it: nothing a
+  // step computes outlives the program, so waiting would only keep the user
+  // waiting for results he has chosen to drop. The question says so.
+  const QString question =
+      runner_->Busy() ? "“" + runner_->Running() + "”尚未完成。退出将取消它，真的要退出么?" : QString("真的要退出么?");
+  if (!interaction_.Confirm(this, question, QMessageBox::Question)) {
     event->ignore();
     return;
   }
+  waiting_.clear();
+  runner_->Cancel();
   // Exiting asks once: the windows close without their own question.
   for (AdjustmentWindow* window : AdjustmentWindows()) window->CloseWithoutPrompt();
   area_->closeAllSubWindows();

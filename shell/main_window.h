@@ -5,10 +5,11 @@
 // question.
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 
 #include "shell/command_line.h"
-#include "shell/file_kind.h"
+#include "app/file_kind.h"
 #include "shell/recent_files.h"
 
 class QMdiArea;
@@ -32,11 +33,15 @@ class MainWindow : public QMainWindow {
   // A new, empty adjustment window with its own network.
   AdjustmentWindow* NewAdjustmentWindow();
   // Opens an observation file in a new window and reads it as its kind:
-  // the kind given, or the one its content shows. Null when the file cannot
-  // be read (the user has been told why); nothing then changes.
-  AdjustmentWindow* OpenObservationFile(const QString& path, std::optional<FileKind> kind = std::nullopt);
-  // Reads the files in their order into one new window.
-  AdjustmentWindow* OpenIntoOneWindow(const QList<NamedFile>& files);
+  // the kind given, or the one its content shows. A file that cannot be read
+  // keeps no window (the user has been told why). Opens wait for the running
+  // step, and one another, in the order asked.
+  void OpenObservationFile(const QString& path, std::optional<FileKind> kind = std::nullopt);
+  // Reads the files in their order into one new window, up to the first
+  // that the window does not take.
+  void OpenIntoOneWindow(const QList<NamedFile>& files);
+  // No step runs and no open waits.
+  bool Idle() const;
 
   QList<AdjustmentWindow*> AdjustmentWindows() const;
   AdjustmentWindow* ActiveAdjustmentWindow() const;
@@ -61,6 +66,10 @@ class MainWindow : public QMainWindow {
   void RestoreFromTray();
   void SwitchPane();
   void OnTable(void (*action)(QTableView&));
+  // Runs task now, or once no step runs, after those asked before it.
+  void WhenIdle(std::function<void()> task);
+  void RunWaiting();
+  void ReadInto(AdjustmentWindow* window, QList<NamedFile> files);
 
   Interaction& interaction_;
   QMdiArea* area_;
@@ -72,6 +81,7 @@ class MainWindow : public QMainWindow {
   QList<QAction*> windowOnly_;  // shown only while an adjustment window is open
   QSystemTrayIcon* tray_ = nullptr;
   int windowsMade_ = 0;
+  QList<std::function<void()>> waiting_;
 };
 
 }  // namespace varo::shell

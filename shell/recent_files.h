@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/file_kind.h"
+#include "app/file_kind.h"
 
 namespace varo::shell {
 

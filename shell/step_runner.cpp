@@ -2,11 +2,19 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QProgressDialog>
-#include <QThread>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "shell/interaction.h"
 
 namespace varo::shell {
 
@@ -14,6 +22,8 @@ namespace {
 
 // A step shorter than this shows no progress dialog at all.
 constexpr int kProgressDelayMs = 400;
+
+std::atomic<int> runningWorkers{0};
 
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
@@ -28,7 +38,6 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::Drop:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Close:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
       return true;
@@ -37,86 +46,252 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
+QString OutOfMemoryText(const QString& what) { return "内存不足：" + what; }
+QString FailureText(const QString& what, const char* why) { return what + "未能完成：" + QString::fromUtf8(why); }
+
 }  // namespace
 
-StepRunner::StepRunner(QWidget* guarded, QObject* parent)
-    : QObject(parent), guarded_(guarded), delay_(new QTimer(this)) {
+// What the worker of one step shares with the GUI thread: where its messages
+// go, for as long as the step is wanted.
+struct StepRunner::Channel {
+  std::mutex mutex;
+  StepRunner* runner = nullptr;  // null once the step was stopped or the runner is gone
+  quint64 step = 0;
+};
+
+// How the worker ended: the work's outcome, or what it threw.
+struct StepRunner::WorkEnd {
+  Outcome outcome;
+  QString thrown;  // the message for the user when the work threw
+};
+
+namespace {
+
+// The worker's message sink: each message goes to the GUI thread, queued.
+class QueuedSink : public MessageSink {
+ public:
+  using Post = std::function<void(const std::string&)>;
+  explicit QueuedSink(Post post) : post_(std::move(post)) {}
+  void Show(const std::string& text) override { post_(text); }
+
+ private:
+  Post post_;
+};
+
+// Counts a worker from the moment it is asked for until its work has ended.
+class WorkerCount {
+ public:
+  WorkerCount() { ++runningWorkers; }
+  ~WorkerCount() { --runningWorkers; }
+  WorkerCount(const WorkerCount&) = delete;
+  WorkerCount& operator=(const WorkerCount&) = delete;
+};
+
+}  // namespace
+
+StepRunner::StepRunner(QWidget* guarded, Interaction& interaction, QObject* parent)
+    : QObject(parent), guarded_(guarded), interaction_(interaction), delay_(new QTimer(this)) {
   delay_->setSingleShot(true);
   delay_->setInterval(kProgressDelayMs);
-  connect(delay_, &QTimer::timeout, this, &StepRunner::ShowProgress);
+  connect(delay_, &QTimer::timeout, this, [this] {
+    progressDue_ = true;
+    UpdateProgress();
+  });
 }
 
-StepRunner::~StepRunner() { delete progress_; }
+StepRunner::~StepRunner() {
+  if (channel_) {
+    const std::lock_guard lock(channel_->mutex);
+    channel_->runner = nullptr;
+  }
+  if (busy_) qApp->removeEventFilter(this);
+  delete progress_;
+}
 
-bool StepRunner::Run(const QString& what, const std::function<void()>& step) {
+int StepRunner::RunningWorkers() { return runningWorkers.load(); }
+
+void StepRunner::SetProgressDelay(int milliseconds) { delay_->setInterval(milliseconds); }
+
+bool StepRunner::ProgressVisible() const { return progress_ && progress_->isVisible(); }
+
+bool StepRunner::ProgressScheduled() const { return delay_->isActive(); }
+
+bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, Then then) {
   if (busy_) return false;
   busy_ = true;
   what_ = what;
+  messageParent_ = messageParent;
+  then_ = std::move(then);
+  ++step_;
+  progressDue_ = false;
+  workEnded_ = false;
+  boxOpen_ = false;
+  messages_.clear();
+  outcome_ = Outcome::Success();
+  channel_ = std::make_shared<Channel>();
+  channel_->runner = this;
+  channel_->step = step_;
   emit StepStarted(what);
   qApp->installEventFilter(this);
   delay_->start();
 
-  QEventLoop loop;
-  QThread* worker = QThread::create(step);
-  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-  worker->start();
-  // The loop keeps every window painting and carries out what the step asks
-  // of the GUI thread.
-  loop.exec();
-  worker->wait();
-  delete worker;
-
-  delay_->stop();
-  if (progress_) progress_->hide();
-  qApp->removeEventFilter(this);
-  busy_ = false;
-  emit StepFinished();
+  const std::shared_ptr<Channel> channel = channel_;
+  const quint64 step = step_;
+  try {
+    auto counted = std::make_shared<WorkerCount>();
+    auto* watcher = new QFutureWatcher<WorkEnd>(this);
+    watcher_ = watcher;
+    connect(watcher, &QFutureWatcher<WorkEnd>::finished, this, [this, watcher, step] {
+      const WorkEnd end = watcher->result();
+      watcher->deleteLater();
+      if (watcher_ == watcher) watcher_ = nullptr;
+      OnWorkerFinished(step, end);
+    });
+    watcher->setFuture(QtConcurrent::run([channel, counted, work = std::move(work), what]() -> WorkEnd {
+      QueuedSink sink([&channel](const std::string& text) {
+        const std::lock_guard lock(channel->mutex);
+        if (!channel->runner) return;  // the step is no longer wanted
+        StepRunner* runner = channel->runner;
+        QMetaObject::invokeMethod(
+            runner,
+            [runner, number = channel->step, message = QString::fromStdString(text)] {
+              runner->Enqueue(number, message, false);
+            },
+            Qt::QueuedConnection);
+      });
+      try {
+        return {work(sink), {}};
+      } catch (const std::bad_alloc&) {
+        return {Outcome::Failure(Ending::kOutOfMemory), OutOfMemoryText(what)};
+      } catch (const std::exception& e) {
+        return {Outcome::Failure(Ending::kFailed, {}, e.what()), FailureText(what, e.what())};
+      } catch (...) {
+        return {Outcome::Failure(Ending::kFailed), FailureText(what, "?")};
+      }
+    }));
+  } catch (const std::bad_alloc&) {
+    OnWorkerFinished(step, {Outcome::Failure(Ending::kOutOfMemory), OutOfMemoryText(what)});
+  } catch (const std::exception& e) {  // no thread to be had, for one
+    OnWorkerFinished(step, {Outcome::Failure(Ending::kFailed, {}, e.what()), FailureText(what, e.what())});
+  }
   return true;
 }
 
-void StepRunner::ShowProgress() {
-  if (!busy_ || paused_ > 0) return;
+void StepRunner::OnWorkerFinished(quint64 step, const WorkEnd& end) {
+  if (!busy_ || step != step_) return;  // a cancelled step's worker: dropped
+  {
+    const std::lock_guard lock(channel_->mutex);
+    channel_->runner = nullptr;  // every message it gave is queued already
+  }
+  outcome_ = end.outcome;
+  workEnded_ = true;
+  // Messages the worker gave are queued ahead of this; they are taken first.
+  QMetaObject::invokeMethod(
+      this,
+      [this, step, thrown = end.thrown] {
+        if (!busy_ || step != step_) return;
+        if (!thrown.isEmpty()) Enqueue(step, thrown, true);
+        FinishWhenRead();
+      },
+      Qt::QueuedConnection);
+}
+
+void StepRunner::Enqueue(quint64 step, const QString& text, bool error) {
+  if (!busy_ || step != step_) return;
+  messages_.append({text, error});
+  ShowNextMessage();
+}
+
+// One box at a time, in order; the progress dialog steps aside meanwhile, so
+// that it never covers a message.
+void StepRunner::ShowNextMessage() {
+  if (boxOpen_ || messages_.isEmpty()) return;
+  const Message message = messages_.takeFirst();
+  boxOpen_ = true;
+  UpdateProgress();
+  QPointer<StepRunner> self(this);
+  const quint64 step = step_;
+  auto closed = [self, step] {
+    if (!self || !self->busy_ || step != self->step_) return;
+    self->boxOpen_ = false;
+    self->UpdateProgress();
+    self->ShowNextMessage();
+    self->FinishWhenRead();
+  };
+  QWidget* parent = messageParent_ ? messageParent_.data() : guarded_.data();
+  if (message.error) interaction_.ShowError(parent, message.text, closed);
+  else interaction_.ShowMessage(parent, message.text, closed);
+}
+
+void StepRunner::FinishWhenRead() {
+  if (busy_ && workEnded_ && !boxOpen_ && messages_.isEmpty()) Finish(outcome_);
+}
+
+void StepRunner::Cancel() {
+  if (!busy_) return;
+  {
+    const std::lock_guard lock(channel_->mutex);
+    channel_->runner = nullptr;
+  }
+  if (watcher_) {
+    watcher_->disconnect(this);
+    watcher_->deleteLater();
+    watcher_ = nullptr;
+  }
+  Finish(Outcome::Failure(Ending::kCancelled));
+}
+
+void StepRunner::Finish(const Outcome& outcome) {
+  Then then = std::move(then_);
+  then_ = nullptr;
+  busy_ = false;
+  ++step_;  // nothing of this step is taken from now on
+  channel_.reset();
+  messages_.clear();
+  delay_->stop();
+  progressDue_ = false;
+  UpdateProgress();
+  qApp->removeEventFilter(this);
+  if (then) then(outcome);
+  // The end may have started the next step at once.
+  if (!busy_) emit StepFinished();
+}
+
+void StepRunner::UpdateProgress() {
+  const bool show = busy_ && progressDue_ && !boxOpen_;
+  if (!show) {
+    if (progress_) progress_->hide();
+    return;
+  }
   if (!progress_) {
     progress_ = new QProgressDialog(guarded_);
     progress_->setWindowTitle("varo");
-    progress_->setCancelButton(nullptr);
+    progress_->setCancelButtonText("取消");
     progress_->setRange(0, 0);  // a step reports no fraction: the bar only shows it is alive
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
     progress_->setWindowModality(Qt::NonModal);
+    // The dialog would show itself on a timer of its own; it shows when this
+    // runner says so, and no other time.
+    progress_->reset();
+    connect(progress_, &QProgressDialog::canceled, this, &StepRunner::Cancel);
   }
   progress_->setLabelText(what_ + "……");
   progress_->show();
   progress_->raise();
 }
 
-StepRunner::Pause::Pause(StepRunner* runner) : runner_(runner) {
-  if (!runner_) return;
-  if (runner_->paused_++ == 0) {
-    runner_->delay_->stop();
-    if (runner_->progress_) runner_->progress_->hide();
-  }
-}
-
-StepRunner::Pause::~Pause() {
-  if (!runner_) return;
-  if (--runner_->paused_ == 0 && runner_->busy_) runner_->delay_->start();
-}
-
-// Input to the guarded window is dropped while a step runs; the step's own
-// dialogs and message boxes are windows of their own and get theirs.
+// Input to the guarded window is dropped while a step runs; the progress
+// dialog and the message boxes are windows of their own and get theirs. A
+// request to close the guarded window gets through: the window asks what to
+// do with the running step.
 bool StepRunner::eventFilter(QObject* watched, QEvent* event) {
   if (!busy_ || !IsUserInput(event->type())) return false;
   const auto* widget = qobject_cast<QWidget*>(watched);
   // A shortcut of a menu or toolbar action goes to the action itself.
   if (!widget) return event->type() == QEvent::Shortcut;
-  if (!guarded_) return false;
-  if (widget->window() == guarded_ || widget == progress_ || (progress_ && progress_->isAncestorOf(widget))) {
-    if (event->type() == QEvent::Close) event->ignore();
-    return true;
-  }
-  return false;
+  return guarded_ && widget->window() == guarded_;
 }
 
 }  // namespace varo::shell

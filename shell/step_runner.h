@@ -1,13 +1,21 @@
 #pragma once
-// Runs one workflow step off the GUI thread, so that every window keeps
-// painting while a large network is read, adjusted or reported. While the
-// step runs, the user's input to the main window is held back; after a
-// moment a progress dialog says what is being done. The step's own dialogs
-// and messages come to the GUI thread (see gui_thread.h) and stay modal.
+// Runs the computing part of one workflow step on a worker, so that every
+// window keeps painting while a large network is read, adjusted or reported.
+// While the step runs, the user's input to the guarded window is held back;
+// after a moment a progress dialog says what is being done and offers to
+// cancel it. The step's messages come to the GUI thread in the order the
+// step gave them and are shown there, one modal box after the other, without
+// an event loop of their own; the step's end runs on the GUI thread once the
+// worker has finished and every message has been read.
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
+
+#include "core/message_sink.h"
+#include "core/outcome.h"
 
 class QProgressDialog;
 class QTimer;
@@ -15,51 +23,83 @@ class QWidget;
 
 namespace varo::shell {
 
+class Interaction;
+
 class StepRunner : public QObject {
   Q_OBJECT
 
  public:
+  // The computing part, on the worker: it must touch nothing of a window.
+  using Work = std::function<Outcome(MessageSink& messages)>;
+  // The step's end, on the GUI thread, with the work's outcome: kCancelled
+  // when the user stopped it, kOutOfMemory or kFailed when the work threw
+  // (the user has been told).
+  using Then = std::function<void(const Outcome& outcome)>;
+
   // guarded: the top-level window whose input is held back while a step runs.
-  explicit StepRunner(QWidget* guarded, QObject* parent = nullptr);
+  StepRunner(QWidget* guarded, Interaction& interaction, QObject* parent = nullptr);
+  // A step still running is left to end on its own; its end never comes.
   ~StepRunner() override;
 
-  // Returns when the step has finished. The step must not throw; a step
-  // that runs while another runs is refused (false).
-  bool Run(const QString& what, const std::function<void()>& step);
+  // Starts work on a worker and returns at once; false, and nothing runs,
+  // while another step runs. The step's messages are shown over
+  // messageParent.
+  bool Start(const QString& what, QWidget* messageParent, Work work, Then then);
   bool Busy() const { return busy_; }
+  // What the running step does.
+  QString Running() const { return what_; }
+  // Stops the running step: its end comes at once, with kCancelled, and
+  // whatever its worker still does is dropped when it ends.
+  void Cancel();
+
+  // How long a step runs before the progress dialog shows.
+  void SetProgressDelay(int milliseconds);
+  bool ProgressVisible() const;
+  // Whether the progress dialog is still to show for the running step.
+  bool ProgressScheduled() const;
+
+  // Workers of the program still running, those of cancelled steps included.
+  static int RunningWorkers();
 
  signals:
   // Around each step, for the status bar.
   void StepStarted(const QString& what);
   void StepFinished();
 
- public:
-
-  // Hides the progress dialog while the step asks or tells the user
-  // something, so that the dialog never covers a question.
-  class Pause {
-   public:
-    explicit Pause(StepRunner* runner);
-    ~Pause();
-    Pause(const Pause&) = delete;
-    Pause& operator=(const Pause&) = delete;
-
-   private:
-    StepRunner* runner_;
-  };
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowProgress();
+  struct Channel;
+  struct WorkEnd;
+
+  void OnWorkerFinished(quint64 step, const WorkEnd& end);
+  void Enqueue(quint64 step, const QString& text, bool error);
+  void ShowNextMessage();
+  void FinishWhenRead();
+  void Finish(const Outcome& outcome);
+  void UpdateProgress();
 
   QPointer<QWidget> guarded_;
+  Interaction& interaction_;
   QProgressDialog* progress_ = nullptr;
   QTimer* delay_;
   QString what_;
+  QPointer<QWidget> messageParent_;
+  Then then_;
+  std::shared_ptr<Channel> channel_;  // of the running step, shared with its worker
+  QObject* watcher_ = nullptr;        // of the running step's worker
+  quint64 step_ = 0;                  // numbers the steps, so that nothing of an older one is taken
   bool busy_ = false;
-  int paused_ = 0;
+  bool progressDue_ = false;
+  bool boxOpen_ = false;
+  bool workEnded_ = false;
+  Outcome outcome_;
+  struct Message {
+    QString text;
+    bool error;
+  };
+  QList<Message> messages_;  // still to be shown, in order
 };
 
 }  // namespace varo::shell

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,68 +22,78 @@ class RecordingLauncher : public Launcher {
   std::vector<std::string> opened;
 };
 
-std::string TableName(ResultTable table) {
-  switch (table) {
-    case ResultTable::kAdjusted:
-      return "adjusted";
-    case ResultTable::kPoint:
-      return "point";
-    case ResultTable::kDistance:
-      return "distance";
-    default:
-      return "levelling";
+// What one result table shows.
+struct Table {
+  std::vector<std::string> headers;
+  std::vector<TableRow> rows;
+
+  // The cells of the row whose first cell is name; empty when there is none.
+  std::vector<std::string> Row(const std::string& name) const {
+    for (const TableRow& row : rows)
+      if (!row.cells.empty() && row.cells[0] == name) return row.cells;
+    return {};
   }
-}
+};
 
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) text += (text.empty() ? "" : "|") + part;
-  return text;
-}
-
-// A window that records every operation the dispatcher asks of it, in order,
-// and answers its dialogs from a queue (an empty answer is a cancelled dialog).
-class RecordingWindow : public WorkflowWindow {
+// A window that keeps what its user would see: the icons of the bar as last
+// redrawn ("A" active, "-" greyed, one letter per item), the tables with
+// their rows as the window builds them when it fills them, whether the plot
+// shows, the dialogs offered, the messages in order and the files opened.
+// Its dialogs are answered from a queue (an empty answer cancels).
+class ViewWindow : public WorkflowWindow {
  public:
+  ViewWindow() {
+    for (int item = 0; item < kComputationItemCount; ++item)
+      looks_[size_t(item)] = InitialLook(ComputationItem(item));
+    shownLooks = Looks();
+  }
+
   WindowDocument& Document() override { return document; }
   MessageSink& Messages() override { return messages; }
   Launcher& FileLauncher() override { return launcher; }
-
-  void SetItemLook(int item, ItemLook look) override {
-    Log("look " + std::to_string(item) + (look == ItemLook::kActive ? " active" : " greyed"));
-  }
-  void RedrawNavBar() override { Log("redraw"); }
+  void SetItemLook(int item, ItemLook look) override { looks_.at(size_t(item)) = look; }
+  void RedrawNavBar() override { shownLooks = Looks(); }
   void CreateTable(ResultTable table, const std::vector<std::string>& headers) override {
-    Log("create " + TableName(table) + " " + Joined(headers));
+    tables[table] = Table{headers, {}};
   }
-  void FillTable(ResultTable table) override { Log("fill " + TableName(table)); }
-  void ShowTables() override { Log("tables"); }
-  void ShowPlot() override { Log("plot"); }
+  void FillTable(ResultTable table) override { tables.at(table).rows = BuildTableRows(table, document.network); }
+  void ShowTables() override { plotShown = false; }
+  void ShowPlot() override { plotShown = true; }
   void ShowFileError(const std::string& message) override {
-    Log("file error");
     messages.Show(message);
+    errors.push_back(message);
   }
   std::optional<std::string> AskOpenFile() override {
-    Log("open dialog");
+    dialogs.push_back("open");
     return Answer();
   }
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override {
     std::string filters;
-    for (const FileFilter& f : request.filters) filters += (filters.empty() ? "" : "|") + f.description + " (" + f.pattern + ")";
-    Log("save dialog " + request.defaultName + " " + request.defaultExtension + " " + filters);
+    for (const FileFilter& f : request.filters)
+      filters += (filters.empty() ? "" : "|") + f.description + " (" + f.pattern + ")";
+    dialogs.push_back("save " + request.defaultName + " " + request.defaultExtension + " " + filters);
     return Answer();
   }
 
-  std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
+  bool HasTable(ResultTable table) const { return tables.count(table) > 0; }
+  const Table& TableShown(ResultTable table) const { return tables.at(table); }
 
   WindowDocument document;
   test::RecordingSink messages;
   RecordingLauncher launcher;
   std::deque<std::string> answers;
-  std::vector<std::string> calls;
+  std::string shownLooks;
+  std::map<ResultTable, Table> tables;
+  bool plotShown = false;
+  std::vector<std::string> dialogs;
+  std::vector<std::string> errors;
 
  private:
-  void Log(const std::string& call) { calls.push_back(call); }
+  std::string Looks() const {
+    std::string text;
+    for (ItemLook look : looks_) text += look == ItemLook::kActive ? 'A' : '-';
+    return text;
+  }
   std::optional<std::string> Answer() {
     if (answers.empty()) return std::nullopt;
     std::string path = answers.front();
@@ -89,12 +101,9 @@ class RecordingWindow : public WorkflowWindow {
     if (path.empty()) return std::nullopt;
     return path;
   }
+
+  std::array<ItemLook, kComputationItemCount> looks_{};
 };
-
-using Calls = std::vector<std::string>;
-
-const std::string kCreatePlanarFirst = "create point " + Joined(kPlanarFirstPointHeaders);
-const std::string kCreateLevellingFirst = "create point " + Joined(kLevellingFirstPointHeaders);
 
 // A small planar network: two known points and one new point, with
 // redundancy, and a levelling network on the same points.
@@ -115,191 +124,226 @@ constexpr const char* kPcyBoth =
     "MO:1.5\nMS:2\nMR:2\nFormat:6\n[STATION]\nK1,11,1000,1000,10\nK2,10,1000,1500,0\n[OBSER]\n"
     "K1,K2,0.0000,500.000,1.000\nK1,P,315.0000,707.107,2.003\nK2,P,0.0000,500.001,1.000\n";
 
+// Icons of the computation folder, in item order: 平面读入 近似坐标 平面解算
+// 高程读入 近似高程 高程解算 平面展绘 读平差易数据.
+constexpr const char* kNewWindowLooks = "A--A---A";
+
 class WorkflowTest : public testing::Test {
  protected:
   std::string File(const std::string& name, const char* content) { return dir.WriteGbk(name, content); }
-  void Click(int folder, int item) { OnNavItemClick(window, folder, item); }
-  void ClickWith(int folder, int item, const std::string& answer) {
+  Outcome Click(int folder, int item) { return OnNavItemClick(window, folder, item); }
+  Outcome ClickWith(int folder, int item, const std::string& answer) {
     window.answers.push_back(answer);
-    Click(folder, item);
+    return Click(folder, item);
+  }
+  // The window shows nothing of a file: as it was when it opened.
+  void ExpectUntouched(const ViewWindow& w) {
+    EXPECT_EQ(w.shownLooks, kNewWindowLooks);
+    EXPECT_TRUE(w.tables.empty());
+    EXPECT_EQ(w.document.planar, TrackState::kEmpty);
+    EXPECT_EQ(w.document.levelling, TrackState::kEmpty);
+    EXPECT_TRUE(w.document.pcyAllowed);
+    EXPECT_TRUE(w.document.network.title.empty());
+    EXPECT_FALSE(w.document.network.HasStations());
   }
 
   test::TempDir dir;
-  RecordingWindow window;
+  ViewWindow window;
 };
 
 TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
-  ClickWith(0, kReadPlanar, File("网一.txt", kPlanarFile));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "look 7 greyed", "redraw",
-                                       kCreatePlanarFirst, "tables", "fill point"}));
-  EXPECT_EQ(window.document.planar, TrackState::kRead);
-  EXPECT_FALSE(window.document.pcyAllowed);
+  EXPECT_TRUE(ClickWith(0, kReadPlanar, File("网一.txt", kPlanarFile)).Done());
+  EXPECT_EQ(window.dialogs, std::vector<std::string>{"open"});
+  EXPECT_EQ(window.shownLooks, "-A-A----");
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kPlanarFirstPointHeaders);
+  // A new point shows no coordinates before they are approximated.
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).Row("P").at(1), "0.000");
   EXPECT_EQ(window.document.network.title, "网一");
 
-  Click(0, kApproxCoordinates);
-  EXPECT_EQ(window.TakeCalls(),
-            (Calls{"look 1 greyed", "look 2 active", "look 6 active", "redraw", "fill point", "tables"}));
-  EXPECT_EQ(window.document.planar, TrackState::kApproximated);
+  EXPECT_TRUE(Click(0, kApproxCoordinates).Done());
+  EXPECT_EQ(window.shownLooks, "--AA--A-");
+  const std::vector<std::string> approximated = window.TableShown(ResultTable::kPoint).Row("P");
+  EXPECT_NE(approximated.at(1), "0.000");
+  EXPECT_FALSE(window.HasTable(ResultTable::kAdjusted));
 
-  Click(0, kAdjustPlanar);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"look 2 greyed", "redraw", "fill point", "tables",
-                                       "create adjusted " + Joined(kAdjustedHeaders), "fill adjusted",
-                                       "create distance " + Joined(kDistanceHeaders), "fill distance"}));
-  EXPECT_EQ(window.document.planar, TrackState::kAdjusted);
-  EXPECT_TRUE(window.document.network.planarSummary.adjusted);
+  EXPECT_TRUE(Click(0, kAdjustPlanar).Done());
+  EXPECT_EQ(window.shownLooks, "---A--A-");
+  EXPECT_EQ(window.TableShown(ResultTable::kAdjusted).headers, kAdjustedHeaders);
+  EXPECT_FALSE(window.TableShown(ResultTable::kAdjusted).Row("P").empty());
+  EXPECT_EQ(window.TableShown(ResultTable::kDistance).headers, kDistanceHeaders);
+  EXPECT_FALSE(window.TableShown(ResultTable::kDistance).rows.empty());
+  EXPECT_FALSE(window.HasTable(ResultTable::kLevelling));
+  EXPECT_FALSE(window.plotShown);
   EXPECT_TRUE(window.messages.messages.empty());
 
-  Click(0, kPlot);  // still available after the adjustment
-  EXPECT_EQ(window.TakeCalls(), (Calls{"plot"}));
+  EXPECT_TRUE(Click(0, kPlot).Done());  // still available after the adjustment
+  EXPECT_TRUE(window.plotShown);
+  ShowTables(window);
+  EXPECT_FALSE(window.plotShown);
 }
 
 TEST_F(WorkflowTest, LevellingTrackRunsItsStepsInOrder) {
-  ClickWith(0, kReadLevelling, File("水准.txt", kLevellingFile));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 3 greyed", "look 4 active", "look 7 greyed", "redraw",
-                                       kCreateLevellingFirst, "tables", "fill point"}));
-  EXPECT_EQ(window.document.levelling, TrackState::kRead);
+  EXPECT_TRUE(ClickWith(0, kReadLevelling, File("水准.txt", kLevellingFile)).Done());
+  EXPECT_EQ(window.shownLooks, "A---A---");
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
   EXPECT_FALSE(window.document.pcyAllowed);
 
-  Click(0, kApproxHeights);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"look 4 greyed", "look 5 active", "redraw", "fill point", "tables"}));
-  Click(0, kAdjustLevelling);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"look 5 greyed", "redraw", "fill point", "create adjusted " + Joined(kAdjustedHeaders),
-                                       "fill adjusted", "create levelling " + Joined(kLevellingHeaders),
-                                       "fill levelling", "tables"}));
+  EXPECT_TRUE(Click(0, kApproxHeights).Done());
+  EXPECT_EQ(window.shownLooks, "A----A--");
+  EXPECT_TRUE(Click(0, kAdjustLevelling).Done());
+  EXPECT_EQ(window.shownLooks, "A-------");
+  EXPECT_EQ(window.TableShown(ResultTable::kLevelling).headers, kLevellingHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kLevelling).rows.size(), 3u);
+  EXPECT_FALSE(window.TableShown(ResultTable::kAdjusted).Row("P").empty());
+  EXPECT_FALSE(window.HasTable(ResultTable::kDistance));
   EXPECT_EQ(window.document.levelling, TrackState::kAdjusted);
-  EXPECT_TRUE(window.document.network.levellingSummary.adjusted);
 }
 
-// The adjusted table comes with the first adjusted track and is filled again
-// once the second is adjusted; each track's own table comes with it.
+// The adjusted table comes with the first adjusted track and shows the
+// second's results once that is adjusted too.
 TEST_F(WorkflowTest, SecondAdjustedTrackRefillsTheAdjustedTable) {
-  ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile));
-  ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile));
-  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights}) Click(0, item);
-  window.TakeCalls();
-  Click(0, kAdjustLevelling);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"look 5 greyed", "redraw", "fill point", "create levelling " + Joined(kLevellingHeaders),
-                                       "fill levelling", "fill adjusted", "tables"}));
+  ASSERT_TRUE(ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile)).Done());
+  ASSERT_TRUE(ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile)).Done());
+  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights}) ASSERT_TRUE(Click(0, item).Done());
+  const std::vector<std::string> before = window.TableShown(ResultTable::kAdjusted).Row("P");
+  ASSERT_TRUE(Click(0, kAdjustLevelling).Done());
+  const std::vector<std::string> after = window.TableShown(ResultTable::kAdjusted).Row("P");
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[1], before.at(1));  // the planar results stay
+  EXPECT_NE(after[3], before.at(3));  // the height comes
+  EXPECT_TRUE(window.HasTable(ResultTable::kLevelling));
   EXPECT_TRUE(window.messages.messages.empty());
 }
 
 TEST_F(WorkflowTest, UnmetPreconditionsDoNothing) {
-  for (int item : {int{kApproxCoordinates}, int{kAdjustPlanar}, int{kApproxHeights}, int{kAdjustLevelling}, int{kPlot}, 8, -1})
-    Click(0, item);
-  for (int item = 0; item < 5; ++item) Click(1, item);
-  Click(2, 0);
-  EXPECT_TRUE(window.TakeCalls().empty());
+  for (int item : {int{kApproxCoordinates}, int{kAdjustPlanar}, int{kApproxHeights}, int{kAdjustLevelling},
+                   int{kPlot}, 8, -1})
+    EXPECT_EQ(Click(0, item).ending, Ending::kNotReady) << item;
+  for (int item = 0; item < kOutputItemCount; ++item) EXPECT_EQ(Click(1, item).ending, Ending::kNotReady) << item;
+  EXPECT_EQ(Click(2, 0).ending, Ending::kNotReady);
+  ExpectUntouched(window);
+  EXPECT_TRUE(window.dialogs.empty());
 
-  ClickWith(0, kReadPlanar, File("a.txt", kPlanarFile));
-  window.TakeCalls();
-  for (int item : {kReadPlanar, kAdjustPlanar, kPlot, kReadPingChaYi}) Click(0, item);
-  EXPECT_TRUE(window.TakeCalls().empty());
-  Click(0, kApproxCoordinates);
-  window.TakeCalls();
-  Click(0, kApproxCoordinates);  // twice changes nothing
-  EXPECT_TRUE(window.TakeCalls().empty());
+  ASSERT_TRUE(ClickWith(0, kReadPlanar, File("a.txt", kPlanarFile)).Done());
+  for (int item : {kReadPlanar, kAdjustPlanar, kPlot, kReadPingChaYi})
+    EXPECT_EQ(Click(0, item).ending, Ending::kNotReady) << item;
+  EXPECT_TRUE(Click(0, kApproxCoordinates).Done());
+  EXPECT_EQ(Click(0, kApproxCoordinates).ending, Ending::kNotReady);  // a step runs once
+  EXPECT_EQ(window.dialogs.size(), 1u);
   EXPECT_EQ(window.document.planar, TrackState::kApproximated);
 }
 
 TEST_F(WorkflowTest, FirstReadDecidesTheHeaderForGood) {
-  ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile));
-  ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile));
-  const Calls calls = window.TakeCalls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), kCreateLevellingFirst), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), kCreatePlanarFirst), 0);
+  ASSERT_TRUE(ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile)).Done());
+  ASSERT_TRUE(ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile)).Done());
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
+  EXPECT_FALSE(window.TableShown(ResultTable::kPoint).Row("P").empty());
   EXPECT_EQ(window.document.network.title, "p");
 }
 
-TEST_F(WorkflowTest, CancelledDialogsAreSilent) {
-  ClickWith(0, kReadPlanar, "");
-  ClickWith(0, kReadLevelling, "");
-  ClickWith(0, kReadPingChaYi, "");
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "open dialog", "open dialog"}));
-  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
-  EXPECT_TRUE(window.document.pcyAllowed);
+TEST_F(WorkflowTest, CancelledDialogsChangeNothingAndSayNothing) {
+  for (int item : {kReadPlanar, kReadLevelling, kReadPingChaYi})
+    EXPECT_EQ(ClickWith(0, item, "").ending, Ending::kCancelled);
+  EXPECT_EQ(window.dialogs.size(), 3u);
+  ExpectUntouched(window);
+  EXPECT_TRUE(window.messages.messages.empty());
+
+  ASSERT_TRUE(ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile)).Done());
+  EXPECT_EQ(ClickWith(1, kCassFile, "").ending, Ending::kCancelled);
+  EXPECT_TRUE(window.messages.messages.empty());
 }
 
 TEST_F(WorkflowTest, AFileThatCannotBeReadChangesNothing) {
   const std::string missing = dir.Path("没有.txt");
   for (int item : {kReadPlanar, kReadLevelling, kReadPingChaYi}) {
-    ClickWith(0, item, missing);
-    EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "file error"}));
+    const Outcome outcome = ClickWith(0, item, missing);
+    EXPECT_EQ(outcome.ending, Ending::kCannotRead);
+    EXPECT_EQ(outcome.subject, missing);
   }
-  ASSERT_EQ(window.messages.messages.size(), 3u);
-  EXPECT_NE(window.messages.messages[0].find(missing), std::string::npos);
-  EXPECT_NE(window.messages.messages[0].find("No such file or directory"), std::string::npos);
-  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
-  EXPECT_EQ(window.document.levelling, TrackState::kEmpty);
-  EXPECT_TRUE(window.document.pcyAllowed);
-  EXPECT_TRUE(window.document.network.title.empty());
-  EXPECT_FALSE(window.document.network.HasStations());
+  EXPECT_EQ(window.errors, std::vector<std::string>(3, "无法读取文件“" + missing + "”：No such file or directory"));
+  ExpectUntouched(window);
 }
 
 // A precision line that cannot weight the observations refuses the planar
 // file before anything in the window changes; the message names the file.
 TEST_F(WorkflowTest, APlanarFileWithUnusablePrecisionChangesNothing) {
   const std::string path = File("零.txt", "0,2,2\nK1,1000,1000\nK1\nP,L,0\n");
-  ClickWith(0, kReadPlanar, path);
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog"}));
+  const Outcome outcome = ClickWith(0, kReadPlanar, path);
+  EXPECT_EQ(outcome.ending, Ending::kRefused);
+  EXPECT_EQ(outcome.subject, path);
   EXPECT_EQ(window.messages.messages,
             std::vector<std::string>{path + " 第1行的先验中误差不是大于0的有限数，文件未读入：0,2,2"});
-  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
-  EXPECT_TRUE(window.document.pcyAllowed);
-  EXPECT_TRUE(window.document.network.title.empty());
-  EXPECT_FALSE(window.document.network.HasStations());
+  ExpectUntouched(window);
 }
 
 TEST_F(WorkflowTest, PingChaYiWithOneKindLeavesTheDoorOpenForTheOther) {
-  ClickWith(0, kReadPingChaYi, File("平面.dat", kPcyPlanar));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "redraw", kCreatePlanarFirst,
-                                       "tables", "fill point"}));
-  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("平面.dat", kPcyPlanar)).Done());
+  EXPECT_EQ(window.shownLooks, "-A-A---A");
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kPlanarFirstPointHeaders);
   EXPECT_TRUE(window.document.pcyAllowed);
 
-  ClickWith(0, kReadPingChaYi, File("高程.dat", kPcyLevelling));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 3 greyed", "look 4 active", "look 7 greyed", "redraw",
-                                       "tables", "fill point"}));
+  EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("高程.dat", kPcyLevelling)).Done());
+  EXPECT_EQ(window.shownLooks, "-A--A---");
   EXPECT_EQ(window.document.levelling, TrackState::kRead);
-  Click(0, kReadPingChaYi);  // both tracks hold data now
-  EXPECT_TRUE(window.TakeCalls().empty());
+  EXPECT_EQ(Click(0, kReadPingChaYi).ending, Ending::kNotReady);  // both tracks hold data now
 }
 
 TEST_F(WorkflowTest, PingChaYiWithBothKindsGreysItsItemAtOnce) {
-  ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "look 0 greyed", "look 1 active", "look 3 greyed", "look 4 active",
-                                       "look 7 greyed", "redraw", kCreateLevellingFirst, "tables", "fill point"}));
+  EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth)).Done());
+  EXPECT_EQ(window.shownLooks, "-A--A---");
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
   EXPECT_EQ(window.document.planar, TrackState::kRead);
   EXPECT_EQ(window.document.levelling, TrackState::kRead);
 }
 
-TEST_F(WorkflowTest, PingChaYiRefusedFormatOnlyRunsTheSummary) {
-  ClickWith(0, kReadPingChaYi, File("bad.dat", "Format:2\n[STATION]\nA,10,1,2,3\n"));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog", "tables"}));
+TEST_F(WorkflowTest, PingChaYiOfAFormatItCannotHandleIsRefused) {
+  window.plotShown = true;
+  const Outcome outcome = ClickWith(0, kReadPingChaYi, File("bad.dat", "Format:2\n[STATION]\nA,10,1,2,3\n"));
+  EXPECT_EQ(outcome.ending, Ending::kRefused);
   EXPECT_EQ(window.messages.messages, (std::vector<std::string>{"对不起,此数据格式暂时无法处理！"}));
+  EXPECT_EQ(window.shownLooks, kNewWindowLooks);
+  EXPECT_FALSE(window.HasTable(ResultTable::kPoint));
+  EXPECT_FALSE(window.plotShown);  // the (empty) tables take the view again
   EXPECT_EQ(window.document.planar, TrackState::kEmpty);
 }
 
 TEST_F(WorkflowTest, PingChaYiCannotReopenAComputedTrack) {
-  ClickWith(0, kReadPingChaYi, File("p.dat", kPcyPlanar));
-  Click(0, kApproxCoordinates);
-  window.TakeCalls();
+  ASSERT_TRUE(ClickWith(0, kReadPingChaYi, File("p.dat", kPcyPlanar)).Done());
+  ASSERT_TRUE(Click(0, kApproxCoordinates).Done());
+  const std::string looks = window.shownLooks;
   const size_t stations = window.document.network.StationCount();
-  ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth));
-  EXPECT_EQ(window.TakeCalls(), (Calls{"open dialog"}));
-  ASSERT_EQ(window.messages.messages.size(), 1u);
+  const Outcome outcome = ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth));
+  EXPECT_EQ(outcome.ending, Ending::kRefused);
+  EXPECT_EQ(window.messages.messages, std::vector<std::string>{
+                                          "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开"});
+  EXPECT_EQ(window.shownLooks, looks);
   EXPECT_EQ(window.document.planar, TrackState::kApproximated);
   EXPECT_EQ(window.document.levelling, TrackState::kEmpty);
   EXPECT_EQ(window.document.network.title, "p");
   EXPECT_EQ(window.document.network.StationCount(), stations);
 
   // A file with levelling data only may still come.
-  ClickWith(0, kReadPingChaYi, File("h.dat", kPcyLevelling));
+  EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("h.dat", kPcyLevelling)).Done());
   EXPECT_EQ(window.document.levelling, TrackState::kRead);
 }
 
+// A network that cannot be adjusted says so in its outcome; its track is
+// adjusted all the same, and its tables show what could be told.
+TEST_F(WorkflowTest, ANetworkThatCannotBeAdjustedSaysSo) {
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/one_known_point.txt")));
+  ASSERT_TRUE(Click(0, kApproxCoordinates).Done());
+  const Outcome outcome = Click(0, kAdjustPlanar);
+  EXPECT_TRUE(outcome.ending == Ending::kUnsolvable || outcome.ending == Ending::kNoRedundancy ||
+              outcome.ending == Ending::kNotConverged || outcome.ending == Ending::kNoFrame)
+      << int(outcome.ending);
+  EXPECT_FALSE(window.messages.messages.empty());
+  EXPECT_EQ(window.document.planar, TrackState::kAdjusted);
+  EXPECT_TRUE(window.HasTable(ResultTable::kAdjusted));
+}
+
 TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
-  ClickWith(0, kReadPlanar, File("导线", kPlanarFile));
-  window.TakeCalls();
+  ASSERT_TRUE(ClickWith(0, kReadPlanar, File("导线", kPlanarFile)).Done());
+  window.dialogs.clear();
   // Directly after reading: the exports are there, showing unadjusted values.
   struct Case {
     int item;
@@ -307,39 +351,38 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
     const char* expectedDialog;
     bool launched;
   } const cases[] = {
-      {kWordReport, "r.doc", "save dialog 导线.doc doc Data Files (*.doc)|All Files (*.*)", true},
-      {kWebReport, "r.htm", "save dialog 导线.htm htm Data Files (*.htm)|All Files (*.*)", true},
-      {kExcelTable, "t.xls", "save dialog 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)",
-       true},
-      {kExcelTable, "t.XLSX", "save dialog 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)",
-       true},
-      {kCassFile, "c.dat", "save dialog 导线.dat dat Data Files (*.dat)|All Files (*.*)", false},
-      {kGraphic, "g.htm", "save dialog 导线.htm htm Data Files (*.htm)|Data Files (*.doc)|All Files (*.*)", true},
+      {kWordReport, "r.doc", "save 导线.doc doc Data Files (*.doc)|All Files (*.*)", true},
+      {kWebReport, "r.htm", "save 导线.htm htm Data Files (*.htm)|All Files (*.*)", true},
+      {kExcelTable, "t.xls", "save 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)", true},
+      {kExcelTable, "t.XLSX", "save 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)", true},
+      {kCassFile, "c.dat", "save 导线.dat dat Data Files (*.dat)|All Files (*.*)", false},
+      {kGraphic, "g.htm", "save 导线.htm htm Data Files (*.htm)|Data Files (*.doc)|All Files (*.*)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     window.launcher.opened.clear();
-    ClickWith(1, c.item, dir.Path(c.file));
-    EXPECT_EQ(window.TakeCalls(), (Calls{c.expectedDialog}));
+    window.dialogs.clear();
+    EXPECT_TRUE(ClickWith(1, c.item, dir.Path(c.file)).Done());
+    EXPECT_EQ(window.dialogs, std::vector<std::string>{c.expectedDialog});
     EXPECT_FALSE(test::ReadBytes(dir.Path(c.file)).empty());
-    EXPECT_EQ(window.launcher.opened, c.launched ? std::vector<std::string>{dir.Path(c.file)}
-                                                 : std::vector<std::string>{});
+    EXPECT_EQ(window.launcher.opened,
+              c.launched ? std::vector<std::string>{dir.Path(c.file)} : std::vector<std::string>{});
   }
   // The spreadsheet command writes what the name asks for: a zip under .xlsx.
   EXPECT_EQ(test::ReadBytes(dir.Path("t.XLSX")).substr(0, 4), "PK\x03\x04");
   EXPECT_EQ(test::ReadBytes(dir.Path("t.xls")).substr(0, 4), "\xB5\xE3\xC3\xFB");  // 点名
   EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_TRUE(window.messages.messages.empty());
 }
 
 TEST_F(WorkflowTest, AnExportThatCannotBeWrittenIsReported) {
-  ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile));
-  window.TakeCalls();
+  ASSERT_TRUE(ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile)).Done());
   const std::string target = dir.Path("no-such-folder/out.xls");
-  ClickWith(1, kExcelTable, target);
-  const Calls calls = window.TakeCalls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1], "file error");
-  EXPECT_NE(window.messages.messages.back().find(target), std::string::npos);
+  const Outcome outcome = ClickWith(1, kExcelTable, target);
+  EXPECT_EQ(outcome.ending, Ending::kCannotWrite);
+  EXPECT_EQ(outcome.subject, target);
+  EXPECT_EQ(window.errors, std::vector<std::string>{outcome.message});
+  EXPECT_NE(outcome.message.find(target), std::string::npos);
   EXPECT_TRUE(window.launcher.opened.empty());
 }
 
@@ -348,68 +391,160 @@ TEST_F(WorkflowTest, AnExportThatCannotBeWrittenIsReported) {
 TEST_F(WorkflowTest, AnExportNeverReplacesAFileTheWindowRead) {
   const std::string input = File("h.txt", kLevellingFile);
   const std::string bytes = test::ReadBytes(input);
-  ClickWith(0, kReadLevelling, input);
+  ASSERT_TRUE(ClickWith(0, kReadLevelling, input).Done());
   std::filesystem::create_symlink(input, dir.Path("link.xls"));
   for (const std::string& target : {input, dir.Path("./h.txt"), dir.Path("link.xls")}) {
     SCOPED_TRACE(target);
-    window.TakeCalls();
-    window.messages.messages.clear();
-    ClickWith(1, kExcelTable, target);
-    const Calls calls = window.TakeCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1], "file error");
-    EXPECT_EQ(window.messages.messages,
+    window.errors.clear();
+    EXPECT_EQ(ClickWith(1, kExcelTable, target).ending, Ending::kCannotWrite);
+    EXPECT_EQ(window.errors,
               std::vector<std::string>{"无法写入文件“" + target + "”：它是本窗口读入的观测文件“" + input + "”"});
     EXPECT_EQ(test::ReadBytes(input), bytes);
     EXPECT_TRUE(window.launcher.opened.empty());
   }
-  ClickWith(1, kExcelTable, dir.Path("other.xls"));
+  EXPECT_TRUE(ClickWith(1, kExcelTable, dir.Path("other.xls")).Done());
   EXPECT_EQ(window.launcher.opened, std::vector<std::string>{dir.Path("other.xls")});
 }
 
 // Files given by name (varo-cli, the command line and drops of the desktop
-// program) run the reading item without a dialog and say how it went.
+// program) run the reading item without a dialog, as the kind given or the
+// one their content shows, and say how it went.
 TEST_F(WorkflowTest, ReadingAFileByNameTellsHowItWent) {
   struct Case {
     const char* name;
-    ObservationKind kind;
+    std::optional<ObservationKind> kind;
     std::string content;  // empty: no such file
-    ReadOutcome outcome;
-    TrackState planar;
+    Ending ending;
+    std::optional<ObservationKind> readAs;
+    TrackState planar, levelling;
   } const cases[] = {
-      {"missing", ObservationKind::kPlanar, "", ReadOutcome::kCannotOpen, TrackState::kEmpty},
-      {"precision", ObservationKind::kPlanar, "0,2,2\nK1,1,1\n", ReadOutcome::kRefused, TrackState::kEmpty},
-      {"format", ObservationKind::kPingChaYi, "Format:2\n[STATION]\n", ReadOutcome::kRefused, TrackState::kEmpty},
-      {"empty", ObservationKind::kPlanar, "1,2,2\n", ReadOutcome::kNoObservations, TrackState::kRead},
-      {"planar", ObservationKind::kPlanar, kPlanarFile, ReadOutcome::kRead, TrackState::kRead},
+      {"missing", ObservationKind::kPlanar, "", Ending::kCannotRead, std::nullopt, TrackState::kEmpty,
+       TrackState::kEmpty},
+      {"missing, kind untold", std::nullopt, "", Ending::kCannotRead, std::nullopt, TrackState::kEmpty,
+       TrackState::kEmpty},
+      {"precision", ObservationKind::kPlanar, "0,2,2\nK1,1,1\n", Ending::kRefused, ObservationKind::kPlanar,
+       TrackState::kEmpty, TrackState::kEmpty},
+      {"format", ObservationKind::kPingChaYi, "Format:2\n[STATION]\n", Ending::kRefused, ObservationKind::kPingChaYi,
+       TrackState::kEmpty, TrackState::kEmpty},
+      {"empty", ObservationKind::kPlanar, "1,2,2\n", Ending::kNoObservations, ObservationKind::kPlanar,
+       TrackState::kRead, TrackState::kEmpty},
+      {"planar", ObservationKind::kPlanar, kPlanarFile, Ending::kDone, ObservationKind::kPlanar, TrackState::kRead,
+       TrackState::kEmpty},
+      {"planar, kind untold", std::nullopt, kPlanarFile, Ending::kDone, ObservationKind::kPlanar, TrackState::kRead,
+       TrackState::kEmpty},
+      {"levelling, kind untold", std::nullopt, kLevellingFile, Ending::kDone, ObservationKind::kLevelling,
+       TrackState::kEmpty, TrackState::kRead},
+      {"third-party, kind untold", std::nullopt, kPcyBoth, Ending::kDone, ObservationKind::kPingChaYi,
+       TrackState::kRead, TrackState::kRead},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingWindow fresh;
+    ViewWindow fresh;
     const std::string path = c.content.empty() ? dir.Path(c.name) : File(c.name, c.content.c_str());
-    EXPECT_EQ(ReadObservationFile(fresh, c.kind, path), c.outcome);
+    std::optional<Outcome> told;
+    std::optional<ObservationKind> readAs;
+    const Outcome outcome =
+        ReadObservationFile(fresh, c.kind, path, [&](const Outcome& o, std::optional<ObservationKind> kind) {
+          told = o;
+          readAs = kind;
+        });
+    EXPECT_EQ(outcome.ending, c.ending);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->ending, c.ending);
+    EXPECT_EQ(readAs, c.readAs);
     EXPECT_EQ(fresh.document.planar, c.planar);
-    EXPECT_EQ(std::count(fresh.calls.begin(), fresh.calls.end(), "open dialog"), 0);
+    EXPECT_EQ(fresh.document.levelling, c.levelling);
+    EXPECT_TRUE(fresh.dialogs.empty());
   }
+}
 
-  // A second planar file is not for this window.
+// A window reads one file of each track: a second one is not for it, named
+// or told, and the window stays as it was.
+TEST_F(WorkflowTest, ASecondFileOfATrackIsNotRead) {
   const std::string planar = File("p.txt", kPlanarFile);
-  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPlanar, planar), ReadOutcome::kRead);
-  window.TakeCalls();
-  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPlanar, planar), ReadOutcome::kNotReady);
-  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPingChaYi, planar), ReadOutcome::kNotReady);
-  EXPECT_TRUE(window.TakeCalls().empty());
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, planar).Done());
+  const std::string looks = window.shownLooks;
+  for (std::optional<ObservationKind> kind :
+       {std::optional(ObservationKind::kPlanar), std::optional(ObservationKind::kPingChaYi),
+        std::optional<ObservationKind>()}) {
+    EXPECT_EQ(ReadObservationFile(window, kind, planar).ending, Ending::kNotReady);
+  }
+  EXPECT_EQ(window.shownLooks, looks);
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_TRUE(window.messages.messages.empty());
+  EXPECT_TRUE(window.dialogs.empty());
 }
 
 TEST_F(WorkflowTest, WritingAnOutputByNameNeedsData) {
-  EXPECT_FALSE(WriteOutput(window, kCassFile, dir.Path("c.dat")));
+  EXPECT_EQ(WriteOutput(window, kCassFile, dir.Path("c.dat")).ending, Ending::kNotReady);
   EXPECT_FALSE(std::filesystem::exists(dir.Path("c.dat")));
-  ASSERT_EQ(ReadObservationFile(window, ObservationKind::kLevelling, File("h.txt", kLevellingFile)),
-            ReadOutcome::kRead);
-  window.TakeCalls();
-  EXPECT_TRUE(WriteOutput(window, kExcelTable, dir.Path("t.xls")));
-  EXPECT_TRUE(window.TakeCalls().empty());  // no dialog
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kLevelling, File("h.txt", kLevellingFile)).Done());
+  EXPECT_TRUE(WriteOutput(window, kExcelTable, dir.Path("t.xls")).Done());
+  EXPECT_TRUE(window.dialogs.empty());
   EXPECT_EQ(window.launcher.opened, std::vector<std::string>{dir.Path("t.xls")});
+}
+
+// A window that runs its steps later, as the desktop's does on a worker:
+// the step's work runs on a copy of the network, and the window takes the
+// copy back only when the work came to its end.
+class LaterWindow : public ViewWindow {
+ public:
+  void RunStep(std::string_view, const StepWork& work, const StepThen& then) override {
+    pendingWork = work;
+    pendingThen = then;
+  }
+  // The step comes to its end.
+  void Complete() {
+    CNetwork copy = document.network.Clone();
+    const Outcome outcome = pendingWork(copy, messages);
+    document.network = std::move(copy);
+    pendingThen(outcome);
+  }
+  // The user stops the step before its work has run.
+  void Stop() { pendingThen(Outcome::Failure(Ending::kCancelled)); }
+
+  StepWork pendingWork;
+  StepThen pendingThen;
+};
+
+TEST(LaterStepTest, TheWindowChangesOnlyWhenTheStepHasEnded) {
+  test::TempDir dir;
+  LaterWindow window;
+  std::vector<Ending> ended;
+  const std::string path = dir.WriteGbk("p.txt", kPlanarFile);
+  window.answers.push_back(path);
+  static_cast<void>(OnNavItemClick(window, kComputationFolder, kReadPlanar, [&](const Outcome& o) { ended.push_back(o.ending); }));
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
+  EXPECT_TRUE(window.tables.empty());
+  window.Complete();
+  EXPECT_EQ(ended, std::vector<Ending>{Ending::kDone});
+  EXPECT_EQ(window.document.planar, TrackState::kRead);
+  EXPECT_FALSE(window.TableShown(ResultTable::kPoint).Row("P").empty());
+}
+
+TEST(LaterStepTest, AStoppedStepLeavesTheWindowAsItWas) {
+  test::TempDir dir;
+  LaterWindow window;
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kLevelling, dir.WriteGbk("h.txt", kLevellingFile)).Done() &&
+              window.pendingWork);
+  window.Complete();
+  const std::string looks = window.shownLooks;
+  const std::vector<TableRow> rows = window.TableShown(ResultTable::kPoint).rows;
+
+  std::vector<Ending> ended;
+  static_cast<void>(OnNavItemClick(window, kComputationFolder, kApproxHeights, [&](const Outcome& o) { ended.push_back(o.ending); }));
+  window.Stop();
+  EXPECT_EQ(ended, std::vector<Ending>{Ending::kCancelled});
+  EXPECT_EQ(window.document.levelling, TrackState::kRead);
+  EXPECT_EQ(window.shownLooks, looks);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).rows.size(), rows.size());
+  // The item can run again.
+  ended.clear();
+  static_cast<void>(OnNavItemClick(window, kComputationFolder, kApproxHeights, [&](const Outcome& o) { ended.push_back(o.ending); }));
+  window.Complete();
+  EXPECT_EQ(ended, std::vector<Ending>{Ending::kDone});
+  EXPECT_EQ(window.document.levelling, TrackState::kApproximated);
 }
 
 }  // namespace

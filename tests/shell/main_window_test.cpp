@@ -14,7 +14,6 @@
 #include "app/dispatcher.h"
 #include "scripted_interaction.h"
 #include "shell/command_line.h"
-#include "shell/gui_thread.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/step_runner.h"
@@ -48,7 +47,19 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }
 
+  // Opens the file as the program does and waits until it is read: the
+  // window it went into, or null when none is left.
+  AdjustmentWindow* Open(const QString& path, std::optional<FileKind> kind = std::nullopt) {
+    const int before = int(main_->AdjustmentWindows().size());
+    main_->OpenObservationFile(path, kind);
+    if (!Settled(*main_)) return nullptr;
+    const QList<AdjustmentWindow*> windows = main_->AdjustmentWindows();
+    return windows.size() > before ? windows.last() : nullptr;
+  }
+
   void cleanup() {
+    QVERIFY(Settled(*main_));
+    QVERIFY(WorkersEnded());
     for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
     main_.reset();
     interaction_.reset();
@@ -69,7 +80,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, xy);
     QFETCH(int, h);
     QFETCH(QString, kind);
-    AdjustmentWindow* window = main_->OpenObservationFile(path);
+    AdjustmentWindow* window = Open(path);
     QVERIFY(window);
     QCOMPARE(interaction_->openDialogs, 0);
     QCOMPARE(int(window->Document().planar), xy);
@@ -85,10 +96,10 @@ class MainWindowTest : public QObject {
 
   void unreadableFileOpensNoWindow() {
     const int before = int(main_->AdjustmentWindows().size());
-    QVERIFY(main_->OpenObservationFile("/no/such/file.txt") == nullptr);
-    QCOMPARE(interaction_->errors.size(), 1);
-    QVERIFY(interaction_->errors[0].contains("/no/such/file.txt"));
-    QCOMPARE(int(main_->AdjustmentWindows().size()), before);
+    main_->OpenObservationFile("/no/such/file.txt");
+    QVERIFY(Settled(*main_));
+    QCOMPARE(interaction_->errors, QStringList({"无法读取文件“/no/such/file.txt”：No such file or directory"}));
+    QTRY_COMPARE(int(main_->AdjustmentWindows().size()), before);
     QVERIFY(main_->Recent().Entries().isEmpty());
   }
 
@@ -101,8 +112,12 @@ class MainWindowTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write("BM1,45.372\nBM1,P1,2.5,1.2\n");
     }
-    for (const QString& path : paths) QVERIFY(main_->OpenObservationFile(path));
+    // Asked one after the other, as a drop of many files asks: each waits for
+    // the one before.
+    for (const QString& path : paths) main_->OpenObservationFile(path);
     main_->OpenObservationFile(paths[2]);  // again: moves to the front
+    QVERIFY(Settled(*main_));
+    QCOMPARE(main_->AdjustmentWindows().size(), 6);
     const QList<RecentFile>& entries = main_->Recent().Entries();
     QCOMPARE(entries.size(), 4);
     QCOMPARE(entries[0].path, paths[2]);
@@ -117,8 +132,10 @@ class MainWindowTest : public QObject {
   }
 
   void commandLineFilesIntoOneWindow() {
-    AdjustmentWindow* window =
-        main_->OpenIntoOneWindow({{FileKind::kPlanar, kPlanarExample}, {FileKind::kLevelling, kLevellingExample}});
+    main_->OpenIntoOneWindow({{FileKind::kPlanar, kPlanarExample}, {FileKind::kLevelling, kLevellingExample}});
+    QVERIFY(Settled(*main_));
+    QCOMPARE(main_->AdjustmentWindows().size(), 1);
+    const AdjustmentWindow* window = main_->AdjustmentWindows().first();
     QCOMPARE(int(window->Document().planar), 1);
     QCOMPARE(int(window->Document().levelling), 1);
     QCOMPARE(main_->AdjustmentWindows().size(), 1);
@@ -157,7 +174,8 @@ class MainWindowTest : public QObject {
   }
 
   void exitCancelKeepsEveryWindowAndItsData() {
-    AdjustmentWindow* planar = main_->OpenObservationFile(kPlanarExample);
+    AdjustmentWindow* planar = Open(kPlanarExample);
+    QVERIFY(planar);
     main_->NewAdjustmentWindow();
     interaction_->confirmAnswers = {false};
     QVERIFY(!main_->close());
@@ -169,8 +187,8 @@ class MainWindowTest : public QObject {
   }
 
   void exitAsksOnceEvenWithData() {
-    main_->OpenObservationFile(kPlanarExample);
-    main_->OpenObservationFile(kLevellingExample);
+    QVERIFY(Open(kPlanarExample));
+    QVERIFY(Open(kLevellingExample));
     interaction_->confirmAnswers = {true};
     QVERIFY(main_->close());
     QCOMPARE(interaction_->questions, QStringList({"真的要退出么?"}));
@@ -178,9 +196,12 @@ class MainWindowTest : public QObject {
   }
 
   void newWindowBesideResultsIsEmpty() {
-    AdjustmentWindow* first = main_->OpenObservationFile(kPlanarExample);
+    AdjustmentWindow* first = Open(kPlanarExample);
+    QVERIFY(first);
     first->Click(kComputationFolder, kApproxCoordinates);
+    QVERIFY(Settled(*main_));
     first->Click(kComputationFolder, kAdjustPlanar);
+    QVERIFY(Settled(*main_));
     AdjustmentWindow* second = main_->NewAdjustmentWindow();
     QVERIFY(second != first);
     QCOMPARE(int(second->Document().planar), 0);
@@ -189,7 +210,8 @@ class MainWindowTest : public QObject {
   }
 
   void copyAndPasteOnTheFocusedTable() {
-    AdjustmentWindow* window = main_->OpenObservationFile(kPlanarExample);
+    AdjustmentWindow* window = Open(kPlanarExample);
+    QVERIFY(window);
     QTableView* table = window->Results().View(ResultsView::kPointTable);
     table->setFocus();
     QTRY_VERIFY(table->hasFocus());
@@ -210,18 +232,22 @@ class MainWindowTest : public QObject {
 
   void statusBarNamesTheRunningStep() {
     QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
-    QString during;
-    main_->Runner().Run("平面解算", [&] {
-      during = OnGuiThread(main_.get(), [&] { return main_->statusBar()->currentMessage(); });
-    });
-    QCOMPARE(during, QString("平面解算……"));
+    Gate gate;
+    QVERIFY(main_->Runner().Start("平面解算", main_.get(), [wait = gate.Waiter()](MessageSink&) {
+      wait();
+      return Outcome::Success();
+    }, {}));
+    QCOMPARE(main_->statusBar()->currentMessage(), QString("平面解算……"));
+    gate.Open();
+    QVERIFY(Settled(*main_));
     QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
   }
 
   void minimisingWithoutATrayKeepsTheWindow() {
     if (main_->HasTray()) QSKIP("this desktop has a tray");
     main_->showMinimized();
-    QTest::qWait(50);
+    // A window hidden to a tray goes at the next turn of the event loop.
+    QCoreApplication::processEvents();
     QVERIFY(main_->isVisible());
   }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <utility>
 
 namespace varo::shell::test {
 
@@ -9,15 +10,21 @@ void ScriptedInteraction::Seen() {
   if (QThread::currentThread() != qApp->thread()) allOnGuiThread = false;
 }
 
-void ScriptedInteraction::ShowMessage(QWidget*, const QString& text) {
-  Seen();
-  messages << text;
+void ScriptedInteraction::CloseLater(std::function<void()> closed) {
+  if (closed) QMetaObject::invokeMethod(qApp, std::move(closed), Qt::QueuedConnection);
 }
 
-void ScriptedInteraction::ShowError(QWidget*, const QString& text) {
+void ScriptedInteraction::ShowMessage(QWidget*, const QString& text, std::function<void()> closed) {
+  Seen();
+  messages << text;
+  CloseLater(std::move(closed));
+}
+
+void ScriptedInteraction::ShowError(QWidget*, const QString& text, std::function<void()> closed) {
   Seen();
   messages << text;
   errors << text;
+  CloseLater(std::move(closed));
 }
 
 bool ScriptedInteraction::Confirm(QWidget*, const QString& text, QMessageBox::Icon) {

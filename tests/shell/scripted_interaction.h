@@ -1,6 +1,7 @@
 #pragma once
 // Answers the program's questions and dialogs from a script and records
-// what the user would have seen, with the thread each came on.
+// what the user would have seen, with the thread each came on. A message box
+// is closed by its user as soon as the program goes back to its event loop.
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -11,8 +12,8 @@ namespace varo::shell::test {
 
 class ScriptedInteraction : public Interaction {
  public:
-  void ShowMessage(QWidget* parent, const QString& text) override;
-  void ShowError(QWidget* parent, const QString& text) override;
+  void ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
+  void ShowError(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
   bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) override;
   std::optional<QString> AskOpenFile(QWidget* parent) override;
   std::optional<QString> AskSaveFile(QWidget* parent, const SaveDialogRequest& request) override;
@@ -35,6 +36,7 @@ class ScriptedInteraction : public Interaction {
 
  private:
   void Seen();
+  static void CloseLater(std::function<void()> closed);
 };
 
 }  // namespace varo::shell::test

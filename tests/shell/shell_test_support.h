@@ -1,13 +1,18 @@
 #pragma once
 // Small helpers shared by the GUI tests: clicks on the navigation bar as a
-// user makes them, and looking up table cells.
+// user makes them, waiting for the steps they start, holding a step's work
+// until the test lets it go, and looking up table cells.
 #include <QLabel>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 #include <vector>
 
 #include "shell/adjustment_window.h"
+#include "shell/main_window.h"
 #include "shell/navigation_bar.h"
+#include "shell/step_runner.h"
 #include "shell/results_view.h"
 #include "shell/table_model.h"
 
@@ -27,6 +32,29 @@ inline void ClickFolder(AdjustmentWindow& window, int folder) {
   const QPoint at = window.NavBar().FolderHeaderRect(folder).center();
   PressAndRelease(window.NavBar(), at, at);
 }
+
+// Waits until every step of the main window has ended, its messages read,
+// and no open waits. A condition, not a time: the limit only ends a test
+// that would otherwise hang.
+inline bool Settled(const MainWindow& main) { return QTest::qWaitFor([&] { return main.Idle(); }, 120000); }
+
+// Until every worker, cancelled ones included, has ended.
+inline bool WorkersEnded() { return QTest::qWaitFor([] { return StepRunner::RunningWorkers() == 0; }, 120000); }
+
+// Holds a step's work until the test opens it; opens itself when the test
+// ends, so that no worker is left waiting.
+class Gate {
+ public:
+  ~Gate() { Open(); }
+  void Open() { semaphore_->release(1); }
+  // For the work: waits until the gate opens.
+  std::function<void()> Waiter() const {
+    return [semaphore = semaphore_] { semaphore->acquire(1); };
+  }
+
+ private:
+  std::shared_ptr<QSemaphore> semaphore_ = std::make_shared<QSemaphore>(0);
+};
 
 inline std::vector<int> FolderImages(const NavigationBar& bar, int folder) {
   std::vector<int> images;

@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
   const std::map<std::string, std::function<std::unique_ptr<QObject>()>> classes = {
-      {"FileKindTest", [] { return std::unique_ptr<QObject>(NewFileKindTest()); }},
       {"NavigationBarTest", [] { return std::unique_ptr<QObject>(NewNavigationBarTest()); }},
       {"WorkflowWindowTest", [] { return std::unique_ptr<QObject>(NewWorkflowWindowTest()); }},
       {"MainWindowTest", [] { return std::unique_ptr<QObject>(NewMainWindowTest()); }},

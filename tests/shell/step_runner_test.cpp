@@ -1,32 +1,103 @@
-// A step off the GUI thread: the windows keep running, the guarded window
-// takes no input, a progress dialog shows after a moment, and one step runs
-// at a time.
+// A step's work on a worker: the windows keep running, the guarded window
+// takes no input, a progress dialog shows after its delay and cancels the
+// step, the step's messages come in order on the GUI thread before its end,
+// an exception from the work becomes a message, and a close or a quit while
+// a step runs ends neither in a hang nor in a crash.
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 
+#include "core/network.h"
+#include "scripted_interaction.h"
+#include "shell/main_window.h"
+#include "shell/results_view.h"
 #include "shell/step_runner.h"
+#include "shell_test_support.h"
 #include "test_classes.h"
 
 namespace {
 
-using varo::shell::StepRunner;
+using namespace varo;
+using namespace varo::shell;
+using namespace varo::shell::test;
 
-bool ProgressShown() {
+const QString kPlanarExample = VARO_EXAMPLES_DIR "/导线网.txt";
+
+QProgressDialog* VisibleProgress() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) return true;
-  return false;
+    if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+// What a window shows and holds, to be compared before and after a step.
+struct Snapshot {
+  std::string title;
+  size_t stations;
+  int planar;
+  std::vector<int> images;
+  int pointRows;
+
+  explicit Snapshot(const AdjustmentWindow& window)
+      : title(window.Document().network.title),
+        stations(window.Document().network.StationCount()),
+        planar(int(window.Document().planar)),
+        images(FolderImages(window.NavBar(), kComputationFolder)),
+        pointRows(window.Results().Model(ResultsView::kPointTable)->rowCount()) {}
+  bool operator==(const Snapshot&) const = default;
+};
+
+// A step's work that changes the network it is given, then waits at the gate.
+StepWork ChangingWork(const Gate& gate, std::atomic<bool>* ended = nullptr) {
+  return [wait = gate.Waiter(), ended](CNetwork& network, MessageSink&) {
+    network.title = "changed";
+    network = CNetwork();
+    wait();
+    if (ended) *ended = true;
+    return Outcome::Success();
+  };
 }
 
 class StepRunnerTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<ScriptedInteraction> interaction_;
+  std::unique_ptr<MainWindow> main_;
+
+  // A window holding the planar example, read.
+  AdjustmentWindow& WindowWithData() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    window.ReadFile(ObservationKind::kPlanar, kPlanarExample);
+    [&] { QVERIFY(Settled(*main_)); }();
+    return window;
+  }
+
  private slots:
+  void init() {
+    interaction_ = std::make_unique<ScriptedInteraction>();
+    main_ = std::make_unique<MainWindow>(*interaction_);
+    main_->resize(1280, 1100);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+  }
+
+  void cleanup() {
+    QVERIFY(Settled(*main_));
+    QVERIFY(WorkersEnded());
+    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
+    main_.reset();
+    interaction_.reset();
+  }
+
   void slowStepKeepsTheGuiRunningAndHoldsBackInput() {
     QWidget window;
     auto* button = new QPushButton("x", &window);
@@ -34,41 +105,190 @@ class StepRunnerTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy clicks(button, &QPushButton::clicked);
-    StepRunner runner(&window);
+    StepRunner runner(&window, *interaction_);
+    runner.SetProgressDelay(0);
 
-    bool looked = false, progressDuringStep = false, nestedRefused = false;
-    QThread* stepThread = nullptr;
-    QTimer::singleShot(900, &window, [&] {
-      looked = true;
-      progressDuringStep = ProgressShown();
-      QTest::mouseClick(button, Qt::LeftButton);
-      nestedRefused = !runner.Run("again", [] {});
-    });
-    QVERIFY(runner.Run("slow", [&] {
-      stepThread = QThread::currentThread();
-      QThread::msleep(1400);
-    }));
-    QVERIFY(looked);  // the GUI thread ran its timer during the step
-    QVERIFY(stepThread != qApp->thread());
-    QVERIFY(progressDuringStep);
-    QVERIFY(nestedRefused);
+    Gate gate;
+    std::atomic<QThread*> workThread = nullptr;
+    std::optional<Outcome> ended;
+    QVERIFY(runner.Start("slow", &window,
+                         [&workThread, wait = gate.Waiter()](MessageSink&) {
+                           workThread = QThread::currentThread();
+                           wait();
+                           return Outcome::Success();
+                         },
+                         [&](const Outcome& outcome) { ended = outcome; }));
+    // The GUI thread goes on while the work waits: the progress dialog comes.
+    QTRY_VERIFY(VisibleProgress() != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.size(), 0);
-    QVERIFY(!ProgressShown());
-    QVERIFY(!runner.Busy());
+    QVERIFY(!runner.Start("again", &window, [](MessageSink&) { return Outcome::Success(); }, {}));
+    QVERIFY(!ended);
 
+    gate.Open();
+    QTRY_VERIFY(!runner.Busy());
+    QVERIFY(ended && ended->Done());
+    QVERIFY(workThread.load() != nullptr && workThread.load() != qApp->thread());
+    QVERIFY(VisibleProgress() == nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.size(), 1);
   }
 
+  // A step that ends before the progress delay never shows the dialog, then
+  // or later.
   void shortStepShowsNoProgress() {
     QWidget window;
     window.show();
-    StepRunner runner(&window);
-    bool seen = false;
-    QVERIFY(runner.Run("short", [] { QThread::msleep(50); }));
-    QTimer::singleShot(0, [&] { seen = ProgressShown(); });
-    QTest::qWait(20);
-    QVERIFY(!seen);
+    StepRunner runner(&window, *interaction_);
+    runner.SetProgressDelay(60 * 60 * 1000);
+    Gate gate;
+    QVERIFY(runner.Start("short", &window, [wait = gate.Waiter()](MessageSink&) {
+      wait();
+      return Outcome::Success();
+    }, {}));
+    QVERIFY(runner.ProgressScheduled());
+    QCoreApplication::processEvents();
+    QVERIFY(VisibleProgress() == nullptr);
+    gate.Open();
+    QTRY_VERIFY(!runner.Busy());
+    QVERIFY(!runner.ProgressScheduled());
+    QVERIFY(VisibleProgress() == nullptr);
+  }
+
+  // Each message of the work is shown once the one before was closed, in
+  // the order given, on the GUI thread; the step ends after the last.
+  void messagesComeInOrderBeforeTheEnd() {
+    QWidget window;
+    StepRunner runner(&window, *interaction_);
+    QStringList seenAtEnd;
+    QVERIFY(runner.Start("talk", &window,
+                         [](MessageSink& messages) {
+                           for (const char* text : {"一", "二", "三"}) messages.Show(text);
+                           return Outcome::Failure(Ending::kNoRedundancy);
+                         },
+                         [&](const Outcome& outcome) {
+                           QCOMPARE(outcome.ending, Ending::kNoRedundancy);
+                           seenAtEnd = interaction_->messages;
+                         }));
+    QTRY_VERIFY(!runner.Busy());
+    QCOMPARE(seenAtEnd, QStringList({"一", "二", "三"}));
+    QVERIFY(interaction_->allOnGuiThread);
+  }
+
+  // Cancel in the progress dialog: the window holds what it held before the
+  // step, at once and after the worker has ended.
+  void cancelLeavesTheWindowAsItWas() {
+    AdjustmentWindow& window = WindowWithData();
+    const Snapshot before(window);
+    main_->Runner().SetProgressDelay(0);
+    Gate gate;
+    std::atomic<bool> workEnded = false;
+    std::vector<Ending> ends;
+    window.RunStep("平面解算", ChangingWork(gate, &workEnded), [&](const Outcome& o) { ends.push_back(o.ending); });
+    QTRY_VERIFY(VisibleProgress() != nullptr);
+    auto* cancel = VisibleProgress()->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QString("取消"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(!main_->Runner().Busy());
+    QVERIFY(Snapshot(window) == before);
+    QVERIFY(VisibleProgress() == nullptr);
+
+    gate.Open();
+    QVERIFY(WorkersEnded());
+    QVERIFY(workEnded);
+    QCoreApplication::processEvents();
+    QCOMPARE(ends.size(), size_t(1));
+    QVERIFY(Snapshot(window) == before);
+    // The window works on: its next step runs.
+    window.Click(kComputationFolder, kApproxCoordinates);
+    QVERIFY(Settled(*main_));
+    QCOMPARE(int(window.Document().planar), int(TrackState::kApproximated));
+  }
+
+  // Whatever the work throws becomes a message and an outcome; the window
+  // keeps what it held.
+  void anExceptionFromAStepBecomesAMessage_data() {
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory") << 0 << int(Ending::kOutOfMemory) << "内存不足：读入";
+    QTest::newRow("no thread to be had") << 1 << int(Ending::kFailed) << "读入未能完成：线程: Resource temporarily unavailable";
+    QTest::newRow("anything else") << 2 << int(Ending::kFailed) << "读入未能完成：坏了";
+    QTest::newRow("not even an exception") << 3 << int(Ending::kFailed) << "读入未能完成：?";
+  }
+
+  void anExceptionFromAStepBecomesAMessage() {
+    QFETCH(int, thrown);
+    QFETCH(int, ending);
+    QFETCH(QString, message);
+    AdjustmentWindow& window = WindowWithData();
+    const Snapshot before(window);
+    interaction_->messages.clear();
+    std::vector<Ending> ends;
+    window.RunStep(
+        "读入",
+        [thrown](CNetwork& network, MessageSink&) -> Outcome {
+          network = CNetwork();
+          switch (thrown) {
+            case 0:
+              throw std::bad_alloc();
+            case 1:
+              throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "线程");
+            case 2:
+              throw std::runtime_error("坏了");
+            default:
+              throw 17;
+          }
+        },
+        [&](const Outcome& o) { ends.push_back(o.ending); });
+    QVERIFY(Settled(*main_));
+    QCOMPARE(ends, std::vector<Ending>{Ending(ending)});
+    QCOMPARE(interaction_->errors.size(), 1);
+    QCOMPARE(interaction_->errors.first(), message);
+    QVERIFY(Snapshot(window) == before);
+  }
+
+  // Closing a window whose step runs asks; No keeps both, Yes cancels the
+  // step and closes the window at once.
+  void closeWhileAStepRunsCancelsItWhenAsked() {
+    AdjustmentWindow& window = WindowWithData();
+    Gate gate;
+    std::vector<Ending> ends;
+    window.RunStep("平面解算", ChangingWork(gate), [&](const Outcome& o) { ends.push_back(o.ending); });
+    interaction_->confirmAnswers = {false, true};
+    window.parentWidget()->close();
+    QCOMPARE(interaction_->questions, QStringList({"“平面解算”尚未完成。关闭窗口将取消它，是否关闭?"}));
+    QVERIFY(main_->Runner().Busy());
+    QVERIFY(ends.empty());
+    QCOMPARE(main_->AdjustmentWindows().size(), 1);
+
+    window.parentWidget()->close();
+    QCOMPARE(interaction_->questions.size(), 2);  // no second question about the data
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(!main_->Runner().Busy());
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+    gate.Open();
+    QVERIFY(WorkersEnded());
+  }
+
+  // A quit while a step runs says so, cancels the step and closes.
+  void quitWhileAStepRunsCancelsIt() {
+    AdjustmentWindow& window = WindowWithData();
+    Gate gate;
+    std::vector<Ending> ends;
+    window.RunStep("平面解算", ChangingWork(gate), [&](const Outcome& o) { ends.push_back(o.ending); });
+    interaction_->confirmAnswers = {true};
+    QVERIFY(main_->close());
+    QCOMPARE(interaction_->questions, QStringList({"“平面解算”尚未完成。退出将取消它，真的要退出么?"}));
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(!main_->Runner().Busy());
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+    // The worker still runs; the program could end now without waiting for it.
+    QCOMPARE(StepRunner::RunningWorkers(), 1);
+    gate.Open();
+    QVERIFY(WorkersEnded());
   }
 };
 

@@ -2,7 +2,6 @@
 // The test classes of varo_shell_tests, each made by its own file.
 class QObject;
 
-QObject* NewFileKindTest();
 QObject* NewNavigationBarTest();
 QObject* NewWorkflowWindowTest();
 QObject* NewMainWindowTest();

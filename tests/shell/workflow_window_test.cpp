@@ -37,11 +37,18 @@ class WorkflowWindowTest : public QObject {
 
   AdjustmentWindow& NewWindow() { return *main_->NewAdjustmentWindow(); }
 
+  // A user's click on an item, and the wait for the step it starts: input to
+  // a busy window is held back.
+  void Click(AdjustmentWindow& window, int item) {
+    ClickItem(window, item);
+    QVERIFY(Settled(*main_));
+  }
+
   // Reads both examples and adjusts both networks in varo-cli's order.
   void AdjustExamples(AdjustmentWindow& window) {
     interaction_->openAnswers = {kPlanarExample, kLevellingExample};
     for (int item : {kReadPlanar, kReadLevelling, kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling})
-      ClickItem(window, item);
+      Click(window, item);
   }
 
  private slots:
@@ -55,6 +62,7 @@ class WorkflowWindowTest : public QObject {
   }
 
   void cleanup() {
+    QVERIFY(Settled(*main_));
     for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
     main_.reset();
     interaction_.reset();
@@ -80,7 +88,7 @@ class WorkflowWindowTest : public QObject {
     };
     QCOMPARE(FolderImages(window.NavBar(), 0), std::vector<int>({0, 9, 10, 3, 12, 13, 14, 7}));
     for (const Step& step : steps) {
-      ClickItem(window, step.item);
+      Click(window, step.item);
       QCOMPARE(FolderImages(window.NavBar(), 0), step.images);
       QCOMPARE(int(window.Document().planar), step.xy);
       QCOMPARE(int(window.Document().levelling), step.h);
@@ -90,7 +98,7 @@ class WorkflowWindowTest : public QObject {
     QVERIFY(interaction_->allOnGuiThread);
 
     // A step whose track is done runs nothing: no third open dialog.
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     QCOMPARE(interaction_->openDialogs, 2);
 
     const ResultsView& results = window.Results();
@@ -149,7 +157,7 @@ class WorkflowWindowTest : public QObject {
     const QString path = dir.filePath(name);
     interaction_->saveAnswers = {path};
     ClickFolder(window, kOutputFolder);
-    ClickItem(window, item);
+    Click(window, item);
     QCOMPARE(interaction_->saveDialogs.size(), 1);
     // The title of the last file read names every export.
     QCOMPARE(QString::fromStdString(interaction_->saveDialogs[0].defaultName), "水准网." + extension);
@@ -164,7 +172,9 @@ class WorkflowWindowTest : public QObject {
   void spreadsheetDialogOffersTheWorkbook() {
     AdjustmentWindow& window = NewWindow();
     window.ReadFile(ObservationKind::kLevelling, kLevellingExample);
+    QVERIFY(Settled(*main_));
     window.Click(kOutputFolder, kExcelTable);
+    QVERIFY(Settled(*main_));
     QCOMPARE(interaction_->saveDialogs.size(), 1);
     const SaveDialogRequest& request = interaction_->saveDialogs[0];
     const QStringList filters = QtFilters(request.filters);
@@ -179,6 +189,7 @@ class WorkflowWindowTest : public QObject {
     AdjustExamples(window);
     interaction_->saveAnswers = {"/no/such/folder/report.htm"};
     window.Click(kOutputFolder, kWebReport);
+    QVERIFY(Settled(*main_));
     QCOMPARE(interaction_->errors.size(), 1);
     QVERIFY(interaction_->errors[0].contains("/no/such/folder/report.htm"));
     QVERIFY(interaction_->opened.isEmpty());
@@ -199,7 +210,7 @@ class WorkflowWindowTest : public QObject {
     AdjustmentWindow& window = NewWindow();
     const std::vector<int> before = FolderImages(window.NavBar(), 0);
     interaction_->openAnswers = {"/no/such/observations.txt"};
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     QCOMPARE(interaction_->errors.size(), 1);
     QVERIFY(interaction_->errors[0].contains("/no/such/observations.txt"));
     QCOMPARE(int(window.Document().planar), 0);
@@ -210,7 +221,7 @@ class WorkflowWindowTest : public QObject {
     QVERIFY(!window.Results().HasTable(ResultsView::kPointTable));
     // The window can still read a good file afterwards.
     interaction_->openAnswers = {kPlanarExample};
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     QCOMPARE(int(window.Document().planar), 1);
   }
 
@@ -222,7 +233,7 @@ class WorkflowWindowTest : public QObject {
 
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {kPlanarExample};
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     const size_t stations = window.Document().network.StationCount();
     interaction_->confirmAnswers = {false};
     window.parentWidget()->close();
@@ -243,8 +254,8 @@ class WorkflowWindowTest : public QObject {
     AdjustmentWindow& second = NewWindow();
     QVERIFY(&first.Document().network != &second.Document().network);
     interaction_->openAnswers = {kPlanarExample};
-    ClickItem(first, kReadPlanar);
-    ClickItem(first, kApproxCoordinates);
+    Click(first, kReadPlanar);
+    Click(first, kApproxCoordinates);
     QCOMPARE(int(first.Document().planar), 2);
     QCOMPARE(int(second.Document().planar), 0);
     QCOMPARE(second.Document().network.StationCount(), size_t(0));
@@ -252,7 +263,7 @@ class WorkflowWindowTest : public QObject {
     QVERIFY(!second.Results().HasTable(ResultsView::kPointTable));
     // The second window reads the levelling file on its own network.
     interaction_->openAnswers = {kLevellingExample};
-    ClickItem(second, kReadLevelling);
+    Click(second, kReadLevelling);
     QCOMPARE(int(second.Document().levelling), 1);
     QCOMPARE(int(first.Document().levelling), 0);
     QCOMPARE(second.Results().Model(ResultsView::kPointTable)->Headers()[3], QString("点位中误差"));
@@ -270,32 +281,31 @@ class WorkflowWindowTest : public QObject {
     file.close();
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {path};
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     QCOMPARE(interaction_->messages.size(), 2);
     QVERIFY(interaction_->messages[0].contains("P1"));
     QVERIFY(interaction_->messages[1].contains("P2"));
     QVERIFY(interaction_->allOnGuiThread);
-    QVERIFY(!main_->Runner().Busy());
   }
 
   void typedCellsGoAtTheNextRefill() {
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {kPlanarExample};
-    ClickItem(window, kReadPlanar);
+    Click(window, kReadPlanar);
     TableModel& points = *window.Results().Model(ResultsView::kPointTable);
     const QString before = points.CellText(0, 1);
     QVERIFY(points.setData(points.index(0, 1), "typed", Qt::EditRole));
     QCOMPARE(points.CellText(0, 1), QString("typed"));
-    ClickItem(window, kApproxCoordinates);
+    Click(window, kApproxCoordinates);
     QCOMPARE(points.CellText(0, 1), before);
   }
 
   void tablesButtonShowsTheTablesAgain() {
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {kPlanarExample};
-    ClickItem(window, kReadPlanar);
-    ClickItem(window, kApproxCoordinates);
-    ClickItem(window, kPlot);
+    Click(window, kReadPlanar);
+    Click(window, kApproxCoordinates);
+    Click(window, kPlot);
     QVERIFY(window.Document().plotMode);
     QVERIFY(!window.Results().View(ResultsView::kPointTable)->isVisible());
     window.Tools().actions().first()->trigger();  // "表格"

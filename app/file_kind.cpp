@@ -1,9 +1,8 @@
-#include "shell/file_kind.h"
+#include "app/file_kind.h"
 
 #include <string_view>
 
-
-namespace varo::shell {
+namespace varo {
 
 namespace {
 
@@ -56,9 +55,9 @@ bool IsPrecisionLine(std::string_view line) {
 
 }  // namespace
 
-FileKind TellFileKind(const std::string& utf8Text) {
+FileKind TellFileKind(std::string_view utf8Text) {
   for (const char* marker : {"[STATION]", "[OBSER]", "Format"})
-    if (utf8Text.find(marker) != std::string::npos) return FileKind::kPingChaYi;
+    if (utf8Text.find(marker) != std::string_view::npos) return FileKind::kPingChaYi;
   if (IsPrecisionLine(FirstLine(utf8Text))) return FileKind::kPlanar;
   return FileKind::kLevelling;
 }
@@ -84,4 +83,4 @@ bool FileKindFromName(const std::string& name, FileKind& kind) {
   return false;
 }
 
-}  // namespace varo::shell
+}  // namespace varo
