@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -114,7 +115,7 @@ TEST(PackedSolver, ReportsTheColumnThatNothingFixes) {
   const int n = 4;
   struct Case {
     const char* what;
-    std::vector<std::vector<double>> rows;
+    std::vector<std::array<double, 4>> rows;
     int column;
   };
   const std::vector<Case> cases = {

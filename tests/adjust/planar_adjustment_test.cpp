@@ -142,7 +142,7 @@ double WeightedResidualSquares(const CNetwork& network, double sigmaDirectionApr
     for (double v : d) mean += v / static_cast<double>(d.size());
     for (double v : d) sum += std::pow((v - mean) * kSecondsPerRadian, 2);
     for (const CObservation& o : s.directions) {
-      if (o.distance == 0.0 || (s.isKnownXY && o.target->isKnownXY)) continue;
+      if (o.distance == 0.0 || o.reverseUsed || (s.isKnownXY && o.target->isKnownXY)) continue;
       const double length = std::hypot(o.target->coord.x - s.coord.x, o.target->coord.y - s.coord.y);
       const double sigmaCm = length * network.sigmaDistPpm * 1e-4 + network.sigmaDistConst * 0.1;
       sum += std::pow(sigmaDirectionApriori / sigmaCm, 2) * std::pow((length - o.distance) * 100.0, 2);

@@ -331,7 +331,7 @@ TEST_F(WorkflowTest, PingChaYiCannotReopenAComputedTrack) {
 // adjusted all the same, and its tables show what could be told.
 TEST_F(WorkflowTest, ANetworkThatCannotBeAdjustedSaysSo) {
   ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/one_known_point.txt")));
-  ASSERT_TRUE(Click(0, kApproxCoordinates).Done());
+  EXPECT_EQ(Click(0, kApproxCoordinates).ending, Ending::kNoFrame);  // one known point fixes no frame
   const Outcome outcome = Click(0, kAdjustPlanar);
   EXPECT_TRUE(outcome.ending == Ending::kUnsolvable || outcome.ending == Ending::kNoRedundancy ||
               outcome.ending == Ending::kNotConverged || outcome.ending == Ending::kNoFrame)
