@@ -28,7 +28,7 @@ std::optional<ObservationKind> ObservationKindOfOption(std::string_view option) 
 namespace {
 
 // What the read came to, from the tracks it fed and the observations it added.
-ReadResult Ending(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
+ReadResult ReadEnding(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
   if (!read.Any()) return {Outcome::Failure(Ending::kRefused, std::string(fileName)), read};
   if (ObservationCount(network) == observationsBefore)
     return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
@@ -50,7 +50,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
   TracksRead read;
   switch (kind) {
     case ObservationKind::kPlanar:
-      if (!AcceptsPlanarPrecision(text, messages, fileName)) return Ending(read, before, network, fileName);
+      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, before, network, fileName);
       ReadPlanarText(network, text, messages, fileName);
       PointSummary(network, messages);
       read.planar = true;
@@ -65,11 +65,11 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
-      return Ending(read, before, network, fileName);
+      return ReadEnding(read, before, network, fileName);
     }
   }
   PutStationsInTableOrder(network);
-  return Ending(read, before, network, fileName);
+  return ReadEnding(read, before, network, fileName);
 }
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
