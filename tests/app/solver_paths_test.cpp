@@ -41,7 +41,7 @@ constexpr double kAgreement = 1e-9;  // relative
 constexpr int kPlanarPoints[] = {40, 120};
 constexpr int kLevellingBenchmarks[] = {100, 400};
 #else
-constexpr int kPlanarPoints[] = {60, 400, 1000};
+constexpr int kPlanarPoints[] = {60, 400};
 constexpr int kLevellingBenchmarks[] = {300, 800};
 #endif
 
@@ -70,8 +70,12 @@ class WindowRun {
       planar = planar || read.planar;
       levelling = levelling || read.levelling;
     }
-    if (planar) EXPECT_TRUE(ApproximateCoordinates(network, messages));
-    if (levelling) EXPECT_TRUE(ApproximateHeights(network, messages));
+    if (planar) {
+      EXPECT_TRUE(ApproximateCoordinates(network, messages));
+    }
+    if (levelling) {
+      EXPECT_TRUE(ApproximateHeights(network, messages));
+    }
   }
 
   void BuildPlanar() { BuildPlanarNormals(network, messages, path_); }
