@@ -22,7 +22,10 @@ struct Point {
 
 std::string PointName(int index) {
   std::string digits = FormatInt(index + 1);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
   return "P" + std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+#pragma GCC diagnostic pop
 }
 
 // ddd.mmss text with tenths of a second.

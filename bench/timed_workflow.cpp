@@ -50,6 +50,15 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
+// So does a report that cannot be written: its time would be a failure's.
+void WriteReportOrExit(CNetwork& network, const std::string& path) {
+  const Outcome outcome = WriteReport(network, path);
+  if (!outcome) {
+    std::cerr << "varo-bench: " << outcome.message << std::endl;
+    std::_Exit(EXIT_FAILURE);
+  }
+}
+
 // RMS and largest distance of the adjusted unknown points from the truth;
 // a point left unlocated counts as not-a-number.
 void CompareWithTruth(const CNetwork& network, const std::vector<TruePoint>& truth, WorkflowTimes& times) {
@@ -133,7 +142,7 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
   Adjustment<PlanarSystem> adjustment;
   clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, path); });
-  clock.Run("report", [&] { static_cast<void>(WriteReport(network, reportPath)); });
+  clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
   times.unknowns = adjustment.system->CoordinateUnknowns();
   times.m0 = network.planarSummary.m0;
   times.messages = messages.count;
@@ -154,7 +163,7 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
   clock.Run("adjust", [&] { static_cast<void>(AdjustLevelling(network, messages, path)); });
-  clock.Run("report", [&] { static_cast<void>(WriteReport(network, reportPath)); });
+  clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
   times.unknowns = network.levellingSummary.unknowns;
   times.m0 = network.levellingSummary.m0;
   times.messages = messages.count;

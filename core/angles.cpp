@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "core/number_text.h"
@@ -76,17 +78,19 @@ std::string FormatDms(double angle, bool fullCircle) {
     ++degrees;
   }
   degrees %= fullCircle ? 360 : 180;
-  // Written in place: a report prints one for every observed line.
-  char text[32];
-  char* at = text;
+  // Written in place (at most 11 bytes, within the string's own buffer): a
+  // report prints one for every observed line. Each number has room for any
+  // int, so no write can pass the end.
+  std::string text;
   auto put = [&](int value, std::string_view mark) {
-    at = std::to_chars(at, text + sizeof text, value).ptr;
-    at = std::copy(mark.begin(), mark.end(), at);
+    char digits[std::numeric_limits<int>::digits10 + 2];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    text += mark;
   };
   put(degrees, "°");
   put(minutes, "'");
   put(seconds, "\"");
-  return std::string(text, at);
+  return text;
 }
 
 double AngleDifference(double to, double from) {

@@ -101,7 +101,10 @@ void ReadHeaderLine(CNetwork& network, std::string_view line, size_t lineNumber,
   }
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
 std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + Fixed3(y) + ")"; }
+#pragma GCC diagnostic pop
 
 // The line being read, for the messages about it.
 struct SourceLine {

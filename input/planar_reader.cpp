@@ -51,7 +51,10 @@ bool IsUsablePrecisionLine(const LineFields& fields) {
   return IsUsablePrecision(fields.Number(1), fields.Number(2), fields.Number(3));
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
 std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + Fixed3(y) + ")"; }
+#pragma GCC diagnostic pop
 
 // Known point line: name, X, Y and an optional height. The height is a
 // working height only; the point does not become a known height station.

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <cstdio>
+#include <string>
 
 #include "export/result_tables.h"
 #include "shell/results_view.h"
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
     TableRow row;
-    row.cells = {"P" + std::to_string(i), "3381520.412", "512230.874", "0.227", "47.900", "0.117", "0.170", "0.150"};
+    std::string name = "P";
+    name += std::to_string(i);
+    row.cells = {std::move(name), "3381520.412", "512230.874", "0.227", "47.900", "0.117", "0.170", "0.150"};
     row.given.assign(8, i % 50 == 0);
     rows.push_back(std::move(row));
   }

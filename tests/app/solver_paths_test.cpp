@@ -34,13 +34,15 @@ namespace {
 
 constexpr double kAgreement = 1e-9;  // relative
 
-// Generated networks: as large as the packed path finishes in reasonable
-// time, smaller under the sanitizers, which slow it many times over.
+// Generated networks: from the smallest whose packed system is past 40
+// unknowns (25 points: 42) to as large as the packed path finishes in
+// reasonable time, smaller under the sanitizers, which slow it many times
+// over.
 #ifdef VARO_SANITIZE
 constexpr int kPlanarPoints[] = {40, 120};
 constexpr int kLevellingBenchmarks[] = {100, 400};
 #else
-constexpr int kPlanarPoints[] = {60, 400, 1000};
+constexpr int kPlanarPoints[] = {25, 60, 400};
 constexpr int kLevellingBenchmarks[] = {300, 800};
 #endif
 

@@ -117,7 +117,10 @@ TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
   std::vector<CStation*> targets;
   // Enough targets that the list is indexed, so both ways of finding a node
   // are exercised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
   for (int i = 0; i < 20; ++i) targets.push_back(network.GetPlanarStation("T" + std::to_string(i), false));
+#pragma GCC diagnostic pop
   for (int i = 0; i < 20; ++i) s->SetPlanarObservation(10.0 + i, 0.1 * (i + 1), targets[i]);
   s->RemovePlanarObservation(targets[3]);
   s->RemovePlanarObservation(targets[3]);  // nothing left to remove

@@ -387,7 +387,10 @@ TEST_P(ExportFailure, FailedWriteKeepsTheOldFile) {
   CNetwork network;
   CStation& hub = test::AddLocated(network, "P0", 0, 0, true);
   for (int i = 1; i < 300; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
     CStation& p = test::AddLocated(network, "P" + std::to_string(i), 100.0 * i, 50.0 * (i % 7), false);
+#pragma GCC diagnostic pop
     hub.SetPlanarObservation(1.0, 0.0, &p);
   }
   test::TempDir dir;
@@ -483,7 +486,10 @@ TEST_P(ExportFailure, FileSizeLimitIsReportedNotFatal) {
   CNetwork network;
   CStation& hub = test::AddLocated(network, "P0", 0, 0, true);
   for (int i = 1; i < 200; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
     CStation& p = test::AddLocated(network, "P" + std::to_string(i), 100.0 * i, 50.0 * (i % 7), false);
+#pragma GCC diagnostic pop
     hub.SetPlanarObservation(1.0, 0.0, &p);
   }
   test::TempDir dir;

@@ -97,7 +97,10 @@ TEST_P(WriteReportTop, DrawingStartsBelowTheTables) {
   CNetwork network;
   std::vector<CStation*> stations;
   for (int i = 0; i < c.stations; ++i)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
     stations.push_back(&AddLocated(network, "S" + std::to_string(i), 10.0 * i, 7.0 * (i % 3), i < 2));
+#pragma GCC diagnostic pop
   for (int i = 0; i < c.distances; ++i) stations[i]->SetPlanarObservation(10.0, 0.5, stations[i + 1]);
   for (int i = 0; i < c.directions; ++i) stations[i + 1]->SetPlanarObservation(0.0, 0.5, stations[i]);
   for (int i = 0; i < c.levellings; ++i) stations[i]->SetLevellingObservation(1.0, 0.25, stations[i + 1]);

@@ -150,7 +150,10 @@ TEST(CheckLineDistances, MessagesComeOnePerRemovalInListOrder) {
 TEST(CheckLineDistances, ALongListStaysSearchableAfterRemovals) {
   // Long lists carry a target index; the removals must leave it right.
   std::string body = "A\n";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
   for (int i = 0; i < 30; ++i) body += "T" + std::to_string(i) + (i % 3 == 0 ? ",l,1\n" : ",s,10\n");
+#pragma GCC diagnostic pop
   CNetwork network;
   ReadPlanar(network, body);
   const std::vector<std::string> messages = CheckAll(network);
@@ -158,12 +161,18 @@ TEST(CheckLineDistances, ALongListStaysSearchableAfterRemovals) {
   const CStation& a = *network.FindStation("A");
   EXPECT_EQ(a.directions.size(), 20u);
   for (int i = 0; i < 30; ++i) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
     const CObservation* node = PlanarNode(network, "A", "T" + std::to_string(i));
+#pragma GCC diagnostic pop
     if (i % 3 == 0) {
       EXPECT_EQ(node, nullptr) << i;
     } else {
       ASSERT_NE(node, nullptr) << i;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
       EXPECT_EQ(node->target->name, "T" + std::to_string(i));
+#pragma GCC diagnostic pop
     }
   }
 }
@@ -255,10 +264,13 @@ TEST(PointSummary, AStationObservedByManyLosesEveryLineBackAtOnce) {
   // H comes last in the list, so each station before it removes its line
   // back from H's long list.
   std::string body;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
   for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\n";
   for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\nH,l,1\n";
   body += "H\n";
   for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + (i == 7 ? ",s,70\n" : ",l,2\n");
+#pragma GCC diagnostic pop
   CNetwork network;
   ReadPlanar(network, body);
   test::RecordingSink sink;
