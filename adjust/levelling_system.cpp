@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/cofactors.h"
 #include "adjust/graph_elimination_order.h"
 #include "adjust/normal_accumulator.h"
 #include "adjust/packed_solver.h"
@@ -101,12 +102,7 @@ const std::string& LevellingSystem::NameOfColumn(int column) const {
   return points_[static_cast<std::size_t>(column + knownCount_)].station->name;
 }
 
-double LevellingSystem::Cofactor(int i, int j) const {
-  if (sparse_) return sparse_->values[SparseElementIndex(*sparse_, i, j)];
-  if (std::max(i, j) >= packed_.Order() || std::min(i, j) < 0)
-    throw std::out_of_range("levelling system: no such unknown");
-  return packed_.At(i, j);
-}
+double LevellingSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
 Outcome LevellingSystem::Solve(MessageSink& messages) {
   if (outcome_) return *outcome_;
@@ -162,13 +158,6 @@ void LevellingSystem::PutResults(CNetwork& network) const {
     s.coord.h = points_[k].h;
     if (!mh_.empty()) s.mh = mh_[static_cast<std::size_t>(k - knownCount_)];
   }
-}
-
-std::shared_ptr<LevellingSystem> AdjustLevellingNetwork(CNetwork& network, MessageSink& messages, SolverPath path) {
-  auto system = std::make_shared<LevellingSystem>(network, messages, path);
-  static_cast<void>(system->Solve(messages));
-  system->PutResults(network);
-  return system;
 }
 
 }  // namespace varo

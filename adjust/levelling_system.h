@@ -5,7 +5,6 @@
 // length. Formed from the network's lines at its current heights, solved,
 // and its results put into the same network; the window's document keeps
 // it for what comes after.
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -75,10 +74,5 @@ class LevellingSystem {
   AdjustmentSummary summary_;
   std::vector<double> mh_;  // per unknown
 };
-
-// Forms, solves and puts the results into the network, as for the planar
-// system.
-std::shared_ptr<LevellingSystem> AdjustLevellingNetwork(CNetwork& network, MessageSink& messages,
-                                                        SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/cofactors.h"
 #include "adjust/distance_precision.h"
 #include "adjust/planar_elimination_order.h"
 #include "adjust/point_precision.h"
@@ -55,6 +56,17 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
     }
     if (known) knownCount_ = static_cast<int>(points_.size());
   }
+  // Each sight's target by its number, found once for every iteration.
+  for (const Point& point : points_) {
+    sightStarts_.push_back(targets_.size());
+    for (const CObservation& o : point.station->directions) {
+      const auto target = pointOf_.find(o.target);
+      targets_.push_back(target == pointOf_.end() ? kNotLocated : target->second);
+    }
+  }
+  sightStarts_.push_back(targets_.size());
+  supersededDistances_.assign(targets_.size(), false);
+
   const int n = CoordinateUnknowns();
   if (UsesSparse(path, n)) {
     sparse_ = Pattern();
@@ -75,10 +87,11 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
-std::optional<int> PlanarSystem::PointOf(const CStation* station) const {
-  const auto it = pointOf_.find(station);
-  if (it == pointOf_.end()) return std::nullopt;
-  return it->second;
+template <typename Visit>
+void PlanarSystem::ForEachSight(int k, Visit&& visit) const {
+  const ObservationList& sights = points_[k].station->directions;
+  const std::size_t start = sightStarts_[k];
+  for (std::size_t i = 0; i < sights.size(); ++i) visit(sights[i], targets_[start + i], start + i);
 }
 
 PlanarSystem::LineGeometry PlanarSystem::Geometry(int from, int to) const {
@@ -98,15 +111,14 @@ bool PlanarSystem::IsApart(int from, int to) const {
 
 // A direction enters the set only when one was read and its target is
 // located apart from the station; a distance alone is no direction.
-bool PlanarSystem::IsUsable(int from, const CObservation& o) const {
-  if (o.noDirection) return false;
-  const std::optional<int> to = PointOf(o.target);
-  return to && IsApart(from, *to);
+bool PlanarSystem::IsUsable(int from, const CObservation& o, int to) const {
+  return !o.noDirection && to != kNotLocated && IsApart(from, to);
 }
 
 bool PlanarSystem::HasOrientationUnknown(int k) const {
-  const ObservationList& directions = points_[k].station->directions;
-  return std::any_of(directions.begin(), directions.end(), [&](const CObservation& o) { return IsUsable(k, o); });
+  bool any = false;
+  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(k, o, to); });
+  return any;
 }
 
 // Mean orientation of the set: azimuth minus reading of every usable
@@ -117,16 +129,16 @@ double PlanarSystem::MeanOrientation(int k) const {
   double sum = 0.0;
   double first = 0.0;
   int count = 0;
-  for (const CObservation& o : points_[k].station->directions) {
-    if (!IsUsable(k, o)) continue;
-    double z = Geometry(k, *PointOf(o.target)).azimuth - o.direction;
+  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+    if (!IsUsable(k, o, to)) return;
+    double z = Geometry(k, to).azimuth - o.direction;
     if (z < 0) z += kTwoPi;
     if (count == 0) first = z;
     if (z - first > kPi) z -= kTwoPi;
     if (z - first < -kPi) z += kTwoPi;
     sum += z;
     ++count;
-  }
+  });
   double z0 = sum / count;
   if (z0 < 0) z0 += kTwoPi;
   if (z0 >= kTwoPi) z0 -= kTwoPi;
@@ -144,16 +156,15 @@ void PlanarSystem::WriteCoefficients(int k, double aX, double aY, std::vector<Ro
 void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first) {
   const CStation& station = *points_[k].station;
   if (first) {
-    for (const CObservation& o : station.directions) {
-      const std::optional<int> to = PointOf(o.target);
-      if (!to || IsApart(k, *to)) continue;
+    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+      if (to == kNotLocated || IsApart(k, to)) return;
       const auto sameLine = [&](const std::pair<std::string, std::string>& line) {
         return (line.first == station.name && line.second == o.target->name) ||
                (line.first == o.target->name && line.second == station.name);
       };
       if (std::none_of(coincidentLines_.begin(), coincidentLines_.end(), sameLine))
         coincidentLines_.emplace_back(station.name, o.target->name);
-    }
+    });
   }
   if (!HasOrientationUnknown(k)) {
     --setCount_;  // no direction, no orientation unknown
@@ -164,9 +175,8 @@ void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first
   normals.BeginSet();
   double total = 0.0;
   int count = 0;
-  for (const CObservation& o : station.directions) {
-    if (!IsUsable(k, o)) continue;
-    const int to = *PointOf(o.target);
+  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+    if (!IsUsable(k, o, to)) return;
     row_.clear();
     const LineGeometry line = Geometry(k, to);
     const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
@@ -179,7 +189,7 @@ void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first
     pll_ += l * l;
     normals.AddSetRow(row_, l);
     ++count;
-  }
+  });
   // Schreiber's reduced sum equation eliminates the orientation unknown
   // (the sparse storage keeps it instead).
   normals.EndSet(-1.0 / count, total);
@@ -188,21 +198,21 @@ void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first
 
 void PlanarSystem::AddDistances(int k, NormalAccumulator& normals) {
   const CStation& station = *points_[k].station;
-  for (const CObservation& o : station.directions) {
-    const std::optional<int> to = PointOf(o.target);
-    if (!to) continue;
+  ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
+    if (to == kNotLocated) return;
     const CStation& target = *o.target;
-    if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0 || supersededDistances_.contains(&o)) continue;
+    if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0 || supersededDistances_[sight]) return;
     // The same line measured from the target is not used again.
-    if (const CObservation* back = target.directions.Find(&station)) supersededDistances_.insert(back);
-    const LineGeometry line = Geometry(k, *to);
-    if (line.lengthMetres == 0.0) continue;  // named with the directions
+    if (const CObservation* back = target.directions.Find(&station))
+      supersededDistances_[sightStarts_[to] + static_cast<std::size_t>(back - &target.directions[0])] = true;
+    const LineGeometry line = Geometry(k, to);
+    if (line.lengthMetres == 0.0) return;  // named with the directions
 
     const double c = std::cos(line.azimuth);
     const double s = std::sin(line.azimuth);
     row_.clear();
     WriteCoefficients(k, -c, -s, row_);
-    WriteCoefficients(*to, c, s, row_);
+    WriteCoefficients(to, c, s, row_);
 
     const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
     const double ratio = sigmaDirection_ / sigmaCm;
@@ -211,7 +221,7 @@ void PlanarSystem::AddDistances(int k, NormalAccumulator& normals) {
     normals.AddRow(row_, p, l);
     ++distanceCount_;
     pll_ += p * l * l;
-  }
+  });
 }
 
 // Adds every observation at the current coordinates and counts what the
@@ -250,26 +260,24 @@ SparseNormals PlanarSystem::Pattern() const {
   int orientation = stationNodes;
   std::vector<int> nodes;
   for (const int k : owners) {
-    for (const CObservation& o : points_[k].station->directions) {
-      if (!IsUsable(k, o)) continue;
-      const int to = *PointOf(o.target);
+    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+      if (!IsUsable(k, o, to)) return;
       nodes.assign({orientation});
       if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
       if (HasUnknowns(to)) nodes.push_back(to - knownCount_);
       pattern.Couple(nodes);
-    }
+    });
     ++orientation;
   }
   // A distance on a line without a direction joins its ends by itself.
   for (int k = 0; k < count; ++k) {
-    for (const CObservation& o : points_[k].station->directions) {
-      const std::optional<int> to = PointOf(o.target);
-      if (!o.noDirection || o.distance == 0.0 || !to) continue;
+    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+      if (!o.noDirection || o.distance == 0.0 || to == kNotLocated) return;
       nodes.clear();
       if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
-      if (HasUnknowns(*to)) nodes.push_back(*to - knownCount_);
+      if (HasUnknowns(to)) nodes.push_back(to - knownCount_);
       pattern.Couple(nodes);
-    }
+    });
   }
   SparseNormals normals = pattern.Build();
   normals.orientationOwners = std::move(owners);
@@ -311,11 +319,8 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
 // The sparse solver analyses the pattern once and factorises into the same
 // memory at every iteration.
 ReductionResult PlanarSystem::SolveOnce() {
-  if (!sparse_) {
-    // The reduction overwrites N; a copy keeps the system formed for the
-    // next iteration's Reform, which refills it anyway.
-    return SolveNormals(packed_, rhs_, solution_, pll_);
-  }
+  // The packed reduction overwrites N; the next iteration forms it again.
+  if (!sparse_) return SolveNormals(packed_, rhs_, solution_, pll_);
   if (!sparseSolver_) sparseSolver_.emplace(*sparse_, EliminationOrder());
   return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_);
 }
@@ -419,15 +424,15 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   return *outcome_;
 }
 
-double PlanarSystem::Cofactor(int i, int j) const {
-  if (sparse_) return sparse_->values[SparseElementIndex(*sparse_, i, j)];
-  if (std::max(i, j) >= packed_.Order() || std::min(i, j) < 0) throw std::out_of_range("planar system: no such unknown");
-  return packed_.At(i, j);
-}
+double PlanarSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
 void PlanarSystem::PutResults(CNetwork& network) const {
-  for (CStation& s : network.Stations())
-    for (CObservation& o : s.directions) o.reverseUsed = supersededDistances_.contains(&o);
+  for (CStation& s : network.Stations()) {
+    const auto point = pointOf_.find(&s);
+    for (std::size_t i = 0; i < s.directions.size(); ++i)
+      s.directions[i].reverseUsed =
+          point != pointOf_.end() && supersededDistances_[sightStarts_[point->second] + i];
+  }
   network.planarSummary = summary_;
   for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
     CStation& s = *network.FindStation(points_[k].station->name);
@@ -440,13 +445,6 @@ void PlanarSystem::PutResults(CNetwork& network) const {
     s.ellipseF = p.ellipseF;
     s.ellipseAzimuth = p.ellipseAzimuth;
   }
-}
-
-std::shared_ptr<PlanarSystem> AdjustPlanarNetwork(CNetwork& network, MessageSink& messages, SolverPath path) {
-  auto system = std::make_shared<PlanarSystem>(network, messages, path);
-  static_cast<void>(system->Solve(messages));
-  system->PutResults(network);
-  return system;
 }
 
 }  // namespace varo

@@ -12,11 +12,10 @@
 // window's document keeps it for what comes after (its summary, cofactors
 // and numbering). The system reads the network's stations while it is
 // formed and solved and changes nothing of them until PutResults.
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 #include "adjust/normal_accumulator.h"
@@ -109,10 +108,14 @@ class PlanarSystem {
 
   bool HasUnknowns(int k) const { return k >= knownCount_; }
   int XColumn(int k) const { return 2 * (k - knownCount_); }
-  std::optional<int> PointOf(const CStation* station) const;
+  static constexpr int kNotLocated = -1;
+  // visit(observation, target number or kNotLocated, sight number) for each
+  // of the point's planar observations in list order.
+  template <typename Visit>
+  void ForEachSight(int k, Visit&& visit) const;
   LineGeometry Geometry(int from, int to) const;
   bool IsApart(int from, int to) const;
-  bool IsUsable(int from, const CObservation& o) const;
+  bool IsUsable(int from, const CObservation& o, int to) const;
   bool HasOrientationUnknown(int k) const;
   double MeanOrientation(int k) const;
   void WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const;
@@ -142,9 +145,12 @@ class PlanarSystem {
   int setCount_ = 0;
   int directionCount_ = 0;
   int distanceCount_ = 0;
-  // Distances stored at both ends: the copies not used, the line having
-  // been met from its other end first.
-  std::unordered_set<const CObservation*> supersededDistances_;
+  // The sights of point k are numbered from sightStarts_[k]: each one's
+  // target, and whether its distance is not used, the line having been met
+  // from its other end first.
+  std::vector<std::size_t> sightStarts_;
+  std::vector<int> targets_;
+  std::vector<bool> supersededDistances_;
   std::vector<std::pair<std::string, std::string>> coincidentLines_;
   std::vector<RowEntry> row_;
 
@@ -155,11 +161,5 @@ class PlanarSystem {
   };
   std::vector<Precision> precision_;  // per point with unknowns
 };
-
-// Forms the system from the network at its current coordinates, solves it
-// and puts the results into the network; the system tells how it ended
-// (SolveOutcome) and is kept for what comes after.
-std::shared_ptr<PlanarSystem> AdjustPlanarNetwork(CNetwork& network, MessageSink& messages,
-                                                  SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

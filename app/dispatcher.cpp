@@ -225,70 +225,46 @@ Outcome Read(WorkflowWindow& view, std::optional<ObservationKind> kind, const Pa
 
 std::string_view ComputationText(int item) { return ItemText(kComputationFolder, item); }
 
-Outcome RunApproxCoordinates(WorkflowWindow& view, const ItemDone& done) {
-  const StepWork work = [](CNetwork& network, MessageSink& messages) {
-    return ApproximateCoordinates(network, messages);
+// The approximation of a track: its item greys, the next ones wake, and the
+// rough table shows the approximate values.
+Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
+                         Outcome (*approximate)(CNetwork&, MessageSink&), const Looks& looks, const ItemDone& done) {
+  const StepWork work = [approximate](CNetwork& network, MessageSink& messages) {
+    return approximate(network, messages);
   };
-  const StepThen then = [&view](const Outcome& outcome) {
+  const StepThen then = [&view, track, looks](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
-    SetLooks(view, {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}});
-    view.Document().planar = TrackState::kApproximated;
+    SetLooks(view, looks);
+    view.Document().*track = TrackState::kApproximated;
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
   };
-  return RunItemStep(view, ComputationText(kApproxCoordinates), work, then, done);
+  return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
-Outcome RunAdjustPlanar(WorkflowWindow& view, const ItemDone& done) {
-  auto system = std::make_shared<std::shared_ptr<const PlanarSystem>>();
-  const StepWork work = [system](CNetwork& network, MessageSink& messages) {
-    Adjustment<PlanarSystem> adjustment = AdjustPlanar(network, messages);
+// The adjustment of a track: the document keeps its equations, and the
+// tables of the adjusted tracks appear.
+template <typename System>
+Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
+                      std::shared_ptr<const System> WindowDocument::*kept,
+                      Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath), const ItemDone& done) {
+  auto system = std::make_shared<std::shared_ptr<const System>>();
+  const StepWork work = [system, adjust](CNetwork& network, MessageSink& messages) {
+    Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
     *system = std::move(adjustment.system);
     return std::move(adjustment.outcome);
   };
-  const StepThen then = [&view, system](const Outcome& outcome) {
+  const StepThen then = [&view, item, track, kept, system](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     WindowDocument& document = view.Document();
-    SetLooks(view, {{kAdjustPlanar, kGreyed}});
-    document.planarSystem = *system;
-    document.planar = TrackState::kAdjusted;
+    SetLooks(view, {{item, kGreyed}});
+    document.*kept = *system;
+    document.*track = TrackState::kAdjusted;
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
     ShowResultTables(view);
   };
-  return RunItemStep(view, ComputationText(kAdjustPlanar), work, then, done);
-}
-
-Outcome RunApproxHeights(WorkflowWindow& view, const ItemDone& done) {
-  const StepWork work = [](CNetwork& network, MessageSink& messages) { return ApproximateHeights(network, messages); };
-  const StepThen then = [&view](const Outcome& outcome) {
-    if (Interrupted(outcome)) return;
-    SetLooks(view, {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}});
-    view.Document().levelling = TrackState::kApproximated;
-    FillTable(view, ResultTable::kPoint);
-    ShowTables(view);
-  };
-  return RunItemStep(view, ComputationText(kApproxHeights), work, then, done);
-}
-
-Outcome RunAdjustLevelling(WorkflowWindow& view, const ItemDone& done) {
-  auto system = std::make_shared<std::shared_ptr<const LevellingSystem>>();
-  const StepWork work = [system](CNetwork& network, MessageSink& messages) {
-    Adjustment<LevellingSystem> adjustment = AdjustLevelling(network, messages);
-    *system = std::move(adjustment.system);
-    return std::move(adjustment.outcome);
-  };
-  const StepThen then = [&view, system](const Outcome& outcome) {
-    if (Interrupted(outcome)) return;
-    WindowDocument& document = view.Document();
-    SetLooks(view, {{kAdjustLevelling, kGreyed}});
-    document.levellingSystem = *system;
-    document.levelling = TrackState::kAdjusted;
-    FillTable(view, ResultTable::kPoint);
-    ShowResultTables(view);
-    ShowTables(view);
-  };
-  return RunItemStep(view, ComputationText(kAdjustLevelling), work, then, done);
+  return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
 Outcome ShowPlot(WorkflowWindow& view, const ItemDone& done) {
@@ -318,13 +294,16 @@ Outcome RunComputationItem(WorkflowWindow& view, int item, const ItemDone& done)
         if (done) done(outcome);
       });
     case kApproxCoordinates:
-      return RunApproxCoordinates(view, done);
+      return RunApproximation(view, item, &WindowDocument::planar, ApproximateCoordinates,
+                              {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}}, done);
     case kAdjustPlanar:
-      return RunAdjustPlanar(view, done);
+      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarSystem, AdjustPlanar, done);
     case kApproxHeights:
-      return RunApproxHeights(view, done);
+      return RunApproximation(view, item, &WindowDocument::levelling, ApproximateHeights,
+                              {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}}, done);
     case kAdjustLevelling:
-      return RunAdjustLevelling(view, done);
+      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingSystem, AdjustLevelling,
+                           done);
     case kPlot:
       return ShowPlot(view, done);
     default:
@@ -352,7 +331,7 @@ const ExportKind& Export(OutputItem item) {
   return kExports[item];
 }
 
-Outcome WriteExport(CNetwork& network, OutputItem item, const std::string& path) {
+Outcome WriteExport(const CNetwork& network, OutputItem item, const std::string& path) {
   switch (item) {
     case kWordReport:
     case kWebReport:

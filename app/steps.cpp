@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "adjust/adjust_network.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_system.h"
@@ -87,7 +88,7 @@ Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, 
   // From the approximate coordinates, however often the step runs.
   for (CStation& s : network.Stations())
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
-  auto system = AdjustPlanarNetwork(network, messages, path);
+  auto system = AdjustNetwork<PlanarSystem>(network, messages, path);
   PutStationsInTableOrder(network);
   return {*system->SolveOutcome(), std::move(system)};
 }
@@ -95,7 +96,7 @@ Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, 
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
-  auto system = AdjustLevellingNetwork(network, messages, path);
+  auto system = AdjustNetwork<LevellingSystem>(network, messages, path);
   PutStationsInTableOrder(network);
   return {*system->SolveOutcome(), std::move(system)};
 }

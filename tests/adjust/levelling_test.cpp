@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_system.h"
@@ -33,7 +34,7 @@ class LevellingNetwork {
   }
   void Adjust(MessageSink& messages) {
     ComputeApproxHeights(network, messages);
-    AdjustLevellingNetwork(network, messages);
+    AdjustNetwork<LevellingSystem>(network, messages);
   }
   CNetwork network;
 };
@@ -53,7 +54,7 @@ TEST(LevellingAdjustment, WorkedExample) {
   ComputeApproxHeights(t.network, sink);
   EXPECT_EQ(Fixed3(t.Station("B").coord.h), "101.000");
   EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.994");  // through A's reversed third line
-  AdjustLevellingNetwork(t.network, sink);
+  AdjustNetwork<LevellingSystem>(t.network, sink);
 
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_EQ(Fixed3(t.Station("B").coord.h), "100.998");
@@ -231,7 +232,7 @@ TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {
   EXPECT_EQ(t.Station("R").coord.h, 500.0 + 1.5 - 0.5);
 
   // The assumed datum is a fixed height in the adjustment.
-  AdjustLevellingNetwork(t.network, sink);
+  AdjustNetwork<LevellingSystem>(t.network, sink);
   EXPECT_EQ(t.Station("P").coord.h, 500.0);
   EXPECT_EQ(t.network.levellingSummary.unknowns, 2);
 }

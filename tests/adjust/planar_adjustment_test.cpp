@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
 #include "adjust/packed_solver.h"
 #include "adjust/packed_triangle.h"
@@ -60,7 +61,7 @@ void SurveyNetwork(PlanarTestNetwork& t, Accuracy accuracy = {}, double p2Orient
 
 void Adjust(PlanarTestNetwork& t, MessageSink& messages) {
   t.Approximate(messages);
-  AdjustPlanarNetwork(t.network, messages);
+  AdjustNetwork<PlanarSystem>(t.network, messages);
 }
 
 TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
@@ -111,7 +112,7 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
     t.Approximate(sink);
     EXPECT_NEAR(t.Station("P4").coord.x, t.TrueX("P4"), 1e-3);
     EXPECT_NEAR(t.Station("P4").coord.y, t.TrueY("P4"), 1e-3);
-    AdjustPlanarNetwork(t.network, sink, path);
+    AdjustNetwork<PlanarSystem>(t.network, sink, path);
 
     EXPECT_TRUE(sink.messages.empty());
     for (const std::string& name : kNewPoints) {

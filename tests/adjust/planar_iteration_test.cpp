@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
@@ -40,7 +41,7 @@ void Approximate(Adjusted& run) {
 }
 
 void Adjust(Adjusted& run, SolverPath path) {
-  AdjustPlanarNetwork(run.network, run.messages, path);
+  AdjustNetwork<PlanarSystem>(run.network, run.messages, path);
 }
 
 class GeneratedTruth : public testing::TestWithParam<SolverPath> {};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjust_network.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
 #include "export/result_tables.h"
@@ -156,7 +157,7 @@ void AdjustedPlanarExample(CNetwork& network) {
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);
-  AdjustPlanarNetwork(network, messages);
+  AdjustNetwork<PlanarSystem>(network, messages);
 }
 
 void ZeroExtent(CNetwork& network) {
