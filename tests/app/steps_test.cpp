@@ -1,0 +1,96 @@
+// The steps of a window's work run again on the same network give the same
+// results: an adjustment starts from the approximate values, whatever an
+// earlier run left in the network.
+#include "app/steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
+#include "bench/network_generator.h"
+#include "core/network.h"
+#include "core/text_codec.h"
+#include "export/result_tables.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::string text, reason;
+  EXPECT_TRUE(ReadTextFile(path, text, reason)) << path << ": " << reason;
+  return text;
+}
+
+// Everything the tables print of the network, and the summaries.
+std::vector<std::vector<std::string>> Printed(const CNetwork& network) {
+  std::vector<std::vector<std::string>> cells;
+  for (const ResultTable table :
+       {ResultTable::kPoint, ResultTable::kAdjusted, ResultTable::kDistance, ResultTable::kLevelling})
+    for (const TableRow& row : BuildTableRows(table, network)) cells.push_back(row.cells);
+  for (const AdjustmentSummary& s : {network.planarSummary, network.levellingSummary})
+    cells.push_back({std::to_string(s.m0), std::to_string(s.redundancy), std::to_string(s.unknowns),
+                     std::to_string(s.observations), std::to_string(s.iterations)});
+  return cells;
+}
+
+struct RerunCase {
+  const char* name;
+  std::string planar;     // file texts, empty when there is none
+  std::string levelling;
+};
+
+void PrintTo(const RerunCase& c, std::ostream* out) { *out << c.name; }
+
+class Rerun : public testing::TestWithParam<RerunCase> {};
+
+TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
+  CNetwork network;
+  test::RecordingSink messages;
+  const RerunCase& c = GetParam();
+  if (!c.planar.empty())
+    ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, c.planar, messages, "p.txt").outcome);
+  if (!c.levelling.empty())
+    ASSERT_TRUE(ReadObservations(network, ObservationKind::kLevelling, c.levelling, messages, "h.txt").outcome);
+  ASSERT_TRUE(ApproximateCoordinates(network, messages));
+  if (!c.levelling.empty()) ASSERT_TRUE(ApproximateHeights(network, messages));
+
+  const std::size_t before = messages.messages.size();
+  const Adjustment<PlanarSystem> first = AdjustPlanar(network, messages);
+  if (!c.levelling.empty()) ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  ASSERT_TRUE(first.outcome);
+  ASSERT_GT(network.planarSummary.iterations, 1);  // the first run moved the points
+  const auto once = Printed(network);
+  const std::vector<std::string> firstMessages(messages.messages.begin() + before, messages.messages.end());
+  messages.messages.resize(before);
+
+  const Adjustment<PlanarSystem> second = AdjustPlanar(network, messages);
+  if (!c.levelling.empty()) ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  EXPECT_TRUE(second.outcome);
+  EXPECT_NE(second.system, first.system);  // equations of their own
+  EXPECT_EQ(Printed(network), once);
+  const std::vector<std::string> secondMessages(messages.messages.begin() + before, messages.messages.end());
+  EXPECT_EQ(secondMessages, firstMessages);
+}
+
+RerunCase Generated(int points) {
+  bench::PlanarNetworkSpec spec;
+  spec.points = points;
+  spec.seed = 11;
+  return {"Generated", bench::GeneratePlanarFile(spec), ""};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Rerun,
+    testing::Values(RerunCase{"Examples", FileText(test::ExamplePath("导线网.txt")),
+                              FileText(test::ExamplePath("水准网.txt"))},
+                    Generated(60)),  // sparse by its size
+    [](const testing::TestParamInfo<RerunCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace varo
