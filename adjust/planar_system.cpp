@@ -419,7 +419,8 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
     const int kx = XColumn(k);
     const int ky = kx + 1;
     const PointPrecision p = ComputePointPrecision(summary_.m0, Cofactor(kx, kx), Cofactor(ky, ky), Cofactor(ky, kx));
-    precision_.push_back({p.mpMetres, p.semiMajorCm, p.semiMinorCm, p.azimuth});
+    precision_.push_back(
+        {p.mpMetres, p.semiMajorCm * kMetresPerCentimetre, p.semiMinorCm * kMetresPerCentimetre, p.azimuth});
   }
   return *outcome_;
 }

@@ -140,8 +140,8 @@ class CStation {
   std::string name;
   double mp = 0.0;  // planar point standard error (m)
   double mh = 0.0;  // height standard error (m)
-  double ellipseE = 0.0;        // semi-major axis (cm)
-  double ellipseF = 0.0;        // semi-minor axis (cm)
+  double ellipseE = 0.0;        // semi-major axis of the standard error ellipse (m)
+  double ellipseF = 0.0;        // semi-minor axis (m)
   double ellipseAzimuth = 0.0;  // azimuth of the major axis, radians in (−π/2, π/2)
 
   // Merge rule: an existing node for target takes each value only when it is

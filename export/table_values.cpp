@@ -9,9 +9,8 @@ namespace varo {
 
 std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
 
-// The model holds the semi-axes in centimetres.
-double SemiMajorAxisCm(const CStation& station) { return station.ellipseE; }
-double SemiMinorAxisCm(const CStation& station) { return station.ellipseF; }
+double SemiMajorAxisCm(const CStation& station) { return station.ellipseE * kCentimetresPerMetre; }
+double SemiMinorAxisCm(const CStation& station) { return station.ellipseF * kCentimetresPerMetre; }
 
 bool IsDistanceRow(const CStation&, const CObservation& observation) {
   // A distance measured from both ends is listed where the adjustment used it.

@@ -190,8 +190,8 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
     const CStation& s = t.Station(name);
     EXPECT_NEAR(s.coord.x, t.TrueX(name), 0.02);
     EXPECT_NEAR(s.coord.y, t.TrueY(name), 0.02);
-    EXPECT_NEAR(std::pow(100 * s.mp, 2), s.ellipseE * s.ellipseE + s.ellipseF * s.ellipseF,
-                1e-12 * std::pow(100 * s.mp, 2));
+    EXPECT_NEAR(std::pow(s.mp, 2), s.ellipseE * s.ellipseE + s.ellipseF * s.ellipseF,
+                1e-12 * std::pow(s.mp, 2));
     EXPECT_GE(s.ellipseE, s.ellipseF);
     EXPECT_GT(s.ellipseF, 0.0);
     EXPECT_GT(s.ellipseAzimuth, -kHalfPi);

@@ -163,8 +163,8 @@ void AdjustedPlanarExample(CNetwork& network) {
 void ZeroExtent(CNetwork& network) {
   CStation& k = AddLocated(network, "K", 3000, 500, true);
   CStation& p = AddLocated(network, "P", 3000, 500, false);
-  p.ellipseE = 1.0;
-  p.ellipseF = 0.5;
+  p.ellipseE = 0.01;
+  p.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p);
   p.SetPlanarObservation(0.0, 0.1, &k);
 }
@@ -243,7 +243,7 @@ TEST(NetworkSvg, NonFiniteValuesNeverReachThePage) {
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", 100, 0, false);
   CStation& lost = AddLocated(network, "Lost", nan, nan, false);
-  p.ellipseE = 2.0;
+  p.ellipseE = 0.02;
   p.ellipseF = nan;
   k.SetPlanarObservation(0.0, 0.1, &p);
   k.SetPlanarObservation(0.0, 0.2, &lost);

@@ -155,11 +155,11 @@ TEST(NetworkVml, EllipsesAreScaledToTheLargestE) {
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p1 = AddLocated(network, "P1", 100, 0, false);
   CStation& p2 = AddLocated(network, "P2", 50, 0, false);
-  p1.ellipseE = 2.0;
-  p1.ellipseF = 1.0;
+  p1.ellipseE = 0.02;
+  p1.ellipseF = 0.01;
   p1.ellipseAzimuth = 0.5235987755982988;
-  p2.ellipseE = 1.0;
-  p2.ellipseF = 0.5;
+  p2.ellipseE = 0.01;
+  p2.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p1);
   k.SetPlanarObservation(0.0, 0.2, &p2);
   const std::string vml = BuildNetworkVml(network, 10);
@@ -177,7 +177,7 @@ TEST(NetworkVml, NoEllipseBeforeTheAdjustment) {
   CNetwork network;
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", 100, 0, false);
-  p.ellipseF = 1.0;  // E is still 0 everywhere
+  p.ellipseF = 0.01;  // E is still 0 everywhere
   k.SetPlanarObservation(0.0, 0.1, &p);
   const std::string vml = BuildNetworkVml(network, 0);
   EXPECT_EQ(Count(vml, "rotation:"), 0u);
@@ -190,8 +190,8 @@ TEST(NetworkVml, WithoutExtentEveryStationIsAtTheCentre) {
   CStation& k = AddLocated(network, "K", 3000, 500, true);
   CStation& p = *network.GetPlanarStation("P", false);
   p.coord.SetXY(3100, 500);
-  p.ellipseE = 1.0;
-  p.ellipseF = 0.5;
+  p.ellipseE = 0.01;
+  p.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p);
   const std::string vml = BuildNetworkVml(network, 100);
 
@@ -223,9 +223,9 @@ TEST(NetworkVml, NonFiniteValuesNeverReachThePage) {
   CStation& p = AddLocated(network, "P", 100, 0, false);
   CStation& lost = AddLocated(network, "Lost", nan, nan, false);  // an unsolvable point
   CStation& q = AddLocated(network, "Q", 50, 0, false);
-  p.ellipseE = 2.0;
-  p.ellipseF = 1.0;
-  q.ellipseE = 1.0;
+  p.ellipseE = 0.02;
+  p.ellipseF = 0.01;
+  q.ellipseE = 0.01;
   q.ellipseF = nan;
   k.SetPlanarObservation(0.0, 0.1, &p);
   k.SetPlanarObservation(0.0, 0.2, &lost);
@@ -239,7 +239,7 @@ TEST(NetworkVml, NonFiniteValuesNeverReachThePage) {
   EXPECT_EQ(Count(vml, "fillcolor=\"red\""), 3u);
   EXPECT_EQ(Count(vml, ">Lost</font>"), 0u);
 
-  q.ellipseF = 0.5;
+  q.ellipseF = 0.005;
   p.ellipseE = inf;  // the largest E gives no scale: no ellipse at all
   vml = BuildNetworkVml(network, 0);
   ExpectNoNonFiniteNumber(vml);

@@ -176,8 +176,8 @@ TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {
   CStation& p = AddLocated(network, "P", 1, 2, false);
   p.mp = 0.01234;
   p.mh = -0.0005;
-  p.ellipseE = -1.5;
-  p.ellipseF = -0.25;
+  p.ellipseE = -0.015;
+  p.ellipseF = -0.0025;
   p.ellipseAzimuth = -30.0 * kRadiansPerDegree;
   const Rows rows = ReportTableRows(Report(network), kErrorCaption);
   ASSERT_EQ(rows.size(), 2u);

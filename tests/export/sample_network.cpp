@@ -29,13 +29,13 @@ void BuildSampleNetwork(CNetwork& network) {
 
   p1.mp = 0.0123;
   p1.mh = 0.0045;
-  p1.ellipseE = 1.2;
-  p1.ellipseF = 0.6;
+  p1.ellipseE = 0.012;
+  p1.ellipseF = 0.006;
   p1.ellipseAzimuth = 0.5235987755982988;  // 30°
   p2.mp = 0.0081;
   p2.mh = 0.0062;
-  p2.ellipseE = 0.8;
-  p2.ellipseF = 0.5;
+  p2.ellipseE = 0.008;
+  p2.ellipseF = 0.005;
   p2.ellipseAzimuth = -0.3;
 
   k1.SetPlanarObservation(0.0, 0.1, &k2);
