@@ -55,26 +55,26 @@ bool IsPrecisionLine(std::string_view line) {
 
 }  // namespace
 
-FileKind TellFileKind(std::string_view utf8Text) {
+ObservationKind TellFileKind(std::string_view utf8Text) {
   for (const char* marker : {"[STATION]", "[OBSER]", "Format"})
-    if (utf8Text.find(marker) != std::string_view::npos) return FileKind::kPingChaYi;
-  if (IsPrecisionLine(FirstLine(utf8Text))) return FileKind::kPlanar;
-  return FileKind::kLevelling;
+    if (utf8Text.find(marker) != std::string_view::npos) return ObservationKind::kPingChaYi;
+  if (IsPrecisionLine(FirstLine(utf8Text))) return ObservationKind::kPlanar;
+  return ObservationKind::kLevelling;
 }
 
-const char* FileKindName(FileKind kind) {
+const char* FileKindName(ObservationKind kind) {
   switch (kind) {
-    case FileKind::kPlanar:
+    case ObservationKind::kPlanar:
       return "planar";
-    case FileKind::kLevelling:
+    case ObservationKind::kLevelling:
       return "levelling";
     default:
       return "pcy";
   }
 }
 
-bool FileKindFromName(const std::string& name, FileKind& kind) {
-  for (FileKind k : {FileKind::kPlanar, FileKind::kLevelling, FileKind::kPingChaYi}) {
+bool FileKindFromName(const std::string& name, ObservationKind& kind) {
+  for (ObservationKind k : {ObservationKind::kPlanar, ObservationKind::kLevelling, ObservationKind::kPingChaYi}) {
     if (name == FileKindName(k)) {
       kind = k;
       return true;

@@ -9,15 +9,13 @@
 
 namespace varo {
 
-using FileKind = ObservationKind;
-
 // Third-party data when it has a section marker or a format line; planar
 // when its first line holds three numbers (the precision line); levelling
 // otherwise.
-FileKind TellFileKind(std::string_view utf8Text);
+ObservationKind TellFileKind(std::string_view utf8Text);
 
 // Stable names for the recent-file list.
-const char* FileKindName(FileKind kind);
-bool FileKindFromName(const std::string& name, FileKind& kind);
+const char* FileKindName(ObservationKind kind);
+bool FileKindFromName(const std::string& name, ObservationKind& kind);
 
 }  // namespace varo

@@ -23,7 +23,7 @@ std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString
       optionsEnded = true;
       continue;
     }
-    const std::optional<FileKind> kind = ObservationKindOfOption(argument.toStdString());
+    const std::optional<ObservationKind> kind = ObservationKindOfOption(argument.toStdString());
     if (!kind) {
       error = "unknown option " + argument;
       return std::nullopt;

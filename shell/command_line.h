@@ -13,7 +13,7 @@
 namespace varo::shell {
 
 struct NamedFile {
-  FileKind kind;
+  ObservationKind kind;
   QString path;
 };
 

@@ -223,11 +223,11 @@ bool MainWindow::Idle() const { return !runner_->Busy() && waiting_.isEmpty(); }
 
 // The file is read once, by the window's reading step: a file that cannot be
 // read closes the window again, and leaves the recent list.
-void MainWindow::OpenObservationFile(const QString& path, std::optional<FileKind> kind) {
+void MainWindow::OpenObservationFile(const QString& path, std::optional<ObservationKind> kind) {
   WhenIdle([this, path, kind] {
     AdjustmentWindow* window = NewAdjustmentWindow();
     const QPointer<AdjustmentWindow> opened(window);
-    window->ReadFile(kind, path, [this, opened, path](const Outcome& outcome, std::optional<FileKind> told) {
+    window->ReadFile(kind, path, [this, opened, path](const Outcome& outcome, std::optional<ObservationKind> told) {
       if (outcome.ending == Ending::kCannotRead) {
         if (opened) opened->CloseWithoutPrompt();
         recent_.Remove(path);
@@ -248,7 +248,7 @@ void MainWindow::ReadInto(AdjustmentWindow* window, QList<NamedFile> files) {
   const NamedFile file = files.takeFirst();
   const QPointer<AdjustmentWindow> reading(window);
   window->ReadFile(file.kind, file.path,
-                   [this, reading, file, files](const Outcome& outcome, std::optional<FileKind>) {
+                   [this, reading, file, files](const Outcome& outcome, std::optional<ObservationKind>) {
                      if (!outcome.Done() && outcome.ending != Ending::kNoObservations) return;
                      recent_.Add(QFileInfo(file.path).absoluteFilePath(), file.kind);
                      UpdateRecentMenu();

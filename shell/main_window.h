@@ -36,7 +36,7 @@ class MainWindow : public QMainWindow {
   // the kind given, or the one its content shows. A file that cannot be read
   // keeps no window (the user has been told why). Opens wait for the running
   // step, and one another, in the order asked.
-  void OpenObservationFile(const QString& path, std::optional<FileKind> kind = std::nullopt);
+  void OpenObservationFile(const QString& path, std::optional<ObservationKind> kind = std::nullopt);
   // Reads the files in their order into one new window, up to the first
   // that the window does not take.
   void OpenIntoOneWindow(const QList<NamedFile>& files);

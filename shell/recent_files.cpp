@@ -16,14 +16,14 @@ RecentFiles::RecentFiles() {
   for (int i = 0; i < count && entries_.size() < kMaxEntries; ++i) {
     settings.setArrayIndex(i);
     const QString path = settings.value("path").toString();
-    FileKind kind;
+    ObservationKind kind;
     if (!path.isEmpty() && FileKindFromName(settings.value("kind").toString().toStdString(), kind))
       entries_.append({path, kind});
   }
   settings.endArray();
 }
 
-void RecentFiles::Add(const QString& path, FileKind kind) {
+void RecentFiles::Add(const QString& path, ObservationKind kind) {
   entries_.removeIf([&](const RecentFile& entry) { return entry.path == path; });
   entries_.prepend({path, kind});
   while (entries_.size() > kMaxEntries) entries_.removeLast();

@@ -11,7 +11,7 @@ namespace varo::shell {
 
 struct RecentFile {
   QString path;
-  FileKind kind;
+  ObservationKind kind;
 };
 
 class RecentFiles {
@@ -21,7 +21,7 @@ class RecentFiles {
   RecentFiles();
   const QList<RecentFile>& Entries() const { return entries_; }
   // Puts the file first; an entry for the same path goes, the oldest falls off.
-  void Add(const QString& path, FileKind kind);
+  void Add(const QString& path, ObservationKind kind);
   void Remove(const QString& path);
 
  private:

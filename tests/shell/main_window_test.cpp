@@ -49,7 +49,7 @@ class MainWindowTest : public QObject {
 
   // Opens the file as the program does and waits until it is read: the
   // window it went into, or null when none is left.
-  AdjustmentWindow* Open(const QString& path, std::optional<FileKind> kind = std::nullopt) {
+  AdjustmentWindow* Open(const QString& path, std::optional<ObservationKind> kind = std::nullopt) {
     const int before = int(main_->AdjustmentWindows().size());
     main_->OpenObservationFile(path, kind);
     if (!Settled(*main_)) return nullptr;
@@ -128,11 +128,11 @@ class MainWindowTest : public QObject {
     RecentFiles reloaded;
     QCOMPARE(reloaded.Entries().size(), 4);
     QCOMPARE(reloaded.Entries()[0].path, paths[2]);
-    QCOMPARE(reloaded.Entries()[0].kind, FileKind::kLevelling);
+    QCOMPARE(reloaded.Entries()[0].kind, ObservationKind::kLevelling);
   }
 
   void commandLineFilesIntoOneWindow() {
-    main_->OpenIntoOneWindow({{FileKind::kPlanar, kPlanarExample}, {FileKind::kLevelling, kLevellingExample}});
+    main_->OpenIntoOneWindow({{ObservationKind::kPlanar, kPlanarExample}, {ObservationKind::kLevelling, kLevellingExample}});
     QVERIFY(Settled(*main_));
     QCOMPARE(main_->AdjustmentWindows().size(), 1);
     const AdjustmentWindow* window = main_->AdjustmentWindows().first();
