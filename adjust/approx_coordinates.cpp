@@ -180,7 +180,7 @@ CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
   const CObservation* line = nullptr;
   if (anchor != nullptr) {
     for (const CObservation& o : anchor->directions) {
-      if (o.azimuth && *o.azimuth >= 0) {
+      if (o.hasAzimuth && o.azimuth >= 0) {
         line = &o;
         break;
       }
@@ -195,8 +195,8 @@ CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
     return nullptr;
   }
   CStation& target = *line->target;
-  target.given.SetXY(anchor->given.x + line->distance * std::cos(*line->azimuth),
-                     anchor->given.y + line->distance * std::sin(*line->azimuth));
+  target.given.SetXY(anchor->given.x + line->distance * std::cos(line->azimuth),
+                     anchor->given.y + line->distance * std::sin(line->azimuth));
   target.isKnownXY = true;
   return &target;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
@@ -19,26 +20,40 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path) {
+LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
+    : network_(&network) {
+  // Each station by its number among the points, while the system is formed.
+  std::unordered_map<const CStation*, int> pointOf;
+  pointOf.reserve(network.StationCount());
   for (const bool known : {true, false}) {
     for (const CStation& s : network.Stations()) {
       if (!s.hasApproxH || s.isKnownH != known) continue;
-      pointOf_.emplace(&s, static_cast<int>(points_.size()));
+      pointOf.emplace(&s, static_cast<int>(points_.size()));
       points_.push_back({&s, s.coord.h});
     }
     if (known) knownCount_ = static_cast<int>(points_.size());
   }
+  // Each line's target by its number, found once.
+  for (const Point& point : points_) {
+    lineStarts_.push_back(targets_.size());
+    for (const CObservation& o : point.station->levellings) {
+      const auto target = pointOf.find(o.target);
+      targets_.push_back(target == pointOf.end() ? kNotHeighted : target->second);
+    }
+  }
+  lineStarts_.push_back(targets_.size());
+  supersededLines_.assign(targets_.size(), false);
+
   const int u = UnknownCount();
   auto column = [&](int k) { return k - knownCount_; };
-
   if (UsesSparse(path, u)) {
     // A line joins the unknowns of its two ends.
     SparsePatternBuilder pattern(u, 1);
     for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
-      for (const CObservation& o : points_[k].station->levellings) {
-        const auto to = pointOf_.find(o.target);
-        if (to == pointOf_.end() || to->second < knownCount_) continue;
-        const int blocks[] = {column(k), column(to->second)};
+      for (std::size_t line = lineStarts_[k]; line < lineStarts_[k + 1]; ++line) {
+        const int to = targets_[line];
+        if (to < knownCount_) continue;  // not heighted, or known
+        const int blocks[] = {column(k), column(to)};
         pattern.Couple(blocks);
       }
     }
@@ -57,18 +72,19 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   std::vector<RowEntry> row;
   for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
     const CStation& from = *points_[k].station;
-    for (const CObservation& o : from.levellings) {
-      const auto found = pointOf_.find(o.target);
-      if (found == pointOf_.end()) continue;
-      const int to = found->second;
+    for (std::size_t i = 0; i < from.levellings.size(); ++i) {
+      const CObservation& o = from.levellings[i];
+      const int to = targets_[lineStarts_[k] + i];
+      if (to == kNotHeighted) continue;
       const CStation& target = *o.target;
-      if ((from.isKnownH && target.isKnownH) || supersededLines_.contains(&o)) continue;
+      if ((from.isKnownH && target.isKnownH) || supersededLines_[lineStarts_[k] + i]) continue;
       if (&target == &from) {  // fixes nothing but would weigh as a fix of the point
         linesToItself.emplace_back(from.name, target.name);
         continue;
       }
       // The same line stored at the other end is not used again.
-      if (const CObservation* back = target.levellings.Find(&from)) supersededLines_.insert(back);
+      if (const CObservation* back = target.levellings.Find(&from))
+        supersededLines_[lineStarts_[to] + static_cast<std::size_t>(back - &target.levellings[0])] = true;
       if (!(o.distance > 0)) {
         linesWithoutLength.emplace_back(from.name, target.name);
         continue;
@@ -149,15 +165,19 @@ Outcome LevellingSystem::Solve(MessageSink& messages) {
 }
 
 void LevellingSystem::PutResults(CNetwork& network) const {
+  if (&network != network_) throw std::logic_error("levelling system: results for another network");
   for (CStation& s : network.Stations())
-    for (CObservation& o : s.levellings) o.reverseUsed = supersededLines_.contains(&o);
-  network.levellingSummary = summary_;
-  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
-    CStation& s = *network.FindStation(points_[k].station->name);
-    if (&s != points_[k].station) throw std::logic_error("levelling system: results for another network");
+    for (CObservation& o : s.levellings) o.reverseUsed = false;
+  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
+    // The network passed is the one the points were taken from, and may be changed.
+    CStation& s = const_cast<CStation&>(*points_[k].station);
+    for (std::size_t i = 0; i < s.levellings.size(); ++i)
+      s.levellings[i].reverseUsed = supersededLines_[lineStarts_[k] + i];
+    if (k < knownCount_) continue;
     s.coord.h = points_[k].h;
     if (!mh_.empty()) s.mh = mh_[static_cast<std::size_t>(k - knownCount_)];
   }
+  network.levellingSummary = summary_;
 }
 
 }  // namespace varo

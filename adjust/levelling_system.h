@@ -7,8 +7,7 @@
 // it for what comes after.
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 #include "adjust/packed_triangle.h"
@@ -39,8 +38,9 @@ class LevellingSystem {
   Outcome Solve(MessageSink& messages);
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
-  // Into the network the system was formed from: heights, mh,
-  // levellingSummary and which lines were used from their other end.
+  // Into the network the system was formed from (and no other, which would
+  // throw std::logic_error): heights, mh, levellingSummary and which lines
+  // were used from their other end.
   void PutResults(CNetwork& network) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
@@ -61,15 +61,21 @@ class LevellingSystem {
     double h;
   };
 
+  const CNetwork* network_;  // formed from; PutResults writes into it
   std::vector<Point> points_;
-  std::unordered_map<const CStation*, int> pointOf_;
   int knownCount_ = 0;
   PackedTriangle packed_;
   std::optional<SparseNormals> sparse_;
   std::vector<double> rhs_;
   double pll_ = 0.0;
   int lineCount_ = 0;
-  std::unordered_set<const CObservation*> supersededLines_;
+  // The lines of point k are numbered from lineStarts_[k]: each one's
+  // target (kNotHeighted when it has no height), and whether it is not used,
+  // the line having been met from its other end first.
+  static constexpr int kNotHeighted = -1;
+  std::vector<std::size_t> lineStarts_;
+  std::vector<int> targets_;
+  std::vector<bool> supersededLines_;
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
   std::vector<double> mh_;  // per unknown

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "adjust/adjust_messages.h"
@@ -44,14 +45,18 @@ double DirectionConstantTerm(double azimuth, double z0, double reading) {
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
-    : sigmaDirection_(network.sigmaDirection),
+    : network_(&network),
+      sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
+  // Each station by its number among the points, while the system is formed.
+  std::unordered_map<const CStation*, int> pointOf;
+  pointOf.reserve(network.StationCount());
   // Known stations first, each group in list order.
   for (const bool known : {true, false}) {
     for (const CStation& s : network.Stations()) {
       if (!s.hasApproxXY || s.isKnownXY != known) continue;
-      pointOf_.emplace(&s, static_cast<int>(points_.size()));
+      pointOf.emplace(&s, static_cast<int>(points_.size()));
       points_.push_back({&s, s.coord.x, s.coord.y});
     }
     if (known) knownCount_ = static_cast<int>(points_.size());
@@ -60,8 +65,8 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   for (const Point& point : points_) {
     sightStarts_.push_back(targets_.size());
     for (const CObservation& o : point.station->directions) {
-      const auto target = pointOf_.find(o.target);
-      targets_.push_back(target == pointOf_.end() ? kNotLocated : target->second);
+      const auto target = pointOf.find(o.target);
+      targets_.push_back(target == pointOf.end() ? kNotLocated : target->second);
     }
   }
   sightStarts_.push_back(targets_.size());
@@ -348,6 +353,7 @@ const std::string& PlanarSystem::NameOfColumn(int column) const {
 
 // No unique solution: nothing of the unknown stations can be told.
 void PlanarSystem::MarkUnsolved() {
+  sparseSolver_.reset();
   packed_.Fill(kNaN);
   if (sparse_) std::fill(sparse_->values.begin(), sparse_->values.end(), kNaN);
   std::fill(solution_.begin(), solution_.end(), kNaN);
@@ -411,6 +417,9 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
 
   if (sparse_) {
     sparseSolver_->PutInverse(*sparse_);
+    // The factor is the largest thing a large network's adjustment holds;
+    // what comes after needs only Q.
+    sparseSolver_.reset();
   } else {
     InvertReducedNormals(packed_);
   }
@@ -428,16 +437,15 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
 double PlanarSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
 void PlanarSystem::PutResults(CNetwork& network) const {
-  for (CStation& s : network.Stations()) {
-    const auto point = pointOf_.find(&s);
+  if (&network != network_) throw std::logic_error("planar system: results for another network");
+  for (CStation& s : network.Stations())
+    for (CObservation& o : s.directions) o.reverseUsed = false;
+  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
+    // The network passed is the one the points were taken from, and may be changed.
+    CStation& s = const_cast<CStation&>(*points_[k].station);
     for (std::size_t i = 0; i < s.directions.size(); ++i)
-      s.directions[i].reverseUsed =
-          point != pointOf_.end() && supersededDistances_[sightStarts_[point->second] + i];
-  }
-  network.planarSummary = summary_;
-  for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
-    CStation& s = *network.FindStation(points_[k].station->name);
-    if (&s != points_[k].station) throw std::logic_error("planar system: results for another network");
+      s.directions[i].reverseUsed = supersededDistances_[sightStarts_[k] + i];
+    if (!HasUnknowns(k)) continue;
     s.coord.SetXY(points_[k].x, points_[k].y);
     if (precision_.empty()) continue;  // not solved
     const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
@@ -446,6 +454,7 @@ void PlanarSystem::PutResults(CNetwork& network) const {
     s.ellipseF = p.ellipseF;
     s.ellipseAzimuth = p.ellipseAzimuth;
   }
+  network.planarSummary = summary_;
 }
 
 }  // namespace varo

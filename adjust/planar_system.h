@@ -14,7 +14,6 @@
 // formed and solved and changes nothing of them until PutResults.
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <cstddef>
 #include <vector>
 
@@ -67,9 +66,10 @@ class PlanarSystem {
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
-  // Into the network the system was formed from: the adjusted coordinates,
-  // mp, the error ellipses of every unknown station, planarSummary, and
-  // which distances were used from the other end of their line.
+  // Into the network the system was formed from (and no other, which would
+  // throw std::logic_error): the adjusted coordinates, mp, the error ellipses
+  // of every unknown station, planarSummary, and which distances were used
+  // from the other end of their line.
   void PutResults(CNetwork& network) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
@@ -129,8 +129,8 @@ class PlanarSystem {
   void MarkUnsolved();
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
+  const CNetwork* network_;  // formed from; PutResults writes into it
   std::vector<Point> points_;
-  std::unordered_map<const CStation*, int> pointOf_;
   int knownCount_ = 0;
   double sigmaDirection_ = 0.0;
   double sigmaDistConst_ = 0.0;

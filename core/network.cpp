@@ -87,7 +87,7 @@ void CStation::SetPlanarObservation(double distance, double direction, CStation*
     node->noDirection = false;
     return;
   }
-  directions.Append({.distance = distance, .direction = direction, .target = target, .azimuth = std::nullopt});
+  directions.Append({.distance = distance, .direction = direction, .target = target});
 }
 
 void CStation::SetPlanarDistance(double distance, CStation* target) {
@@ -95,7 +95,7 @@ void CStation::SetPlanarDistance(double distance, CStation* target) {
     if (distance > kMergeThreshold) node->distance = distance;
     return;
   }
-  directions.Append({.distance = distance, .target = target, .azimuth = std::nullopt, .noDirection = true});
+  directions.Append({.distance = distance, .target = target, .noDirection = true});
 }
 
 void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target) {
@@ -104,15 +104,18 @@ void CStation::SetLevellingObservation(double length, double heightDifference, C
     if (heightDifference > kMergeThreshold) node->direction = heightDifference;
     return;
   }
-  levellings.Append({.distance = length, .direction = heightDifference, .target = target, .azimuth = std::nullopt});
+  levellings.Append({.distance = length, .direction = heightDifference, .target = target});
 }
 
 void CStation::SetKnownAzimuth(double azimuth, CStation* target) {
   if (CObservation* node = directions.Find(target)) {
-    if (azimuth > kMergeThreshold) node->azimuth = azimuth;
+    if (azimuth > kMergeThreshold) {
+      node->azimuth = azimuth;
+      node->hasAzimuth = true;
+    }
     return;
   }
-  directions.Append({.target = target, .azimuth = azimuth, .noDirection = true});
+  directions.Append({.target = target, .azimuth = azimuth, .hasAzimuth = true, .noDirection = true});
 }
 
 CStation* CNetwork::FindStation(const std::string& name) const {

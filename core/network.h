@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,13 +66,16 @@ struct CCoordinate {
 
 // One observation from the owning station to target. In a planar list:
 // distance (m, 0 = not observed), direction reading (radians) and known
-// azimuth (radians). In a levelling list: distance is the line length and
-// direction the height difference owner → target (m).
+// azimuth (radians, when hasAzimuth). In a levelling list: distance is the
+// line length and direction the height difference owner → target (m).
 struct CObservation {
   double distance = 0.0;
   double direction = 0.0;
   CStation* target = nullptr;
-  std::optional<double> azimuth;
+  double azimuth = 0.0;
+  // A flag rather than std::optional keeps the node at five words: the
+  // large networks' lists are walked many times by every step.
+  bool hasAzimuth = false;
   // Planar: no direction was read to the target (only a distance or a known
   // azimuth), so the node is no member of the station's direction set.
   bool noDirection = false;

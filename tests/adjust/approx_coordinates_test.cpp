@@ -196,7 +196,7 @@ TEST(TransformToKnownFrame, KnownAzimuthFixesTheSecondPoint) {
   t.Observe("P2", "P1", 1.3);
   t.ObserveAzimuth("K1", "P2");
   t.ObserveAzimuth("K1", "P1");  // a second azimuth: only the first is used
-  *t.Station("K1").directions[1].azimuth += 0.1;
+  t.Station("K1").directions[1].azimuth += 0.1;
   RecordingSink sink;
   t.Approximate(sink);
 

@@ -63,6 +63,7 @@ void PlanarTestNetwork::ObserveDistance(const std::string& from, const std::stri
 void PlanarTestNetwork::ObserveAzimuth(const std::string& from, const std::string& to) {
   CObservation* node = Station(from).FindPlanarObservation(&Station(to));
   node->azimuth = TrueAzimuth(from, to);
+  node->hasAzimuth = true;
   network.hasKnownAzimuth = true;
 }
 

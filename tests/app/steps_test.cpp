@@ -53,16 +53,22 @@ TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
   CNetwork network;
   test::RecordingSink messages;
   const RerunCase& c = GetParam();
-  if (!c.planar.empty())
+  if (!c.planar.empty()) {
     ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, c.planar, messages, "p.txt").outcome);
-  if (!c.levelling.empty())
+  }
+  if (!c.levelling.empty()) {
     ASSERT_TRUE(ReadObservations(network, ObservationKind::kLevelling, c.levelling, messages, "h.txt").outcome);
+  }
   ASSERT_TRUE(ApproximateCoordinates(network, messages));
-  if (!c.levelling.empty()) ASSERT_TRUE(ApproximateHeights(network, messages));
+  if (!c.levelling.empty()) {
+    ASSERT_TRUE(ApproximateHeights(network, messages));
+  }
 
   const std::size_t before = messages.messages.size();
   const Adjustment<PlanarSystem> first = AdjustPlanar(network, messages);
-  if (!c.levelling.empty()) ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  if (!c.levelling.empty()) {
+    ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  }
   ASSERT_TRUE(first.outcome);
   ASSERT_GT(network.planarSummary.iterations, 1);  // the first run moved the points
   const auto once = Printed(network);
@@ -70,7 +76,9 @@ TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
   messages.messages.resize(before);
 
   const Adjustment<PlanarSystem> second = AdjustPlanar(network, messages);
-  if (!c.levelling.empty()) ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  if (!c.levelling.empty()) {
+    ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+  }
   EXPECT_TRUE(second.outcome);
   EXPECT_NE(second.system, first.system);  // equations of their own
   EXPECT_EQ(Printed(network), once);

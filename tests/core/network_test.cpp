@@ -71,7 +71,7 @@ TEST(CStation, PlanarMergeKeepsOneNodePerTarget) {
   ASSERT_EQ(s->directions.size(), 1u);
   EXPECT_EQ(s->directions[0].distance, 153.2);
   EXPECT_EQ(s->directions[0].direction, 1.2);
-  EXPECT_FALSE(s->directions[0].azimuth.has_value());
+  EXPECT_FALSE(s->directions[0].hasAzimuth);
   s->SetPlanarObservation(0, 1.3, t);
   EXPECT_EQ(s->directions[0].direction, 1.3);
   s->SetPlanarObservation(-5, 1e-7, t);  // too small to replace anything

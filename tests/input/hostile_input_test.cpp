@@ -62,7 +62,7 @@ void ExpectSoundNetwork(const CNetwork& network) {
         EXPECT_TRUE(stations.contains(node.target));
         EXPECT_TRUE(targets.insert(node.target).second) << "two nodes for one target at " << s.name;
         EXPECT_EQ(list->Find(node.target), &node);
-        for (const double value : {node.distance, node.direction, node.azimuth.value_or(0.0)})
+        for (const double value : {node.distance, node.direction, node.azimuth})
           EXPECT_TRUE(std::isfinite(value)) << s.name << " → " << node.target->name;
       }
     }

@@ -60,7 +60,7 @@ TEST(ReadLevellingText, ALevelledLineIsStoredAtBothEnds) {
   ASSERT_NE(ba, nullptr);
   EXPECT_EQ(ab->distance, 2.0);
   EXPECT_EQ(ab->direction, 1.5);
-  EXPECT_FALSE(ab->azimuth.has_value());
+  EXPECT_FALSE(ab->hasAzimuth);
   EXPECT_EQ(ba->distance, 2.0);
   EXPECT_EQ(ba->direction, -1.5);
   EXPECT_EQ(test::KnownHCount(network), 0);

@@ -52,7 +52,7 @@ TEST(ReadPlanarFile, ReadsAGbkFileWithChineseNames) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->direction, DmsToRadians(301.1005));
   EXPECT_EQ(back->distance, 455.120);
-  EXPECT_FALSE(back->azimuth.has_value());
+  EXPECT_FALSE(back->hasAzimuth);
 
   EXPECT_EQ(network.inputText,
             "1.5,3,2\r\n甲1,3320.118,5410.062,120.5\r\n乙2,3518.447,5705.939\r\n甲1\r\n乙2,l,0.0000\r\n"
@@ -153,14 +153,14 @@ TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->direction, DmsToRadians(12.3));
       EXPECT_EQ(node->distance, 0.0);
-      EXPECT_FALSE(node->azimuth.has_value());
+      EXPECT_FALSE(node->hasAzimuth);
       EXPECT_FALSE(node->noDirection);
       break;
     case KindCase::kDistance:
       ASSERT_NE(node, nullptr);
       EXPECT_EQ(node->distance, 12.3);
       EXPECT_EQ(node->direction, 0.0);
-      EXPECT_FALSE(node->azimuth.has_value());
+      EXPECT_FALSE(node->hasAzimuth);
       EXPECT_TRUE(node->noDirection);  // a distance alone is no reading of 0°
       break;
     case KindCase::kAzimuth:
