@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -291,7 +292,13 @@ bool StepRunner::eventFilter(QObject* watched, QEvent* event) {
   const auto* widget = qobject_cast<QWidget*>(watched);
   // A shortcut of a menu or toolbar action goes to the action itself.
   if (!widget) return event->type() == QEvent::Shortcut;
-  return guarded_ && widget->window() == guarded_;
+  if (!guarded_ || widget->window() != guarded_) return false;
+  // Escape on the busy window does what the dialog's button does, wherever
+  // the keyboard was when the dialog came up. (The key comes first as a
+  // shortcut override, which held back means the press never follows.)
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+  if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && ProgressVisible()) Cancel();
+  return true;
 }
 
 }  // namespace varo::shell

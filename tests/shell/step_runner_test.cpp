@@ -207,6 +207,25 @@ class StepRunnerTest : public QObject {
     QCOMPARE(int(window.Document().planar), int(TrackState::kApproximated));
   }
 
+  // Escape on the busy window stops the step as the dialog's button does:
+  // the keyboard may still be there when the dialog comes up.
+  void escapeOnTheBusyWindowCancels() {
+    AdjustmentWindow& window = WindowWithData();
+    const Snapshot before(window);
+    main_->Runner().SetProgressDelay(0);
+    Gate gate;
+    std::vector<Ending> ends;
+    window.RunStep("平面解算", ChangingWork(gate), [&](const Outcome& o) { ends.push_back(o.ending); });
+    QTRY_VERIFY(VisibleProgress() != nullptr);
+    QTest::keyClick(&window, Qt::Key_A);  // other keys stay held back
+    QVERIFY(ends.empty());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(Snapshot(window) == before);
+    gate.Open();
+    QVERIFY(WorkersEnded());
+  }
+
   // Whatever the work throws becomes a message and an outcome; the window
   // keeps what it held.
   void anExceptionFromAStepBecomesAMessage_data() {
