@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
@@ -22,13 +21,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
     : network_(&network) {
-  // Each station by its number among the points, while the system is formed.
-  std::unordered_map<const CStation*, int> pointOf;
-  pointOf.reserve(network.StationCount());
+  // Each station's number among the points, by its index, while the system is formed.
+  std::vector<int> pointOf(network.StationCount(), kNotHeighted);
   for (const bool known : {true, false}) {
     for (const CStation& s : network.Stations()) {
       if (!s.hasApproxH || s.isKnownH != known) continue;
-      pointOf.emplace(&s, static_cast<int>(points_.size()));
+      pointOf[s.index] = static_cast<int>(points_.size());
       points_.push_back({&s, s.coord.h});
     }
     if (known) knownCount_ = static_cast<int>(points_.size());
@@ -37,8 +35,7 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   for (const Point& point : points_) {
     lineStarts_.push_back(targets_.size());
     for (const CObservation& o : point.station->levellings) {
-      const auto target = pointOf.find(o.target);
-      targets_.push_back(target == pointOf.end() ? kNotHeighted : target->second);
+      targets_.push_back(pointOf[o.target->index]);
     }
   }
   lineStarts_.push_back(targets_.size());

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 #include "adjust/adjust_messages.h"
@@ -49,14 +48,13 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
       sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
-  // Each station by its number among the points, while the system is formed.
-  std::unordered_map<const CStation*, int> pointOf;
-  pointOf.reserve(network.StationCount());
+  // Each station's number among the points, by its index, while the system is formed.
+  std::vector<int> pointOf(network.StationCount(), kNotLocated);
   // Known stations first, each group in list order.
   for (const bool known : {true, false}) {
     for (const CStation& s : network.Stations()) {
       if (!s.hasApproxXY || s.isKnownXY != known) continue;
-      pointOf.emplace(&s, static_cast<int>(points_.size()));
+      pointOf[s.index] = static_cast<int>(points_.size());
       points_.push_back({&s, s.coord.x, s.coord.y});
     }
     if (known) knownCount_ = static_cast<int>(points_.size());
@@ -65,8 +63,7 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   for (const Point& point : points_) {
     sightStarts_.push_back(targets_.size());
     for (const CObservation& o : point.station->directions) {
-      const auto target = pointOf.find(o.target);
-      targets_.push_back(target == pointOf.end() ? kNotLocated : target->second);
+      targets_.push_back(pointOf[o.target->index]);
     }
   }
   sightStarts_.push_back(targets_.size());

@@ -125,7 +125,7 @@ CStation* CNetwork::FindStation(const std::string& name) const {
 
 CStation* CNetwork::GetStation(const std::string& name) {
   if (CStation* existing = FindStation(name)) return existing;
-  store_.owners.push_back(std::make_unique<CStation>(name));
+  store_.owners.push_back(std::make_unique<CStation>(name, store_.owners.size()));
   CStation* created = store_.owners.back().get();
   store_.byName.emplace(name, created);
   return created;

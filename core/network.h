@@ -122,7 +122,7 @@ class ObservationList {
 // One control point.
 class CStation {
  public:
-  explicit CStation(std::string stationName) : name(std::move(stationName)) {}
+  CStation(std::string stationName, size_t number) : name(std::move(stationName)), index(number) {}
 
   ObservationList directions;  // planar observations made here
   ObservationList levellings;  // levelled lines from here
@@ -140,6 +140,10 @@ class CStation {
   bool isKnownH = false;
   bool hasApproxH = false;  // heighted: takes part in the levelling adjustment
   std::string name;
+  // The station's number in the order the network made its stations, from
+  // 0: it stays when the list is reordered, so that a computation can keep
+  // what it knows of each station in an array.
+  size_t index = 0;
   double mp = 0.0;  // planar point standard error (m)
   double mh = 0.0;  // height standard error (m)
   double ellipseE = 0.0;        // semi-major axis of the standard error ellipse (m)

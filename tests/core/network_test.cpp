@@ -111,7 +111,7 @@ TEST(CStation, KnownAzimuthMerge) {
   EXPECT_EQ(node->azimuth, 1.0);
 }
 
-TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
+TEST(CStation, RemoveActsOnTheTargetsNode) {
   CNetwork network;
   CStation* s = network.GetPlanarStation("S", false);
   std::vector<CStation*> targets;
@@ -128,6 +128,40 @@ TEST(CStation, RemoveAndClearReverseActOnTheTargetsNode) {
   EXPECT_EQ(s->FindPlanarObservation(targets[3]), nullptr);
   EXPECT_EQ(s->FindPlanarObservation(targets[4])->distance, 14.0);
   EXPECT_EQ(s->directions[3].target, targets[4]);
+}
+
+// A step that may be cancelled works on a clone: it must share nothing with
+// the network it came from, its observations aiming at its own stations, its
+// long lists found through their own index.
+TEST(CNetwork, ACloneIsDeep) {
+  CNetwork network;
+  CStation* s = network.GetPlanarStation("S", false);
+  for (int i = 0; i < 20; ++i) {
+    CStation* target = network.GetPlanarStation(std::string(1, static_cast<char>('a' + i)), i % 3 == 0);
+    s->SetPlanarObservation(10.0 + i, 0.1, target);
+    target->SetLevellingObservation(1.0, 0.5 + i, s);
+  }
+  network.MoveKnownXYFirst();
+  network.title = "网";
+
+  CNetwork clone = network.Clone();
+  EXPECT_EQ(Names(clone), Names(network));
+  EXPECT_EQ(clone.title, "网");
+  auto original = network.Stations().begin();
+  for (const CStation& c : clone.Stations()) {
+    EXPECT_NE(&c, &*original);
+    EXPECT_EQ(c.index, original->index) << c.name;  // the making order stays
+    EXPECT_EQ(clone.FindStation(c.name), &c);
+    for (const ObservationList* list : {&c.directions, &c.levellings}) {
+      for (const CObservation& o : *list) {
+        EXPECT_EQ(o.target, clone.FindStation(o.target->name)) << c.name << " → " << o.target->name;
+        EXPECT_EQ(list->Find(o.target), &o);
+      }
+    }
+    ++original;
+  }
+  clone.FindStation("S")->directions[0].distance = -1.0;
+  EXPECT_EQ(network.FindStation("S")->directions[0].distance, 10.0);
 }
 
 TEST(CStation, ASelfObservationIsAnOrdinaryNode) {
