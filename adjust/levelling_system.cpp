@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
@@ -21,24 +22,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
     : network_(&network) {
-  // Each station's number among the points, by its index, while the system is formed.
-  std::vector<int> pointOf(network.StationCount(), kNotHeighted);
-  for (const bool known : {true, false}) {
-    for (const CStation& s : network.Stations()) {
-      if (!s.hasApproxH || s.isKnownH != known) continue;
-      pointOf[s.index] = static_cast<int>(points_.size());
-      points_.push_back({&s, s.coord.h});
-    }
-    if (known) knownCount_ = static_cast<int>(points_.size());
-  }
-  // Each line's target by its number, found once.
-  for (const Point& point : points_) {
-    lineStarts_.push_back(targets_.size());
-    for (const CObservation& o : point.station->levellings) {
-      targets_.push_back(pointOf[o.target->index]);
-    }
-  }
-  lineStarts_.push_back(targets_.size());
+  StationNumbering numbering = NumberStations(
+      network, [](const CStation& s) { return s.hasApproxH; }, [](const CStation& s) { return s.isKnownH; },
+      &CStation::levellings);
+  for (const CStation* s : numbering.stations) points_.push_back({s, s->coord.h});
+  knownCount_ = numbering.knownCount;
+  lineStarts_ = std::move(numbering.starts);
+  targets_ = std::move(numbering.targets);
   supersededLines_.assign(targets_.size(), false);
 
   const int u = UnknownCount();

@@ -13,6 +13,7 @@
 #include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
 #include "adjust/sparse_normals.h"
+#include "adjust/station_numbering.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -72,7 +73,7 @@ class LevellingSystem {
   // The lines of point k are numbered from lineStarts_[k]: each one's
   // target (kNotHeighted when it has no height), and whether it is not used,
   // the line having been met from its other end first.
-  static constexpr int kNotHeighted = -1;
+  static constexpr int kNotHeighted = StationNumbering::kNotTaking;
   std::vector<std::size_t> lineStarts_;
   std::vector<int> targets_;
   std::vector<bool> supersededLines_;

@@ -48,25 +48,13 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
       sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
-  // Each station's number among the points, by its index, while the system is formed.
-  std::vector<int> pointOf(network.StationCount(), kNotLocated);
-  // Known stations first, each group in list order.
-  for (const bool known : {true, false}) {
-    for (const CStation& s : network.Stations()) {
-      if (!s.hasApproxXY || s.isKnownXY != known) continue;
-      pointOf[s.index] = static_cast<int>(points_.size());
-      points_.push_back({&s, s.coord.x, s.coord.y});
-    }
-    if (known) knownCount_ = static_cast<int>(points_.size());
-  }
-  // Each sight's target by its number, found once for every iteration.
-  for (const Point& point : points_) {
-    sightStarts_.push_back(targets_.size());
-    for (const CObservation& o : point.station->directions) {
-      targets_.push_back(pointOf[o.target->index]);
-    }
-  }
-  sightStarts_.push_back(targets_.size());
+  StationNumbering numbering = NumberStations(
+      network, [](const CStation& s) { return s.hasApproxXY; }, [](const CStation& s) { return s.isKnownXY; },
+      &CStation::directions);
+  for (const CStation* s : numbering.stations) points_.push_back({s, s->coord.x, s->coord.y});
+  knownCount_ = numbering.knownCount;
+  sightStarts_ = std::move(numbering.starts);
+  targets_ = std::move(numbering.targets);
   supersededDistances_.assign(targets_.size(), false);
 
   const int n = CoordinateUnknowns();

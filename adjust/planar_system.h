@@ -23,6 +23,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
+#include "adjust/station_numbering.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -108,7 +109,7 @@ class PlanarSystem {
 
   bool HasUnknowns(int k) const { return k >= knownCount_; }
   int XColumn(int k) const { return 2 * (k - knownCount_); }
-  static constexpr int kNotLocated = -1;
+  static constexpr int kNotLocated = StationNumbering::kNotTaking;
   // visit(observation, target number or kNotLocated, sight number) for each
   // of the point's planar observations in list order.
   template <typename Visit>

@@ -40,11 +40,7 @@ class MainWindowTest : public QObject {
  private slots:
   void init() {
     QSettings("Varo", "Varo").clear();
-    interaction_ = std::make_unique<ScriptedInteraction>();
-    main_ = std::make_unique<MainWindow>(*interaction_);
-    main_->resize(1280, 1100);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(OpenMainWindow(interaction_, main_));
   }
 
   // Opens the file as the program does and waits until it is read: the
@@ -57,13 +53,7 @@ class MainWindowTest : public QObject {
     return windows.size() > before ? windows.last() : nullptr;
   }
 
-  void cleanup() {
-    QVERIFY(Settled(*main_));
-    QVERIFY(WorkersEnded());
-    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
-    main_.reset();
-    interaction_.reset();
-  }
+  void cleanup() { QVERIFY(CloseMainWindow(interaction_, main_)); }
 
   void opensEachKindInANewWindow_data() {
     QTest::addColumn<QString>("path");

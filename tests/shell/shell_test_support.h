@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "scripted_interaction.h"
 #include "shell/adjustment_window.h"
 #include "shell/main_window.h"
 #include "shell/navigation_bar.h"
@@ -40,6 +41,26 @@ inline bool Settled(const MainWindow& main) { return QTest::qWaitFor([&] { retur
 
 // Until every worker, cancelled ones included, has ended.
 inline bool WorkersEnded() { return QTest::qWaitFor([] { return StepRunner::RunningWorkers() == 0; }, 120000); }
+
+// The program's main window with a scripted user, made for one test
+// function: shown, tall enough for every item of a navigation bar.
+inline bool OpenMainWindow(std::unique_ptr<ScriptedInteraction>& interaction, std::unique_ptr<MainWindow>& main) {
+  interaction = std::make_unique<ScriptedInteraction>();
+  main = std::make_unique<MainWindow>(*interaction);
+  main->resize(1280, 1100);
+  main->show();
+  return QTest::qWaitForWindowExposed(main.get());
+}
+
+// After the test function: once every step and worker has ended, its
+// windows close without asking. False when something was still running.
+inline bool CloseMainWindow(std::unique_ptr<ScriptedInteraction>& interaction, std::unique_ptr<MainWindow>& main) {
+  const bool ended = Settled(*main) && WorkersEnded();
+  for (AdjustmentWindow* window : main->AdjustmentWindows()) window->CloseWithoutPrompt();
+  main.reset();
+  interaction.reset();
+  return ended;
+}
 
 // Holds a step's work until the test opens it; opens itself when the test
 // ends, so that no worker is left waiting.

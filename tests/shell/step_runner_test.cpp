@@ -83,20 +83,10 @@ class StepRunnerTest : public QObject {
 
  private slots:
   void init() {
-    interaction_ = std::make_unique<ScriptedInteraction>();
-    main_ = std::make_unique<MainWindow>(*interaction_);
-    main_->resize(1280, 1100);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(OpenMainWindow(interaction_, main_));
   }
 
-  void cleanup() {
-    QVERIFY(Settled(*main_));
-    QVERIFY(WorkersEnded());
-    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
-    main_.reset();
-    interaction_.reset();
-  }
+  void cleanup() { QVERIFY(CloseMainWindow(interaction_, main_)); }
 
   void slowStepKeepsTheGuiRunningAndHoldsBackInput() {
     QWidget window;

@@ -53,20 +53,10 @@ class WorkflowWindowTest : public QObject {
 
  private slots:
   void init() {
-    interaction_ = std::make_unique<ScriptedInteraction>();
-    main_ = std::make_unique<MainWindow>(*interaction_);
-    // Tall enough for every item of the bar to show.
-    main_->resize(1280, 1100);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QVERIFY(OpenMainWindow(interaction_, main_));
   }
 
-  void cleanup() {
-    QVERIFY(Settled(*main_));
-    for (AdjustmentWindow* window : main_->AdjustmentWindows()) window->CloseWithoutPrompt();
-    main_.reset();
-    interaction_.reset();
-  }
+  void cleanup() { QVERIFY(CloseMainWindow(interaction_, main_)); }
 
   // Each click runs its step; the icons of folder 0 and the states follow
   // the workflow's table of image changes.

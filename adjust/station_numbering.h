@@ -1,0 +1,46 @@
+#pragma once
+// How an adjustment numbers the stations that take part in it: the known
+// ones first, each group in list order, and each observation of theirs by
+// the number of its target, found once for every pass over them.
+#include <cstddef>
+#include <vector>
+
+#include "core/network.h"
+
+namespace varo {
+
+struct StationNumbering {
+  static constexpr int kNotTaking = -1;  // a target that takes no part
+
+  std::vector<const CStation*> stations;  // by number
+  int knownCount = 0;                     // the first numbers
+  // The observations of station k are numbered from starts[k], in list
+  // order; targets holds each one's target number or kNotTaking.
+  std::vector<std::size_t> starts;
+  std::vector<int> targets;
+};
+
+// takes(station) tells a station that takes part, known(station) one whose
+// values are given; list is the observation list the adjustment reads.
+template <typename Takes, typename Known>
+StationNumbering NumberStations(const CNetwork& network, Takes takes, Known known,
+                                ObservationList CStation::*list) {
+  StationNumbering numbering;
+  std::vector<int> numberOf(network.StationCount(), StationNumbering::kNotTaking);
+  for (const bool givenFirst : {true, false}) {
+    for (const CStation& s : network.Stations()) {
+      if (!takes(s) || known(s) != givenFirst) continue;
+      numberOf[s.index] = static_cast<int>(numbering.stations.size());
+      numbering.stations.push_back(&s);
+    }
+    if (givenFirst) numbering.knownCount = static_cast<int>(numbering.stations.size());
+  }
+  for (const CStation* s : numbering.stations) {
+    numbering.starts.push_back(numbering.targets.size());
+    for (const CObservation& o : s->*list) numbering.targets.push_back(numberOf[o.target->index]);
+  }
+  numbering.starts.push_back(numbering.targets.size());
+  return numbering;
+}
+
+}  // namespace varo
