@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "adjust/levelling_grade.h"
+#include "adjust/observation_checks.h"
 #include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
 #include "adjust/sparse_normals.h"
@@ -53,6 +55,13 @@ class LevellingSystem {
   double Pll() const { return pll_; }
   double Cofactor(int i, int j) const;
   const std::string& NameOfColumn(int column) const;
+  // After Solve, at the adjusted heights: every line that entered the
+  // adjustment, station by station in list order, with the statistics of
+  // data snooping and the global test against the standard error the grade
+  // allows. Lengths are taken in km, as levelling lines are given. Empty
+  // when the system could not be solved.
+  ObservationChecks CheckObservations(LevellingGrade grade = kDefaultLevellingGrade) const;
+
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();
 

@@ -11,36 +11,18 @@
 #include "adjust/cofactors.h"
 #include "adjust/distance_precision.h"
 #include "adjust/planar_elimination_order.h"
+#include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
 #include "core/angles.h"
 #include "core/number_text.h"
 
 namespace varo {
 
+using namespace planar_terms;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Arc seconds per centimetre of transverse offset at one metre (206265 / 100).
-constexpr double kSecondsPerCentimetreAtOneMetre = 2062.65;
-constexpr double kCentimetresPerMetre = 100.0;
-constexpr double kMetresPerCentimetre = 0.01;
-// An azimuth more than this below the set's orientation is taken one turn
-// on, past north (radians).
-constexpr double kWrapTolerance = 0.01;
-
-// Constant term of a direction, computed minus observed (″).
-double DirectionConstantTerm(double azimuth, double z0, double reading) {
-  double shifted = azimuth - z0 < -kWrapTolerance ? azimuth + kTwoPi : azimuth;
-  double misclosure = shifted - z0 - reading;
-  // A reading just below a full turn, or an orientation on the other side
-  // of north, leaves whole turns in the difference; remove them.
-  if (std::fabs(misclosure) > kPi) {
-    shifted -= std::round(misclosure / kTwoPi) * kTwoPi;
-    misclosure = shifted - z0 - reading;
-  }
-  return misclosure * kSecondsPerRadian;
-}
-
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
@@ -75,13 +57,6 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   }
   if (!coincidentLines_.empty()) messages.Show(adjust_messages::CoincidentLines(coincidentLines_));
   if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
-}
-
-template <typename Visit>
-void PlanarSystem::ForEachSight(int k, Visit&& visit) const {
-  const ObservationList& sights = points_[k].station->directions;
-  const std::size_t start = sightStarts_[k];
-  for (std::size_t i = 0; i < sights.size(); ++i) visit(sights[i], targets_[start + i], start + i);
 }
 
 PlanarSystem::LineGeometry PlanarSystem::Geometry(int from, int to) const {
@@ -169,10 +144,9 @@ void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first
     if (!IsUsable(k, o, to)) return;
     row_.clear();
     const LineGeometry line = Geometry(k, to);
-    const double a = kSecondsPerCentimetreAtOneMetre * std::sin(line.azimuth) / line.lengthMetres;
-    const double b = -kSecondsPerCentimetreAtOneMetre * std::cos(line.azimuth) / line.lengthMetres;
-    WriteCoefficients(k, a, b, row_);
-    WriteCoefficients(to, -a, -b, row_);
+    const DirectionCoefficients a = DirectionCoefficientsOf(line.azimuth, line.lengthMetres);
+    WriteCoefficients(k, a.x, a.y, row_);
+    WriteCoefficients(to, -a.x, -a.y, row_);
 
     const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
     total += l;

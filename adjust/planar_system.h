@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "adjust/normal_accumulator.h"
+#include "adjust/observation_checks.h"
 #include "adjust/packed_solver.h"
 #include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
@@ -92,6 +93,13 @@ class PlanarSystem {
   // The station whose X or Y correction is that column.
   const std::string& NameOfColumn(int column) const;
 
+  // After Solve, at the adjusted coordinates: every direction and distance
+  // that entered the adjustment, station by station in list order (each
+  // sight's direction before its distance), with the statistics of data
+  // snooping and the global test against the file's direction precision.
+  // Empty when the system could not be solved.
+  ObservationChecks CheckObservations() const;
+
  private:
   struct Point {
     const CStation* station;
@@ -113,7 +121,11 @@ class PlanarSystem {
   // visit(observation, target number or kNotLocated, sight number) for each
   // of the point's planar observations in list order.
   template <typename Visit>
-  void ForEachSight(int k, Visit&& visit) const;
+  void ForEachSight(int k, Visit&& visit) const {
+    const ObservationList& sights = points_[k].station->directions;
+    const std::size_t start = sightStarts_[k];
+    for (std::size_t i = 0; i < sights.size(); ++i) visit(sights[i], targets_[start + i], start + i);
+  }
   LineGeometry Geometry(int from, int to) const;
   bool IsApart(int from, int to) const;
   bool IsUsable(int from, const CObservation& o, int to) const;
@@ -128,6 +140,8 @@ class PlanarSystem {
   ReductionResult SolveOnce();
   Correction ApplyCorrections();
   void MarkUnsolved();
+  double QuadraticForm(const std::vector<RowEntry>& row) const;
+  double ShiftPerBias(const std::vector<RowEntry>& row, double weight, int from, int to) const;
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
   const CNetwork* network_;  // formed from; PutResults writes into it

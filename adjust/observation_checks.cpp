@@ -1,0 +1,70 @@
+#include "adjust/observation_checks.h"
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <cmath>
+#include <limits>
+
+namespace varo {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Of the global test: two-sided at 95 %.
+constexpr double kGlobalTestTail = 0.025;
+}  // namespace
+
+GlobalTest MakeGlobalTest(double statistic, int redundancy) {
+  GlobalTest test;
+  if (redundancy <= 0 || !std::isfinite(statistic)) return test;
+  const boost::math::chi_squared chi2(redundancy);
+  test.applicable = true;
+  test.statistic = statistic;
+  test.lower = boost::math::quantile(chi2, kGlobalTestTail);
+  test.upper = boost::math::quantile(chi2, 1.0 - kGlobalTestTail);
+  test.passed = test.lower <= statistic && statistic <= test.upper;
+  return test;
+}
+
+void CompleteChecks(ObservationChecks& checks) {
+  checks.redundancySum = 0.0;
+  for (ObservationCheck& c : checks.observations) {
+    c.redundancy = c.cofactor * c.weight;
+    checks.redundancySum += c.redundancy;
+    c.uncontrolled = !(c.redundancy >= kUncontrolledRedundancy);
+    if (c.uncontrolled) {
+      c.w = c.studentized = c.mdb = c.mdbShiftMm = kNaN;
+      c.flagged = false;
+      continue;
+    }
+    const double sigmaV = std::sqrt(c.cofactor);
+    c.w = c.residual / (checks.sigma0 * sigmaV);
+    c.studentized = c.residual / (checks.m0 * sigmaV);
+    // ∇ = δ0 σ0 / (p √q_vv): the error the w-test finds with the power
+    // chosen, δ0 standard deviations of its residual.
+    c.mdb = kSnoopingNonCentrality * checks.sigma0 / (c.weight * sigmaV);
+    c.mdbShiftMm = c.shiftPerBias * c.mdb;
+    c.flagged = std::fabs(c.w) > kSnoopingCriticalValue;
+  }
+  const double ratio = checks.m0 / checks.sigma0;
+  checks.global = MakeGlobalTest(checks.redundancy * ratio * ratio, checks.redundancy);
+}
+
+const ObservationCheck* LargestFlagged(const ObservationChecks& checks) {
+  const ObservationCheck* largest = nullptr;
+  for (const ObservationCheck& c : checks.observations)
+    if (c.flagged && (!largest || std::fabs(c.w) > std::fabs(largest->w))) largest = &c;
+  return largest;
+}
+
+const char* KindName(CheckedKind kind) {
+  switch (kind) {
+    case CheckedKind::kDirection:
+      return "方向";
+    case CheckedKind::kDistance:
+      return "边长";
+    case CheckedKind::kHeightDifference:
+      return "高差";
+  }
+  return "";
+}
+
+}  // namespace varo
