@@ -1,0 +1,100 @@
+#include "app/snooping.h"
+
+#include <utility>
+
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
+#include "app/steps.h"
+
+namespace varo {
+
+namespace {
+
+class QuietSink final : public MessageSink {
+ public:
+  void Show(const std::string&) override {}
+};
+
+bool Adjusted(const Outcome& outcome) { return outcome.Done(); }
+
+// Leaves the observation out of the copy, at both ends of its line.
+void LeaveOut(CNetwork& network, const LeftOut& observation) {
+  CStation* station = network.FindStation(observation.station);
+  CStation* target = network.FindStation(observation.target);
+  switch (observation.kind) {
+    case CheckedKind::kDirection:
+      station->directions.Find(target)->noDirection = true;
+      break;
+    case CheckedKind::kDistance:
+      // Zero is a distance not measured; the other end's copy would stand in.
+      station->directions.Find(target)->distance = 0.0;
+      if (CObservation* back = target->directions.Find(station)) back->distance = 0.0;
+      break;
+    case CheckedKind::kHeightDifference:
+      station->levellings.Remove(target);
+      target->levellings.Remove(station);
+      break;
+  }
+}
+
+template <typename System, typename AdjustStep, typename Check>
+SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, AdjustStep adjust, Check check) {
+  SnoopingResult<System> result;
+  result.network = std::make_unique<CNetwork>(original.Clone());
+  Adjustment<System> adjustment = adjust(*result.network, messages);
+  result.outcome = adjustment.outcome;
+  result.system = adjustment.system;
+  if (!Adjusted(adjustment.outcome)) {
+    result.end = SnoopingEnd::kNotAdjustable;
+    return result;
+  }
+  result.checks = check(*result.system);
+  const int limit = SnoopingLimit(result.checks.redundancy);
+  QuietSink quiet;
+  while (const ObservationCheck* largest = LargestFlagged(result.checks)) {
+    if (static_cast<int>(result.leftOut.size()) >= limit) {
+      result.end = SnoopingEnd::kRedundancyUsedUp;
+      return result;
+    }
+    LeftOut next{largest->station->name, largest->target->name, largest->kind, largest->w, 0.0};
+    auto without = std::make_unique<CNetwork>(result.network->Clone());
+    LeaveOut(*without, next);
+    Adjustment<System> again = adjust(*without, quiet);
+    if (!Adjusted(again.outcome)) {
+      // Without it the network cannot be adjusted: it stays, and so does
+      // the last result.
+      result.end = SnoopingEnd::kNotAdjustable;
+      return result;
+    }
+    result.network = std::move(without);
+    result.outcome = again.outcome;
+    result.system = again.system;
+    result.checks = check(*result.system);
+    next.m0After = result.checks.m0;
+    result.leftOut.push_back(std::move(next));
+  }
+  result.end = SnoopingEnd::kNothingFlagged;
+  return result;
+}
+
+}  // namespace
+
+int SnoopingLimit(int redundancy) {
+  if (redundancy <= 0) return 0;
+  return redundancy < 10 ? 1 : redundancy / 10;
+}
+
+SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, SolverPath path) {
+  return Snoop<PlanarSystem>(
+      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, path); },
+      [](const PlanarSystem& s) { return s.CheckObservations(); });
+}
+
+SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages, LevellingGrade grade,
+                                               SolverPath path) {
+  return Snoop<LevellingSystem>(
+      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, path); },
+      [grade](const LevellingSystem& s) { return s.CheckObservations(grade); });
+}
+
+}  // namespace varo

@@ -1,0 +1,61 @@
+#pragma once
+// Iterative data snooping: the observation with the largest flagged |w| is
+// left out and the network adjusted again, until nothing is flagged or a
+// tenth of the redundancy is used up. It works on a copy: the network it
+// is given, and the file it came from, keep every observation.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adjust/levelling_grade.h"
+#include "adjust/observation_checks.h"
+#include "adjust/solver_path.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+#include "core/outcome.h"
+
+namespace varo {
+
+class PlanarSystem;
+class LevellingSystem;
+
+struct LeftOut {
+  std::string station;
+  std::string target;
+  CheckedKind kind = CheckedKind::kDirection;
+  double w = 0.0;        // when it was left out
+  double m0After = 0.0;  // of the adjustment without it (″ planar, mm/√km levelling)
+};
+
+enum class SnoopingEnd {
+  kNothingFlagged,    // the last adjustment flags nothing
+  kRedundancyUsedUp,  // a tenth of the redundancy is left out and something is still flagged
+  kNotAdjustable,     // the first adjustment, or one without the next observation, failed
+};
+
+template <typename System>
+struct SnoopingResult {
+  Outcome outcome;  // of the last adjustment that was kept
+  SnoopingEnd end = SnoopingEnd::kNothingFlagged;
+  std::vector<LeftOut> leftOut;  // in the order they were left out
+  // The network adjusted without them, with its system and checks: the
+  // window may keep it in place of its own. Held where the system that
+  // was formed from it can find it.
+  std::unique_ptr<CNetwork> network;
+  std::shared_ptr<const System> system;
+  ObservationChecks checks;
+};
+
+// How many observations may be left out of a network of that redundancy: a
+// tenth, and one at least where there is any.
+int SnoopingLimit(int redundancy);
+
+// The network must hold approximate coordinates (heights); messages of the
+// adjustments after the first are not repeated.
+SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages,
+                                         SolverPath path = SolverPath::kBySize);
+SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages,
+                                               LevellingGrade grade = kDefaultLevellingGrade,
+                                               SolverPath path = SolverPath::kBySize);
+
+}  // namespace varo

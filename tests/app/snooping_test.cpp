@@ -1,0 +1,106 @@
+// Iterative data snooping on generated networks with known blunders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
+#include "app/snooping.h"
+#include "app/steps.h"
+#include "bench/network_generator.h"
+#include "core/network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+#ifdef VARO_SANITIZE
+constexpr int kPoints = 150;
+#else
+constexpr int kPoints = 400;
+#endif
+
+using Line = std::pair<std::string, std::string>;
+
+// Two distances far apart, each 15 σ too long, are left out first; what
+// follows them, if anything, is what chance flags at α0 = 0.1 % among some
+// 3,000 observations. The network given keeps both.
+TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadObservations(network, ObservationKind::kPlanar, bench::GeneratePlanarFile({.points = kPoints, .seed = 8}),
+                   messages, "net.txt");
+  ASSERT_TRUE(ApproximateCoordinates(network, messages).Done());
+
+  std::vector<std::pair<CObservation*, Line>> distances;
+  for (CStation& s : network.Stations())
+    for (CObservation& o : s.directions)
+      if (o.distance > 0) distances.push_back({&o, {s.name, o.target->name}});
+  ASSERT_GT(distances.size(), 10u);
+  std::set<Line> wrong;
+  for (const std::size_t i : {distances.size() / 4, 3 * distances.size() / 4}) {
+    // σ = 3 mm + 2 ppm; the reader keeps the distance at both ends.
+    CObservation& o = *distances[i].first;
+    o.distance += 15 * (0.003 + 2e-6 * o.distance);
+    if (CObservation* back = o.target->directions.Find(network.FindStation(distances[i].second.first)))
+      back->distance = o.distance;
+    wrong.insert(distances[i].second);
+  }
+  const double firstLength = distances[distances.size() / 4].first->distance;
+
+  const SnoopingResult<PlanarSystem> result = SnoopPlanar(network, messages);
+  ASSERT_EQ(result.end, SnoopingEnd::kNothingFlagged);
+  ASSERT_GE(result.leftOut.size(), 2u);
+  std::set<Line> leftOut;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const LeftOut& l = result.leftOut[i];
+    EXPECT_EQ(l.kind, CheckedKind::kDistance);
+    EXPECT_GT(std::abs(l.w), 10.0);
+    // A line is named from either end.
+    leftOut.insert(wrong.count({l.station, l.target}) ? Line{l.station, l.target} : Line{l.target, l.station});
+  }
+  EXPECT_EQ(leftOut, wrong);
+  for (std::size_t i = 2; i < result.leftOut.size(); ++i) EXPECT_LT(std::abs(result.leftOut[i].w), 4.5);
+  EXPECT_LT(result.leftOut[1].m0After, result.leftOut[0].m0After);
+  EXPECT_TRUE(result.checks.global.passed);
+  EXPECT_EQ(distances[distances.size() / 4].first->distance, firstLength);
+}
+
+TEST(Snooping, LeavesOutAWrongLevelledLine) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadObservations(network, ObservationKind::kLevelling,
+                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 10.0}),
+                   messages, "net.txt");
+  ASSERT_TRUE(ApproximateHeights(network, messages).Done());
+  CStation* station = nullptr;
+  for (CStation& s : network.Stations())
+    if (!s.isKnownH && s.levellings.size() >= 3) station = &s;
+  ASSERT_NE(station, nullptr);
+  CObservation& line = station->levellings[0];
+  line.direction += 0.2;  // 200 mm
+  line.target->levellings.Find(station)->direction -= 0.2;
+
+  const SnoopingResult<LevellingSystem> result = SnoopLevelling(network, messages, LevellingGrade::kFourth);
+  ASSERT_FALSE(result.leftOut.empty());
+  const LeftOut& first = result.leftOut.front();
+  EXPECT_EQ(first.kind, CheckedKind::kHeightDifference);
+  EXPECT_TRUE((first.station == station->name && first.target == line.target->name) ||
+              (first.target == station->name && first.station == line.target->name));
+  EXPECT_EQ(result.end, SnoopingEnd::kNothingFlagged);
+  // The copy lost the line at both ends; the network given did not.
+  EXPECT_EQ(result.network->FindStation(station->name)->levellings.size(), station->levellings.size() - 1);
+}
+
+TEST(Snooping, TakesATenthOfTheRedundancyAtMost) {
+  EXPECT_EQ(SnoopingLimit(0), 0);
+  EXPECT_EQ(SnoopingLimit(3), 1);
+  EXPECT_EQ(SnoopingLimit(25), 2);
+  EXPECT_EQ(SnoopingLimit(1567), 156);
+}
+
+}  // namespace
+}  // namespace varo
