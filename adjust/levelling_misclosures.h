@@ -12,25 +12,10 @@
 // but for a logarithm.
 #include <vector>
 
-#include "adjust/levelling_grade.h"
 #include "core/network.h"
+#include "core/quality.h"
 
 namespace varo {
-
-struct LevellingMisclosure {
-  bool betweenBenchmarks = false;  // a line from one known height to another; else a loop
-  // The line outside the tree that closes the cycle.
-  const CStation* closingFrom = nullptr;
-  const CStation* closingTo = nullptr;
-  // Of a line between benchmarks, the known heights it starts and ends at.
-  const CStation* firstBenchmark = nullptr;
-  const CStation* lastBenchmark = nullptr;
-  int lines = 0;            // levelled lines in the cycle
-  double lengthKm = 0.0;    // their total length, the file's lengths taken as km
-  double misclosureMm = 0.0;  // Σ observed − (known end − known start); of a loop Σ observed
-  double toleranceMm = 0.0;   // c·√L of the grade
-  bool exceeded = false;
-};
 
 // Every levelled line is taken once (a line stored at both of its ends in
 // the first station's list that holds it); a line without a positive

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "adjust/levelling_grade.h"
+#include "core/quality.h"
 #include "adjust/observation_checks.h"
 #include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"

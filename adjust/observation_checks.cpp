@@ -55,16 +55,4 @@ const ObservationCheck* LargestFlagged(const ObservationChecks& checks) {
   return largest;
 }
 
-const char* KindName(CheckedKind kind) {
-  switch (kind) {
-    case CheckedKind::kDirection:
-      return "方向";
-    case CheckedKind::kDistance:
-      return "边长";
-    case CheckedKind::kHeightDifference:
-      return "高差";
-  }
-  return "";
-}
-
 }  // namespace varo

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/levelling_grade.h"
+#include "core/quality.h"
 #include "adjust/observation_checks.h"
 #include "adjust/solver_path.h"
 #include "core/message_sink.h"

@@ -7,17 +7,37 @@
 
 namespace varo::cli {
 
+namespace {
+std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
+  for (const LevellingGrade grade :
+       {LevellingGrade::kSecond, LevellingGrade::kThird, LevellingGrade::kFourth, LevellingGrade::kUngraded}) {
+    if (name == GradeName(grade)) return grade;
+  }
+  if (name == "second") return LevellingGrade::kSecond;
+  if (name == "third") return LevellingGrade::kThird;
+  if (name == "fourth") return LevellingGrade::kFourth;
+  if (name == "ungraded") return LevellingGrade::kUngraded;
+  return std::nullopt;
+}
+}  // namespace
+
 const char* const kUsage =
     "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
+    "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
     "\n"
     "Reads the observation files in the order given into one network (a FILE\n"
     "without its kind is read as the kind its content shows), computes\n"
     "approximate values and adjusts each track that holds data (or stops after\n"
     "the step named by --until), writes the exports asked for, and prints the\n"
-    "results table. A window reads one planar and one levelling file; third-party\n"
+    "results table. --qc prints the global test of each adjustment and the\n"
+    "observations whose w-test fails (|w| > 3.29), --snoop leaves them out one at a\n"
+    "time, the worst first, and adjusts again, --qc-report writes the quality\n"
+    "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
+    "the a-priori precision of height differences (四等 by default; second, third,\n"
+    "fourth and ungraded also name them). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -53,13 +73,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return &args[++i];
     };
     const std::string* v = nullptr;
-    if (arg == "--open") {
-      options.openExports = true;
+    if (arg == "--open" || arg == "--qc" || arg == "--snoop") {
+      (arg == "--open" ? options.openExports : arg == "--qc" ? options.qc : options.snoop) = true;
       continue;
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     if (!kind && arg != "--until" && arg != "--report" && arg != "--graphic" && arg != "--excel" && arg != "--xlsx" &&
-        arg != "--cass") {
+        arg != "--cass" && arg != "--qc-report" && arg != "--grade") {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -93,6 +113,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.xlsx = *v;
+    } else if (arg == "--qc-report") {
+      options.qcReport = *v;
+    } else if (arg == "--grade") {
+      const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
+      if (!grade) {
+        error = "--grade takes 二等, 三等, 四等 or 等外 (second, third, fourth, ungraded)";
+        return std::nullopt;
+      }
+      options.grade = *grade;
     } else {
       options.cass = *v;
     }
@@ -109,7 +138,8 @@ bool ExportsSpareInputs(const Options& options, std::string& error) {
                                                                 {"--graphic", &options.graphic},
                                                                 {"--excel", &options.excel},
                                                                 {"--xlsx", &options.xlsx},
-                                                                {"--cass", &options.cass}};
+                                                                {"--cass", &options.cass},
+                                                                {"--qc-report", &options.qcReport}};
   for (const auto& [option, path] : exports) {
     if (path->empty()) continue;
     for (const InputFile& input : options.inputs) {

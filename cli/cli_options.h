@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/steps.h"
+#include "core/quality.h"
 
 namespace varo::cli {
 
@@ -24,6 +25,11 @@ struct Options {
   std::string xlsx;  // workbook; the name ends in .xlsx
   std::string cass;
   bool openExports = false;  // launch written files with the desktop's program
+  // Checks of the observations after the adjustment.
+  bool qc = false;        // print the global tests and the flagged observations
+  bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
+  std::string qcReport;   // the quality report, .htm
+  LevellingGrade grade = kDefaultLevellingGrade;
 };
 
 // Parses argv; on a usage error returns nullopt and sets error.

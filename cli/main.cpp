@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/headless_window.h"
+#include "cli/quality_checks.h"
 #include "cli/results_printer.h"
 #include "app/dispatcher.h"
 #include "core/outcome.h"
@@ -141,6 +142,7 @@ int Run(const Options& options) {
   }
 
   PrintResults(std::cout, window);
+  status.Note(RunQualityChecks(options, document, std::cout));
   return status.Code();
 }
 

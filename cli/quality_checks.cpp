@@ -1,0 +1,121 @@
+#include "cli/quality_checks.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "adjust/levelling_misclosures.h"
+#include "adjust/levelling_system.h"
+#include "adjust/observation_checks.h"
+#include "adjust/planar_system.h"
+#include "app/snooping.h"
+#include "core/number_text.h"
+#include "export/quality_report.h"
+
+namespace varo::cli {
+
+namespace {
+
+// The adjustments' messages were shown when they ran.
+class QuietSink final : public MessageSink {
+ public:
+  void Show(const std::string&) override {}
+};
+
+std::string Unit(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
+
+std::string Named(const std::string& station, const std::string& target, CheckedKind kind) {
+  return station + " → " + target + " " + KindName(kind);
+}
+
+void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChecks& checks) {
+  const GlobalTest& g = checks.global;
+  out << track << "整体检验: " << GlobalTestVerdict(g);
+  if (g.applicable)
+    out << "  [pvv]/σ0² = " << FormatFixed(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
+        << FormatFixed(g.lower, 2) << ", " << FormatFixed(g.upper, 2) << "]";
+  out << '\n';
+  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1.0, double(checks.redundancy)))
+    out << track << ": Σr = " << FormatFixed(checks.redundancySum, 6) << " 与多余观测数 " << checks.redundancy
+        << " 不符\n";
+  int flagged = 0;
+  for (const ObservationCheck& c : checks.observations) {
+    if (!c.flagged) continue;
+    if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
+    out << c.station->name << '\t' << c.target->name << '\t' << KindName(c.kind) << '\t'
+        << FormatFixed(c.residual, 2) << Unit(c.kind) << '\t' << FormatFixed(c.w, 2) << '\t'
+        << FormatFixed(c.mdb, 2) << Unit(c.kind) << '\t' << FormatFixed(c.redundancy, 3) << '\n';
+  }
+  if (const ObservationCheck* largest = LargestFlagged(checks))
+    out << "最大 |w|: " << Named(largest->station->name, largest->target->name, largest->kind) << "  w = "
+        << FormatFixed(largest->w, 2) << '\n';
+  else if (g.applicable)
+    out << "无 |w| 超过 " << FormatFixed(kSnoopingCriticalValue, 2) << " 的观测值\n";
+}
+
+void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
+  int exceeded = 0;
+  for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
+  out << "水准路线闭合差 (" << GradeName(grade) << "): " << misclosures.size() << " 条, 超限 " << exceeded << " 条\n";
+  for (const LevellingMisclosure& m : misclosures) {
+    if (!m.exceeded) continue;
+    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark->name + " - " + m.lastBenchmark->name : "闭合环")
+        << "  闭合测段 " << m.closingFrom->name << " → " << m.closingTo->name << "  " << FormatFixed(m.lengthKm, 3)
+        << " km  闭合差 " << FormatFixed(m.misclosureMm, 1) << " mm  限差 ±" << FormatFixed(m.toleranceMm, 1)
+        << " mm\n";
+  }
+}
+
+template <typename System>
+void PrintSnooping(std::ostream& out, const char* track, const SnoopingResult<System>& result, const char* unit) {
+  out << track << "数据探测:";
+  if (result.leftOut.empty()) out << " 未剔除观测值";
+  out << '\n';
+  for (const LeftOut& l : result.leftOut)
+    out << "  剔除 " << Named(l.station, l.target, l.kind) << "  w = " << FormatFixed(l.w, 2)
+        << "  剔除后 m0 = " << FormatFixed(l.m0After, 3) << unit << '\n';
+  switch (result.end) {
+    case SnoopingEnd::kNothingFlagged:
+      break;
+    case SnoopingEnd::kRedundancyUsedUp:
+      out << "  已剔除多余观测数的十分之一, 仍有超限观测值\n";
+      break;
+    case SnoopingEnd::kNotAdjustable:
+      out << "  再剔除将无法平差, 探测停止\n";
+      break;
+  }
+}
+
+}  // namespace
+
+Outcome RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
+  if (!options.qc && !options.snoop && options.qcReport.empty()) return Outcome::Success();
+  std::optional<ObservationChecks> planar, levelling;
+  if (document.planarSystem) planar = document.planarSystem->CheckObservations();
+  if (document.levellingSystem) levelling = document.levellingSystem->CheckObservations(options.grade);
+  std::optional<std::vector<LevellingMisclosure>> misclosures;
+  if (document.levelling != TrackState::kEmpty) misclosures = LevellingMisclosures(document.network, options.grade);
+
+  if (options.qc) {
+    if (planar) PrintGlobalTest(out, "平面网", *planar);
+    if (misclosures) PrintMisclosures(out, *misclosures, options.grade);
+    if (levelling) PrintGlobalTest(out, "水准网", *levelling);
+  }
+  if (options.snoop) {
+    QuietSink quiet;
+    if (document.planarSystem) PrintSnooping(out, "平面网", SnoopPlanar(document.network, quiet), "″");
+    if (document.levellingSystem)
+      PrintSnooping(out, "水准网", SnoopLevelling(document.network, quiet, options.grade), "mm/√km");
+  }
+  if (options.qcReport.empty()) return Outcome::Success();
+  QualityReportContent content;
+  content.title = document.network.title;
+  content.planar = planar ? &*planar : nullptr;
+  content.levelling = levelling ? &*levelling : nullptr;
+  content.misclosures = misclosures ? &*misclosures : nullptr;
+  content.grade = options.grade;
+  return WriteQualityReport(content, options.qcReport);
+}
+
+}  // namespace varo::cli

@@ -1,0 +1,128 @@
+#pragma once
+// What the checks of an adjustment found: of each observation, of the whole
+// adjustment, and of the levelling network's loops and lines before it.
+// The adjustment computes them; the reports and tables show them.
+//
+// Units are the observation's own as surveyors read them: directions in
+// arc seconds, distances and height differences in millimetres.
+#include <vector>
+
+#include "core/network.h"
+
+namespace varo {
+
+enum class CheckedKind { kDirection, kDistance, kHeightDifference };
+
+// "方向", "边长", "高差".
+inline const char* KindName(CheckedKind kind) {
+  switch (kind) {
+    case CheckedKind::kDirection:
+      return "方向";
+    case CheckedKind::kDistance:
+      return "边长";
+    case CheckedKind::kHeightDifference:
+      return "高差";
+  }
+  return "";
+}
+
+// Of the w-test, one observation at a time: α0 = 0.1 % two-sided.
+inline constexpr double kSnoopingCriticalValue = 3.29;
+// The non-centrality of α0 = 0.1 % and a power of 80 %.
+inline constexpr double kSnoopingNonCentrality = 4.13;
+struct ObservationCheck {
+  const CStation* station = nullptr;
+  const CStation* target = nullptr;
+  CheckedKind kind = CheckedKind::kDirection;
+  double residual = 0.0;       // adjusted − observed
+  double standardError = 0.0;  // a-priori
+  double weight = 0.0;         // p = σ0² / standardError²
+  double cofactor = 0.0;       // q_vv = q_ll − a Q aᵀ, in units of the unit weight
+  double redundancy = 0.0;     // r = q_vv · p
+  bool uncontrolled = false;   // r below kUncontrolledRedundancy: nothing below is computed
+  double w = 0.0;              // v / (σ0 √q_vv) with the a-priori σ0
+  double studentized = 0.0;    // v / (m0 √q_vv)
+  double mdb = 0.0;            // minimal detectable bias, in the unit of the residual
+  double shiftPerBias = 0.0;   // mm of the largest shift of its own stations per unit of error
+  double mdbShiftMm = 0.0;     // that shift under an error of the MDB
+  bool flagged = false;        // |w| above kSnoopingCriticalValue
+};
+
+// The a-posteriori against the a-priori variance factor: [pvv]/σ0² against
+// χ²(r), two-sided at 95 %.
+struct GlobalTest {
+  bool applicable = false;  // there is redundancy
+  double statistic = 0.0;   // [pvv] / σ0²
+  double lower = 0.0;       // χ²(r) at 2.5 %
+  double upper = 0.0;       // χ²(r) at 97.5 %
+  bool passed = false;
+};
+
+struct ObservationChecks {
+  std::vector<ObservationCheck> observations;  // in the order of the network's lists
+  double sigma0 = 0.0;  // a-priori unit-weight standard error (″ planar, mm/√km levelling)
+  double m0 = 0.0;      // a-posteriori, same unit
+  int redundancy = 0;
+  double redundancySum = 0.0;  // Σr, equal to the redundancy but for rounding
+  GlobalTest global;
+};
+
+// The grades of levelling and what they allow: the misclosure of a loop or
+// of a line between benchmarks may reach ±c·√L mm (L in km), and the
+// standard error of a height difference is taken as half of it, c/2 mm per
+// √km, the a-priori precision of the levelling checks.
+enum class LevellingGrade { kSecond, kThird, kFourth, kUngraded };
+
+inline constexpr LevellingGrade kDefaultLevellingGrade = LevellingGrade::kFourth;
+
+// c of the tolerance ±c·√L mm.
+inline double ToleranceCoefficientMm(LevellingGrade grade) {
+  switch (grade) {
+    case LevellingGrade::kSecond:
+      return 4.0;
+    case LevellingGrade::kThird:
+      return 12.0;
+    case LevellingGrade::kFourth:
+      return 20.0;
+    case LevellingGrade::kUngraded:
+      return 40.0;
+  }
+  return 0.0;
+}
+
+// A tolerance is twice the standard error it allows for.
+inline double StandardErrorPerKmMm(LevellingGrade grade) { return ToleranceCoefficientMm(grade) / 2.0; }
+
+// "二等", "三等", "四等", "等外".
+inline const char* GradeName(LevellingGrade grade) {
+  switch (grade) {
+    case LevellingGrade::kSecond:
+      return "二等";
+    case LevellingGrade::kThird:
+      return "三等";
+    case LevellingGrade::kFourth:
+      return "四等";
+    case LevellingGrade::kUngraded:
+      return "等外";
+  }
+  return "";
+}
+
+// The misclosure of a levelling loop, or of a line from one known height
+// to another.
+struct LevellingMisclosure {
+  bool betweenBenchmarks = false;  // a line from one known height to another; else a loop
+  // The line outside the tree that closes the cycle.
+  const CStation* closingFrom = nullptr;
+  const CStation* closingTo = nullptr;
+  // Of a line between benchmarks, the known heights it starts and ends at.
+  const CStation* firstBenchmark = nullptr;
+  const CStation* lastBenchmark = nullptr;
+  int lines = 0;            // levelled lines in the cycle
+  double lengthKm = 0.0;    // their total length, the file's lengths taken as km
+  double misclosureMm = 0.0;  // Σ observed − (known end − known start); of a loop Σ observed
+  double toleranceMm = 0.0;   // c·√L of the grade
+  bool exceeded = false;
+};
+
+}  // namespace varo

@@ -1,0 +1,259 @@
+#include "export/quality_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string_view>
+
+#include "core/number_text.h"
+#include "export/export_file.h"
+#include "export/page_frame.h"
+
+namespace varo {
+
+namespace {
+
+constexpr std::string_view kTitle = "质 量 检 验 报 告";
+
+// Clicking a header sorts the rows by that column, by the number a cell
+// carries in data-v where it has one (|w| for w), ascending and descending
+// in turn.
+constexpr std::string_view kSortScript =
+    "<script>function sortBy(th){var b=th.closest('table').tBodies[0],i=th.cellIndex,"
+    "up=th.dataset.up!=='1';th.dataset.up=up?'1':'0';var rows=Array.prototype.slice.call(b.rows);"
+    "function key(r){var c=r.cells[i];return c.dataset.v!==undefined?c.dataset.v:c.textContent;}"
+    "rows.sort(function(p,q){var x=key(p),y=key(q),m=parseFloat(x),n=parseFloat(y);"
+    "var d=isNaN(m)||isNaN(n)?x.localeCompare(y):m-n;return up?d:-d;});"
+    "rows.forEach(function(r){b.appendChild(r);});}</script>\n";
+
+// A number, or an empty cell where there is none.
+std::string Number(double value, int precision) {
+  return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
+}
+
+void PutCaption(ExportFile& out, std::string_view caption) {
+  out.Put("<p align=\"center\"><b>");
+  out.Put(caption);
+  out.Put("</b></p>\n");
+}
+
+void PutHeader(ExportFile& out, std::initializer_list<std::string_view> headers, bool sortable) {
+  out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
+  for (const std::string_view h : headers) {
+    out.Put(sortable ? "<th style=\"cursor:pointer\" onclick=\"sortBy(this)\">" : "<th>");
+    out.Put(h);
+    out.Put("</th>");
+  }
+  out.Put("</tr></thead><tbody>\n");
+}
+
+void PutCell(ExportFile& out, std::string_view text) {
+  out.Put("<td>");
+  out.Put(text);
+  out.Put("</td>");
+}
+
+void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
+
+const char* Unit(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
+
+void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
+  PutCaption(out, caption);
+  PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", "[pvv]/σ0²", "χ² 下限 (2.5%)", "χ² 上限 (97.5%)", "结论"},
+            false);
+  const GlobalTest& g = checks.global;
+  out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
+  PutCell(out, FormatInt(checks.redundancy));
+  PutCell(out, Number(checks.redundancySum, 3));
+  PutCell(out, Number(checks.sigma0, 3) + std::string(unit));
+  PutCell(out, Number(checks.m0, 3) + std::string(unit));
+  PutCell(out, g.applicable ? Number(g.statistic, 2) : "");
+  PutCell(out, g.applicable ? Number(g.lower, 2) : "");
+  PutCell(out, g.applicable ? Number(g.upper, 2) : "");
+  PutCell(out, GlobalTestVerdict(g));
+  out.Put("</tr>\n");
+  PutTableEnd(out);
+  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1.0, double(checks.redundancy)))
+    out.Put("<p align=\"center\" style=\"color:red\">Σr 与多余观测数不符：检验结果不可靠。</p>\n");
+}
+
+// Flagged first, by |w| from the largest; those without a test last.
+std::vector<const ObservationCheck*> ByAbsoluteW(const ObservationChecks& checks) {
+  std::vector<const ObservationCheck*> rows;
+  rows.reserve(checks.observations.size());
+  for (const ObservationCheck& c : checks.observations) rows.push_back(&c);
+  std::stable_sort(rows.begin(), rows.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
+    if (a->uncontrolled != b->uncontrolled) return b->uncontrolled;
+    return std::fabs(a->w) > std::fabs(b->w);
+  });
+  return rows;
+}
+
+void PutLargest(ExportFile& out, const ObservationChecks& checks) {
+  const ObservationCheck* largest = nullptr;
+  int flagged = 0;
+  for (const ObservationCheck& c : checks.observations) {
+    if (!c.flagged) continue;
+    ++flagged;
+    if (!largest || std::fabs(c.w) > std::fabs(largest->w)) largest = &c;
+  }
+  if (!largest) {
+    out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值。</p>\n");
+    return;
+  }
+  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值 ");
+  out.Put(FormatInt(flagged));
+  out.Put(" 个；最大者：");
+  out.Put(HtmlEscape(largest->station->name));
+  out.Put(" → ");
+  out.Put(HtmlEscape(largest->target->name));
+  out.Put(" ");
+  out.Put(KindName(largest->kind));
+  out.Put("，w = ");
+  out.Put(Number(largest->w, 2));
+  out.Put("</p>\n");
+}
+
+void PutObservations(ExportFile& out, std::string_view caption, const ObservationChecks& checks) {
+  PutCaption(out, caption);
+  PutLargest(out, checks);
+  PutHeader(out,
+            {"测站", "照准", "类型", "残差 v", "先验中误差", "多余观测分量 r", "w", "学生化残差", "MDB",
+             "MDB 引起点位移动(mm)"},
+            true);
+  for (const ObservationCheck* c : ByAbsoluteW(checks)) {
+    const std::string unit = Unit(c->kind);
+    out.Put(c->flagged ? "<tr style=\"color:red\">" : "<tr>");
+    PutCell(out, HtmlEscape(c->station->name));
+    PutCell(out, HtmlEscape(c->target->name));
+    PutCell(out, KindName(c->kind));
+    PutCell(out, Number(c->residual, 2) + unit);
+    PutCell(out, Number(c->standardError, 2) + unit);
+    PutCell(out, Number(c->redundancy, 3));
+    if (c->uncontrolled) {
+      out.Put("<td data-v=\"-1\">不可检核</td>");
+    } else {
+      out.Put("<td data-v=\"");
+      out.Put(Number(std::fabs(c->w), 4));
+      out.Put("\">");
+      out.Put(Number(c->w, 2));
+      out.Put("</td>");
+    }
+    PutCell(out, Number(c->studentized, 2));
+    PutCell(out, c->uncontrolled ? std::string() : Number(c->mdb, 2) + unit);
+    PutCell(out, Number(c->mdbShiftMm, 1));
+    out.Put("</tr>\n");
+  }
+  PutTableEnd(out);
+}
+
+// The histogram of w in bins of a half, with what lies beyond ±5 in the
+// outermost bins, as a density beside the standard normal curve.
+void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
+  constexpr int kBins = 20;
+  constexpr double kLow = -5.0;
+  constexpr double kBinWidth = 0.5;
+  constexpr double kWidth = 480, kLeft = 40, kBottom = 210, kTop = 20;
+  std::array<int, kBins> counts{};
+  int total = 0;
+  for (const ObservationCheck& c : checks.observations) {
+    if (c.uncontrolled || !std::isfinite(c.w)) continue;
+    const int bin = std::clamp(static_cast<int>(std::floor((c.w - kLow) / kBinWidth)), 0, kBins - 1);
+    ++counts[static_cast<std::size_t>(bin)];
+    ++total;
+  }
+  if (total == 0) return;
+  const double peak = 1.0 / std::sqrt(2.0 * std::numbers::pi);
+  double highest = peak;
+  for (const int n : counts) highest = std::max(highest, n / (total * kBinWidth));
+  const double plotWidth = kWidth - 2 * kLeft;
+  const double xScale = plotWidth / (kBins * kBinWidth);
+  const double yScale = (kBottom - kTop) / highest;
+  auto x = [&](double w) { return kLeft + (w - kLow) * xScale; };
+  auto y = [&](double density) { return kBottom - density * yScale; };
+
+  out.Put("<p align=\"center\"><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"480\" height=\"240\">");
+  for (int i = 0; i < kBins; ++i) {
+    const double density = counts[static_cast<std::size_t>(i)] / (total * kBinWidth);
+    const double left = kLow + i * kBinWidth;
+    const bool outside = std::fabs(left + kBinWidth / 2) > kSnoopingCriticalValue;
+    out.Put("<rect x=\"" + FormatFixed(x(left), 1) + "\" y=\"" + FormatFixed(y(density), 1) + "\" width=\"" +
+            FormatFixed(kBinWidth * xScale, 1) + "\" height=\"" + FormatFixed(density * yScale, 1) + "\" fill=\"" +
+            (outside ? "#e06060" : "#a0b8e0") + "\" stroke=\"#405070\"/>");
+  }
+  std::string curve = "<polyline fill=\"none\" stroke=\"black\" points=\"";
+  for (int i = 0; i <= 200; ++i) {
+    const double w = kLow + i * (kBins * kBinWidth) / 200;
+    curve += FormatFixed(x(w), 1) + "," + FormatFixed(y(peak * std::exp(-w * w / 2)), 1) + " ";
+  }
+  out.Put(curve + "\"/>");
+  out.Put("<line x1=\"" + FormatFixed(kLeft, 1) + "\" y1=\"" + FormatFixed(kBottom, 1) + "\" x2=\"" +
+          FormatFixed(kWidth - kLeft, 1) + "\" y2=\"" + FormatFixed(kBottom, 1) + "\" stroke=\"black\"/>");
+  for (int w = -4; w <= 4; w += 2)
+    out.Put("<text x=\"" + FormatFixed(x(w), 1) + "\" y=\"228\" text-anchor=\"middle\" font-size=\"12\">" +
+            FormatInt(w) + "</text>");
+  out.Put("<text x=\"" + FormatFixed(kWidth / 2, 1) +
+          "\" y=\"14\" text-anchor=\"middle\" font-size=\"12\">w 的分布与标准正态曲线</text>");
+  out.Put("</svg></p>\n");
+}
+
+void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
+  std::string caption = "[水准路线闭合差表] ";
+  caption += GradeName(grade);
+  caption += " 限差 ±";
+  caption += FormatInt(static_cast<long long>(ToleranceCoefficientMm(grade)));
+  caption += "√L mm";
+  PutCaption(out, caption);
+  if (misclosures.empty()) {
+    out.Put("<p align=\"center\">无闭合环与附合路线。</p>\n");
+    return;
+  }
+  PutHeader(out, {"类型", "起点", "终点", "闭合测段", "测段数", "长度(km)", "闭合差(mm)", "限差(mm)", "结论"}, true);
+  for (const LevellingMisclosure& m : misclosures) {
+    out.Put(m.exceeded ? "<tr style=\"color:red\">" : "<tr>");
+    PutCell(out, m.betweenBenchmarks ? "附合路线" : "闭合环");
+    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.firstBenchmark->name) : "");
+    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark->name) : "");
+    PutCell(out, HtmlEscape(m.closingFrom->name) + " → " + HtmlEscape(m.closingTo->name));
+    PutCell(out, FormatInt(m.lines));
+    PutCell(out, Number(m.lengthKm, 3));
+    PutCell(out, Number(m.misclosureMm, 1));
+    PutCell(out, Number(m.toleranceMm, 1));
+    PutCell(out, m.exceeded ? "超限" : "合格");
+    out.Put("</tr>\n");
+  }
+  PutTableEnd(out);
+}
+
+}  // namespace
+
+const char* GlobalTestVerdict(const GlobalTest& test) {
+  if (!test.applicable) return "不适用 (r = 0)";
+  return test.passed ? "通过" : "未通过";
+}
+
+Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path) {
+  ExportFile out(path);
+  out.Put(HtmlPageHead(HtmlEscape(content.title), DrawingMarkup::kSvg));
+  out.Put(kSortScript);
+  out.Put(HtmlTitleParagraph(kTitle));
+  if (content.planar) {
+    PutGlobalTest(out, "[平面网整体检验]", *content.planar, "″");
+    PutHistogram(out, *content.planar);
+    PutObservations(out, "[平面网观测值检验表]", *content.planar);
+  }
+  if (content.misclosures) PutMisclosures(out, *content.misclosures, content.grade);
+  if (content.levelling) {
+    PutGlobalTest(out, "[水准网整体检验]", *content.levelling, "mm/√km");
+    PutHistogram(out, *content.levelling);
+    PutObservations(out, "[水准网观测值检验表]", *content.levelling);
+  }
+  if (!content.planar && !content.levelling && !content.misclosures)
+    out.Put("<p align=\"center\">尚未平差：没有可检验的观测值。</p>\n");
+  out.Put(HtmlPageTail());
+  return out.Commit();
+}
+
+}  // namespace varo

@@ -1,0 +1,29 @@
+#pragma once
+// The quality report: for each adjusted network the global test, every
+// observation with its residual, redundancy number, w-test and minimal
+// detectable bias (flagged rows red, sortable by any column, by |w| to
+// begin with), a histogram of w beside the standard normal curve, and the
+// misclosures of the levelling network's loops and lines against the grade.
+// An HTML page in GBK, like the report.
+#include <string>
+#include <vector>
+
+#include "core/outcome.h"
+#include "core/quality.h"
+
+namespace varo {
+
+struct QualityReportContent {
+  std::string title;                                       // the network's
+  const ObservationChecks* planar = nullptr;               // none: no planar adjustment
+  const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
+  const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
+  LevellingGrade grade = kDefaultLevellingGrade;
+};
+
+Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path);
+
+// "通过", "未通过" or "不适用 (r = 0)".
+const char* GlobalTestVerdict(const GlobalTest& test);
+
+}  // namespace varo

@@ -1,0 +1,94 @@
+#include "export/quality_report.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "adjust/observation_checks.h"
+#include "export_writers.h"
+#include "sample_network.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+struct Fixture {
+  CNetwork network;
+  ObservationChecks checks;
+  Fixture() {
+    CStation& a = test::AddLocated(network, "A<1>", 0, 0, true);
+    CStation& b = test::AddLocated(network, "B", 100, 0, false);
+    CStation& c = test::AddLocated(network, "C", 0, 100, false);
+    auto add = [&](CStation& from, CStation& to, CheckedKind kind, double v, double cofactor) {
+      ObservationCheck check;
+      check.station = &from;
+      check.target = &to;
+      check.kind = kind;
+      check.residual = v;
+      check.standardError = 1.5;
+      check.weight = 1.0;
+      check.cofactor = cofactor;
+      checks.observations.push_back(check);
+    };
+    add(a, b, CheckedKind::kDirection, 1.0, 0.5);
+    add(b, c, CheckedKind::kDistance, -9.0, 0.5);  // w = −9 / (1.5 √0.5) = −8.49: flagged
+    add(c, a, CheckedKind::kDirection, 0.0, 0.0);  // nothing controls it
+    checks.sigma0 = 1.5;
+    checks.m0 = 2.0;
+    checks.redundancy = 1;
+    CompleteChecks(checks);
+  }
+};
+
+std::string Written(const QualityReportContent& content) {
+  test::TempDir dir;
+  const std::string path = dir.Path("qc.htm");
+  const Outcome outcome = WriteQualityReport(content, path);
+  EXPECT_TRUE(outcome.Done()) << outcome.message;
+  return test::ReadExportText(path);
+}
+
+TEST(QualityReport, FlaggedRowsAreRedAndComeFirstWithTheirNamesEscaped) {
+  Fixture f;
+  const std::string page = Written({.title = "net", .planar = &f.checks});
+  EXPECT_NE(page.find("charset=gbk"), std::string::npos);
+  const std::size_t flagged = page.find("<tr style=\"color:red\"><td>B</td><td>C</td><td>边长</td><td>-9.00mm</td>");
+  const std::size_t plain = page.find("<tr><td>A&lt;1&gt;</td><td>B</td><td>方向</td><td>1.00″</td>");
+  const std::size_t uncontrolled = page.find("<td>C</td><td>A&lt;1&gt;</td><td>方向</td>");
+  ASSERT_NE(flagged, std::string::npos);
+  ASSERT_NE(plain, std::string::npos);
+  ASSERT_NE(uncontrolled, std::string::npos);
+  EXPECT_LT(flagged, plain);
+  EXPECT_LT(plain, uncontrolled);
+  EXPECT_NE(page.find("<td data-v=\"8.4853\">-8.49</td>"), std::string::npos);
+  EXPECT_NE(page.find("不可检核"), std::string::npos);
+  EXPECT_NE(page.find("最大者：B → C 边长，w = -8.49"), std::string::npos);
+  EXPECT_NE(page.find("<svg"), std::string::npos);
+  EXPECT_EQ(page.find("nan"), std::string::npos);
+}
+
+TEST(QualityReport, GlobalTestVerdicts) {
+  GlobalTest test = MakeGlobalTest(10.0, 10);
+  EXPECT_STREQ(GlobalTestVerdict(test), "通过");
+  test = MakeGlobalTest(40.0, 10);
+  EXPECT_STREQ(GlobalTestVerdict(test), "未通过");
+  EXPECT_STREQ(GlobalTestVerdict(MakeGlobalTest(0.0, 0)), "不适用 (r = 0)");
+}
+
+TEST(QualityReport, MisclosuresAgainstTheGrade) {
+  CNetwork network;
+  const CStation& a = test::AddLocated(network, "A", 0, 0, false);
+  const CStation& b = test::AddLocated(network, "B", 100, 0, false);
+  const std::vector<LevellingMisclosure> misclosures = {
+      {.betweenBenchmarks = false, .closingFrom = &a, .closingTo = &b, .lines = 3, .lengthKm = 4.0,
+       .misclosureMm = 45.0, .toleranceMm = 40.0, .exceeded = true}};
+  const std::string page = Written({.title = "net", .misclosures = &misclosures});
+  EXPECT_NE(page.find("四等 限差 ±20√L mm"), std::string::npos);
+  EXPECT_NE(page.find("<tr style=\"color:red\"><td>闭合环</td><td></td><td></td><td>A → B</td><td>3</td><td>4.000</td>"
+                      "<td>45.0</td><td>40.0</td><td>超限</td>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace varo
