@@ -25,30 +25,34 @@ void AddCoefficient(std::vector<RowEntry>& row, int column, double value) {
 }
 }  // namespace
 
-// a Q aᵀ over the row's columns.
-double PlanarSystem::QuadraticForm(const std::vector<RowEntry>& row) const {
-  double sum = 0.0;
-  for (const RowEntry& i : row)
-    for (const RowEntry& j : row) sum += i.coefficient * j.coefficient * Cofactor(i.column, j.column);
-  return sum;
-}
-
-// An error ∇ in the observation moves the unknowns by Q aᵀ p ∇. Of the
-// stations at the ends of the line, the larger horizontal shift per unit
-// of ∇, in millimetres.
-double PlanarSystem::ShiftPerBias(const std::vector<RowEntry>& row, double weight, int from, int to) const {
-  double largest = 0.0;
+// Q among the row's columns is gathered once (each element of the stored
+// triangle is a search in its column); a Q aᵀ and the shift come from it.
+// An error ∇ in the observation moves the unknowns by Q aᵀ p ∇: of the
+// stations at the ends of the line, the larger horizontal shift per unit of
+// ∇, in millimetres. Both ends' columns are in the row when they have any.
+PlanarSystem::Propagated PlanarSystem::Propagate(const std::vector<RowEntry>& row, double weight, int from, int to,
+                                                 std::vector<double>& block) const {
+  const std::size_t n = row.size();
+  block.resize(n * n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j <= i; ++j) block[i * n + j] = block[j * n + i] = Cofactor(row[i].column, row[j].column);
+  auto qa = [&](std::size_t i) {  // (Q aᵀ)ᵢ
+    double sum = 0.0;
+    for (std::size_t j = 0; j < n; ++j) sum += block[i * n + j] * row[j].coefficient;
+    return sum;
+  };
+  Propagated result{0.0, 0.0};
+  for (std::size_t i = 0; i < n; ++i) result.aQa += row[i].coefficient * qa(i);
   for (const int k : {from, to}) {
     if (!HasUnknowns(k)) continue;
-    double dx = 0.0;
-    double dy = 0.0;
-    for (const RowEntry& j : row) {
-      dx += Cofactor(XColumn(k), j.column) * j.coefficient;
-      dy += Cofactor(XColumn(k) + 1, j.column) * j.coefficient;
-    }
-    largest = std::max(largest, weight * std::hypot(dx, dy) * kMillimetresPerCentimetre);
+    const auto x = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == XColumn(k); });
+    const auto y = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == XColumn(k) + 1; });
+    if (x == row.end() || y == row.end()) continue;
+    const double dx = qa(static_cast<std::size_t>(x - row.begin()));
+    const double dy = qa(static_cast<std::size_t>(y - row.begin()));
+    result.shiftPerBiasMm = std::max(result.shiftPerBiasMm, weight * std::hypot(dx, dy) * kMillimetresPerCentimetre);
   }
-  return largest;
+  return result;
 }
 
 ObservationChecks PlanarSystem::CheckObservations() const {
@@ -70,6 +74,7 @@ ObservationChecks PlanarSystem::CheckObservations() const {
 
   std::vector<RowEntry> row;
   std::vector<RowEntry> meanRow;
+  std::vector<double> block;
   const int count = static_cast<int>(points_.size());
   for (int k = 0; k < count; ++k) {
     const CStation& station = *points_[k].station;
@@ -85,12 +90,13 @@ ObservationChecks PlanarSystem::CheckObservations() const {
         if (!IsUsable(k, o, to)) return;
         const LineGeometry line = Geometry(k, to);
         meanTerm += DirectionConstantTerm(line.azimuth, z0, o.direction);
+        ++setSize;
+        if (sparse_) return;  // the orientation is an unknown there: no mean row
         const DirectionCoefficients a = DirectionCoefficientsOf(line.azimuth, line.lengthMetres);
         row.clear();
         WriteCoefficients(k, a.x, a.y, row);
         WriteCoefficients(to, -a.x, -a.y, row);
         for (const RowEntry& e : row) AddCoefficient(meanRow, e.column, e.coefficient);
-        ++setSize;
       });
       meanTerm /= setSize;
       for (RowEntry& m : meanRow) m.coefficient /= setSize;
@@ -119,8 +125,9 @@ ObservationChecks PlanarSystem::CheckObservations() const {
         c.residual = DirectionConstantTerm(line.azimuth, z0, o.direction) - meanTerm;
         c.standardError = sigmaDirection_;
         c.weight = 1.0;
-        c.cofactor = ownCofactor - QuadraticForm(row);
-        c.shiftPerBias = ShiftPerBias(row, c.weight, k, to);
+        const Propagated propagated = Propagate(row, c.weight, k, to, block);
+        c.cofactor = ownCofactor - propagated.aQa;
+        c.shiftPerBias = propagated.shiftPerBiasMm;
         checks.observations.push_back(c);
       }
       if (to == kNotLocated) return;
@@ -144,9 +151,10 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       // The equations are in centimetres, the check in millimetres: q_vv
       // grows by the square of the factor, the weight shrinks by it, r stays.
       const double weightCm = ratio * ratio;
-      c.cofactor = (1.0 / weightCm - QuadraticForm(row)) * kSquareMillimetresPerSquareCentimetre;
+      const Propagated propagated = Propagate(row, weightCm, k, to, block);
+      c.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
       c.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
-      c.shiftPerBias = ShiftPerBias(row, weightCm, k, to) / kMillimetresPerCentimetre;
+      c.shiftPerBias = propagated.shiftPerBiasMm / kMillimetresPerCentimetre;
       checks.observations.push_back(c);
     });
   }

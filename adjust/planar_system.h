@@ -140,8 +140,12 @@ class PlanarSystem {
   ReductionResult SolveOnce();
   Correction ApplyCorrections();
   void MarkUnsolved();
-  double QuadraticForm(const std::vector<RowEntry>& row) const;
-  double ShiftPerBias(const std::vector<RowEntry>& row, double weight, int from, int to) const;
+  struct Propagated {
+    double aQa;             // a Q aᵀ
+    double shiftPerBiasMm;  // the larger shift of the line's ends per unit of error in the observation
+  };
+  Propagated Propagate(const std::vector<RowEntry>& row, double weight, int from, int to,
+                       std::vector<double>& block) const;
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
   const CNetwork* network_;  // formed from; PutResults writes into it

@@ -1,11 +1,15 @@
 #include "bench/timed_workflow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 
+#include "adjust/levelling_misclosures.h"
+#include "adjust/levelling_system.h"
+#include "adjust/observation_checks.h"
 #include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "core/message_sink.h"
@@ -61,6 +65,13 @@ void WriteReportOrExit(CNetwork& network, const std::string& path) {
 
 // RMS and largest distance of the adjusted unknown points from the truth;
 // a point left unlocated counts as not-a-number.
+// Σr is the redundancy but for rounding; a check that breaks it counts as
+// a message, which the table shows.
+void NoteRedundancySum(const ObservationChecks& checks, MessageSink& messages) {
+  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1, checks.redundancy))
+    messages.Show("Σr differs from the redundancy");
+}
+
 void CompareWithTruth(const CNetwork& network, const std::vector<TruePoint>& truth, WorkflowTimes& times) {
   double sum = 0.0;
   int count = 0;
@@ -142,6 +153,9 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
   Adjustment<PlanarSystem> adjustment;
   clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, path); });
+  ObservationChecks checks;
+  clock.Run("checks", [&] { checks = adjustment.system->CheckObservations(); });
+  NoteRedundancySum(checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
   times.unknowns = adjustment.system->CoordinateUnknowns();
   times.m0 = network.planarSummary.m0;
@@ -162,7 +176,14 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
         ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath));
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
-  clock.Run("adjust", [&] { static_cast<void>(AdjustLevelling(network, messages, path)); });
+  Adjustment<LevellingSystem> adjustment;
+  clock.Run("adjust", [&] { adjustment = AdjustLevelling(network, messages, path); });
+  ObservationChecks checks;
+  clock.Run("checks", [&] {
+    checks = adjustment.system->CheckObservations();
+    static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade));
+  });
+  NoteRedundancySum(checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
   times.unknowns = network.levellingSummary.unknowns;
   times.m0 = network.levellingSummary.m0;
