@@ -32,8 +32,8 @@ ObservationChecks LevellingSystem::CheckObservations(LevellingGrade grade) const
       const double qFrom = q(k, to) - q(k, k);
       const double qTo = q(to, to) - q(to, k);
       ObservationCheck c;
-      c.station = &from;
-      c.target = o.target;
+      c.station = from.name;
+      c.target = o.target->name;
       c.kind = CheckedKind::kHeightDifference;
       c.residual = (points_[to].h - points_[k].h - o.direction) * kMillimetresPerMetre;
       c.weight = 1.0 / o.distance;

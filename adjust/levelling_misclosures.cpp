@@ -154,14 +154,14 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
     const Edge& edge = edges[static_cast<std::size_t>(e)];
     const int top = tree.CommonAncestor(edge.from, edge.to);
     LevellingMisclosure m;
-    m.closingFrom = edge.fromStation;
-    m.closingTo = edge.toStation;
+    m.closingFrom = edge.fromStation->name;
+    m.closingTo = edge.toStation->name;
     m.betweenBenchmarks = top == datum;
     m.lines = tree.Depth(edge.from) + tree.Depth(edge.to) - 2 * tree.Depth(top) + 1;
     if (m.betweenBenchmarks) {
       m.lines -= 2;  // the two hangings from the datum are no lines
-      m.firstBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.from))];
-      m.lastBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.to))];
+      m.firstBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.from))]->name;
+      m.lastBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.to))]->name;
     }
     m.lengthKm = tree.Distance(edge.from) + tree.Distance(edge.to) - 2 * tree.Distance(top) + edge.length;
     // Round the cycle: up the tree to `from`, along the line, back down from

@@ -117,8 +117,8 @@ ObservationChecks PlanarSystem::CheckObservations() const {
           ownCofactor -= 1.0 / setSize;
         }
         ObservationCheck c;
-        c.station = &station;
-        c.target = o.target;
+        c.station = station.name;
+        c.target = o.target->name;
         c.kind = CheckedKind::kDirection;
         // The set's orientation is the mean of azimuth minus reading, so
         // each residual is its term less the set's mean term.
@@ -143,8 +143,8 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
       const double ratio = sigmaDirection_ / sigmaCm;
       ObservationCheck c;
-      c.station = &station;
-      c.target = o.target;
+      c.station = station.name;
+      c.target = o.target->name;
       c.kind = CheckedKind::kDistance;
       c.residual = (line.lengthMetres - o.distance) * kCentimetresPerMetre * kMillimetresPerCentimetre;
       c.standardError = sigmaCm * kMillimetresPerCentimetre;

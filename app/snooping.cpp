@@ -56,7 +56,7 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
       result.end = SnoopingEnd::kRedundancyUsedUp;
       return result;
     }
-    LeftOut next{largest->station->name, largest->target->name, largest->kind, largest->w, 0.0};
+    LeftOut next{largest->station, largest->target, largest->kind, largest->w, 0.0};
     auto without = std::make_unique<CNetwork>(result.network->Clone());
     LeaveOut(*without, next);
     Adjustment<System> again = adjust(*without, quiet);

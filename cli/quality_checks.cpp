@@ -43,12 +43,12 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
   for (const ObservationCheck& c : checks.observations) {
     if (!c.flagged) continue;
     if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
-    out << c.station->name << '\t' << c.target->name << '\t' << KindName(c.kind) << '\t'
+    out << c.station << '\t' << c.target << '\t' << KindName(c.kind) << '\t'
         << FormatFixed(c.residual, 2) << Unit(c.kind) << '\t' << FormatFixed(c.w, 2) << '\t'
         << FormatFixed(c.mdb, 2) << Unit(c.kind) << '\t' << FormatFixed(c.redundancy, 3) << '\n';
   }
   if (const ObservationCheck* largest = LargestFlagged(checks))
-    out << "最大 |w|: " << Named(largest->station->name, largest->target->name, largest->kind) << "  w = "
+    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind) << "  w = "
         << FormatFixed(largest->w, 2) << '\n';
   else if (g.applicable)
     out << "无 |w| 超过 " << FormatFixed(kSnoopingCriticalValue, 2) << " 的观测值\n";
@@ -60,8 +60,8 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   out << "水准路线闭合差 (" << GradeName(grade) << "): " << misclosures.size() << " 条, 超限 " << exceeded << " 条\n";
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
-    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark->name + " - " + m.lastBenchmark->name : "闭合环")
-        << "  闭合测段 " << m.closingFrom->name << " → " << m.closingTo->name << "  " << FormatFixed(m.lengthKm, 3)
+    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环")
+        << "  闭合测段 " << m.closingFrom << " → " << m.closingTo << "  " << FormatFixed(m.lengthKm, 3)
         << " km  闭合差 " << FormatFixed(m.misclosureMm, 1) << " mm  限差 ±" << FormatFixed(m.toleranceMm, 1)
         << " mm\n";
   }

@@ -5,9 +5,8 @@
 //
 // Units are the observation's own as surveyors read them: directions in
 // arc seconds, distances and height differences in millimetres.
+#include <string>
 #include <vector>
-
-#include "core/network.h"
 
 namespace varo {
 
@@ -31,8 +30,10 @@ inline constexpr double kSnoopingCriticalValue = 3.29;
 // The non-centrality of α0 = 0.1 % and a power of 80 %.
 inline constexpr double kSnoopingNonCentrality = 4.13;
 struct ObservationCheck {
-  const CStation* station = nullptr;
-  const CStation* target = nullptr;
+  // By name: a window's network may be replaced by a copy of it after the
+  // adjustment, and the checks outlive it.
+  std::string station;
+  std::string target;
   CheckedKind kind = CheckedKind::kDirection;
   double residual = 0.0;       // adjusted − observed
   double standardError = 0.0;  // a-priori
@@ -113,11 +114,11 @@ inline const char* GradeName(LevellingGrade grade) {
 struct LevellingMisclosure {
   bool betweenBenchmarks = false;  // a line from one known height to another; else a loop
   // The line outside the tree that closes the cycle.
-  const CStation* closingFrom = nullptr;
-  const CStation* closingTo = nullptr;
+  std::string closingFrom;
+  std::string closingTo;
   // Of a line between benchmarks, the known heights it starts and ends at.
-  const CStation* firstBenchmark = nullptr;
-  const CStation* lastBenchmark = nullptr;
+  std::string firstBenchmark;
+  std::string lastBenchmark;
   int lines = 0;            // levelled lines in the cycle
   double lengthKm = 0.0;    // their total length, the file's lengths taken as km
   double misclosureMm = 0.0;  // Σ observed − (known end − known start); of a loop Σ observed

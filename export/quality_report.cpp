@@ -106,9 +106,9 @@ void PutLargest(ExportFile& out, const ObservationChecks& checks) {
   out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值 ");
   out.Put(FormatInt(flagged));
   out.Put(" 个；最大者：");
-  out.Put(HtmlEscape(largest->station->name));
+  out.Put(HtmlEscape(largest->station));
   out.Put(" → ");
-  out.Put(HtmlEscape(largest->target->name));
+  out.Put(HtmlEscape(largest->target));
   out.Put(" ");
   out.Put(KindName(largest->kind));
   out.Put("，w = ");
@@ -126,8 +126,8 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
   for (const ObservationCheck* c : ByAbsoluteW(checks)) {
     const std::string unit = Unit(c->kind);
     out.Put(c->flagged ? "<tr style=\"color:red\">" : "<tr>");
-    PutCell(out, HtmlEscape(c->station->name));
-    PutCell(out, HtmlEscape(c->target->name));
+    PutCell(out, HtmlEscape(c->station));
+    PutCell(out, HtmlEscape(c->target));
     PutCell(out, KindName(c->kind));
     PutCell(out, Number(c->residual, 2) + unit);
     PutCell(out, Number(c->standardError, 2) + unit);
@@ -214,9 +214,9 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
   for (const LevellingMisclosure& m : misclosures) {
     out.Put(m.exceeded ? "<tr style=\"color:red\">" : "<tr>");
     PutCell(out, m.betweenBenchmarks ? "附合路线" : "闭合环");
-    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.firstBenchmark->name) : "");
-    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark->name) : "");
-    PutCell(out, HtmlEscape(m.closingFrom->name) + " → " + HtmlEscape(m.closingTo->name));
+    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.firstBenchmark) : "");
+    PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark) : "");
+    PutCell(out, HtmlEscape(m.closingFrom) + " → " + HtmlEscape(m.closingTo));
     PutCell(out, FormatInt(m.lines));
     PutCell(out, Number(m.lengthKm, 3));
     PutCell(out, Number(m.misclosureMm, 1));

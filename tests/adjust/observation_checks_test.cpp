@@ -52,7 +52,7 @@ std::unique_ptr<Planar> AdjustPlanarText(const std::string& text, SolverPath pat
 const ObservationCheck& Find(const ObservationChecks& checks, const std::string& from, const std::string& to,
                              CheckedKind kind) {
   const auto at = std::find_if(checks.observations.begin(), checks.observations.end(), [&](const ObservationCheck& c) {
-    return c.kind == kind && c.station->name == from && c.target->name == to;
+    return c.kind == kind && c.station == from && c.target == to;
   });
   if (at == checks.observations.end()) throw std::runtime_error("no check of " + from + " → " + to);
   return *at;
@@ -76,7 +76,7 @@ TEST(ObservationChecks, PackedAndSparsePathsAgreeAndTheRedundancyNumbersSumToThe
   for (std::size_t i = 0; i < a.observations.size(); ++i) {
     const ObservationCheck& p = a.observations[i];
     const ObservationCheck& s = b.observations[i];
-    SCOPED_TRACE(p.station->name + " → " + p.target->name + " " + KindName(p.kind));
+    SCOPED_TRACE(p.station + " → " + p.target + " " + KindName(p.kind));
     EXPECT_EQ(p.kind, s.kind);
     EXPECT_NEAR(p.residual, s.residual, 1e-6);
     EXPECT_NEAR(p.redundancy, s.redundancy, 1e-9);
@@ -98,9 +98,11 @@ TEST(ObservationChecks, DistanceResidualsAreTheCorrectionsOfTheAdjustedLines) {
   int distances = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (c.kind != CheckedKind::kDistance) continue;
-    const CObservation* o = c.station->directions.Find(c.target);
+    const CStation& from = *run->network.FindStation(c.station);
+    const CStation& to = *run->network.FindStation(c.target);
+    const CObservation* o = from.directions.Find(&to);
     ASSERT_NE(o, nullptr);
-    const double adjusted = std::hypot(c.target->coord.x - c.station->coord.x, c.target->coord.y - c.station->coord.y);
+    const double adjusted = std::hypot(to.coord.x - from.coord.x, to.coord.y - from.coord.y);
     EXPECT_NEAR(c.residual, (adjusted - o->distance) * 1000.0, 1e-6);
     ++distances;
   }
@@ -156,16 +158,16 @@ TEST_P(GeneratedBlunders, TheWrongDistanceHasTheLargestW) {
     SCOPED_TRACE(sigmas);
     auto wrong = std::make_unique<Planar>();
     ReadPlanarText(wrong->network, text);
-    CObservation* o = wrong->network.FindStation(target->station->name)
-                          ->directions.Find(wrong->network.FindStation(target->target->name));
+    CObservation* o = wrong->network.FindStation(target->station)
+                          ->directions.Find(wrong->network.FindStation(target->target));
     o->distance += sigmas * target->standardError / 1000.0;
     ApproximateAndAdjust(*wrong, GetParam());
     const ObservationChecks checks = wrong->system->CheckObservations();
     const ObservationCheck* largest = LargestFlagged(checks);
     ASSERT_NE(largest, nullptr);
     EXPECT_EQ(largest->kind, CheckedKind::kDistance);
-    EXPECT_EQ(largest->station->name, target->station->name);
-    EXPECT_EQ(largest->target->name, target->target->name);
+    EXPECT_EQ(largest->station, target->station);
+    EXPECT_EQ(largest->target, target->target);
     EXPECT_GT(checks.global.statistic, cleanChecks.global.statistic);
     if (sigmas > 20) {
       EXPECT_GT(checks.global.statistic, checks.global.upper);
@@ -206,8 +208,10 @@ TEST(LevellingChecks, RedundancyNumbersSumToTheRedundancyOnBothPaths) {
     ASSERT_GT(checks.redundancy, 0);
     EXPECT_NEAR(checks.redundancySum, checks.redundancy, 1e-9);
     for (const ObservationCheck& c : checks.observations) {
-      const double adjusted = (c.target->coord.h - c.station->coord.h) * 1000.0;
-      const CObservation* o = c.station->levellings.Find(c.target);
+      const CStation& from = *network.FindStation(c.station);
+      const CStation& to = *network.FindStation(c.target);
+      const double adjusted = (to.coord.h - from.coord.h) * 1000.0;
+      const CObservation* o = from.levellings.Find(&to);
       EXPECT_NEAR(c.residual, adjusted - o->direction * 1000.0, 1e-6);
     }
   }
@@ -238,7 +242,7 @@ TEST(LevellingMisclosures, LoopsAndLinesBetweenBenchmarksAgainstTheGrade) {
   EXPECT_NEAR(line->lengthKm, 2.25, 1e-12);
   // Σ observed 2.030 − (12 − 10): 30 mm, the sign running from the first
   // benchmark to the last.
-  const double sign = line->firstBenchmark->name == "BM1" ? 1.0 : -1.0;
+  const double sign = line->firstBenchmark == "BM1" ? 1.0 : -1.0;
   EXPECT_NEAR(sign * line->misclosureMm, 30.0, 1e-6);
   EXPECT_NEAR(line->toleranceMm, 30.0, 1e-9);
   EXPECT_FALSE(line->exceeded);

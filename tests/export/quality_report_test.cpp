@@ -22,8 +22,8 @@ struct Fixture {
     CStation& c = test::AddLocated(network, "C", 0, 100, false);
     auto add = [&](CStation& from, CStation& to, CheckedKind kind, double v, double cofactor) {
       ObservationCheck check;
-      check.station = &from;
-      check.target = &to;
+      check.station = from.name;
+      check.target = to.name;
       check.kind = kind;
       check.residual = v;
       check.standardError = 1.5;
@@ -77,11 +77,8 @@ TEST(QualityReport, GlobalTestVerdicts) {
 }
 
 TEST(QualityReport, MisclosuresAgainstTheGrade) {
-  CNetwork network;
-  const CStation& a = test::AddLocated(network, "A", 0, 0, false);
-  const CStation& b = test::AddLocated(network, "B", 100, 0, false);
   const std::vector<LevellingMisclosure> misclosures = {
-      {.betweenBenchmarks = false, .closingFrom = &a, .closingTo = &b, .lines = 3, .lengthKm = 4.0,
+      {.betweenBenchmarks = false, .closingFrom = "A", .closingTo = "B", .lines = 3, .lengthKm = 4.0,
        .misclosureMm = 45.0, .toleranceMm = 40.0, .exceeded = true}};
   const std::string page = Written({.title = "net", .misclosures = &misclosures});
   EXPECT_NE(page.find("四等 限差 ±20√L mm"), std::string::npos);
