@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "adjust/levelling_misclosures.h"
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
 #include "app/file_kind.h"
 #include "core/file_identity.h"
 #include "core/outcome.h"
@@ -18,6 +21,7 @@
 #include "export/cass_writer.h"
 #include "export/excel_writer.h"
 #include "export/graphic_writer.h"
+#include "export/quality_report.h"
 #include "export/report_writer.h"
 #include "export/workbook_writer.h"
 #include "input/pingchayi_reader.h"
@@ -80,6 +84,9 @@ void ShowResultTables(WorkflowWindow& view) {
     view.FillTable(ResultTable::kLevelling);
   }
   if (hadAdjustedTable && planarAdjusted && levellingAdjusted) view.FillTable(ResultTable::kAdjusted);
+  // The checks of every adjustment follow the tables it fills.
+  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, kCheckHeaders);
+  view.FillTable(ResultTable::kChecks);
 }
 
 // How far the tracks had come when a step began: what its work may look at
@@ -242,23 +249,33 @@ Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocume
   return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
-// The adjustment of a track: the document keeps its equations, and the
-// tables of the adjusted tracks appear.
+ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade) { return system.CheckObservations(); }
+ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade) {
+  return system.CheckObservations(grade);
+}
+
+// The adjustment of a track: the document keeps its equations and the
+// checks of its observations, and the tables of the adjusted tracks appear.
 template <typename System>
 Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
                       std::shared_ptr<const System> WindowDocument::*kept,
+                      std::shared_ptr<const ObservationChecks> WindowDocument::*keptChecks,
                       Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath), const ItemDone& done) {
   auto system = std::make_shared<std::shared_ptr<const System>>();
-  const StepWork work = [system, adjust](CNetwork& network, MessageSink& messages) {
+  auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
+  const LevellingGrade grade = view.Document().levellingGrade;
+  const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages) {
     Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
     *system = std::move(adjustment.system);
+    if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
     return std::move(adjustment.outcome);
   };
-  const StepThen then = [&view, item, track, kept, system](const Outcome& outcome) {
+  const StepThen then = [&view, item, track, kept, keptChecks, system, checks](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     WindowDocument& document = view.Document();
     SetLooks(view, {{item, kGreyed}});
     document.*kept = *system;
+    document.*keptChecks = *checks;
     document.*track = TrackState::kAdjusted;
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
@@ -297,13 +314,14 @@ Outcome RunComputationItem(WorkflowWindow& view, int item, const ItemDone& done)
       return RunApproximation(view, item, &WindowDocument::planar, ApproximateCoordinates,
                               {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}}, done);
     case kAdjustPlanar:
-      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarSystem, AdjustPlanar, done);
+      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarSystem,
+                           &WindowDocument::planarChecks, AdjustPlanar, done);
     case kApproxHeights:
       return RunApproximation(view, item, &WindowDocument::levelling, ApproximateHeights,
                               {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}}, done);
     case kAdjustLevelling:
-      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingSystem, AdjustLevelling,
-                           done);
+      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingSystem,
+                           &WindowDocument::levellingChecks, AdjustLevelling, done);
     case kPlot:
       return ShowPlot(view, done);
     default:
@@ -327,6 +345,7 @@ const ExportKind& Export(OutputItem item) {
       {"xls", {{"Data Files", "*.xls"}, {"Excel Workbook", "*.xlsx"}, kAllFiles}, true},
       {"dat", {{"Data Files", "*.dat"}, kAllFiles}, false},
       {"htm", {{"Data Files", "*.htm"}, {"Data Files", "*.doc"}, kAllFiles}, true},
+      {"htm", {{"Data Files", "*.htm"}, kAllFiles}, true},
   };
   return kExports[item];
 }
@@ -344,6 +363,24 @@ Outcome WriteExport(const CNetwork& network, OutputItem item, const std::string&
     default:
       return WriteGraphic(network, path);
   }
+}
+
+// The quality report shows the checks the adjustments left in the document
+// and the misclosures of the levelling data the network holds.
+StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
+  QualityReportContent content;
+  content.title = document.network.title;
+  content.grade = document.levellingGrade;
+  const bool levelling = document.levelling != TrackState::kEmpty;
+  return [content, path, levelling, planar = document.planarChecks, heights = document.levellingChecks](
+             CNetwork& network, MessageSink&) mutable {
+    std::vector<LevellingMisclosure> misclosures;
+    if (levelling) misclosures = LevellingMisclosures(network, content.grade);
+    content.planar = planar.get();
+    content.levelling = heights.get();
+    content.misclosures = levelling ? &misclosures : nullptr;
+    return WriteQualityReport(content, path);
+  };
 }
 
 // Writes the export to the given file, or the one the user picks, and opens it.
@@ -367,7 +404,10 @@ Outcome Write(WorkflowWindow& view, OutputItem item, const Path& given, const It
     return Finish(done, refused);
   }
   const std::string file = *path;
-  const StepWork work = [item, file](CNetwork& network, MessageSink&) { return WriteExport(network, item, file); };
+  const StepWork work = item == kQualityReport ? QualityReportWork(document, file)
+                                               : [item, file](CNetwork& network, MessageSink&) {
+                                                   return WriteExport(network, item, file);
+                                                 };
   const StepThen then = [&view, file, opened = kind.opened](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     if (!outcome) {

@@ -29,6 +29,7 @@ enum OutputItem {
   kExcelTable,      // "EXCEL输出"
   kCassFile,        // "CASS坐标文件"
   kGraphic,         // "图形输出"
+  kQualityReport,   // "质量报告"
   kOutputItemCount
 };
 

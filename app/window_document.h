@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/network.h"
+#include "core/quality.h"
 #include "export/result_tables.h"
 
 namespace varo {
@@ -29,9 +30,19 @@ struct WindowDocument {
   // it (null until the track is adjusted, or when none were formed).
   std::shared_ptr<const PlanarSystem> planarSystem;
   std::shared_ptr<const LevellingSystem> levellingSystem;
+  // The checks of every observation of each track's last adjustment (null
+  // until it is adjusted), and the levelling grade they were made for.
+  std::shared_ptr<const ObservationChecks> planarChecks;
+  std::shared_ptr<const ObservationChecks> levellingChecks;
+  LevellingGrade levellingGrade = kDefaultLevellingGrade;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
+  // The rows of a table as the window shows them now.
+  std::vector<TableRow> TableRows(ResultTable table) const {
+    if (table == ResultTable::kChecks) return BuildCheckRows(planarChecks.get(), levellingChecks.get());
+    return BuildTableRows(table, network);
+  }
 };
 
 }  // namespace varo

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
+#include "export/result_tables.h"
 
 namespace varo {
 
@@ -79,18 +80,6 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
     out.Put("<p align=\"center\" style=\"color:red\">Σr 与多余观测数不符：检验结果不可靠。</p>\n");
 }
 
-// Flagged first, by |w| from the largest; those without a test last.
-std::vector<const ObservationCheck*> ByAbsoluteW(const ObservationChecks& checks) {
-  std::vector<const ObservationCheck*> rows;
-  rows.reserve(checks.observations.size());
-  for (const ObservationCheck& c : checks.observations) rows.push_back(&c);
-  std::stable_sort(rows.begin(), rows.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
-    if (a->uncontrolled != b->uncontrolled) return b->uncontrolled;
-    return std::fabs(a->w) > std::fabs(b->w);
-  });
-  return rows;
-}
-
 void PutLargest(ExportFile& out, const ObservationChecks& checks) {
   const ObservationCheck* largest = nullptr;
   int flagged = 0;
@@ -123,7 +112,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
             {"测站", "照准", "类型", "残差 v", "先验中误差", "多余观测分量 r", "w", "学生化残差", "MDB",
              "MDB 引起点位移动(mm)"},
             true);
-  for (const ObservationCheck* c : ByAbsoluteW(checks)) {
+  for (const ObservationCheck* c : ChecksByAbsoluteW(checks)) {
     const std::string unit = Unit(c->kind);
     out.Put(c->flagged ? "<tr style=\"color:red\">" : "<tr>");
     PutCell(out, HtmlEscape(c->station));

@@ -1,5 +1,7 @@
 #include "export/result_tables.h"
 
+#include <algorithm>
+#include <cmath>
 
 #include "core/angles.h"
 #include "core/network.h"
@@ -82,8 +84,42 @@ std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
   return rows;
 }
 
+std::vector<const ObservationCheck*> ChecksByAbsoluteW(const ObservationChecks& checks) {
+  std::vector<const ObservationCheck*> rows;
+  rows.reserve(checks.observations.size());
+  for (const ObservationCheck& c : checks.observations) rows.push_back(&c);
+  std::stable_sort(rows.begin(), rows.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
+    if (a->uncontrolled != b->uncontrolled) return b->uncontrolled;
+    return std::fabs(a->w) > std::fabs(b->w);
+  });
+  return rows;
+}
+
+std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const ObservationChecks* levelling) {
+  std::vector<TableRow> rows;
+  for (const ObservationChecks* checks : {planar, levelling}) {
+    if (!checks) continue;
+    for (const ObservationCheck* c : ChecksByAbsoluteW(*checks)) {
+      const std::string unit = c->kind == CheckedKind::kDirection ? "″" : "mm";
+      // A number, or an empty cell where the check has none.
+      auto number = [](double value, int precision) {
+        return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
+      };
+      TableRow row = PlainRow({c->station, c->target, KindName(c->kind), number(c->residual, 2) + unit,
+                               number(c->standardError, 2) + unit, number(c->redundancy, 3),
+                               c->uncontrolled ? "不可检核" : number(c->w, 2), number(c->studentized, 2),
+                               c->uncontrolled ? "" : number(c->mdb, 2) + unit, number(c->mdbShiftMm, 1)});
+      if (c->flagged) row.given.assign(row.cells.size(), true);
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
 std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network) {
   switch (table) {
+    case ResultTable::kChecks:
+      return {};
     case ResultTable::kAdjusted:
       return BuildAdjustedRows(network);
     case ResultTable::kPoint:

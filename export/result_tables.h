@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/quality.h"
+
 namespace varo {
 
 class CNetwork;
 class CStation;
 
 // In the order a window stacks them, top to bottom.
-enum class ResultTable { kAdjusted, kPoint, kDistance, kLevelling };
-inline constexpr int kResultTableCount = 4;
+enum class ResultTable { kAdjusted, kPoint, kDistance, kLevelling, kChecks };
+inline constexpr int kResultTableCount = 5;
 
 struct TableRow {
   std::vector<std::string> cells;
@@ -50,7 +52,19 @@ std::vector<TableRow> BuildLevellingRows(const CNetwork& network);
 inline const std::vector<std::string> kLevellingHeaders = {"后点", "前点", "测段距离(m)", "高差改正(cm)",
                                                           "平差后值(m)"};
 
-// The point table's rows come from BuildPointRows, and so on.
+// The checks in the order the tables and the report list them: flagged
+// first, by |w| from the largest; those nothing controls last.
+std::vector<const ObservationCheck*> ChecksByAbsoluteW(const ObservationChecks& checks);
+
+// "观测值检验表": every observation the adjustments checked, planar ones
+// first, each track's flagged ones first by |w| from the largest, those
+// nothing controls last. A flagged row is red in every cell.
+std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const ObservationChecks* levelling);
+inline const std::vector<std::string> kCheckHeaders = {"测站", "照准", "类型", "残差", "先验中误差", "多余观测分量",
+                                                      "w", "学生化残差", "MDB", "MDB影响(mm)"};
+
+// The point table's rows come from BuildPointRows, and so on; the network
+// holds no checks, so the table of checks comes from BuildCheckRows alone.
 std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network);
 
 }  // namespace varo

@@ -194,7 +194,7 @@ void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::str
 }
 
 void AdjustmentWindow::FillTable(ResultTable table) {
-  results_->FillTable(table, BuildTableRows(table, document_.network));
+  results_->FillTable(table, document_.TableRows(table));
 }
 
 void AdjustmentWindow::ShowTables() { results_->SetTablesShown(true); }

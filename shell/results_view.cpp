@@ -31,6 +31,8 @@ QString TableCaption(ResultsView::Table table) {
       return "成果概算表";
     case ResultsView::kDistanceTable:
       return "距离成果表";
+    case ResultsView::kChecksTable:
+      return "观测值检验表";
     default:
       return "高程成果表";
   }
@@ -65,6 +67,12 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
   block.view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
   block.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   block.view->setStyleSheet("QHeaderView::section { background: white; }");
+  // The checks sort by any column a click on its header names; until then
+  // they stand as the engine lists them, the worst first.
+  if (table == kChecksTable) {
+    block.view->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    block.view->setSortingEnabled(true);
+  }
 
   // Each table goes in at its place in the stack: after every existing
   // table above it.

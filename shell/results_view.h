@@ -27,6 +27,7 @@ class ResultsView : public QScrollArea {
   static constexpr Table kPointTable = ResultTable::kPoint;
   static constexpr Table kDistanceTable = ResultTable::kDistance;
   static constexpr Table kLevellingTable = ResultTable::kLevelling;
+  static constexpr Table kChecksTable = ResultTable::kChecks;
   static constexpr int kTableCount = kResultTableCount;
 
   explicit ResultsView(QWidget* parent = nullptr);

@@ -2,6 +2,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
+#include <numeric>
+
+#include "core/number_text.h"
 
 namespace varo::shell {
 
@@ -59,6 +63,43 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   edits_.insert(Key(index.row(), index.column()), value.toString());
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
+}
+
+void TableModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= headers_.size()) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<int> sorted(rows_.size());
+  std::iota(sorted.begin(), sorted.end(), 0);
+  std::vector<QString> texts;
+  texts.reserve(rows_.size());
+  for (int r = 0; r < int(rows_.size()); ++r) texts.push_back(CellText(r, column));
+  auto less = [&](int a, int b) {
+    const std::string x = texts[size_t(a)].toStdString();
+    const std::string y = texts[size_t(b)].toStdString();
+    const bool numbers = HoldsNumber(x) && HoldsNumber(y);
+    return numbers ? ParseNumber(x) < ParseNumber(y) : texts[size_t(a)] < texts[size_t(b)];
+  };
+  std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+    return order == Qt::AscendingOrder ? less(a, b) : less(b, a);
+  });
+
+  std::vector<TableRow> rows;
+  rows.reserve(rows_.size());
+  std::vector<int> newRowOf(rows_.size());
+  for (int i = 0; i < int(sorted.size()); ++i) {
+    rows.push_back(std::move(rows_[size_t(sorted[size_t(i)])]));
+    newRowOf[size_t(sorted[size_t(i)])] = i;
+  }
+  rows_ = std::move(rows);
+  QHash<quint64, QString> edits;
+  for (auto e = edits_.cbegin(); e != edits_.cend(); ++e)
+    edits.insert(Key(newRowOf[size_t(e.key() >> 32)], int(e.key() & 0xffffffffu)), e.value());
+  edits_ = std::move(edits);
+  QModelIndexList after;
+  for (const QModelIndex& index : before) after.push_back(this->index(newRowOf[size_t(index.row())], index.column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 }  // namespace varo::shell

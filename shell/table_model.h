@@ -27,6 +27,9 @@ class TableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // By the column's numbers where both cells hold one (units after them
+  // are no matter), else by the text; cells typed in move with their rows.
+  void sort(int column, Qt::SortOrder order) override;
 
  private:
   static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -56,7 +57,7 @@ class ViewWindow : public WorkflowWindow {
   void CreateTable(ResultTable table, const std::vector<std::string>& headers) override {
     tables[table] = Table{headers, {}};
   }
-  void FillTable(ResultTable table) override { tables.at(table).rows = BuildTableRows(table, document.network); }
+  void FillTable(ResultTable table) override { tables.at(table).rows = document.TableRows(table); }
   void ShowTables() override { plotShown = false; }
   void ShowPlot() override { plotShown = true; }
   void ShowFileError(const std::string& message) override {
@@ -175,6 +176,14 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   EXPECT_FALSE(window.HasTable(ResultTable::kLevelling));
   EXPECT_FALSE(window.plotShown);
   EXPECT_TRUE(window.messages.messages.empty());
+  // Six directions in three sets, and the two distances to P: the line
+  // between the known points fixes nothing.
+  const Table& checks = window.TableShown(ResultTable::kChecks);
+  EXPECT_EQ(checks.headers, kCheckHeaders);
+  ASSERT_EQ(checks.rows.size(), 8u);
+  EXPECT_EQ(std::count_if(checks.rows.begin(), checks.rows.end(),
+                          [](const TableRow& row) { return row.cells.at(2) == "边长"; }),
+            2);
 
   EXPECT_TRUE(Click(0, kPlot).Done());  // still available after the adjustment
   EXPECT_TRUE(window.plotShown);
@@ -213,6 +222,18 @@ TEST_F(WorkflowTest, SecondAdjustedTrackRefillsTheAdjustedTable) {
   EXPECT_NE(after[3], before.at(3));  // the height comes
   EXPECT_TRUE(window.HasTable(ResultTable::kLevelling));
   EXPECT_TRUE(window.messages.messages.empty());
+  // The checks of both tracks, the planar ones first. The levelling loop
+  // of three lines of 1 km closes 3 mm short: each line, in the direction
+  // the file gives it, takes +1 mm; a row named from its other end, −1 mm.
+  const std::vector<TableRow>& checks = window.TableShown(ResultTable::kChecks).rows;
+  ASSERT_EQ(checks.size(), 8u + 3u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_NE(checks[i].cells.at(2), "高差");
+  for (std::size_t i = 8; i < checks.size(); ++i) {
+    EXPECT_EQ(checks[i].cells.at(2), "高差");
+    const std::string line = checks[i].cells.at(0) + checks[i].cells.at(1);
+    const bool asLevelled = line == "K1K2" || line == "K2P" || line == "PK1";
+    EXPECT_EQ(checks[i].cells.at(3), asLevelled ? "1.00mm" : "-1.00mm") << line;
+  }
 }
 
 TEST_F(WorkflowTest, UnmetPreconditionsDoNothing) {
@@ -357,6 +378,7 @@ TEST_F(WorkflowTest, ExportsAskForAFileAndWriteIt) {
       {kExcelTable, "t.XLSX", "save 导线.xls xls Data Files (*.xls)|Excel Workbook (*.xlsx)|All Files (*.*)", true},
       {kCassFile, "c.dat", "save 导线.dat dat Data Files (*.dat)|All Files (*.*)", false},
       {kGraphic, "g.htm", "save 导线.htm htm Data Files (*.htm)|Data Files (*.doc)|All Files (*.*)", true},
+      {kQualityReport, "q.htm", "save 导线.htm htm Data Files (*.htm)|All Files (*.*)", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

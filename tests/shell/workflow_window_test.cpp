@@ -278,6 +278,31 @@ class WorkflowWindowTest : public QObject {
     QVERIFY(interaction_->allOnGuiThread);
   }
 
+  // The checks of an adjusted window sort by a clicked column, numbers as
+  // numbers (units after them aside), text as text, and a flagged row stays
+  // red wherever it goes.
+  void checksSortByTheColumnClicked() {
+    AdjustmentWindow& window = NewWindow();
+    AdjustExamples(window);
+    QTableView& view = *window.Results().View(ResultsView::kChecksTable);
+    TableModel& checks = *window.Results().Model(ResultsView::kChecksTable);
+    QCOMPARE(window.Results().Caption(ResultsView::kChecksTable)->text(), QString("观测值检验表"));
+    QVERIFY(view.isSortingEnabled());
+    QVERIFY(checks.rowCount() > 10);
+    checks.SetRows({{{"A", "B", "边长", "-12.50mm", "", "", "-8.49", "", "", ""}, std::vector<bool>(10, true)},
+                    {{"C", "D", "方向", "2.00″", "", "", "1.50", "", "", ""}, std::vector<bool>(10, false)},
+                    {{"E", "F", "方向", "10.00″", "", "", "不可检核", "", "", ""}, std::vector<bool>(10, false)}});
+    view.sortByColumn(3, Qt::AscendingOrder);
+    QCOMPARE(checks.CellText(0, 0), QString("A"));
+    QCOMPARE(checks.CellText(1, 0), QString("C"));
+    QCOMPARE(checks.CellText(2, 0), QString("E"));  // 10 after 2, not before it
+    view.sortByColumn(6, Qt::DescendingOrder);
+    QCOMPARE(checks.CellText(0, 0), QString("E"));  // a word after every number
+    QCOMPARE(checks.CellText(1, 0), QString("C"));
+    QCOMPARE(checks.CellText(2, 0), QString("A"));
+    QVERIFY(IsRed(checks, 2, 0) && !IsRed(checks, 0, 0));
+  }
+
   void typedCellsGoAtTheNextRefill() {
     AdjustmentWindow& window = NewWindow();
     interaction_->openAnswers = {kPlanarExample};
