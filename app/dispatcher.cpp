@@ -13,6 +13,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "app/file_kind.h"
+#include "app/snooping.h"
 #include "core/file_identity.h"
 #include "core/outcome.h"
 #include "core/message_sink.h"
@@ -346,6 +347,7 @@ const ExportKind& Export(OutputItem item) {
       {"dat", {{"Data Files", "*.dat"}, kAllFiles}, false},
       {"htm", {{"Data Files", "*.htm"}, {"Data Files", "*.doc"}, kAllFiles}, true},
       {"htm", {{"Data Files", "*.htm"}, kAllFiles}, true},
+      {"", {}, false},  // data snooping writes nothing
   };
   return kExports[item];
 }
@@ -381,6 +383,67 @@ StepWork QualityReportWork(const WindowDocument& document, const std::string& pa
     content.misclosures = levelling ? &misclosures : nullptr;
     return WriteQualityReport(content, path);
   };
+}
+
+// Iterative data snooping of each adjusted track on a copy of the window's
+// network; the user is shown what was left out and decides whether the
+// window keeps the network without it, or (by default) all observations.
+Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
+  const WindowDocument& document = view.Document();
+  const bool planar = document.planar == TrackState::kAdjusted;
+  const bool levelling = document.levelling == TrackState::kAdjusted;
+  if (!planar && !levelling) return Finish(done, Outcome::Failure(Ending::kNotReady));
+  struct Found {
+    std::optional<SnoopingResult<PlanarSystem>> planar;
+    std::optional<SnoopingResult<LevellingSystem>> levelling;
+  };
+  auto found = std::make_shared<Found>();
+  const LevellingGrade grade = document.levellingGrade;
+  const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
+    // The adjustments' messages were shown when the user ran them.
+    class Quiet final : public MessageSink {
+      void Show(const std::string&) override {}
+    } quiet;
+    // The levelling is snooped in the network the planar snooping left, so
+    // that what is kept holds both.
+    if (planar) found->planar = SnoopPlanar(network, quiet);
+    const CNetwork& base = found->planar ? *found->planar->network : network;
+    if (levelling) found->levelling = SnoopLevelling(base, quiet, grade);
+    return Outcome::Success();
+  };
+  const StepThen then = [&view, found](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    std::string text;
+    bool anyLeftOut = false;
+    if (const auto& p = found->planar) {
+      text += DescribeSnooping("平面网", p->leftOut, p->end, "″");
+      anyLeftOut = anyLeftOut || !p->leftOut.empty();
+    }
+    if (const auto& h = found->levelling) {
+      text += DescribeSnooping("水准网", h->leftOut, h->end, "mm/√km");
+      anyLeftOut = anyLeftOut || !h->leftOut.empty();
+    }
+    if (!anyLeftOut) {
+      view.Messages().Show(text);
+      return;
+    }
+    if (!view.AskToKeep(text + "\n保留剔除后的平差结果吗？")) return;
+    WindowDocument& keeping = view.Document();
+    std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
+    keeping.network = std::move(*kept);
+    if (found->planar) {
+      // Its equations were formed from the network kept only when no
+      // levelling snooping copied that one again.
+      keeping.planarSystem = found->levelling ? nullptr : found->planar->system;
+      keeping.planarChecks = std::make_shared<const ObservationChecks>(std::move(found->planar->checks));
+    }
+    if (found->levelling) {
+      keeping.levellingSystem = found->levelling->system;
+      keeping.levellingChecks = std::make_shared<const ObservationChecks>(std::move(found->levelling->checks));
+    }
+    for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  };
+  return RunItemStep(view, ItemText(kOutputFolder, kSnooping), work, then, done);
 }
 
 // Writes the export to the given file, or the one the user picks, and opens it.
@@ -463,6 +526,7 @@ bool ItemReady(const WindowDocument& document, int folder, int item) {
 Outcome OnNavItemClick(WorkflowWindow& view, int folder, int item, const ItemDone& done) {
   if (!ItemReady(view.Document(), folder, item)) return Finish(done, Outcome::Failure(Ending::kNotReady));
   if (folder == kComputationFolder) return RunComputationItem(view, item, done);
+  if (item == kSnooping) return Snoop(view, done);
   return Write(view, static_cast<OutputItem>(item), std::nullopt, done);
 }
 
@@ -477,7 +541,8 @@ Outcome ReadObservationFile(WorkflowWindow& view, std::optional<ObservationKind>
 }
 
 Outcome WriteOutput(WorkflowWindow& view, OutputItem item, const std::string& path, const ItemDone& done) {
-  if (!ItemReady(view.Document(), kOutputFolder, item)) return Finish(done, Outcome::Failure(Ending::kNotReady, path));
+  if (!ItemReady(view.Document(), kOutputFolder, item) || item == kSnooping)
+    return Finish(done, Outcome::Failure(Ending::kNotReady, path));
   return Write(view, item, path, done);
 }
 

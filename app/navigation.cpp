@@ -7,7 +7,8 @@ namespace {
 constexpr std::string_view kComputationTexts[kComputationItemCount] = {
     "平面读入", "近似坐标", "平面解算", "高程读入", "近似高程", "高程解算", "平面展绘", "读平差易数据"};
 constexpr std::string_view kOutputTexts[kOutputItemCount] = {"WORD输出", "网页输出", "EXCEL输出", "CASS坐标文件",
-                                                             "图形输出", "质量报告"};
+                                                             "图形输出", "质量报告",
+                                                             "数据探测"};
 
 }  // namespace
 

@@ -30,6 +30,7 @@ enum OutputItem {
   kCassFile,        // "CASS坐标文件"
   kGraphic,         // "图形输出"
   kQualityReport,   // "质量报告"
+  kSnooping,        // "数据探测"
   kOutputItemCount
 };
 

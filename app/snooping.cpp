@@ -5,6 +5,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "app/steps.h"
+#include "core/number_text.h"
 
 namespace varo {
 
@@ -78,6 +79,23 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
 }
 
 }  // namespace
+
+std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,
+                             std::string_view unit) {
+  std::string text(track);
+  text += "数据探测:";
+  if (leftOut.empty()) text += " 未剔除观测值";
+  text += '\n';
+  for (const LeftOut& l : leftOut) {
+    text += "  剔除 " + l.station + " → " + l.target + " " + KindName(l.kind) + "  w = " + FormatFixed(l.w, 2) +
+            "  剔除后 m0 = " + FormatFixed(l.m0After, 3);
+    text += unit;
+    text += '\n';
+  }
+  if (end == SnoopingEnd::kRedundancyUsedUp) text += "  已剔除多余观测数的十分之一, 仍有超限观测值\n";
+  if (end == SnoopingEnd::kNotAdjustable) text += "  再剔除将无法平差, 探测停止\n";
+  return text;
+}
 
 int SnoopingLimit(int redundancy) {
   if (redundancy <= 0) return 0;

@@ -5,6 +5,7 @@
 // is given, and the file it came from, keep every observation.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/quality.h"
@@ -45,6 +46,11 @@ struct SnoopingResult {
   std::shared_ptr<const System> system;
   ObservationChecks checks;
 };
+
+// What was left out, one line each, and why it stopped, for the user:
+// "平面网数据探测:" then "  剔除 A → B 边长  w = …  剔除后 m0 = …″".
+std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,
+                             std::string_view unit);
 
 // How many observations may be left out of a network of that redundancy: a
 // tenth, and one at least where there is any.

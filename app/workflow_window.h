@@ -84,6 +84,13 @@ class WorkflowWindow {
     then(work(Document().network, Messages()));
   }
 
+  // Shows what was found and asks whether to keep it; true to keep. A
+  // window nobody looks at shows it and keeps nothing.
+  virtual bool AskToKeep(const std::string& text) {
+    Messages().Show(text);
+    return false;
+  }
+
   // Dialogs: the chosen path when the user confirms with a non-empty path.
   virtual std::optional<std::string> AskOpenFile() = 0;
   virtual std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) = 0;

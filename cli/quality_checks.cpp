@@ -67,26 +67,6 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   }
 }
 
-template <typename System>
-void PrintSnooping(std::ostream& out, const char* track, const SnoopingResult<System>& result, const char* unit) {
-  out << track << "数据探测:";
-  if (result.leftOut.empty()) out << " 未剔除观测值";
-  out << '\n';
-  for (const LeftOut& l : result.leftOut)
-    out << "  剔除 " << Named(l.station, l.target, l.kind) << "  w = " << FormatFixed(l.w, 2)
-        << "  剔除后 m0 = " << FormatFixed(l.m0After, 3) << unit << '\n';
-  switch (result.end) {
-    case SnoopingEnd::kNothingFlagged:
-      break;
-    case SnoopingEnd::kRedundancyUsedUp:
-      out << "  已剔除多余观测数的十分之一, 仍有超限观测值\n";
-      break;
-    case SnoopingEnd::kNotAdjustable:
-      out << "  再剔除将无法平差, 探测停止\n";
-      break;
-  }
-}
-
 }  // namespace
 
 Outcome RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
@@ -104,9 +84,14 @@ Outcome RunQualityChecks(const Options& options, const WindowDocument& document,
   }
   if (options.snoop) {
     QuietSink quiet;
-    if (document.planarSystem) PrintSnooping(out, "平面网", SnoopPlanar(document.network, quiet), "″");
-    if (document.levellingSystem)
-      PrintSnooping(out, "水准网", SnoopLevelling(document.network, quiet, options.grade), "mm/√km");
+    if (document.planarSystem) {
+      const auto planarSnooping = SnoopPlanar(document.network, quiet);
+      out << DescribeSnooping("平面网", planarSnooping.leftOut, planarSnooping.end, "″");
+    }
+    if (document.levellingSystem) {
+      const auto levellingSnooping = SnoopLevelling(document.network, quiet, options.grade);
+      out << DescribeSnooping("水准网", levellingSnooping.leftOut, levellingSnooping.end, "mm/√km");
+    }
   }
   if (options.qcReport.empty()) return Outcome::Success();
   QualityReportContent content;

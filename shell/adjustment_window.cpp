@@ -205,6 +205,10 @@ void AdjustmentWindow::ShowPlot() { results_->SetTablesShown(false); }
 // because its file could not be read.
 void AdjustmentWindow::ShowFileError(const std::string& message) { interaction_.ShowError(window(), Q(message)); }
 
+bool AdjustmentWindow::AskToKeep(const std::string& text) {
+  return interaction_.Confirm(window(), Q(text), QMessageBox::Question);
+}
+
 std::optional<std::string> AdjustmentWindow::AskOpenFile() {
   const auto path = interaction_.AskOpenFile(this);
   if (!path) return std::nullopt;

@@ -61,6 +61,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowTables() override;
   void ShowPlot() override;
   void ShowFileError(const std::string& message) override;
+  bool AskToKeep(const std::string& text) override;
   std::optional<std::string> AskOpenFile() override;
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override;
   void RunStep(std::string_view what, const StepWork& work, const StepThen& then) override;

@@ -195,6 +195,7 @@ void DrawActive(QPainter& p, int index) {
     case 21: DrawLetters(p, QRectF(2, 2, 28, 27), "X", QColor(255, 255, 255), QColor(30, 130, 60)); break;
     case 22: DrawDrawingOnTeal(p, QRectF(1, 1, 30, 29)); break;
     case 24: DrawLetters(p, QRectF(2, 2, 28, 27), "检", QColor(255, 255, 255), QColor(200, 110, 20)); break;
+    case 25: DrawLetters(p, QRectF(2, 2, 28, 27), "探", QColor(255, 255, 255), QColor(150, 40, 140)); break;
     default: break;  // 23 is blank
   }
 }
@@ -289,7 +290,7 @@ QPixmap NavigationImage(int index) {
 
 int NavigationImageOf(int folder, int item, ItemLook look) {
   if (folder == kComputationFolder) return look == ItemLook::kActive ? item : item + 8;
-  static constexpr int kOutputImages[kOutputItemCount] = {19, 20, 21, 18, 17, 24};
+  static constexpr int kOutputImages[kOutputItemCount] = {19, 20, 21, 18, 17, 24, 25};
   return item >= 0 && item < kOutputItemCount ? kOutputImages[item] : 23;
 }
 

@@ -9,11 +9,12 @@
 
 namespace varo::shell {
 
-// The navigation bar's strip: 25 images of 32 × 31. Images 0–7 are the
+// The navigation bar's strip: 26 images of 32 × 31. Images 0–7 are the
 // active icons of the computation items, 8 + i the grey form of image i,
 // 16 table sheet, 17 globe, 18 CASS, 19 word processor, 20 web browser,
-// 21 spreadsheet, 22 drawing on teal, 23 blank, 24 quality report.
-inline constexpr int kNavigationImageCount = 25;
+// 21 spreadsheet, 22 drawing on teal, 23 blank, 24 quality report, 25 data
+// snooping.
+inline constexpr int kNavigationImageCount = 26;
 QPixmap NavigationImage(int index);
 // The strip's image of an item of the navigation bar, as it looks.
 int NavigationImageOf(int folder, int item, ItemLook look);

@@ -76,6 +76,11 @@ class ViewWindow : public WorkflowWindow {
     return Answer();
   }
 
+  bool AskToKeep(const std::string& text) override {
+    questions.push_back(text);
+    return keep;
+  }
+
   bool HasTable(ResultTable table) const { return tables.count(table) > 0; }
   const Table& TableShown(ResultTable table) const { return tables.at(table); }
 
@@ -88,6 +93,8 @@ class ViewWindow : public WorkflowWindow {
   bool plotShown = false;
   std::vector<std::string> dialogs;
   std::vector<std::string> errors;
+  std::vector<std::string> questions;
+  bool keep = false;  // the answer to AskToKeep
 
  private:
   std::string Looks() const {
@@ -233,6 +240,38 @@ TEST_F(WorkflowTest, SecondAdjustedTrackRefillsTheAdjustedTable) {
     const std::string line = checks[i].cells.at(0) + checks[i].cells.at(1);
     const bool asLevelled = line == "K1K2" || line == "K2P" || line == "PK1";
     EXPECT_EQ(checks[i].cells.at(3), asLevelled ? "1.00mm" : "-1.00mm") << line;
+  }
+}
+
+// Data snooping finds the distance of the example made 8 cm too long; the
+// window keeps all observations unless the user keeps the result.
+TEST_F(WorkflowTest, SnoopingLeavesOutTheWrongDistanceOnlyWhenKept) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    ViewWindow w;
+    w.keep = keep;
+    w.answers.push_back(test::TestDataPath("cli/导线网-粗差.txt"));
+    ASSERT_TRUE(OnNavItemClick(w, kComputationFolder, kReadPlanar).Done());
+    EXPECT_EQ(OnNavItemClick(w, kOutputFolder, kSnooping).ending, Ending::kNotReady);  // nothing adjusted yet
+    for (int item : {kApproxCoordinates, kAdjustPlanar}) ASSERT_TRUE(OnNavItemClick(w, 0, item).Done());
+    const double m0 = w.document.network.planarSummary.m0;
+    const std::size_t checks = w.TableShown(ResultTable::kChecks).rows.size();
+
+    ASSERT_TRUE(OnNavItemClick(w, kOutputFolder, kSnooping).Done());
+    ASSERT_EQ(w.questions.size(), 1u);
+    EXPECT_NE(w.questions[0].find("剔除 GPS01 → 导1 边长  w = -20.68"), std::string::npos) << w.questions[0];
+    const CObservation* line =
+        w.document.network.FindStation("GPS01")->directions.Find(w.document.network.FindStation("导1"));
+    ASSERT_NE(line, nullptr);
+    if (keep) {
+      EXPECT_EQ(line->distance, 0.0);
+      EXPECT_LT(w.document.network.planarSummary.m0, m0 / 3);
+      EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks - 1);
+    } else {
+      EXPECT_GT(line->distance, 0.0);
+      EXPECT_EQ(w.document.network.planarSummary.m0, m0);
+      EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks);
+    }
   }
 }
 
