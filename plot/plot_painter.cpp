@@ -24,6 +24,9 @@ constexpr double kScreenNamePixels = 12;
 constexpr double kPaperNameShare = 0.015;  // of S
 constexpr double kPaperPenShare = 0.0012;  // of S
 constexpr double kNameOffsetMetres = 5;   // names stand right of and below their point
+// On the screen symbols keep a size that the eye finds at any window size.
+constexpr double kSmallestScreenSquare = 3.5;  // pixels, half the side
+constexpr double kSmallestScreenDot = 2.5;     // pixels, radius
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
@@ -37,6 +40,10 @@ Sizes SizesFor(const PlotFrame& frame, PlotMedium medium) {
   z.pen = medium == PlotMedium::kScreen ? 1.0 : std::max(1.0, s * kPaperPenShare);
   z.square = s * kSquareHalf;
   z.dot = s * kDotRadius;
+  if (medium == PlotMedium::kScreen) {
+    z.square = std::max(z.square, kSmallestScreenSquare);
+    z.dot = std::max(z.dot, kSmallestScreenDot);
+  }
   z.gap = s * kDoubleLineGap;
   z.ellipse = s * kLargestEllipse;
   z.nameFont = medium == PlotMedium::kScreen ? kScreenNamePixels : std::max(1.0, std::trunc(s * kPaperNameShare));

@@ -7,7 +7,8 @@
 //
 // Sizes follow the span S of the frame: symbols and the gap of a double line
 // in proportion to it, names 12 pixels high on the screen and 1.5 % of S on
-// paper, lines one pixel wide on the screen and in proportion on paper.
+// paper (on the screen symbols never smaller than a few pixels), lines one
+// pixel wide on the screen and in proportion on paper.
 #include <QPainter>
 #include <QRectF>
 

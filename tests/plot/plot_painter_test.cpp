@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/angles.h"
+#include "core/text_codec.h"
 #include "export/sample_network.h"
 #include "plot/network_plot.h"
 #include "plot/plot_painter.h"
@@ -105,7 +106,8 @@ TEST(PlotPainter, DrawsNoEllipseBeforeTheAdjustment) {
 TEST(PlotPainter, PaintsTheExampleInColour) {
   CNetwork network;
   test::RecordingSink messages;
-  std::string text = test::ReadBytes(test::ExamplePath("导线网.txt"));
+  std::string text, reason;
+  ASSERT_TRUE(ReadTextFile(test::ExamplePath("导线网.txt"), text, reason)) << reason;
   ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, text, messages, "导线网.txt").outcome);
   ASSERT_TRUE(ApproximateCoordinates(network, messages));
   ASSERT_TRUE(AdjustPlanar(network, messages).outcome);
@@ -131,8 +133,8 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
       EXPECT_LT(colour.green(), 60) << s->name;
     }
   }
-  EXPECT_GT(control, 1);
-  EXPECT_GT(fresh, 1);
+  EXPECT_EQ(control, 3);
+  EXPECT_EQ(fresh, 10);
 }
 
 TEST(PlotPainter, FindsTheStationUnderTheMouse) {
