@@ -134,7 +134,7 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
     }
   }
   EXPECT_EQ(control, 3);
-  EXPECT_EQ(fresh, 10);
+  EXPECT_EQ(fresh, 9);  // 导1–导5 and 图根1–图根4
 }
 
 TEST(PlotPainter, FindsTheStationUnderTheMouse) {
