@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/steps.h"
+#include "plot/plot_page.h"
 
 namespace varo::cli {
 
@@ -24,6 +25,13 @@ struct Options {
   std::string xlsx;  // workbook; the name ends in .xlsx
   std::string cass;
   bool openExports = false;  // launch written files with the desktop's program
+  // The plot of the planar network as files, on a page of this size.
+  std::string plotPdf;
+  std::string plotSvg;
+  std::string plotPng;
+  plot::PlotPage plotPage;  // A4 landscape unless asked otherwise
+
+  bool Plots() const { return !plotPdf.empty() || !plotSvg.empty() || !plotPng.empty(); }
 };
 
 // Parses argv; on a usage error returns nullopt and sets error.
