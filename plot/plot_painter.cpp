@@ -30,6 +30,43 @@ constexpr double kSmallestScreenDot = 2.5;     // pixels, radius
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
+// Where names stand already, in cells of the names' height: a name is
+// written only where it covers no cell that another covers, so that a dense
+// network at a small scale shows the names that have room instead of a
+// black smear. Names of a network drawn at a scale where they do not touch
+// are all written.
+class NameRoom {
+ public:
+  NameRoom(const QRectF& rect, double cell)
+      : rect_(rect),
+        cell_(cell),
+        columns_(std::max(1, static_cast<int>(std::ceil(rect.width() / cell)))),
+        rows_(std::max(1, static_cast<int>(std::ceil(rect.height() / cell)))),
+        taken_(size_t(columns_) * size_t(rows_), false) {}
+
+  // Takes the room of box if it is free; a box must start inside the
+  // rectangle.
+  bool Take(const QRectF& box) {
+    if (!rect_.contains(box.topLeft())) return false;
+    const int left = static_cast<int>((box.left() - rect_.left()) / cell_);
+    const int right = std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_));
+    const int top = static_cast<int>((box.top() - rect_.top()) / cell_);
+    const int bottom = std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c)
+        if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
+    return true;
+  }
+
+ private:
+  QRectF rect_;
+  double cell_;
+  int columns_, rows_;
+  std::vector<bool> taken_;
+};
+
 struct Sizes {
   double pen, square, dot, gap, ellipse, nameFont, nameOffset;
 };
@@ -53,11 +90,17 @@ Sizes SizesFor(const PlotFrame& frame, PlotMedium medium) {
   return z;
 }
 
-void PaintLines(QPainter& painter, const NetworkPlot& plot, const std::vector<QPointF>& at, const Sizes& z) {
+// Lines and symbols wholly outside the rectangle are not drawn at all.
+void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
+                const Sizes& z) {
+  const QRectF reach = rect.adjusted(-z.gap, -z.gap, z.gap, z.gap);
   for (const PlotLine& line : plot.Lines()) {
     const QPointF p = at[line.from->index];
     const QPointF q = at[line.to->index];
     if (!Finite(p) || !Finite(q)) continue;
+    if (std::max(p.x(), q.x()) < reach.left() || std::min(p.x(), q.x()) > reach.right() ||
+        std::max(p.y(), q.y()) < reach.top() || std::min(p.y(), q.y()) > reach.bottom())
+      continue;
     if (!line.control) {
       painter.drawLine(p, q);
       continue;
@@ -86,11 +129,14 @@ void PaintEllipse(QPainter& painter, QPointF at, const CStation& s, double maxE,
   painter.restore();
 }
 
-void PaintSymbols(QPainter& painter, const NetworkPlot& plot, const std::vector<QPointF>& at, const Sizes& z) {
+void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
+                  const Sizes& z) {
   const double maxE = plot.Extent().maxE;
+  const double largest = std::max({z.ellipse, z.square, z.dot});
+  const QRectF reach = rect.adjusted(-largest, -largest, largest, largest);
   for (const CStation* s : plot.Sighted()) {
     const QPointF p = at[s->index];
-    if (!Finite(p)) continue;
+    if (!Finite(p) || !reach.contains(p)) continue;
     if (s->isKnownXY) {
       painter.setBrush(kControlFill);
       painter.drawRect(QRectF(p.x() - z.square, p.y() - z.square, 2 * z.square, 2 * z.square));
@@ -103,13 +149,21 @@ void PaintSymbols(QPainter& painter, const NetworkPlot& plot, const std::vector<
   }
 }
 
-void PaintNames(QPainter& painter, const NetworkPlot& plot, const std::vector<QPointF>& at, const Sizes& z) {
+void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
+                const Sizes& z) {
   painter.setFont(NameFont(z.nameFont));
-  const double ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  NameRoom room(rect, metrics.height());
   for (const CStation* s : plot.Sighted()) {
     const QPointF p = at[s->index];
-    if (!Finite(p)) continue;
-    painter.drawText(QPointF(p.x() + z.nameOffset, p.y() + z.nameOffset + ascent), QString::fromStdString(s->name));
+    if (!Finite(p) || !rect.contains(p)) continue;
+    const QString name = QString::fromStdString(s->name);
+    const double width = metrics.horizontalAdvance(name);
+    // A name that would run off the right edge stands left of its point.
+    QPointF corner(p.x() + z.nameOffset, p.y() + z.nameOffset);
+    if (corner.x() + width > rect.right()) corner.setX(p.x() - z.nameOffset - width);
+    if (!room.Take(QRectF(corner, QSizeF(width, metrics.height())))) continue;
+    painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), name);
   }
 }
 
@@ -190,9 +244,9 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   if (medium == PlotMedium::kScreen) pen.setCosmetic(true);
   painter.setPen(pen);
   painter.setBackgroundMode(Qt::TransparentMode);
-  PaintLines(painter, plot, at, z);
-  PaintSymbols(painter, plot, at, z);
-  PaintNames(painter, plot, at, z);
+  PaintLines(painter, rect, plot, at, z);
+  PaintSymbols(painter, rect, plot, at, z);
+  PaintNames(painter, rect, plot, at, z);
   PaintScaleBar(painter, frame, z);
   PaintNorthArrow(painter, frame, z);
   painter.restore();

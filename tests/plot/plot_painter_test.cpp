@@ -137,6 +137,37 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
   EXPECT_EQ(fresh, 9);  // 导1–导5 and 图根1–图根4
 }
 
+// Four hundred points 1 m apart in a small window: every point gets its dot,
+// but only names that have room are written, none over another.
+TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
+  CNetwork network;
+  CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
+  test::AddLocated(network, "K9", 0, 20, true);
+  for (int i = 0; i < 400; ++i) {
+    CStation& s = test::AddLocated(network, "P" + std::to_string(i), i / 20, i % 20, false);
+    centre.SetPlanarObservation(0.0, 0.1, &s);
+  }
+  test::RecordingDevice device(QSize(300, 200));
+  {
+    QPainter painter(&device);
+    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+  }
+  const test::Recording& r = device.Recorded();
+  int dots = 0;
+  for (const test::RecordedEllipse& e : r.ellipses) dots += e.brushColor == QColor(200, 0, 0);
+  EXPECT_EQ(dots, 400);
+  std::vector<QPointF> names;
+  for (const test::RecordedText& t : r.texts)
+    if (t.text.startsWith('P')) names.push_back(t.at);
+  EXPECT_GT(names.size(), 0u);
+  EXPECT_LT(names.size(), 100u);
+  // Names are 12 pixels high: two on one line are a name's width apart.
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j)
+      EXPECT_TRUE(std::abs(names[i].y() - names[j].y()) >= 12 || std::abs(names[i].x() - names[j].x()) >= 12)
+          << names[i].x() << "," << names[i].y() << " " << names[j].x() << "," << names[j].y();
+}
+
 TEST(PlotPainter, FindsTheStationUnderTheMouse) {
   CNetwork network;
   BuildNetwork(network);
