@@ -115,6 +115,20 @@ class PlotWindowTest : public QObject {
     QVERIFY(PlotShown(window));
   }
 
+  // In a new window every toolbar button but the two that start programs
+  // does nothing: no dialog, no message, no plot, no zoom.
+  void toolbarOfANewWindowDoesNothing() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    for (QAction* action : window.Tools().actions())
+      if (!action->isSeparator() && action->text() != "计算" && action->text() != "编辑") action->trigger();
+    window.SavePlot();
+    QVERIFY(interaction_->saveDialogs.isEmpty());
+    QCOMPARE(interaction_->openDialogs, 0);
+    QVERIFY(interaction_->messages.isEmpty());
+    QVERIFY(!PlotShown(window));
+    QCOMPARE(window.Plot().View().zoom, 0);
+  }
+
   // Zoom, wheel and pan, each case from a restored plot: what it does to
   // the view's zoom and pan.
   void zoomWheelAndPan_data() {
