@@ -16,14 +16,14 @@ namespace {
 const QColor kControlFill(0, 255, 0);
 const QColor kNewPointFill(200, 0, 0);
 
-constexpr double kSquareHalf = 0.006;    // of S: half the side of a control point's square
-constexpr double kDotRadius = 0.004;     // of S: a new point's dot
+constexpr double kSquareHalf = 0.006;     // of S: half the side of a control point's square
+constexpr double kDotRadius = 0.004;      // of S: a new point's dot
 constexpr double kDoubleLineGap = 0.004;  // of S: each line of a control side from its centre line
 constexpr double kLargestEllipse = 0.05;  // of S: the largest E
 constexpr double kScreenNamePixels = 12;
 constexpr double kPaperNameShare = 0.015;  // of S
 constexpr double kPaperPenShare = 0.0012;  // of S
-constexpr double kNameOffsetMetres = 5;   // names stand right of and below their point
+constexpr double kNameOffsetMetres = 5;    // names stand right of and below their point
 // On the screen symbols keep a size that the eye finds at any window size.
 constexpr double kSmallestScreenSquare = 3.5;  // pixels, half the side
 constexpr double kSmallestScreenDot = 2.5;     // pixels, radius
@@ -213,7 +213,8 @@ void PaintNorthArrow(QPainter& painter, const PlotFrame& frame, const Sizes& z) 
 
 QFont NameFont(double pixelSize) {
   QFont font;
-  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC", "AR PL UMing CN"});
+  font.setFamilies(
+      {"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC", "AR PL UMing CN"});
   font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
   font.setWeight(QFont::Normal);
   return font;

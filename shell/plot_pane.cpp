@@ -69,7 +69,8 @@ plot::PlotFrame PlotPane::CurrentFrame() {
 plot::PlotView PlotPane::ViewFor(const QRectF& rect, plot::PlotMedium medium) const {
   plot::PlotView view = view_;
   if (!drawn_ || width() <= 0 || height() <= 0) return view;
-  const plot::PlotFrame screen = plot::FramePlot(drawn_->Extent(), QRectF(this->rect()), plot::PlotMedium::kScreen, view_);
+  const plot::PlotFrame screen =
+      plot::FramePlot(drawn_->Extent(), QRectF(this->rect()), plot::PlotMedium::kScreen, view_);
   const plot::PlotFrame other = plot::FramePlot(drawn_->Extent(), rect, medium, view_);
   const double ratio = other.span / screen.span;
   if (std::isfinite(ratio) && ratio > 0) {
@@ -144,8 +145,8 @@ QString PlotPane::Describe(const CStation& s) {
   text += "  MP=" + q(Centimetres(s.mp)) + "cm";
   if (s.ellipseE > 0) {
     const double axis = s.ellipseAzimuth < 0 ? s.ellipseAzimuth + kPi : s.ellipseAzimuth;
-    text += "  E=" + q(Fixed3(SemiMajorAxisCm(s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(s))) + "cm  E方位=" +
-            q(FormatDms(axis, false));
+    text += "  E=" + q(Fixed3(SemiMajorAxisCm(s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(s))) +
+            "cm  E方位=" + q(FormatDms(axis, false));
   }
   return text;
 }

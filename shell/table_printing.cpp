@@ -73,12 +73,14 @@ void PaintTablePage(QPainter& painter, const QRectF& rect, const TableModel& mod
     }
   };
   double top = rect.top() + layout.captionHeight;
-  paintRow(top, [&](int c) { return model.Headers()[c]; }, [](int) { return QColor(Qt::black); });
+  paintRow(
+      top, [&](int c) { return model.Headers()[c]; }, [](int) { return QColor(Qt::black); });
   const int first = page * layout.rowsPerPage;
   const int last = std::min(model.rowCount(), first + layout.rowsPerPage);
   for (int r = first; r < last; ++r) {
     top += layout.rowHeight;
-    paintRow(top, [&](int c) { return model.CellText(r, c); }, [&](int c) { return CellColour(model, r, c); });
+    paintRow(
+        top, [&](int c) { return model.CellText(r, c); }, [&](int c) { return CellColour(model, r, c); });
   }
   painter.setPen(Qt::black);
   painter.drawText(QRectF(rect.left(), rect.bottom() - layout.rowHeight, rect.width(), layout.rowHeight),

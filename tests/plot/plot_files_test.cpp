@@ -1,12 +1,12 @@
 // The plot as PDF, SVG and PNG files.
+#include "plot/plot_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <filesystem>
-#include <regex>
 
 #include "export/sample_network.h"
-#include "plot/plot_files.h"
 #include "support/test_support.h"
 
 namespace varo::plot {

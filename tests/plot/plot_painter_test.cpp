@@ -2,6 +2,8 @@
 // line once (twice for a control side), nothing for a station no
 // observation aims at, ellipses turned by their azimuth, and the colours
 // where the stations are.
+#include "plot/plot_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,14 +11,13 @@
 #include <map>
 #include <set>
 
+#include "app/steps.h"
 #include "core/angles.h"
 #include "core/text_codec.h"
 #include "export/sample_network.h"
 #include "plot/network_plot.h"
-#include "plot/plot_painter.h"
 #include "recording_device.h"
 #include "support/test_support.h"
-#include "app/steps.h"
 
 namespace varo::plot {
 namespace {
@@ -75,7 +76,8 @@ TEST(PlotPainter, TurnsEllipsesClockwiseFromNorth) {
   const CStation& p1 = *network.FindStation("P1");
   const double major = 0.05 * frame.span;
   const QPointF centre = frame.At(p1.coord);
-  const QPointF expected(centre.x() + major * std::sin(p1.ellipseAzimuth), centre.y() - major * std::cos(p1.ellipseAzimuth));
+  const QPointF expected(centre.x() + major * std::sin(p1.ellipseAzimuth),
+                         centre.y() - major * std::cos(p1.ellipseAzimuth));
   bool found = false;
   for (const test::RecordedEllipse& e : r.ellipses) {
     if (e.brushStyle != Qt::NoBrush) continue;

@@ -3,9 +3,9 @@
 // under the mouse named, the caption, printing to PDF, the plot saved as a
 // file, and the calculator and editor commands.
 #include <QFile>
-#include <QPainter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -14,8 +14,8 @@
 #include <QToolBar>
 #include <memory>
 
-#include "app/dispatcher.h"
 #include "../plot/recording_device.h"
+#include "app/dispatcher.h"
 #include "core/number_text.h"
 #include "plot/plot_painter.h"
 #include "shell/desktop_programs.h"
@@ -45,8 +45,8 @@ int PdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n")); }
 
 void Wheel(QWidget& widget, int delta, Qt::MouseButtons buttons = Qt::NoButton) {
   const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
-  QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), buttons, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), buttons, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
   QApplication::sendEvent(&widget, &event);
 }
 
@@ -79,9 +79,7 @@ class PlotWindowTest : public QObject {
       if (!action->isSeparator()) buttons << action;
     buttons[tool]->trigger();
   }
-  static bool PlotShown(AdjustmentWindow& window) {
-    return window.Plot().isVisible() && window.Document().plotMode;
-  }
+  static bool PlotShown(AdjustmentWindow& window) { return window.Plot().isVisible() && window.Document().plotMode; }
   AdjustmentWindow& Approximated() {
     AdjustmentWindow& window = *main_->NewAdjustmentWindow();
     interaction_->openAnswers = {kPlanarExample};
@@ -142,16 +140,17 @@ class PlotWindowTest : public QObject {
       Press(w, kZoomOut);
     }) << 80 << QPoint();
     QTest::newRow("wheel away zooms out") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 120); }) << 40 << QPoint();
-    QTest::newRow("wheel toward zooms in") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), -120); }) << -40
-                                           << QPoint();
+    QTest::newRow("wheel toward zooms in")
+        << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), -120); }) << -40 << QPoint();
     QTest::newRow("two notches") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 240); }) << 80 << QPoint();
     QTest::newRow("wheel while panning") << Act([](AdjustmentWindow& w) {
       Mouse(w.Plot(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
       Wheel(w.Plot(), 120, Qt::MiddleButton);
       Mouse(w.Plot(), QEvent::MouseButtonRelease, QPoint(10, 10), Qt::MiddleButton, Qt::NoButton);
     }) << 0 << QPoint();
-    QTest::newRow("drag pans") << Act([](AdjustmentWindow& w) { Drag(w.Plot(), {100, 100}, {130, 80}); }) << 0
-                               << QPoint(30, -20);
+    QTest::newRow("drag pans") << Act([](AdjustmentWindow& w) {
+      Drag(w.Plot(), {100, 100}, {130, 80});
+    }) << 0 << QPoint(30, -20);
     QTest::newRow("drags add up") << Act([](AdjustmentWindow& w) {
       Drag(w.Plot(), {100, 100}, {130, 80});
       Drag(w.Plot(), {50, 50}, {60, 60});
@@ -201,8 +200,8 @@ class PlotWindowTest : public QObject {
     Press(window, kGraph);
     PlotPane& pane = window.Plot();
     const CStation& station = *window.Document().network.FindStation("导1");
-    const plot::PlotFrame frame = plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()),
-                                                  plot::PlotMedium::kScreen, pane.View());
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
     Mouse(pane, QEvent::MouseMove, frame.At(station.coord).toPoint() + QPoint(2, 1), Qt::NoButton, Qt::NoButton);
     const QString shown = main_->statusBar()->currentMessage();
     QVERIFY2(shown.startsWith("导1  X=" + QString::fromStdString(Fixed3(station.coord.x))), qPrintable(shown));
