@@ -44,6 +44,14 @@ class NameRoom {
         rows_(std::max(1, static_cast<int>(std::ceil(rect.height() / cell)))),
         taken_(size_t(columns_) * size_t(rows_), false) {}
 
+  // Whether the cell at point is taken: a name there has no room.
+  bool Taken(QPointF point) const {
+    if (!rect_.contains(point)) return false;
+    const int c = std::min(columns_ - 1, static_cast<int>((point.x() - rect_.left()) / cell_));
+    const int r = std::min(rows_ - 1, static_cast<int>((point.y() - rect_.top()) / cell_));
+    return taken_[size_t(r) * size_t(columns_) + size_t(c)];
+  }
+
   // Takes the room of box if it is free; a box must start inside the
   // rectangle.
   bool Take(const QRectF& box) {
@@ -90,10 +98,14 @@ Sizes SizesFor(const PlotFrame& frame, PlotMedium medium) {
   return z;
 }
 
-// Lines and symbols wholly outside the rectangle are not drawn at all.
+// Lines and symbols wholly outside the rectangle are not drawn at all. The
+// lines go to the painter in one call: one call per line costs more than the
+// drawing of a large network.
 void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
                 const Sizes& z) {
   const QRectF reach = rect.adjusted(-z.gap, -z.gap, z.gap, z.gap);
+  std::vector<QLineF> lines;
+  lines.reserve(plot.Lines().size());
   for (const PlotLine& line : plot.Lines()) {
     const QPointF p = at[line.from->index];
     const QPointF q = at[line.to->index];
@@ -102,7 +114,7 @@ void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
         std::max(p.y(), q.y()) < reach.top() || std::min(p.y(), q.y()) > reach.bottom())
       continue;
     if (!line.control) {
-      painter.drawLine(p, q);
+      lines.emplace_back(p, q);
       continue;
     }
     // Two lines, one on either side of the centre line.
@@ -110,9 +122,10 @@ void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
     const double length = std::hypot(d.x(), d.y());
     if (!(length > 0)) continue;
     const QPointF normal(-d.y() / length * z.gap, d.x() / length * z.gap);
-    painter.drawLine(p + normal, q + normal);
-    painter.drawLine(p - normal, q - normal);
+    lines.emplace_back(p + normal, q + normal);
+    lines.emplace_back(p - normal, q - normal);
   }
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 // Before it is turned the ellipse's E axis stands north (up) and its F axis
@@ -157,6 +170,9 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   for (const CStation* s : plot.Sighted()) {
     const QPointF p = at[s->index];
     if (!Finite(p) || !rect.contains(p)) continue;
+    // Most names of a dense network find their first cell taken: they cost
+    // no measuring.
+    if (room.Taken(QPointF(p.x() + z.nameOffset, p.y() + z.nameOffset))) continue;
     const QString name = QString::fromStdString(s->name);
     const double width = metrics.horizontalAdvance(name);
     // A name that would run off the right edge stands left of its point.
