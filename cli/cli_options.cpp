@@ -27,6 +27,8 @@ const char* const kUsage =
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
+    "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
+    "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "\n"
     "Reads the observation files in the order given into one network (a FILE\n"
     "without its kind is read as the kind its content shows), computes\n"
@@ -46,6 +48,47 @@ const char* const kUsage =
     "unsupported or missing format, unusable a-priori standard errors), 5 a data\n"
     "file holds no observations. The outputs that can be written are written all\n"
     "the same. When several apply, 2 wins, otherwise the first met.\n";
+
+namespace {
+
+bool IsPlotOption(const std::string& arg) {
+  return arg == "--plot-pdf" || arg == "--plot-svg" || arg == "--plot-png" || arg == "--plot-page" ||
+         arg == "--plot-orientation";
+}
+
+// --plot-pdf, --plot-svg, --plot-png, --plot-page, --plot-orientation.
+bool TakePlotOption(Options& options, const std::string& arg, const std::string& value, std::string& error) {
+#ifndef VARO_CLI_PLOTS
+  static_cast<void>(options);
+  static_cast<void>(value);
+  error = arg + " is not available: varo-cli was built without Qt";
+  return false;
+#else
+  if (arg == "--plot-pdf") {
+    options.plotPdf = value;
+  } else if (arg == "--plot-svg") {
+    options.plotSvg = value;
+  } else if (arg == "--plot-png") {
+    options.plotPng = value;
+  } else if (arg == "--plot-page") {
+    const auto size = plot::PageSizeNamed(value);
+    if (!size) {
+      error = "--plot-page takes A3, A4, A5, B5, Letter or Legal";
+      return false;
+    }
+    options.plotPage.size = *size;
+  } else {
+    if (value != "landscape" && value != "portrait") {
+      error = "--plot-orientation takes landscape or portrait";
+      return false;
+    }
+    options.plotPage.portrait = value == "portrait";
+  }
+  return true;
+#endif
+}
+
+}  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
@@ -79,7 +122,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     if (!kind && arg != "--until" && arg != "--report" && arg != "--graphic" && arg != "--excel" && arg != "--xlsx" &&
-        arg != "--cass" && arg != "--qc-report" && arg != "--grade") {
+        arg != "--cass" && arg != "--qc-report" && arg != "--grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -107,6 +150,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.graphic = *v;
     } else if (arg == "--excel") {
       options.excel = *v;
+    } else if (IsPlotOption(arg)) {
+      if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
     } else if (arg == "--xlsx") {
       if (!IsWorkbookName(*v)) {
         error = "--xlsx needs a file name ending in .xlsx";
@@ -139,7 +184,10 @@ bool ExportsSpareInputs(const Options& options, std::string& error) {
                                                                 {"--excel", &options.excel},
                                                                 {"--xlsx", &options.xlsx},
                                                                 {"--cass", &options.cass},
-                                                                {"--qc-report", &options.qcReport}};
+                                                                {"--qc-report", &options.qcReport},
+                                                                {"--plot-pdf", &options.plotPdf},
+                                                                {"--plot-svg", &options.plotSvg},
+                                                                {"--plot-png", &options.plotPng}};
   for (const auto& [option, path] : exports) {
     if (path->empty()) continue;
     for (const InputFile& input : options.inputs) {

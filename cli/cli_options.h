@@ -6,6 +6,7 @@
 
 #include "app/steps.h"
 #include "core/quality.h"
+#include "plot/plot_page.h"
 
 namespace varo::cli {
 
@@ -30,6 +31,13 @@ struct Options {
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
   std::string qcReport;   // the quality report, .htm
   LevellingGrade grade = kDefaultLevellingGrade;
+  // The plot of the planar network as files, on a page of this size.
+  std::string plotPdf;
+  std::string plotSvg;
+  std::string plotPng;
+  plot::PlotPage plotPage;  // A4 landscape unless asked otherwise
+
+  bool Plots() const { return !plotPdf.empty() || !plotSvg.empty() || !plotPng.empty(); }
 };
 
 // Parses argv; on a usage error returns nullopt and sets error.

@@ -10,6 +10,9 @@
 #include "cli/cli_options.h"
 #include "cli/headless_window.h"
 #include "cli/quality_checks.h"
+#ifdef VARO_CLI_PLOTS
+#include "cli/plot_output.h"
+#endif
 #include "cli/results_printer.h"
 #include "app/dispatcher.h"
 #include "core/outcome.h"
@@ -140,6 +143,9 @@ int Run(const Options& options) {
     const Step step(window, ItemText(kOutputFolder, e.item));
     status.Note(WriteOutput(window, e.item, e.path));
   }
+#ifdef VARO_CLI_PLOTS
+  WritePlots(window, options, [&status](const Outcome& outcome) { status.Note(outcome); });
+#endif
 
   PrintResults(std::cout, window);
   status.Note(RunQualityChecks(options, document, std::cout));

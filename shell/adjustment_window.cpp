@@ -2,20 +2,32 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
 #include <new>
 #include <string_view>
 
+#include "core/file_identity.h"
 #include "export/result_tables.h"
+#include "plot/plot_files.h"
+#include "plot/plot_painter.h"
 #include "shell/artwork.h"
+#include "shell/desktop_programs.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
+#include "shell/plot_pane.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
+#include "shell/table_printing.h"
 
 namespace varo::shell {
 
@@ -61,7 +73,9 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
       tools_(new QToolBar(this)),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       navBar_(new NavigationBar(splitter_)),
-      results_(new ResultsView(splitter_)) {
+      pane_(new QStackedWidget(splitter_)),
+      results_(new ResultsView(pane_)),
+      plot_(new PlotPane(pane_)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -69,8 +83,12 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   layout->addWidget(splitter_, 1);
   BuildToolBar();
   BuildNavigationBar();
+  pane_->addWidget(results_);
+  pane_->addWidget(plot_);
+  plot_->SetNetwork(&document_.network);
+  connect(plot_, &PlotPane::Pointed, this, &AdjustmentWindow::ShowStatus);
   splitter_->addWidget(navBar_);
-  splitter_->addWidget(results_);
+  splitter_->addWidget(pane_);
   splitter_->setCollapsible(0, true);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 600});
@@ -89,13 +107,42 @@ void AdjustmentWindow::BuildToolBar() {
     QAction* action = tools_->addAction(ToolIcon(button.picture), button.caption);
     action->setToolTip(button.prompt[0] ? QString(button.prompt) : QString(button.caption));
     action->setStatusTip(button.prompt);
-    if (button.picture == ToolPicture::kGrid) {
-      connect(action, &QAction::triggered, this, [this] { varo::ShowTables(*this); });
-    } else if (button.outputItem >= 0) {
+    if (button.outputItem >= 0) {
       const int item = button.outputItem;
       connect(action, &QAction::triggered, this, [this, item] { Click(kOutputFolder, item); });
+      continue;
     }
-    // The plot, zoom, calculator and editor commands come with the plot.
+    switch (button.picture) {
+      case ToolPicture::kGrid:
+        connect(action, &QAction::triggered, this, [this] { varo::ShowTables(*this); });
+        break;
+      case ToolPicture::kGraph:  // as the navigation item: only once approximate coordinates exist
+        connect(action, &QAction::triggered, this, [this] { Click(kComputationFolder, kPlot); });
+        break;
+      case ToolPicture::kZoomIn:
+        connect(action, &QAction::triggered, this, [this] {
+          if (document_.plotMode) plot_->ZoomIn();
+        });
+        break;
+      case ToolPicture::kZoomOut:
+        connect(action, &QAction::triggered, this, [this] {
+          if (document_.plotMode) plot_->ZoomOut();
+        });
+        break;
+      case ToolPicture::kZoomReset:
+        connect(action, &QAction::triggered, this, [this] {
+          if (document_.plotMode) plot_->Restore();
+        });
+        break;
+      case ToolPicture::kCalculator:
+        connect(action, &QAction::triggered, this, &AdjustmentWindow::StartCalculator);
+        break;
+      case ToolPicture::kNotebook:
+        connect(action, &QAction::triggered, this, &AdjustmentWindow::StartTextEditor);
+        break;
+      default:  // the drawing symbol's 输出 does nothing
+        break;
+    }
   }
 }
 
@@ -131,8 +178,13 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
       text, window(), [copy, work](MessageSink& messages) { return work(*copy, messages); },
       [this, copy, then](const Outcome& outcome) {
         stepRunning_ = false;
-        if (!Interrupted(outcome)) document_.network = std::move(*copy);
+        const bool taken = !Interrupted(outcome);
+        if (taken) {
+          document_.network = std::move(*copy);
+          plot_->SetNetwork(&document_.network);
+        }
         then(outcome);
+        if (taken) ShowTitle();
       });
   if (started) return;
   // Another window's step runs: this one does not run now.
@@ -197,9 +249,72 @@ void AdjustmentWindow::FillTable(ResultTable table) {
   results_->FillTable(table, document_.TableRows(table));
 }
 
-void AdjustmentWindow::ShowTables() { results_->SetTablesShown(true); }
+void AdjustmentWindow::ShowTables() {
+  results_->SetTablesShown(true);
+  pane_->setCurrentWidget(results_);
+}
 
-void AdjustmentWindow::ShowPlot() { results_->SetTablesShown(false); }
+void AdjustmentWindow::ShowPlot() {
+  results_->SetTablesShown(false);
+  pane_->setCurrentWidget(plot_);
+}
+
+void AdjustmentWindow::ShowTitle() {
+  if (document_.network.title.empty()) return;
+  const QString title = Q(document_.network.title);
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setWindowTitle(title);
+  else setWindowTitle(title);
+}
+
+void AdjustmentWindow::ShowStatus(const QString& text) {
+  if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text);
+}
+
+bool AdjustmentWindow::PlotReady() const { return ItemReady(document_, kComputationFolder, kPlot); }
+
+void AdjustmentWindow::Print(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  const QRectF page(0, 0, printer.width(), printer.height());
+  if (document_.plotMode) {
+    if (const plot::NetworkPlot* drawn = plot_->Drawn())
+      plot::PaintNetwork(painter, page, *drawn, plot_->ViewFor(page, plot::PlotMedium::kPaper),
+                         plot::PlotMedium::kPaper);
+  } else if (document_.HoldsData() && results_->HasTable(ResultsView::kPointTable)) {
+    PrintTable(painter, printer, *results_->Model(ResultsView::kPointTable), TableCaption(ResultsView::kPointTable));
+  }
+  painter.end();
+}
+
+void AdjustmentWindow::SavePlot() {
+  if (!PlotReady()) return;
+  SaveDialogRequest request;
+  request.defaultExtension = "pdf";
+  request.defaultName = document_.network.title + ".pdf";
+  request.filters = {{"PDF", "*.pdf"}, {"SVG", "*.svg"}, {"PNG", "*.png"}};
+  const auto path = AskSaveFile(request);
+  if (!path) return;
+  for (const std::string& input : document_.inputFiles) {
+    if (!IsSameFile(*path, input)) continue;
+    ShowFileError(Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
+    return;
+  }
+  const auto kind = plot::PlotFileKindOf(*path);
+  if (!kind) {
+    ShowFileError(Outcome::CannotWrite(*path, "图形文件的名字以 .pdf、.svg 或 .png 结尾").message);
+    return;
+  }
+  const Outcome written = plot::WritePlotFile(document_.network, *path, *kind, plot::PlotPage{});
+  if (!written) {
+    ShowFileError(written.message);
+    return;
+  }
+  FileLauncher().Open(*path);
+}
+
+void AdjustmentWindow::StartCalculator() { ShowStatus(StartFirstInstalled(kCalculators, "计算器")); }
+
+void AdjustmentWindow::StartTextEditor() { ShowStatus(StartFirstInstalled(kTextEditors, "文本编辑器")); }
 
 // Over the main window, so that the box stays when this window closes
 // because its file could not be read.

@@ -15,13 +15,16 @@
 #include "app/workflow_window.h"
 #include "core/message_sink.h"
 
+class QPrinter;
 class QSplitter;
+class QStackedWidget;
 class QToolBar;
 
 namespace varo::shell {
 
 class Interaction;
 class NavigationBar;
+class PlotPane;
 class ResultsView;
 class StepRunner;
 
@@ -49,6 +52,19 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   ResultsView& Results() const { return *results_; }
   QToolBar& Tools() const { return *tools_; }
   QSplitter& Splitter() const { return *splitter_; }
+  PlotPane& Plot() const { return *plot_; }
+
+  // Prints what the window shows: the plot in plot mode, otherwise the
+  // rough results table (an empty page before any file is read).
+  void Print(QPrinter& printer);
+  // Asks for a file and writes the plot there as PDF, SVG or PNG (by the
+  // type chosen or the name's ending), then opens it; only once the plot
+  // can be shown.
+  void SavePlot();
+  // Starts the desktop's calculator or text editor, or says in the status
+  // bar that none is installed.
+  void StartCalculator();
+  void StartTextEditor();
 
   // The dispatcher's window.
   WindowDocument& Document() override { return document_; }
@@ -89,6 +105,10 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
 
   void BuildToolBar();
   void BuildNavigationBar();
+  // The caption shows the data file's title once a file is read.
+  void ShowTitle();
+  void ShowStatus(const QString& text);
+  bool PlotReady() const;
 
   Interaction& interaction_;
   StepRunner& runner_;
@@ -101,7 +121,9 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QToolBar* tools_;
   QSplitter* splitter_;
   NavigationBar* navBar_;
+  QStackedWidget* pane_;
   ResultsView* results_;
+  PlotPane* plot_;
 };
 
 }  // namespace varo::shell

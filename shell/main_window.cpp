@@ -12,7 +12,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -87,13 +91,25 @@ void MainWindow::BuildMenusAndToolBar() {
   });
   windowOnly_ << closeWindow;
   fileMenu_->addSeparator();
-  // Printing comes with the plot; until then its commands are there, disabled.
   QAction* print = AddAction(fileMenu_, "打印(&P)...", {QKeySequence("Ctrl+P")});
   print->setIcon(MainIcon(MainPicture::kPrint));
+  connect(print, &QAction::triggered, this, [this] { PrintActive(true); });
   QAction* preview = AddAction(fileMenu_, "打印预览(&V)");
+  connect(preview, &QAction::triggered, this, &MainWindow::PreviewActive);
   QAction* printSetup = AddAction(fileMenu_, "打印设置(&R)...");
-  for (QAction* a : {print, preview, printSetup}) a->setEnabled(false);
+  connect(printSetup, &QAction::triggered, this, &MainWindow::SetUpPrinter);
   windowOnly_ << print << preview;
+  // Printing without the dialog has a key of its own, no menu entry.
+  auto* printDirect = new QAction(this);
+  printDirect->setShortcut(QKeySequence("Ctrl+Shift+P"));
+  connect(printDirect, &QAction::triggered, this, [this] { PrintActive(false); });
+  addAction(printDirect);
+  // The plot as a PDF, SVG or PNG file.
+  QAction* savePlot = AddAction(fileMenu_, "保存图形(&G)...");
+  connect(savePlot, &QAction::triggered, this, [this] {
+    if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->SavePlot();
+  });
+  windowOnly_ << savePlot;
   fileMenu_->addSeparator();
   recentPlaceholder_ = AddAction(fileMenu_, "最近的文件");
   recentPlaceholder_->setEnabled(false);
@@ -267,6 +283,39 @@ AdjustmentWindow* MainWindow::ActiveAdjustmentWindow() const {
   QMdiSubWindow* sub = area_->activeSubWindow();
   if (!sub) sub = area_->currentSubWindow();
   return sub ? qobject_cast<AdjustmentWindow*>(sub->widget()) : nullptr;
+}
+
+QPrinter& MainWindow::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+void MainWindow::PrintActive(bool withDialog) {
+  AdjustmentWindow* window = ActiveAdjustmentWindow();
+  if (!window) return;
+  if (withDialog) {
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  window->Print(Printer());
+}
+
+void MainWindow::PreviewActive() {
+  AdjustmentWindow* window = ActiveAdjustmentWindow();
+  if (!window) return;
+  QPrintPreviewDialog preview(&Printer(), this);
+  preview.setWindowTitle("打印预览");
+  const QPointer<AdjustmentWindow> shown(window);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [shown](QPrinter* printer) {
+    if (shown) shown->Print(*printer);
+  });
+  preview.resize(size() * 0.9);
+  preview.exec();
+}
+
+void MainWindow::SetUpPrinter() {
+  QPageSetupDialog dialog(&Printer(), this);
+  dialog.exec();
 }
 
 void MainWindow::AskOpen() {

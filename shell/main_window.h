@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "shell/command_line.h"
@@ -14,6 +15,7 @@
 
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QSystemTrayIcon;
 class QTableView;
 
@@ -50,6 +52,15 @@ class MainWindow : public QMainWindow {
   StepRunner& Runner() const { return *runner_; }
   bool HasTray() const { return tray_ != nullptr; }
 
+  // The printer of every print command; its settings stay for the session.
+  QPrinter& Printer();
+  // The print commands act on the active adjustment window: print through
+  // the print dialog, or at once without it; the print preview; the page
+  // and printer settings.
+  void PrintActive(bool withDialog);
+  void PreviewActive();
+  void SetUpPrinter();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -82,6 +93,7 @@ class MainWindow : public QMainWindow {
   QSystemTrayIcon* tray_ = nullptr;
   int windowsMade_ = 0;
   QList<std::function<void()>> waiting_;
+  std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace varo::shell

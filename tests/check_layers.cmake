@@ -1,18 +1,20 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a header of a folder it may not use.
 # The engine's folders stand on each other as core <- input, adjust, export
-# <- app; the two front ends use the engine and never each other.
+# <- app; the plot stands on the model and the export file; the two front
+# ends use the engine and the plot, and never each other.
 set(allowed_core core)
 set(allowed_input core input)
 set(allowed_adjust core adjust)
 set(allowed_export core export)
 set(allowed_app core input adjust export app)
-set(allowed_cli core input adjust export app cli)
-set(allowed_shell core input adjust export app shell)
-set(ours core input adjust export app cli shell bench tests fuzz)
+set(allowed_plot core export plot)
+set(allowed_cli core input adjust export app plot cli)
+set(allowed_shell core input adjust export app plot shell)
+set(ours core input adjust export app plot cli shell bench tests fuzz)
 
 set(violations "")
-foreach(folder core input adjust export app cli shell)
+foreach(folder core input adjust export app plot cli shell)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       {"WorkflowWindowTest", [] { return std::unique_ptr<QObject>(NewWorkflowWindowTest()); }},
       {"MainWindowTest", [] { return std::unique_ptr<QObject>(NewMainWindowTest()); }},
       {"StepRunnerTest", [] { return std::unique_ptr<QObject>(NewStepRunnerTest()); }},
+      {"PlotWindowTest", [] { return std::unique_ptr<QObject>(NewPlotWindowTest()); }},
   };
   if (argc > 1 && argv[1][0] != '-') {
     const auto found = classes.find(argv[1]);

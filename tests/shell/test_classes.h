@@ -6,3 +6,4 @@ QObject* NewNavigationBarTest();
 QObject* NewWorkflowWindowTest();
 QObject* NewMainWindowTest();
 QObject* NewStepRunnerTest();
+QObject* NewPlotWindowTest();

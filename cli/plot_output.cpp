@@ -1,0 +1,33 @@
+#include "cli/plot_output.h"
+
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "app/dispatcher.h"
+#include "plot/plot_files.h"
+
+namespace varo::cli {
+
+void WritePlots(HeadlessWindow& window, const Options& options, const std::function<void(const Outcome&)>& note) {
+  const std::pair<const std::string*, plot::PlotFileKind> files[] = {{&options.plotPdf, plot::PlotFileKind::kPdf},
+                                                                     {&options.plotSvg, plot::PlotFileKind::kSvg},
+                                                                     {&options.plotPng, plot::PlotFileKind::kPng}};
+  const bool plottable = ItemReady(window.Document(), kComputationFolder, kPlot);
+  std::unique_ptr<QGuiApplication> gui;
+  for (const auto& [path, kind] : files) {
+    if (path->empty()) continue;
+    if (!plottable) {
+      std::cerr << "varo-cli: " << *path << " was not written: the planar network has no approximate coordinates\n";
+      continue;
+    }
+    if (!gui && QGuiApplication::instance() == nullptr) gui = plot::OffscreenGuiForPlots();
+    window.Progress().Begin("平面展绘");
+    const Outcome outcome = plot::WritePlotFile(window.Document().network, *path, kind, options.plotPage);
+    window.Progress().End();
+    if (!outcome) window.ShowFileError(outcome.message);
+    note(outcome);
+  }
+}
+
+}  // namespace varo::cli

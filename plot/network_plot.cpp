@@ -1,0 +1,35 @@
+#include "plot/network_plot.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+namespace varo::plot {
+
+namespace {
+
+uint64_t PairKey(const CStation& a, const CStation& b) {
+  const uint64_t low = a.index < b.index ? a.index : b.index;
+  const uint64_t high = a.index < b.index ? b.index : a.index;
+  return (high << 32) ^ low;
+}
+
+}  // namespace
+
+NetworkPlot::NetworkPlot(const CNetwork& network) : network_(&network), extent_(MeasurePlotExtent(network)) {
+  for (const CStation& s : network.Stations())
+    if (s.index + 1 > indexCount_) indexCount_ = s.index + 1;
+  std::vector<bool> isSighted(indexCount_, false);
+  std::unordered_set<uint64_t> drawnPairs;
+  for (const CStation& s : network.Stations()) {
+    for (const CObservation& o : s.directions) {
+      const CStation* t = o.target;
+      if (t == nullptr) continue;
+      if (!isSighted[t->index]) isSighted[t->index] = true;
+      if (t != &s && drawnPairs.insert(PairKey(s, *t)).second) lines_.push_back({&s, t, s.isKnownXY && t->isKnownXY});
+    }
+  }
+  for (const CStation& s : network.Stations())
+    if (isSighted[s.index]) sighted_.push_back(&s);
+}
+
+}  // namespace varo::plot

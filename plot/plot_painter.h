@@ -1,0 +1,37 @@
+#pragma once
+// The one painting of the network plot, for the window, the printer, the
+// print preview and the PDF, SVG and PNG files: lines (a double line between
+// two control points), green squares on control points, red dots with their
+// error ellipses on new points, the names of the sighted stations, a scale
+// bar with a round length in metres and a north arrow.
+//
+// Sizes follow the span S of the frame: symbols and the gap of a double line
+// in proportion to it, names 12 pixels high on the screen and 1.5 % of S on
+// paper (on the screen symbols never smaller than a few pixels), lines one
+// pixel wide on the screen and in proportion on paper.
+#include <QPainter>
+#include <QRectF>
+
+#include "plot/network_plot.h"
+#include "plot/plot_frame.h"
+
+namespace varo::plot {
+
+// Paints the plot into rect of painter's device and returns the frame it
+// used. Stations whose position is not a finite number are left out.
+PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const PlotView& view,
+                       PlotMedium medium);
+
+// The font of the names: "宋体" asked for first, then CJK fonts that Linux
+// desktops carry, so that Chinese names show wherever one is installed.
+QFont NameFont(double pixelSize);
+
+// The sighted station drawn nearest to point, within radius pixels; null if none.
+const CStation* StationNear(const NetworkPlot& plot, const PlotFrame& frame, QPointF point, double radius);
+
+// The round length (1, 2 or 5 times a power of ten metres) the scale bar
+// shows: the largest not above the length that about a fifth of the
+// rectangle's width spans; 0 when the frame has no finite scale.
+double ScaleBarMetres(const PlotFrame& frame);
+
+}  // namespace varo::plot

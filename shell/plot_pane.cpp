@@ -1,0 +1,154 @@
+#include "shell/plot_pane.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "core/angles.h"
+#include "core/number_text.h"
+#include "export/table_values.h"
+#include "plot/plot_painter.h"
+
+namespace varo::shell {
+
+namespace {
+
+// One notch of the wheel (120) is one zoom step of 40 metres.
+constexpr int kWheelDivisor = 3;
+constexpr double kPointingRadius = 6;  // pixels around a station that name it
+
+}  // namespace
+
+PlotPane::PlotPane(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setMouseTracking(true);
+}
+
+void PlotPane::SetNetwork(const CNetwork* network) {
+  network_ = network;
+  drawn_.reset();
+  pointed_ = nullptr;
+  update();
+}
+
+const plot::NetworkPlot* PlotPane::Drawn() {
+  if (!network_) return nullptr;
+  if (!drawn_) drawn_.emplace(*network_);
+  return &*drawn_;
+}
+
+// The floor applies at once, so that zooming in past it changes nothing and
+// the next zoom out is one step back from where the plot stands.
+void PlotPane::ZoomBy(int metres) {
+  const plot::NetworkPlot* drawn = Drawn();
+  view_.zoom += metres;
+  if (drawn) view_.zoom = plot::FlooredZoom(drawn->Extent().Larger(), view_.zoom);
+  update();
+}
+
+void PlotPane::ZoomIn() { ZoomBy(-plot::kZoomStep); }
+void PlotPane::ZoomOut() { ZoomBy(plot::kZoomStep); }
+
+void PlotPane::Restore() {
+  view_ = {};
+  panBase_ = {};
+  update();
+}
+
+plot::PlotFrame PlotPane::CurrentFrame() {
+  const plot::NetworkPlot* drawn = Drawn();
+  return plot::FramePlot(drawn ? drawn->Extent() : plot::PlotExtent{}, QRectF(rect()), plot::PlotMedium::kScreen,
+                         view_);
+}
+
+plot::PlotView PlotPane::ViewFor(const QRectF& rect, plot::PlotMedium medium) const {
+  plot::PlotView view = view_;
+  if (!drawn_ || width() <= 0 || height() <= 0) return view;
+  const plot::PlotFrame screen =
+      plot::FramePlot(drawn_->Extent(), QRectF(this->rect()), plot::PlotMedium::kScreen, view_);
+  const plot::PlotFrame other = plot::FramePlot(drawn_->Extent(), rect, medium, view_);
+  const double ratio = other.span / screen.span;
+  if (std::isfinite(ratio) && ratio > 0) {
+    view.panX = qRound(view_.panX * ratio);
+    view.panY = qRound(view_.panY * ratio);
+  }
+  return view;
+}
+
+void PlotPane::paintEvent(QPaintEvent*) {
+  const plot::NetworkPlot* drawn = Drawn();
+  if (!drawn) return;
+  QPainter painter(this);
+  plot::PaintNetwork(painter, QRectF(rect()), *drawn, view_, plot::PlotMedium::kScreen);
+}
+
+void PlotPane::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (panning_) return;  // swallowed while the middle button drags
+  const int metres = event->angleDelta().y() / kWheelDivisor;
+  if (metres != 0) ZoomBy(metres);
+}
+
+void PlotPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    panning_ = true;
+    press_ = event->position().toPoint();
+    panBase_ = QPoint(view_.panX, view_.panY);
+    setCursor(Qt::ClosedHandCursor);
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void PlotPane::mouseMoveEvent(QMouseEvent* event) {
+  if (panning_) {
+    const QPoint moved = event->position().toPoint() - press_;
+    view_.panX = panBase_.x() + moved.x();
+    view_.panY = panBase_.y() + moved.y();
+    update();
+  } else {
+    PointAt(event->position());
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void PlotPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && panning_) {
+    panning_ = false;
+    panBase_ = QPoint(view_.panX, view_.panY);
+    unsetCursor();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void PlotPane::PointAt(QPointF position) {
+  const plot::NetworkPlot* drawn = Drawn();
+  const CStation* station = drawn ? plot::StationNear(*drawn, CurrentFrame(), position, kPointingRadius) : nullptr;
+  if (station == pointed_) return;
+  pointed_ = station;
+  const QString text = station ? Describe(*station) : QString();
+  setToolTip(text);
+  if (station) QToolTip::showText(mapToGlobal(position.toPoint()), text, this);
+  else QToolTip::hideText();
+  emit Pointed(text);
+}
+
+// The numbers as the tables print them; the axis of the ellipse from 0° to 179°.
+QString PlotPane::Describe(const CStation& s) {
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  QString text = q(s.name) + "  X=" + q(Fixed3(s.coord.x)) + "  Y=" + q(Fixed3(s.coord.y));
+  if (s.isKnownXY) return text + "  已知点";
+  text += "  MP=" + q(Centimetres(s.mp)) + "cm";
+  if (s.ellipseE > 0) {
+    const double axis = s.ellipseAzimuth < 0 ? s.ellipseAzimuth + kPi : s.ellipseAzimuth;
+    text += "  E=" + q(Fixed3(SemiMajorAxisCm(s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(s))) +
+            "cm  E方位=" + q(FormatDms(axis, false));
+  }
+  return text;
+}
+
+}  // namespace varo::shell

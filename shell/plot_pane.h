@@ -1,0 +1,66 @@
+#pragma once
+// The plot of the window's network in place of its tables: zoom with the
+// toolbar or the wheel (one notch one step; turned away from the user it
+// zooms out; nothing while the middle button is held), pan by dragging with
+// the middle button, and the station under the mouse named with its
+// coordinates, MP and error ellipse in a tooltip and the status bar. Zoom and
+// pan stay while the tables are shown and come back with the plot; only
+// restoring resets them.
+#include <QWidget>
+#include <optional>
+
+#include "core/network.h"
+#include "plot/network_plot.h"
+#include "plot/plot_frame.h"
+
+namespace varo::shell {
+
+class PlotPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlotPane(QWidget* parent = nullptr);
+
+  // The network drawn; called again whenever the network has changed, so
+  // that what is drawn is found again. Null draws nothing.
+  void SetNetwork(const CNetwork* network);
+
+  void ZoomIn();
+  void ZoomOut();
+  void Restore();
+  const plot::PlotView& View() const { return view_; }
+  // The view for a plot of the same network in rect of another medium (the
+  // printed page): the zoom as it is, the pan in proportion to the span.
+  plot::PlotView ViewFor(const QRectF& rect, plot::PlotMedium medium) const;
+  // What is drawn (null before a network is set).
+  const plot::NetworkPlot* Drawn();
+
+  // "name  X=…  Y=…  MP=…cm  E=…cm F=…cm  方位=…" for a station.
+  static QString Describe(const CStation& station);
+
+ signals:
+  // The station under the mouse, described; empty when the mouse left it.
+  void Pointed(const QString& description);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void ZoomBy(int metres);
+  plot::PlotFrame CurrentFrame();
+  void PointAt(QPointF position);
+
+  const CNetwork* network_ = nullptr;
+  std::optional<plot::NetworkPlot> drawn_;
+  plot::PlotView view_;
+  bool panning_ = false;
+  QPoint press_;
+  QPoint panBase_;  // the pan when the current drag began
+  const CStation* pointed_ = nullptr;
+};
+
+}  // namespace varo::shell

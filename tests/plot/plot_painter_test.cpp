@@ -1,0 +1,200 @@
+// What the plot draws: each sighted station's symbol and name once, each
+// line once (twice for a control side), nothing for a station no
+// observation aims at, ellipses turned by their azimuth, and the colours
+// where the stations are.
+#include "plot/plot_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/steps.h"
+#include "core/angles.h"
+#include "core/text_codec.h"
+#include "export/sample_network.h"
+#include "plot/network_plot.h"
+#include "recording_device.h"
+#include "support/test_support.h"
+
+namespace varo::plot {
+namespace {
+
+const QSize kWindow(800, 600);
+
+// The sample network with one more located station that nothing aims at.
+void BuildNetwork(CNetwork& network) {
+  test::BuildSampleNetwork(network);
+  test::AddLocated(network, "孤点", 1150.0, 1250.0, false);
+}
+
+test::Recording Record(const CNetwork& network, PlotMedium medium = PlotMedium::kScreen, PlotView view = {}) {
+  test::RecordingDevice device(kWindow);
+  {
+    QPainter painter(&device);
+    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(network), view, medium);
+  }
+  return device.Recorded();
+}
+
+TEST(PlotPainter, DrawsEachSightedStationAndNameOnce) {
+  CNetwork network;
+  BuildNetwork(network);
+  const test::Recording r = Record(network);
+
+  std::map<QString, int> names;
+  for (const test::RecordedText& t : r.texts) ++names[t.text];
+  for (const char* name : {"K1", "K2", "P1", "导2"}) EXPECT_EQ(names[QString::fromUtf8(name)], 1) << name;
+  EXPECT_EQ(names.count(QString::fromUtf8("孤点")), 0u);
+
+  // Two control points (the scale bar's two rectangles are unfilled and black).
+  int squares = 0;
+  for (const QColor& fill : r.rectFills) squares += fill == QColor(0, 255, 0);
+  EXPECT_EQ(squares, 2);
+  int dots = 0, ellipses = 0;
+  for (const test::RecordedEllipse& e : r.ellipses) {
+    if (e.brushStyle == Qt::NoBrush) ++ellipses;
+    else if (e.brushColor == QColor(200, 0, 0)) ++dots;
+  }
+  EXPECT_EQ(dots, 2);
+  EXPECT_EQ(ellipses, 2);
+  // K1–K2 is observed from both ends and drawn once, as a double line; K1–P1,
+  // K2–P1, K2–导2 and P1–导2 once each; the north arrow's shaft is one more.
+  EXPECT_EQ(r.lines.size(), 2u + 4u + 1u);
+}
+
+TEST(PlotPainter, TurnsEllipsesClockwiseFromNorth) {
+  CNetwork network;
+  BuildNetwork(network);
+  const NetworkPlot plot(network);
+  const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
+  const test::Recording r = Record(network);
+  // E of P1 is the largest: 5 % of S long; its azimuth is 30°, so its north end
+  // lies at 30° clockwise from up: right of and above the point.
+  const CStation& p1 = *network.FindStation("P1");
+  const double major = 0.05 * frame.span;
+  const QPointF centre = frame.At(p1.coord);
+  const QPointF expected(centre.x() + major * std::sin(p1.ellipseAzimuth),
+                         centre.y() - major * std::cos(p1.ellipseAzimuth));
+  bool found = false;
+  for (const test::RecordedEllipse& e : r.ellipses) {
+    if (e.brushStyle != Qt::NoBrush) continue;
+    if (QLineF(e.transform.map(e.rect.center()), centre).length() > 1e-6) continue;
+    found = true;
+    EXPECT_NEAR(e.rect.height() / 2, major, 1e-9);
+    EXPECT_NEAR(e.rect.width() / 2, major * p1.ellipseF / p1.ellipseE, 1e-9);
+    const QPointF northEnd = e.transform.map(QPointF(e.rect.center().x(), e.rect.top()));
+    EXPECT_NEAR(northEnd.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(northEnd.y(), expected.y(), 1e-6);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(PlotPainter, DrawsNoEllipseBeforeTheAdjustment) {
+  CNetwork network;
+  BuildNetwork(network);
+  for (CStation& s : network.Stations()) s.ellipseE = s.ellipseF = 0;
+  const test::Recording r = Record(network);
+  int outlines = 0, dots = 0;
+  for (const test::RecordedEllipse& e : r.ellipses) (e.brushStyle == Qt::NoBrush ? outlines : dots) += 1;
+  EXPECT_EQ(outlines, 0);
+  EXPECT_EQ(dots, 2);
+}
+
+// The bundled traverse, approximated and adjusted, painted into an image:
+// green where each control point goes, red where each new point goes.
+TEST(PlotPainter, PaintsTheExampleInColour) {
+  CNetwork network;
+  test::RecordingSink messages;
+  std::string text, reason;
+  ASSERT_TRUE(ReadTextFile(test::ExamplePath("导线网.txt"), text, reason)) << reason;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, text, messages, "导线网.txt").outcome);
+  ASSERT_TRUE(ApproximateCoordinates(network, messages));
+  ASSERT_TRUE(AdjustPlanar(network, messages).outcome);
+
+  QImage image(kWindow, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const NetworkPlot plot(network);
+  PlotFrame frame;
+  {
+    QPainter painter(&image);
+    frame = PaintNetwork(painter, QRectF(image.rect()), plot, {}, PlotMedium::kScreen);
+  }
+  int control = 0, fresh = 0;
+  for (const CStation* s : plot.Sighted()) {
+    const QPoint at = frame.At(s->coord).toPoint();
+    const QColor colour = image.pixelColor(at);
+    if (s->isKnownXY) {
+      ++control;
+      EXPECT_EQ(colour, QColor(0, 255, 0)) << s->name;
+    } else {
+      ++fresh;
+      EXPECT_GT(colour.red(), 150) << s->name;
+      EXPECT_LT(colour.green(), 60) << s->name;
+    }
+  }
+  EXPECT_EQ(control, 3);
+  EXPECT_EQ(fresh, 9);  // 导1–导5 and 图根1–图根4
+}
+
+// Four hundred points 1 m apart in a small window: every point gets its dot,
+// but only names that have room are written, none over another.
+TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
+  CNetwork network;
+  CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
+  test::AddLocated(network, "K9", 0, 20, true);
+  for (int i = 0; i < 400; ++i) {
+    CStation& s = test::AddLocated(network, "P" + std::to_string(i), i / 20, i % 20, false);
+    centre.SetPlanarObservation(0.0, 0.1, &s);
+  }
+  test::RecordingDevice device(QSize(300, 200));
+  {
+    QPainter painter(&device);
+    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+  }
+  const test::Recording& r = device.Recorded();
+  int dots = 0;
+  for (const test::RecordedEllipse& e : r.ellipses) dots += e.brushColor == QColor(200, 0, 0);
+  EXPECT_EQ(dots, 400);
+  std::vector<QPointF> names;
+  for (const test::RecordedText& t : r.texts)
+    if (t.text.startsWith('P')) names.push_back(t.at);
+  EXPECT_GT(names.size(), 0u);
+  EXPECT_LT(names.size(), 100u);
+  // Names are 12 pixels high: two on one line are a name's width apart.
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j)
+      EXPECT_TRUE(std::abs(names[i].y() - names[j].y()) >= 12 || std::abs(names[i].x() - names[j].x()) >= 12)
+          << names[i].x() << "," << names[i].y() << " " << names[j].x() << "," << names[j].y();
+}
+
+TEST(PlotPainter, FindsTheStationUnderTheMouse) {
+  CNetwork network;
+  BuildNetwork(network);
+  const NetworkPlot plot(network);
+  const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
+  const CStation& p1 = *network.FindStation("P1");
+  EXPECT_EQ(StationNear(plot, frame, frame.At(p1.coord) + QPointF(3, -2), 6), &p1);
+  EXPECT_EQ(StationNear(plot, frame, frame.At(p1.coord) + QPointF(30, 0), 6), nullptr);
+  // Not drawn, not found.
+  EXPECT_EQ(StationNear(plot, frame, frame.At(network.FindStation("孤点")->coord), 6), nullptr);
+}
+
+TEST(PlotPainter, ScaleBarShowsARoundLength) {
+  struct Case {
+    double width, scale, metres;
+  };
+  // A fifth of the width in metres, rounded down to 1, 2 or 5 times a power of ten.
+  for (const Case& c : {Case{600, 0.55, 200}, Case{600, 0.1, 1000}, Case{1000, 0.5, 200}, Case{800, 4.0, 20},
+                        Case{3000, 0.05, 10000}}) {
+    PlotFrame frame;
+    frame.rect = QRectF(0, 0, c.width, 400);
+    frame.scale = c.scale;
+    EXPECT_DOUBLE_EQ(ScaleBarMetres(frame), c.metres) << c.width << " " << c.scale;
+  }
+}
+
+}  // namespace
+}  // namespace varo::plot

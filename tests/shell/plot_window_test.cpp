@@ -1,0 +1,340 @@
+// The plot in an adjustment window: shown once approximate coordinates
+// exist, zoomed and panned by toolbar, wheel and middle button, the station
+// under the mouse named, the caption, printing to PDF, the plot saved as a
+// file, and the calculator and editor commands.
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
+
+#include "../plot/recording_device.h"
+#include "app/dispatcher.h"
+#include "core/number_text.h"
+#include "plot/plot_painter.h"
+#include "shell/desktop_programs.h"
+#include "shell/plot_pane.h"
+#include "shell/table_printing.h"
+#include "shell_test_support.h"
+#include "test_classes.h"
+
+namespace {
+
+using namespace varo;
+using namespace varo::shell;
+using namespace varo::shell::test;
+
+const QString kPlanarExample = VARO_EXAMPLES_DIR "/导线网.txt";
+
+// The toolbar's buttons in their order (separators between them).
+enum Tool { kTables, kGraph, kZoomIn, kZoomOut, kRestore, kCalculator, kEditor };
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pages of a PDF that Qt wrote: one page object each.
+int PdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n")); }
+
+void Wheel(QWidget& widget, int delta, Qt::MouseButtons buttons = Qt::NoButton) {
+  const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+  QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), buttons, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(&widget, &event);
+}
+
+void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &event);
+}
+
+void Drag(QWidget& widget, QPoint from, QPoint to) {
+  Mouse(widget, QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+  Mouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::MiddleButton);
+  Mouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+  Mouse(widget, QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+}
+
+class PlotWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScriptedInteraction> interaction_;
+  std::unique_ptr<MainWindow> main_;
+  QTemporaryDir dir_;
+
+  void Click(AdjustmentWindow& window, int item) {
+    ClickItem(window, item);
+    QVERIFY(Settled(*main_));
+  }
+  static void Press(AdjustmentWindow& window, Tool tool) {
+    QList<QAction*> buttons;
+    for (QAction* action : window.Tools().actions())
+      if (!action->isSeparator()) buttons << action;
+    buttons[tool]->trigger();
+  }
+  static bool PlotShown(AdjustmentWindow& window) { return window.Plot().isVisible() && window.Document().plotMode; }
+  AdjustmentWindow& Approximated() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {kPlanarExample};
+    Click(window, kReadPlanar);
+    Click(window, kApproxCoordinates);
+    return window;
+  }
+
+ private slots:
+  void init() { QVERIFY(OpenMainWindow(interaction_, main_)); }
+  void cleanup() { QVERIFY(CloseMainWindow(interaction_, main_)); }
+
+  void plotShowsOnceApproximateCoordinatesExist() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(window.parentWidget())->windowTitle(), QString("varo1"));
+    Press(window, kGraph);
+    QVERIFY(!PlotShown(window));
+    interaction_->openAnswers = {kPlanarExample};
+    Click(window, kReadPlanar);
+    // The caption is the data file's title.
+    QCOMPARE(qobject_cast<QMdiSubWindow*>(window.parentWidget())->windowTitle(), QString("导线网"));
+    Press(window, kGraph);
+    QVERIFY(!PlotShown(window));
+    Click(window, kApproxCoordinates);
+    Press(window, kGraph);
+    QVERIFY(PlotShown(window));
+    Press(window, kTables);
+    QVERIFY(!PlotShown(window));
+    QVERIFY(window.Results().View(ResultsView::kPointTable)->isVisible());
+    Click(window, kPlot);
+    QVERIFY(PlotShown(window));
+  }
+
+  // In a new window every toolbar button but the two that start programs
+  // does nothing: no dialog, no message, no plot, no zoom.
+  void toolbarOfANewWindowDoesNothing() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    for (QAction* action : window.Tools().actions())
+      if (!action->isSeparator() && action->text() != "计算" && action->text() != "编辑") action->trigger();
+    window.SavePlot();
+    QVERIFY(interaction_->saveDialogs.isEmpty());
+    QCOMPARE(interaction_->openDialogs, 0);
+    QVERIFY(interaction_->messages.isEmpty());
+    QVERIFY(!PlotShown(window));
+    QCOMPARE(window.Plot().View().zoom, 0);
+  }
+
+  // Zoom, wheel and pan, each case from a restored plot: what it does to
+  // the view's zoom and pan.
+  void zoomWheelAndPan_data() {
+    QTest::addColumn<std::function<void(AdjustmentWindow&)>>("act");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("pan");
+    using Act = std::function<void(AdjustmentWindow&)>;
+    QTest::newRow("zoom in") << Act([](AdjustmentWindow& w) { Press(w, kZoomIn); }) << -40 << QPoint();
+    QTest::newRow("zoom out twice") << Act([](AdjustmentWindow& w) {
+      Press(w, kZoomOut);
+      Press(w, kZoomOut);
+    }) << 80 << QPoint();
+    QTest::newRow("wheel away zooms out") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 120); }) << 40 << QPoint();
+    QTest::newRow("wheel toward zooms in")
+        << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), -120); }) << -40 << QPoint();
+    QTest::newRow("two notches") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 240); }) << 80 << QPoint();
+    QTest::newRow("wheel while panning") << Act([](AdjustmentWindow& w) {
+      Mouse(w.Plot(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
+      Wheel(w.Plot(), 120, Qt::MiddleButton);
+      Mouse(w.Plot(), QEvent::MouseButtonRelease, QPoint(10, 10), Qt::MiddleButton, Qt::NoButton);
+    }) << 0 << QPoint();
+    QTest::newRow("drag pans") << Act([](AdjustmentWindow& w) {
+      Drag(w.Plot(), {100, 100}, {130, 80});
+    }) << 0 << QPoint(30, -20);
+    QTest::newRow("drags add up") << Act([](AdjustmentWindow& w) {
+      Drag(w.Plot(), {100, 100}, {130, 80});
+      Drag(w.Plot(), {50, 50}, {60, 60});
+    }) << 0 << QPoint(40, -10);
+    QTest::newRow("restore, then a drag starts from no pan") << Act([](AdjustmentWindow& w) {
+      Press(w, kZoomIn);
+      Drag(w.Plot(), {100, 100}, {130, 80});
+      Press(w, kRestore);
+      Drag(w.Plot(), {10, 10}, {20, 25});
+    }) << 0 << QPoint(10, 15);
+    QTest::newRow("kept while the tables show") << Act([](AdjustmentWindow& w) {
+      Press(w, kZoomIn);
+      Drag(w.Plot(), {100, 100}, {90, 95});
+      Press(w, kTables);
+      Press(w, kZoomIn);  // in table mode: nothing
+      Press(w, kGraph);
+    }) << -40 << QPoint(-10, -5);
+  }
+
+  void zoomWheelAndPan() {
+    QFETCH(std::function<void(AdjustmentWindow&)>, act);
+    QFETCH(int, zoom);
+    QFETCH(QPoint, pan);
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    act(window);
+    QCOMPARE(window.Plot().View().zoom, zoom);
+    QCOMPARE(QPoint(window.Plot().View().panX, window.Plot().View().panY), pan);
+  }
+
+  // Zooming in stops where the larger extent plus the zoom would fall below
+  // 100 m: a step past it comes back.
+  void zoomStopsAtItsFloor() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    const double larger = window.Plot().Drawn()->Extent().Larger();
+    for (int i = 0; i < 100; ++i) Press(window, kZoomIn);
+    const int floor = window.Plot().View().zoom;
+    QVERIFY(larger + floor >= 100);
+    QVERIFY(larger + floor < 140);
+    Press(window, kZoomOut);
+    QCOMPARE(window.Plot().View().zoom, floor + 40);
+  }
+
+  void stationUnderTheMouseIsNamed() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    PlotPane& pane = window.Plot();
+    const CStation& station = *window.Document().network.FindStation("导1");
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    Mouse(pane, QEvent::MouseMove, frame.At(station.coord).toPoint() + QPoint(2, 1), Qt::NoButton, Qt::NoButton);
+    const QString shown = main_->statusBar()->currentMessage();
+    QVERIFY2(shown.startsWith("导1  X=" + QString::fromStdString(Fixed3(station.coord.x))), qPrintable(shown));
+    QVERIFY(shown.contains("MP="));
+    QCOMPARE(pane.toolTip(), shown);
+  }
+
+  void printsThePlotAndTheTableToPdf() {
+    QPrinter& printer = main_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Before any file is read: one empty page.
+    AdjustmentWindow& empty = *main_->NewAdjustmentWindow();
+    printer.setOutputFileName(dir_.filePath("empty.pdf"));
+    main_->PrintActive(false);
+    QCOMPARE(PdfPages(Contents(dir_.filePath("empty.pdf"))), 1);
+    empty.CloseWithoutPrompt();
+
+    AdjustmentWindow& window = Approximated();
+    main_->Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window.parentWidget()));
+    printer.setOutputFileName(dir_.filePath("table.pdf"));
+    main_->PrintActive(false);
+    const QByteArray table = Contents(dir_.filePath("table.pdf"));
+    QCOMPARE(PdfPages(table), 1);
+    Press(window, kGraph);
+    printer.setOutputFileName(dir_.filePath("plot.pdf"));
+    main_->PrintActive(false);
+    const QByteArray plot = Contents(dir_.filePath("plot.pdf"));
+    QCOMPARE(PdfPages(plot), 1);
+    QVERIFY(plot != table);
+  }
+
+  // A table longer than a page: every page has the headers and its share
+  // of the rows, each row once, and the PDF as many pages.
+  void longTablePrintsOnPagesWithHeaders() {
+    TableModel model({"点 名", "X坐标", "Y坐标"});
+    std::vector<TableRow> rows;
+    for (int i = 0; i < 150; ++i) rows.push_back({{"P" + std::to_string(i), "1.000", "2.000"}, {false, true, false}});
+    model.SetRows(rows);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_.filePath("long.pdf"));
+    QPainter painter(&printer);
+    const QRectF page(0, 0, printer.width(), printer.height());
+    const TablePageLayout layout = LayOutTable(model, TablePrintFont(), printer, page);
+    QVERIFY(layout.pageCount > 1);
+    QCOMPARE(layout.pageCount, (150 + layout.rowsPerPage - 1) / layout.rowsPerPage);
+    PrintTable(painter, printer, model, "成果概算表");
+    painter.end();
+    QCOMPARE(PdfPages(Contents(dir_.filePath("long.pdf"))), layout.pageCount);
+
+    // Each page recorded: the caption and the headers on every page, each
+    // row on one page only, in order.
+    int nextRow = 0;
+    for (int p = 0; p < layout.pageCount; ++p) {
+      varo::test::RecordingDevice device(page.size().toSize());
+      {
+        QPainter pagePainter(&device);
+        pagePainter.setFont(TablePrintFont());
+        PaintTablePage(pagePainter, page, model, "成果概算表", layout, p);
+      }
+      QStringList texts;
+      for (const varo::test::RecordedText& t : device.Recorded().texts) texts << t.text;
+      // A run of text of one script is one piece: "X坐标" comes as "X", "坐标".
+      const QString joined = texts.join("");
+      for (const char* header : {"成果概算表", "点 名", "X坐标", "Y坐标"}) QCOMPARE(joined.count(QString(header)), 1);
+      for (const QString& text : texts)
+        if (text.startsWith('P')) QCOMPARE(text, QString("P%1").arg(nextRow++));
+    }
+    QCOMPARE(nextRow, 150);
+  }
+
+  void savesThePlotAsAFileButNeverOverItsInput() {
+    AdjustmentWindow& fresh = *main_->NewAdjustmentWindow();
+    fresh.SavePlot();  // nothing to plot: no dialog
+    QVERIFY(interaction_->saveDialogs.isEmpty());
+
+    QFile::copy(kPlanarExample, dir_.filePath("in.txt"));
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {dir_.filePath("in.txt")};
+    Click(window, kReadPlanar);
+    window.SavePlot();  // not approximated yet
+    QVERIFY(interaction_->saveDialogs.isEmpty());
+    Click(window, kApproxCoordinates);
+
+    const QString svg = dir_.filePath("网.svg");
+    interaction_->saveAnswers = {svg};
+    window.SavePlot();
+    QCOMPARE(interaction_->saveDialogs.size(), 1);
+    QCOMPARE(QString::fromStdString(interaction_->saveDialogs[0].defaultName), QString("in.pdf"));
+    QVERIFY(Contents(svg).contains(">导1<"));
+    QCOMPARE(interaction_->opened, QStringList({svg}));
+
+    const QByteArray before = Contents(dir_.filePath("in.txt"));
+    interaction_->saveAnswers = {dir_.filePath("./in.txt")};
+    window.SavePlot();
+    QCOMPARE(interaction_->errors.size(), 1);
+    QVERIFY(interaction_->errors[0].contains("观测文件"));
+    QCOMPARE(Contents(dir_.filePath("in.txt")), before);
+  }
+
+  // The first installed of the list starts; with none, the status bar says so.
+  void launchersStartTheFirstInstalled() {
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir bin;
+    const auto install = [&](const QString& name) {
+      QFile script(bin.filePath(name));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(QString("#!/bin/sh\necho > '%1'\n").arg(bin.filePath(name + ".ran")).toUtf8());
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    qputenv("PATH", bin.path().toLocal8Bit());
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    Press(window, kCalculator);
+    QVERIFY(main_->statusBar()->currentMessage().startsWith("未找到计算器"));
+    Press(window, kEditor);
+    QVERIFY(main_->statusBar()->currentMessage().startsWith("未找到文本编辑器"));
+
+    install("xcalc");
+    install("galculator");
+    install("mousepad");
+    QCOMPARE(FirstInstalled(kCalculators), bin.filePath("galculator"));
+    Press(window, kCalculator);
+    Press(window, kEditor);
+    qputenv("PATH", path);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(bin.filePath("galculator.ran")); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(bin.filePath("mousepad.ran")); }, 10000));
+    QVERIFY(!QFile::exists(bin.filePath("xcalc.ran")));
+  }
+};
+
+}  // namespace
+
+QObject* NewPlotWindowTest() { return new PlotWindowTest; }
+
+#include "plot_window_test.moc"
