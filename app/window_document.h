@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/network.h"
@@ -37,6 +38,14 @@ struct WindowDocument {
   LevellingGrade levellingGrade = kDefaultLevellingGrade;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
+  // The planar observations the checks flag, by the names of their ends.
+  std::vector<std::pair<std::string, std::string>> FlaggedLines() const {
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (planarChecks)
+      for (const ObservationCheck& c : planarChecks->observations)
+        if (c.flagged) lines.emplace_back(c.station, c.target);
+    return lines;
+  }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
   // The rows of a table as the window shows them now.
   std::vector<TableRow> TableRows(ResultTable table) const {

@@ -15,7 +15,8 @@ uint64_t PairKey(const CStation& a, const CStation& b) {
 
 }  // namespace
 
-NetworkPlot::NetworkPlot(const CNetwork& network) : network_(&network), extent_(MeasurePlotExtent(network)) {
+NetworkPlot::NetworkPlot(const CNetwork& network, const FlaggedLines& flagged)
+    : network_(&network), extent_(MeasurePlotExtent(network)) {
   for (const CStation& s : network.Stations())
     if (s.index + 1 > indexCount_) indexCount_ = s.index + 1;
   std::vector<bool> isSighted(indexCount_, false);
@@ -30,6 +31,11 @@ NetworkPlot::NetworkPlot(const CNetwork& network) : network_(&network), extent_(
   }
   for (const CStation& s : network.Stations())
     if (isSighted[s.index]) sighted_.push_back(&s);
+  for (const auto& [from, to] : flagged) {
+    const CStation* a = network.FindStation(from);
+    const CStation* b = network.FindStation(to);
+    if (a && b && a != b) flagged_.push_back({a, b, false});
+  }
 }
 
 }  // namespace varo::plot

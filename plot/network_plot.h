@@ -5,6 +5,8 @@
 // sighted stations (each pair once, whichever end observed it, or both). A
 // station that no observation aims at is drawn neither as a symbol nor by
 // its name, though it counts in the extent.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/network.h"
@@ -18,15 +20,21 @@ struct PlotLine {
   bool control;  // between two control points: drawn as a double line
 };
 
+// Observations the checks flagged, by the names of their two stations:
+// drawn as thick red lines over the others.
+using FlaggedLines = std::vector<std::pair<std::string, std::string>>;
+
 class NetworkPlot {
  public:
-  // The network must outlive the plot and stay as it is meanwhile.
-  explicit NetworkPlot(const CNetwork& network);
+  // The network must outlive the plot and stay as it is meanwhile. A
+  // flagged line between stations the network does not hold is left out.
+  explicit NetworkPlot(const CNetwork& network, const FlaggedLines& flagged = {});
 
   const CNetwork& Network() const { return *network_; }
   const PlotExtent& Extent() const { return extent_; }
   const std::vector<const CStation*>& Sighted() const { return sighted_; }
   const std::vector<PlotLine>& Lines() const { return lines_; }
+  const std::vector<PlotLine>& Flagged() const { return flagged_; }
   // Room for every station's index: a table indexed by CStation::index.
   size_t IndexCount() const { return indexCount_; }
 
@@ -35,6 +43,7 @@ class NetworkPlot {
   PlotExtent extent_;
   std::vector<const CStation*> sighted_;
   std::vector<PlotLine> lines_;
+  std::vector<PlotLine> flagged_;
   size_t indexCount_ = 0;
 };
 

@@ -128,6 +128,24 @@ void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
+// Over the other lines, three times as thick and red.
+void PaintFlagged(QPainter& painter, const NetworkPlot& plot, const std::vector<QPointF>& at, const QPen& pen) {
+  if (plot.Flagged().empty()) return;
+  std::vector<QLineF> lines;
+  for (const PlotLine& line : plot.Flagged()) {
+    const QPointF p = at[line.from->index];
+    const QPointF q = at[line.to->index];
+    if (Finite(p) && Finite(q)) lines.emplace_back(p, q);
+  }
+  QPen red = pen;
+  red.setColor(Qt::red);
+  red.setWidthF(3 * pen.widthF());
+  painter.save();
+  painter.setPen(red);
+  painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  painter.restore();
+}
+
 // Before it is turned the ellipse's E axis stands north (up) and its F axis
 // east; it turns clockwise by the azimuth of E, as azimuths run.
 void PaintEllipse(QPainter& painter, QPointF at, const CStation& s, double maxE, const Sizes& z) {
@@ -262,6 +280,7 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   painter.setPen(pen);
   painter.setBackgroundMode(Qt::TransparentMode);
   PaintLines(painter, rect, plot, at, z);
+  PaintFlagged(painter, plot, at, pen);
   PaintSymbols(painter, rect, plot, at, z);
   PaintNames(painter, rect, plot, at, z);
   PaintScaleBar(painter, frame, z);

@@ -184,7 +184,10 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
           plot_->SetNetwork(&document_.network);
         }
         then(outcome);
-        if (taken) ShowTitle();
+        if (taken) {
+          plot_->SetFlagged(document_.FlaggedLines());
+          ShowTitle();
+        }
       });
   if (started) return;
   // Another window's step runs: this one does not run now.

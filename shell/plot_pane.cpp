@@ -36,9 +36,15 @@ void PlotPane::SetNetwork(const CNetwork* network) {
   update();
 }
 
+void PlotPane::SetFlagged(plot::FlaggedLines flagged) {
+  flagged_ = std::move(flagged);
+  drawn_.reset();
+  update();
+}
+
 const plot::NetworkPlot* PlotPane::Drawn() {
   if (!network_) return nullptr;
-  if (!drawn_) drawn_.emplace(*network_);
+  if (!drawn_) drawn_.emplace(*network_, flagged_);
   return &*drawn_;
 }
 

@@ -24,6 +24,8 @@ class PlotPane : public QWidget {
   // The network drawn; called again whenever the network has changed, so
   // that what is drawn is found again. Null draws nothing.
   void SetNetwork(const CNetwork* network);
+  // The observations the checks flagged, drawn thick and red.
+  void SetFlagged(plot::FlaggedLines flagged);
 
   void ZoomIn();
   void ZoomOut();
@@ -55,6 +57,7 @@ class PlotPane : public QWidget {
   void PointAt(QPointF position);
 
   const CNetwork* network_ = nullptr;
+  plot::FlaggedLines flagged_;
   std::optional<plot::NetworkPlot> drawn_;
   plot::PlotView view_;
   bool panning_ = false;

@@ -139,6 +139,34 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
   EXPECT_EQ(fresh, 9);  // 导1–导5 and 图根1–图根4
 }
 
+// A flagged observation is a thick red line over its black one; a flag
+// naming a station the network lacks draws nothing.
+TEST(PlotPainter, FlaggedObservationsAreThickRedLines) {
+  CNetwork network;
+  BuildNetwork(network);
+  const CStation& from = *network.Stations().begin();
+  const CStation* to = from.directions.begin()->target;
+  const NetworkPlot plot(network, {{from.name, to->name}, {from.name, "无此点"}});
+  ASSERT_EQ(plot.Flagged().size(), 1u);
+
+  QImage image(kWindow, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PlotFrame frame;
+  {
+    QPainter painter(&image);
+    frame = PaintNetwork(painter, QRectF(image.rect()), plot, {}, PlotMedium::kScreen);
+  }
+  const QPointF p = frame.At(from.coord);
+  const QPointF q = frame.At(to->coord);
+  // A third of the way along, clear of both symbols, and a pixel beside
+  // the centre line: red, as a thin black line would not reach there.
+  const QPointF d = (q - p) / std::hypot(q.x() - p.x(), q.y() - p.y());
+  const QPoint beside = (p + (q - p) / 3 + QPointF(-d.y(), d.x())).toPoint();
+  const QColor colour = image.pixelColor(beside);
+  EXPECT_GT(colour.red(), 200);
+  EXPECT_LT(colour.green(), 120);
+}
+
 // Four hundred points 1 m apart in a small window: every point gets its dot,
 // but only names that have room are written, none over another.
 TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {

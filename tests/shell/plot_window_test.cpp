@@ -2,6 +2,7 @@
 // exist, zoomed and panned by toolbar, wheel and middle button, the station
 // under the mouse named, the caption, printing to PDF, the plot saved as a
 // file, and the calculator and editor commands.
+#include <algorithm>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +112,28 @@ class PlotWindowTest : public QObject {
     QVERIFY(window.Results().View(ResultsView::kPointTable)->isVisible());
     Click(window, kPlot);
     QVERIFY(PlotShown(window));
+  }
+
+  // The observation the checks flag is drawn red once the adjustment ends,
+  // and no longer once the window keeps the network without it.
+  void flaggedObservationsAreDrawnRed() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {QString(VARO_TEST_DATA_DIR) + "/cli/导线网-粗差.txt"};
+    Click(window, kReadPlanar);
+    Click(window, kApproxCoordinates);
+    QVERIFY(window.Plot().Drawn()->Flagged().empty());
+    Click(window, kAdjustPlanar);
+    const plot::NetworkPlot* drawn = window.Plot().Drawn();
+    QVERIFY(!drawn->Flagged().empty());
+    const bool named = std::any_of(drawn->Flagged().begin(), drawn->Flagged().end(), [](const plot::PlotLine& line) {
+      return line.from->name == "GPS01" && line.to->name == "导1";
+    });
+    QVERIFY(named);
+    interaction_->confirmAnswers = {true};
+    ClickFolder(window, kOutputFolder);
+    ClickItem(window, kSnooping);
+    QVERIFY(Settled(*main_));
+    QVERIFY(window.Plot().Drawn()->Flagged().empty());
   }
 
   // In a new window every toolbar button but the two that start programs
