@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/result_tables.h"
+#include "export/workbook_check.h"
 #include "sample_network.h"
 #include "support/test_support.h"
 
@@ -57,7 +58,10 @@ TEST(WriteWorkbook, IsAZipArchive) {
   const std::string path = dir.Path("成果.xlsx");
   const Outcome status = WriteWorkbook(network, path);
   ASSERT_TRUE(status) << status.message;
-  EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "PK\x03\x04");
+  const std::string bytes = test::ReadBytes(path);
+  EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+  std::string problem;
+  EXPECT_TRUE(WorkbookReadsBackWhole(bytes, problem)) << problem;
   // The library's own files are gone.
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
 }
@@ -74,6 +78,27 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(fs::is_empty(dir.Path("")));
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+// What the library would pack without a word when a write of its temporary
+// files fails: a workbook cut short, or one of its sheets cut short inside a
+// sound archive.
+TEST(WorkbookReadsBackWhole, FindsAWorkbookCutShort) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(network, path));
+  const std::string bytes = test::ReadBytes(path);
+  std::string problem;
+  EXPECT_FALSE(WorkbookReadsBackWhole(std::string_view(bytes).substr(0, bytes.size() - 1), problem));
+  EXPECT_EQ(problem, "工作簿的目录不完整");
+  std::string flipped = bytes;
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x55);  // inside the first part's packed data
+  EXPECT_FALSE(WorkbookReadsBackWhole(flipped, problem));
+
+  EXPECT_FALSE(WorkbookReadsBackWhole(test::ReadBytes(test::TestDataPath("export/cut_sheet.xlsx")), problem));
+  EXPECT_EQ(problem, "工作簿中的xl/worksheets/sheet1.xml不完整");
 }
 
 struct NameCase {
