@@ -47,7 +47,7 @@ constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
                                         {"平差后值(m)", CellKind::kFixed3, 12}};
 
 constexpr std::string_view kSecondsMark = "″";
-constexpr char kWorkbookFile[] = "/workbook.xlsx";
+constexpr char kWorkbookFile[] = "workbook.xlsx";
 
 // The number a cell text of the tables stands for, when it is one: digits
 // with an optional sign and decimals, as "%.3f" and "%d" write them. "nan"
@@ -166,9 +166,9 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
 
   // The library writes to a file name: a file of our own, which then goes to
   // its place the way every export does.
-  const ScratchFolder scratch;
+  ScratchFolder scratch;
   if (!scratch.ok()) return Outcome::CannotWrite(path, scratch.error());
-  const std::string bookPath = scratch.path() + kWorkbookFile;
+  const std::string& bookPath = scratch.File(kWorkbookFile);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
   std::string tmpdir = scratch.path();
