@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/text_characters.h"
 #include "export/result_tables.h"
 #include "export/export_file.h"
 #include "export/scratch_folder.h"
@@ -130,7 +131,8 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
         lxw_format* format = columns[c].kind == CellKind::kFixed3 ? f.fixed3[given] : f.seconds[given];
         keep(worksheet_write_number(sheet, row, c, ParseNumber(number), format));
       } else {
-        keep(worksheet_write_string(sheet, row, c, text.c_str(), f.text[given]));
+        // A NUL would end the cell's text, U+FFFE make the sheet unreadable.
+        keep(worksheet_write_string(sheet, row, c, WithWritableCharacters(text).c_str(), f.text[given]));
       }
     }
   }

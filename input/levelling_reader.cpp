@@ -26,6 +26,10 @@ void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineRepo
     report.Show(lineNumber, line, line_problems::kHeightNotANumber);
     return;
   }
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   const double height = fields.Number(2);
   const CStation* before = network.FindStation(name);
@@ -46,6 +50,10 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
                       std::string_view line) {
   if (HoldsNonFiniteNumber(fields[3]) || HoldsNonFiniteNumber(fields[4])) {
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+    return;
+  }
+  if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return;
   }
   CStation& start = *network.GetLevellingStation(std::string(fields[1]), false);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/text_characters.h"
+
 namespace varo {
 
 void LineReport::Show(size_t lineNumber, std::string_view line, std::string_view problem) const {
@@ -9,9 +11,11 @@ void LineReport::Show(size_t lineNumber, std::string_view line, std::string_view
   text += "第" + std::to_string(lineNumber) + "行";
   text += problem;
   text += "：";
-  text += line;
+  text += WithWritableCharacters(line);
   messages_.Show(text);
 }
+
+bool IsUsableName(std::string_view name) { return !HoldsControlOrNoncharacter(name); }
 
 bool IsUsablePrecision(double direction, double distanceConstant, double distancePpm) {
   if (!std::isfinite(direction) || !std::isfinite(distanceConstant) || !std::isfinite(distancePpm)) return false;

@@ -13,7 +13,8 @@ class LineReport {
  public:
   LineReport(std::string_view fileName, MessageSink& messages) : fileName_(fileName), messages_(messages) {}
 
-  // "<file> 第<n>行<problem>：<line>"
+  // "<file> 第<n>行<problem>：<line>", the line with its control characters
+  // and noncharacters shown as U+FFFD.
   void Show(size_t lineNumber, std::string_view line, std::string_view problem) const;
 
  private:
@@ -28,6 +29,7 @@ inline constexpr std::string_view kHeightNotANumber = "的高程不是数字，�
 inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
 inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
 inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";
+inline constexpr std::string_view kNameNotUsable = "的点名含有控制字符或非字符，该行未读入";
 
 // A known point given again with other values; the first values stay.
 inline std::string GivenAgain(std::string_view name, std::string_view firstValues, std::string_view newValues) {
@@ -36,6 +38,10 @@ inline std::string GivenAgain(std::string_view name, std::string_view firstValue
 }
 
 }  // namespace line_problems
+
+// A point name can stand in every output: it holds no control character (a
+// tab included) and no noncharacter such as U+FFFE.
+bool IsUsableName(std::string_view name);
 
 // The a-priori standard errors can weight the observations: the direction
 // error above 0, both distance parts finite and not negative, and not both 0.

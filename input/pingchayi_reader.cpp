@@ -176,6 +176,10 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
     at.Show(line_problems::kCoordinateNotANumber);
     return;
   }
+  if (!IsUsableName(fields[1])) {
+    at.Show(line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   if (code != kKnownH) MarkKnownXY(network, name, fields, at);  // "10", "11"
   if (code != kKnownXY) MarkKnownH(network, name, height, at);  // "01", "11"
@@ -188,6 +192,10 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
 void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at) {
   if (HoldsNonFiniteField(fields, 3, 5) || !std::isfinite(DmsToRadians(fields.Number(3)))) {
     at.Show(line_problems::kValueOutOfRange);
+    return;
+  }
+  if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
+    at.Show(line_problems::kNameNotUsable);
     return;
   }
   if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))

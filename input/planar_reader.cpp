@@ -73,6 +73,10 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
     report.Show(lineNumber, line, line_problems::kCoordinateNotANumber);
     return;
   }
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   const double x = fields.Number(2);
   const double y = fields.Number(3);
@@ -120,6 +124,10 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
 // minutes or seconds reach 60 is read as written, with a word.
 bool CheckObservation(ObservationKind kind, const LineFields& fields, const LineReport& report, size_t lineNumber,
                       std::string_view line) {
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return false;
+  }
   const bool angle = kind != ObservationKind::kDistance;
   if (HoldsNonFiniteNumber(fields[3]) || (angle && !std::isfinite(DmsToRadians(fields.Number(3))))) {
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
@@ -170,7 +178,14 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
       ReadPrecisionLine(network, fields);
       precisionRead = true;
     } else if (!HasComma(line)) {
-      current = network.GetPlanarStation(line, false);
+      // Observations after a station line that is left out belong to no
+      // station.
+      current = nullptr;
+      if (IsUsableName(line)) {
+        current = network.GetPlanarStation(line, false);
+      } else {
+        report.Show(lines.LineNumber(), line, line_problems::kNameNotUsable);
+      }
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
       ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
     } else if (current != nullptr) {  // observations before the first station line are skipped

@@ -1,0 +1,91 @@
+// Small hostile files, each through its reader: a line that would be read as
+// something else than it says is named in a message, never dropped,
+// replaced or cut without a word. The files are in tests/data/hostile/.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/text_codec.h"
+#include "input/levelling_reader.h"
+#include "input/pingchayi_reader.h"
+#include "input/planar_reader.h"
+#include "network_queries.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+using test::LevellingNode;
+using test::PlanarNode;
+using test::StationNames;
+using Names = std::vector<std::string>;
+
+enum class Reader { kPlanar, kLevelling, kPingChaYi };
+
+struct Fixture {
+  const char* file;
+  Reader reader;
+  std::vector<std::string> messages;  // each as shown, the file named "f"
+  std::function<void(const CNetwork&)> check;
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.file; }
+
+std::vector<std::string> Read(const Fixture& fixture, CNetwork& network) {
+  const std::string text = DecodeFileText(test::ReadBytes(test::TestDataPath(std::string("hostile/") + fixture.file)));
+  test::RecordingSink sink;
+  switch (fixture.reader) {
+    case Reader::kPlanar:
+      ReadPlanarText(network, text, sink, "f");
+      break;
+    case Reader::kLevelling:
+      ReadLevellingText(network, text, sink, "f");
+      break;
+    case Reader::kPingChaYi:
+      ReadPingChaYiText(network, text, sink, "f");
+      break;
+  }
+  return sink.messages;
+}
+
+const Fixture kFixtures[] = {
+    {"nul_in_names.txt", Reader::kLevelling,
+     {"f 第2行的点名含有控制字符或非字符，该行未读入：K1,Q\uFFFDA,1.0,1.0",
+      "f 第3行的点名含有控制字符或非字符，该行未读入：K1,Q\uFFFDB,2.0,1.0"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"K1", "P1"}));
+       ASSERT_NE(LevellingNode(n, "K1", "P1"), nullptr);
+       EXPECT_EQ(LevellingNode(n, "K1", "P1")->direction, 1.5);
+     }},
+    {"noncharacters_in_names.txt", Reader::kPlanar,
+     {"f 第3行的点名含有控制字符或非字符，该行未读入：Q\uFFFD,300,400",
+      "f 第5行的点名含有控制字符或非字符，该行未读入：Q\uFFFD,s,50"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"北京", "上海"}));
+       ASSERT_NE(PlanarNode(n, "北京", "上海"), nullptr);
+       EXPECT_EQ(PlanarNode(n, "北京", "上海")->distance, 50.5);
+     }},
+    {"tab_in_station_name.txt", Reader::kPlanar,
+     {"f 第3行的点名含有控制字符或非字符，该行未读入：K1\tX"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1"})); }},
+};
+
+class HostileFixture : public testing::TestWithParam<Fixture> {};
+
+TEST_P(HostileFixture, IsReadAsItSaysOrNamed) {
+  CNetwork network;
+  EXPECT_EQ(Read(GetParam(), network), GetParam().messages);
+  GetParam().check(network);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFixture, testing::ValuesIn(kFixtures),
+                         [](const testing::TestParamInfo<Fixture>& param) {
+                           std::string name = param.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+}  // namespace
+}  // namespace varo
