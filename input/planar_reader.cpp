@@ -188,9 +188,10 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
       }
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
       ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
-    } else if (current != nullptr) {  // observations before the first station line are skipped
-      if (CheckObservation(kind, fields, report, lines.LineNumber(), line))
-        ReadObservation(network, *current, kind, fields);
+    } else if (current == nullptr) {  // before the first station line, or after one left out
+      report.Show(lines.LineNumber(), line, line_problems::kNoStation);
+    } else if (CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
+      ReadObservation(network, *current, kind, fields);
     }
   }
   return true;

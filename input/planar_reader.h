@@ -19,7 +19,9 @@ namespace varo {
 // out with a message naming fileName, the line's number and its text: a
 // known point whose X or Y is no number, a value no double can use (1e309,
 // "inf", "nan"), a known point given again with other coordinates (the
-// first stay). An angle whose minutes or seconds reach 60 is read as
+// first stay), a name holding a control character or a noncharacter, an
+// observation that belongs to no station (before the first station line, or
+// after one that was left out). An angle whose minutes or seconds reach 60 is read as
 // written, with a message. A precision line that cannot weight the
 // observations refuses the file: a message, nothing changed, false.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);

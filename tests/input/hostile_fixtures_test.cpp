@@ -69,8 +69,15 @@ const Fixture kFixtures[] = {
        EXPECT_EQ(PlanarNode(n, "北京", "上海")->distance, 50.5);
      }},
     {"tab_in_station_name.txt", Reader::kPlanar,
-     {"f 第3行的点名含有控制字符或非字符，该行未读入：K1\tX"},
+     {"f 第3行的点名含有控制字符或非字符，该行未读入：K1\tX", "f 第4行的观测没有所属测站，该行未读入：P1,s,10"},
      [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1"})); }},
+    {"observations_before_station.txt", Reader::kPlanar,
+     {"f 第3行的观测没有所属测站，该行未读入：P1,l,0", "f 第4行的观测没有所属测站，该行未读入：P1,s,10"},
+     [](const CNetwork& n) {
+       ASSERT_NE(PlanarNode(n, "K1", "P1"), nullptr);
+       EXPECT_EQ(PlanarNode(n, "K1", "P1")->distance, 447.2114);
+       EXPECT_EQ(n.FindStation("P1")->directions.size(), 0u);
+     }},
 };
 
 class HostileFixture : public testing::TestWithParam<Fixture> {};
