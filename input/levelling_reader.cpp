@@ -56,6 +56,14 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return;
   }
+  // A line levelled again, in either direction, keeps its first values at
+  // both ends: replacing them would leave the two ends disagreeing.
+  const CStation* known = network.FindStation(std::string(fields[1]));
+  const CStation* other = network.FindStation(std::string(fields[2]));
+  if (known != nullptr && other != nullptr && known->levellings.Find(other) != nullptr) {
+    report.Show(lineNumber, line, line_problems::kRepeated);
+    return;
+  }
   CStation& start = *network.GetLevellingStation(std::string(fields[1]), false);
   CStation& end = *network.GetLevellingStation(std::string(fields[2]), false);
   const double heightDifference = fields.Number(3);

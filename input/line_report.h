@@ -29,6 +29,7 @@ inline constexpr std::string_view kHeightNotANumber = "的高程不是数字，�
 inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
 inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
 inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";
+inline constexpr std::string_view kRepeated = "的观测值在前面已经给出，该行未读入，仍用先前的值";
 inline constexpr std::string_view kNoStation = "的观测没有所属测站，该行未读入";
 inline constexpr std::string_view kNameNotUsable = "的点名含有控制字符或非字符，该行未读入";
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <set>
+#include <utility>
 
 #include "core/angles.h"
 #include "core/number_text.h"
@@ -57,6 +59,9 @@ int FormatNumber(double value) {
   return static_cast<int>(value);
 }
 
+// Levelled lines read so far, from station to target.
+using LevelledLines = std::set<std::pair<const CStation*, const CStation*>>;
+
 struct ReaderState {
   int format = 0;
   bool stationSection = false;
@@ -64,6 +69,7 @@ struct ReaderState {
   // The first header line whose standard error cannot weight observations.
   size_t badPrecisionLine = 0;
   std::string badPrecisionText;
+  LevelledLines levelled;
 };
 
 // A standard error written as a number that no weight can be made of: not
@@ -189,7 +195,25 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
 // levelling part (height difference, length) stored at both ends. A value
 // the line does not give is not observed: without a direction the line
 // gives a distance only, without a height difference no levelled line.
-void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at) {
+// The line gives again what an earlier line gave: a reading or a distance
+// the station already holds towards the target, or a height difference
+// levelled from the same station to the same target. The back sight from the
+// target (its own line) is no repeat: it has always been read as the merge
+// of the two ends.
+bool IsRepeated(const CNetwork& network, int format, const LineFields& fields, const LevelledLines& levelled) {
+  const CStation* station = network.FindStation(std::string(fields[1]));
+  const CStation* target = network.FindStation(std::string(fields[2]));
+  if (station == nullptr || target == nullptr) return false;
+  if (HasPlanarData(format)) {
+    const CObservation* node = station->directions.Find(target);
+    if (node != nullptr && ((!fields[3].empty() && !node->noDirection) || (!fields[4].empty() && node->distance != 0.0)))
+      return true;
+  }
+  return HasLevellingData(format) && !fields[5].empty() && levelled.contains({station, target});
+}
+
+void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at,
+                         LevelledLines& levelled) {
   if (HoldsNonFiniteField(fields, 3, 5) || !std::isfinite(DmsToRadians(fields.Number(3)))) {
     at.Show(line_problems::kValueOutOfRange);
     return;
@@ -200,6 +224,10 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
   }
   if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))
     at.Show(line_problems::kAngleFieldsOutOfRange);
+  if (IsRepeated(network, format, fields, levelled)) {
+    at.Show(line_problems::kRepeated);
+    return;
+  }
   const std::string from(fields[1]);
   const std::string to(fields[2]);
   const double distance = fields.Number(4);
@@ -219,6 +247,7 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
     CStation& target = *network.GetLevellingStation(to, false);
     station.SetLevellingObservation(distance, heightDifference, &target);
     target.SetLevellingObservation(distance, -heightDifference, &station);
+    levelled.insert({&station, &target});
   }
 }
 
@@ -257,7 +286,7 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
       ReadStationLine(network, state.format, fields,
                       ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]), at);
     } else if (hasComma) {
-      ReadObservationLine(network, state.format, fields, at);
+      ReadObservationLine(network, state.format, fields, at, state.levelled);
     }
   }
   return state.format;

@@ -138,6 +138,27 @@ bool CheckObservation(ObservationKind kind, const LineFields& fields, const Line
   return true;
 }
 
+// The line gives again what current already holds towards the target: a
+// reading, a distance or a known azimuth. The station keeps one value of
+// each per target (the line check, the tables and the drawing know a line
+// by its two ends), so the first stays and the line is named.
+bool IsRepeated(const CNetwork& network, const CStation& current, ObservationKind kind, std::string_view targetName) {
+  const CStation* target = network.FindStation(std::string(targetName));
+  const CObservation* node = target != nullptr ? current.directions.Find(target) : nullptr;
+  if (node == nullptr) return false;
+  switch (kind) {
+    case ObservationKind::kDirection:
+      return !node->noDirection;
+    case ObservationKind::kDistance:
+      return node->distance != 0.0;
+    case ObservationKind::kAzimuth:
+      return node->hasAzimuth;
+    case ObservationKind::kNone:
+      break;
+  }
+  return false;
+}
+
 // The first non-empty line of the text, or empty text.
 std::string FirstLine(std::string_view utf8, size_t& lineNumber) {
   InputLines lines(utf8);
@@ -190,7 +211,11 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
       ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
     } else if (current == nullptr) {  // before the first station line, or after one left out
       report.Show(lines.LineNumber(), line, line_problems::kNoStation);
-    } else if (CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
+    } else if (!CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
+      // named by the check
+    } else if (IsRepeated(network, *current, kind, fields[1])) {
+      report.Show(lines.LineNumber(), line, line_problems::kRepeated);
+    } else {
       ReadObservation(network, *current, kind, fields);
     }
   }

@@ -21,7 +21,8 @@ namespace varo {
 // "inf", "nan"), a known point given again with other coordinates (the
 // first stay), a name holding a control character or a noncharacter, an
 // observation that belongs to no station (before the first station line, or
-// after one that was left out). An angle whose minutes or seconds reach 60 is read as
+// after one that was left out), a reading, distance or known azimuth that
+// the station already holds towards the target (the first stays). An angle whose minutes or seconds reach 60 is read as
 // written, with a message. A precision line that cannot weight the
 // observations refuses the file: a message, nothing changed, false.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);

@@ -78,6 +78,31 @@ const Fixture kFixtures[] = {
        EXPECT_EQ(PlanarNode(n, "K1", "P1")->distance, 447.2114);
        EXPECT_EQ(n.FindStation("P1")->directions.size(), 0u);
      }},
+    // A measurement given again keeps the first: one value per line and end.
+    {"repeated_planar.txt", Reader::kPlanar,
+     {"f 第6行的观测值在前面已经给出，该行未读入，仍用先前的值：P1,S,447.2300",
+      "f 第7行的观测值在前面已经给出，该行未读入，仍用先前的值：P1,L,12.0000"},
+     [](const CNetwork& n) {
+       ASSERT_NE(PlanarNode(n, "K1", "P1"), nullptr);
+       EXPECT_EQ(PlanarNode(n, "K1", "P1")->distance, 447.2114);
+       EXPECT_EQ(PlanarNode(n, "K1", "P1")->direction, 0.0);
+     }},
+    {"repeated_levelling.txt", Reader::kLevelling,
+     {"f 第3行的观测值在前面已经给出，该行未读入，仍用先前的值：B,A,-1.490,2.0",
+      "f 第4行的观测值在前面已经给出，该行未读入，仍用先前的值：A,B,1.510,2.0"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(LevellingNode(n, "A", "B")->direction, 1.5);
+       EXPECT_EQ(LevellingNode(n, "B", "A")->direction, -1.5);
+     }},
+    // The back sight from P is P's own line, merged as it always was; the
+    // line from A given again is named.
+    {"repeated_pingchayi.txt", Reader::kPingChaYi,
+     {"f 第10行的观测值在前面已经给出，该行未读入，仍用先前的值：A,P,0.0000,100.2,1.51"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(PlanarNode(n, "A", "P")->distance, 100.0);
+       EXPECT_EQ(LevellingNode(n, "P", "A")->direction, -1.5);
+       EXPECT_EQ(LevellingNode(n, "A", "P")->direction, 1.49);  // the back sight's, not the repeat's 1.51
+     }},
 };
 
 class HostileFixture : public testing::TestWithParam<Fixture> {};
