@@ -52,6 +52,10 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
     return;
   }
+  if (!HoldsNumber(fields[3])) {  // an empty field is no height difference of 0
+    report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return;
+  }
   if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return;

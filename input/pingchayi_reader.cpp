@@ -222,12 +222,20 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
     at.Show(line_problems::kNameNotUsable);
     return;
   }
-  if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))
-    at.Show(line_problems::kAngleFieldsOutOfRange);
+  // An empty field is a value not observed; text that is no number is no
+  // value of 0.
+  for (size_t n = 3; n <= 5; ++n) {
+    if (!fields[n].empty() && !HoldsNumber(fields[n])) {
+      at.Show(line_problems::kObservationNotANumber);
+      return;
+    }
+  }
   if (IsRepeated(network, format, fields, levelled)) {
     at.Show(line_problems::kRepeated);
     return;
   }
+  if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))
+    at.Show(line_problems::kAngleFieldsOutOfRange);
   const std::string from(fields[1]);
   const std::string to(fields[2]);
   const double distance = fields.Number(4);

@@ -133,6 +133,10 @@ bool CheckObservation(ObservationKind kind, const LineFields& fields, const Line
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
     return false;
   }
+  if (!HoldsNumber(fields[3])) {  // an empty field is no reading of 0
+    report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return false;
+  }
   if (angle && !DmsFieldsInRange(fields.Number(3)))
     report.Show(lineNumber, line, line_problems::kAngleFieldsOutOfRange);
   return true;

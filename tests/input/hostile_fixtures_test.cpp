@@ -103,6 +103,22 @@ const Fixture kFixtures[] = {
        EXPECT_EQ(LevellingNode(n, "P", "A")->direction, -1.5);
        EXPECT_EQ(LevellingNode(n, "A", "P")->direction, 1.49);  // the back sight's, not the repeat's 1.51
      }},
+    // An empty reading is no reading of 0.
+    {"empty_planar_readings.txt", Reader::kPlanar,
+     {"f 第4行的观测值不是数字，该行未读入：P1,L,", "f 第5行的观测值不是数字，该行未读入：P1,S,abc"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1", "P2"})); }},
+    {"empty_height_difference.txt", Reader::kLevelling,
+     {"f 第2行的观测值不是数字，该行未读入：BM1,P1,,1.5"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"BM1", "P2"})); }},
+    // In a third-party file an empty field is a value not observed.
+    {"words_in_pingchayi_fields.txt", Reader::kPingChaYi,
+     {"f 第8行的观测值不是数字，该行未读入：A,P,x,100.0,1.5"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"A", "Q"}));
+       ASSERT_NE(PlanarNode(n, "A", "Q"), nullptr);
+       EXPECT_TRUE(PlanarNode(n, "A", "Q")->noDirection);
+       EXPECT_EQ(LevellingNode(n, "A", "Q"), nullptr);
+     }},
 };
 
 class HostileFixture : public testing::TestWithParam<Fixture> {};

@@ -94,7 +94,7 @@ TEST(ReadLevellingText, ALineWithoutLengthStoresLengthZero) {
 
 TEST(ReadLevellingText, OneCommaMakesAKnownHeightTwoOrMoreALevelledLine) {
   CNetwork network;
-  ReadLevellingText(network, "K,12.5\nA,B,\nC,\n");
+  ReadLevellingText(network, "K,12.5\nA,B,0.5\nC,\n");
   EXPECT_TRUE(network.FindStation("K")->isKnownH);
   EXPECT_EQ(network.FindStation("K")->coord.h, 12.5);
   EXPECT_FALSE(network.FindStation("A")->isKnownH);
