@@ -45,4 +45,10 @@ std::string_view LineFields::operator[](size_t n) const {
 
 double LineFields::Number(size_t n) const { return ParseNumber((*this)[n]); }
 
+bool LineFields::TextAfterNumber(size_t from, size_t to) const {
+  for (size_t n = from; n <= to; ++n)
+    if (HoldsTextAfterNumber((*this)[n])) return true;
+  return false;
+}
+
 }  // namespace varo

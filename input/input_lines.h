@@ -43,6 +43,9 @@ class LineFields {
   std::string_view operator[](size_t n) const;
   // The field as a number (core/number_text.h rules: no number reads as 0).
   double Number(size_t n) const;
+  // One of the fields from..to holds a number with more than white space
+  // after it (core/number_text.h), which Number would cut.
+  bool TextAfterNumber(size_t from, size_t to) const;
 
  private:
   std::vector<std::string_view> fields_;

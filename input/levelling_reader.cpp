@@ -26,6 +26,10 @@ void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineRepo
     report.Show(lineNumber, line, line_problems::kHeightNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(2, 2)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return;
+  }
   if (!IsUsableName(fields[1])) {
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return;
@@ -54,6 +58,10 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
   }
   if (!HoldsNumber(fields[3])) {  // an empty field is no height difference of 0
     report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return;
+  }
+  if (fields.TextAfterNumber(3, 4)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
     return;
   }
   if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {

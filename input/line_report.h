@@ -27,6 +27,7 @@ namespace line_problems {
 inline constexpr std::string_view kCoordinateNotANumber = "的坐标不是数字，该行未读入";
 inline constexpr std::string_view kHeightNotANumber = "的高程不是数字，该行未读入";
 inline constexpr std::string_view kObservationNotANumber = "的观测值不是数字，该行未读入";
+inline constexpr std::string_view kTextAfterNumber = "的数值后面有多余的字符，该行未读入";
 inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
 inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
 inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";

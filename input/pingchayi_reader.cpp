@@ -182,6 +182,10 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
     at.Show(line_problems::kCoordinateNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(3, 5)) {
+    at.Show(line_problems::kTextAfterNumber);
+    return;
+  }
   if (!IsUsableName(fields[1])) {
     at.Show(line_problems::kNameNotUsable);
     return;
@@ -229,6 +233,10 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
       at.Show(line_problems::kObservationNotANumber);
       return;
     }
+  }
+  if (fields.TextAfterNumber(3, 5)) {
+    at.Show(line_problems::kTextAfterNumber);
+    return;
   }
   if (IsRepeated(network, format, fields, levelled)) {
     at.Show(line_problems::kRepeated);

@@ -73,6 +73,10 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
     report.Show(lineNumber, line, line_problems::kCoordinateNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(2, 4)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return;
+  }
   if (!IsUsableName(fields[1])) {
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return;
@@ -135,6 +139,10 @@ bool CheckObservation(ObservationKind kind, const LineFields& fields, const Line
   }
   if (!HoldsNumber(fields[3])) {  // an empty field is no reading of 0
     report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return false;
+  }
+  if (fields.TextAfterNumber(3, 3)) {  // "44\0" "7.2114" is no 44
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
     return false;
   }
   if (angle && !DmsFieldsInRange(fields.Number(3)))

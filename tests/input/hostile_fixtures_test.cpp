@@ -119,6 +119,18 @@ const Fixture kFixtures[] = {
        EXPECT_TRUE(PlanarNode(n, "A", "Q")->noDirection);
        EXPECT_EQ(LevellingNode(n, "A", "Q"), nullptr);
      }},
+    // A number with more than white space after it is not cut to its start.
+    {"text_after_numbers.txt", Reader::kPlanar,
+     {"f 第3行的数值后面有多余的字符，该行未读入：K2,100.5m,20",
+      "f 第5行的数值后面有多余的字符，该行未读入：P1,S,44\uFFFD7.2114"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"K1", "P2"}));
+       EXPECT_EQ(PlanarNode(n, "K1", "P2")->distance, 12.5);
+     }},
+    {"text_after_levelling_numbers.txt", Reader::kLevelling,
+     {"f 第1行的数值后面有多余的字符，该行未读入：BM1,100.0x",
+      "f 第3行的数值后面有多余的字符，该行未读入：BM2,P1,1.5,1.0km"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"BM2", "P2"})); }},
 };
 
 class HostileFixture : public testing::TestWithParam<Fixture> {};
