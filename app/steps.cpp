@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "adjust/adjust_network.h"
@@ -66,13 +67,24 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
   return ReadEnding(read, before, network, fileName);
 }
 
+namespace {
+
+// Done, or done without the points named (which the messages listed).
+Outcome PlacedUnless(const std::vector<std::string>& unplaced) {
+  return unplaced.empty() ? Outcome::Success() : Outcome::Failure(Ending::kIncomplete, unplaced.front());
+}
+
+}  // namespace
+
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
   ComputeApproxCoordinates(network);
-  const bool framed = TransformToKnownFrame(network, messages);
+  bool framed = TransformToKnownFrame(network, messages);
+  // Every part that has a frame of its own is placed, whatever the first.
+  if (PlaceFurtherParts(network, framed)) framed = true;
   RestoreKnownCoordinates(network);
   ReportUnlocatedPoints(network, messages);
   PutStationsInTableOrder(network);
-  return framed ? Outcome::Success() : Outcome::Failure(Ending::kNoFrame);
+  return framed ? PlacedUnless(UnlocatedPoints(network)) : Outcome::Failure(Ending::kNoFrame);
 }
 
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
@@ -81,7 +93,7 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH) s.approxH = s.coord.h;
   PutStationsInTableOrder(network);
-  return Outcome::Success();
+  return PlacedUnless(UnheightedPoints(network));
 }
 
 Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
