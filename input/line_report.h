@@ -30,6 +30,7 @@ inline constexpr std::string_view kObservationNotANumber = "的观测值不是�
 inline constexpr std::string_view kTextAfterNumber = "的数值后面有多余的字符，该行未读入";
 inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
 inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
+inline constexpr std::string_view kPrecisionOutOfRange = "的先验中误差过大或过小，无法为观测值定权，文件未读入";
 inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";
 inline constexpr std::string_view kRepeated = "的观测值在前面已经给出，该行未读入，仍用先前的值";
 inline constexpr std::string_view kNoStation = "的观测没有所属测站，该行未读入";
@@ -50,5 +51,10 @@ bool IsUsableName(std::string_view name);
 // The a-priori standard errors can weight the observations: the direction
 // error above 0, both distance parts finite and not negative, and not both 0.
 bool IsUsablePrecision(double direction, double distanceConstant, double distancePpm);
+
+// Usable standard errors whose distance weights a double holds for every
+// length from 1 mm to 100 km: neither 0 nor infinite (1e308 or 1e-200
+// would make them so).
+bool WeightsAreRepresentable(double direction, double distanceConstant, double distancePpm);
 
 }  // namespace varo

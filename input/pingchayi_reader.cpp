@@ -69,6 +69,10 @@ struct ReaderState {
   // The first header line whose standard error cannot weight observations.
   size_t badPrecisionLine = 0;
   std::string badPrecisionText;
+  // The last header line of a standard error, named when together they
+  // cannot weight the observations.
+  size_t precisionLine = 0;
+  std::string precisionText;
   LevelledLines levelled;
 };
 
@@ -90,6 +94,8 @@ void ReadHeaderLine(CNetwork& network, std::string_view line, size_t lineNumber,
       state.badPrecisionLine = lineNumber;
       state.badPrecisionText = line;
     }
+    state.precisionLine = lineNumber;
+    state.precisionText = line;
     return ParseNumber(value);
   };
   if (line.starts_with("MO")) {
@@ -288,8 +294,15 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
       sectionsChecked = true;
       // The header's standard errors must weight the planar observations;
       // a file they cannot is refused before any point is read.
-      if (HasPlanarData(state.format) && state.badPrecisionLine != 0) {
-        report.Show(state.badPrecisionLine, state.badPrecisionText, line_problems::kBadPrecision);
+      const double sigmas[] = {network.sigmaDirection, network.sigmaDistConst, network.sigmaDistPpm};
+      const bool weighable = !IsUsablePrecision(sigmas[0], sigmas[1], sigmas[2]) ||
+                             WeightsAreRepresentable(sigmas[0], sigmas[1], sigmas[2]);
+      if (HasPlanarData(state.format) && (state.badPrecisionLine != 0 || !weighable)) {
+        if (state.badPrecisionLine != 0) {
+          report.Show(state.badPrecisionLine, state.badPrecisionText, line_problems::kBadPrecision);
+        } else {
+          report.Show(state.precisionLine, state.precisionText, line_problems::kPrecisionOutOfRange);
+        }
         network.sigmaDirection = priorSigmas[0];
         network.sigmaDistConst = priorSigmas[1];
         network.sigmaDistPpm = priorSigmas[2];

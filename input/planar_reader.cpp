@@ -186,9 +186,16 @@ bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::s
   size_t lineNumber = 0;
   const std::string line = FirstLine(utf8, lineNumber);
   if (line.empty()) return true;  // nothing to read, nothing to refuse
-  if (IsUsablePrecisionLine(LineFields(line, kPlanarFieldCount))) return true;
-  LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
-  return false;
+  const LineFields fields(line, kPlanarFieldCount);
+  if (!IsUsablePrecisionLine(fields)) {
+    LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
+    return false;
+  }
+  if (!WeightsAreRepresentable(fields.Number(1), fields.Number(2), fields.Number(3))) {
+    LineReport(fileName, messages).Show(lineNumber, line, line_problems::kPrecisionOutOfRange);
+    return false;
+  }
+  return true;
 }
 
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {

@@ -131,6 +131,21 @@ const Fixture kFixtures[] = {
      {"f 第1行的数值后面有多余的字符，该行未读入：BM1,100.0x",
       "f 第3行的数值后面有多余的字符，该行未读入：BM2,P1,1.5,1.0km"},
      [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"BM2", "P2"})); }},
+    // Standard errors whose distance weights a double cannot hold refuse
+    // the file, as unusable ones do.
+    {"huge_precision.txt", Reader::kPlanar,
+     {"f 第1行的先验中误差过大或过小，无法为观测值定权，文件未读入：1e308,1e308,1e308"},
+     [](const CNetwork& n) { EXPECT_FALSE(n.HasStations()); }},
+    {"large_common_precision.txt", Reader::kPlanar, {}, [](const CNetwork& n) { EXPECT_EQ(n.sigmaDirection, 1e300); }},
+    {"tiny_precision.txt", Reader::kPlanar,
+     {"f 第1行的先验中误差过大或过小，无法为观测值定权，文件未读入：1e-200,2,2"},
+     [](const CNetwork& n) { EXPECT_FALSE(n.HasStations()); }},
+    {"huge_pingchayi_precision.txt", Reader::kPingChaYi,
+     {"f 第3行的先验中误差过大或过小，无法为观测值定权，文件未读入：MR:1e308"},
+     [](const CNetwork& n) {
+       EXPECT_FALSE(n.HasStations());
+       EXPECT_EQ(n.sigmaDirection, 0.0);
+     }},
 };
 
 class HostileFixture : public testing::TestWithParam<Fixture> {};
