@@ -5,9 +5,11 @@
 #include <vector>
 #include <utility>
 
+#include "adjust/adjust_messages.h"
 #include "adjust/adjust_network.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
+#include "adjust/finite_results.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
@@ -74,6 +76,15 @@ Outcome PlacedUnless(const std::vector<std::string>& unplaced) {
   return unplaced.empty() ? Outcome::Success() : Outcome::Failure(Ending::kIncomplete, unplaced.front());
 }
 
+// A solution that went through, but whose results are not all finite, says
+// so and is no adjustment; a failure the solution reported has said why.
+Outcome Finite(const Outcome& solved, const std::vector<std::string>& withoutResults,
+               std::string (*message)(const std::vector<std::string>&), MessageSink& messages) {
+  if (!solved.Done() || withoutResults.empty()) return solved;
+  messages.Show(message(withoutResults));
+  return Outcome::Failure(Ending::kUnsolvable, withoutResults.front());
+}
+
 }  // namespace
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
@@ -102,7 +113,9 @@ Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, 
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
   auto system = AdjustNetwork<PlanarSystem>(network, messages, path);
   PutStationsInTableOrder(network);
-  return {*system->SolveOutcome(), std::move(system)};
+  return {Finite(*system->SolveOutcome(), PointsWithoutFinitePlanarResults(network),
+                 adjust_messages::PlanarResultsNotFinite, messages),
+          std::move(system)};
 }
 
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
@@ -110,7 +123,9 @@ Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& mess
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
   auto system = AdjustNetwork<LevellingSystem>(network, messages, path);
   PutStationsInTableOrder(network);
-  return {*system->SolveOutcome(), std::move(system)};
+  return {Finite(*system->SolveOutcome(), PointsWithoutFiniteHeights(network),
+                 adjust_messages::LevellingResultsNotFinite, messages),
+          std::move(system)};
 }
 
 size_t ObservationCount(const CNetwork& network) {

@@ -1,6 +1,5 @@
 #include "export/result_tables.h"
 
-
 #include "core/angles.h"
 #include "core/network.h"
 #include "core/number_text.h"
@@ -18,6 +17,11 @@ TableRow PlainRow(std::vector<std::string> cells) {
 }
 
 }  // namespace
+
+bool ShowsNoFiniteNumber(std::string_view cell) {
+  if (cell.starts_with('-')) cell.remove_prefix(1);
+  return cell.starts_with("nan") || cell.starts_with("inf");
+}
 
 // Known heights first, then known coordinates: what moving the known
 // coordinates first and then the known heights first does to the list.
