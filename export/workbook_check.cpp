@@ -78,7 +78,13 @@ bool IsXmlPart(std::string_view name) { return name.ends_with(".xml") || name.en
 
 }  // namespace
 
-bool WorkbookReadsBackWhole(std::string_view zipBytes, std::string& problem) {
+namespace {
+
+// Calls visit(name, part) with every part of the archive, unpacked, in the
+// order of its directory, while visit returns true. False, with the problem
+// in words, when the archive or a part cannot be read back whole.
+template <typename Visit>
+bool ForEachPart(std::string_view zipBytes, std::string& problem, Visit visit) {
   const Bytes zip(zipBytes);
   // The end record stands in the last 22 bytes: the library writes no
   // archive comment.
@@ -121,10 +127,36 @@ bool WorkbookReadsBackWhole(std::string_view zipBytes, std::string& problem) {
       return false;
     }
     if (crc32(0L, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(part.size())) != crc) return false;
-    if (IsXmlPart(name) && !EndsItsRoot(part)) return false;
+    problem.clear();
+    if (!visit(name, part)) return true;
   }
-  problem.clear();
   return true;
+}
+
+}  // namespace
+
+bool WorkbookReadsBackWhole(std::string_view zipBytes, std::string& problem) {
+  bool whole = true;
+  const bool read = ForEachPart(zipBytes, problem, [&](const std::string& name, const std::string& part) {
+    if (IsXmlPart(name) && !EndsItsRoot(part)) {
+      problem = "工作簿中的" + name + "不完整";
+      whole = false;
+    }
+    return whole;
+  });
+  return read && whole;
+}
+
+bool ReadWorkbookPart(std::string_view zipBytes, std::string_view name, std::string& part) {
+  std::string problem;
+  bool found = false;
+  ForEachPart(zipBytes, problem, [&](const std::string& partName, const std::string& bytes) {
+    if (partName != name) return true;
+    part = bytes;
+    found = true;
+    return false;
+  });
+  return found;
 }
 
 }  // namespace varo

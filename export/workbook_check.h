@@ -14,4 +14,8 @@ namespace varo {
 // problem.
 bool WorkbookReadsBackWhole(std::string_view zipBytes, std::string& problem);
 
+// The part of that name unpacked (such as "xl/worksheets/sheet1.xml");
+// false when the archive holds no such part that reads back whole.
+bool ReadWorkbookPart(std::string_view zipBytes, std::string_view name, std::string& part);
+
 }  // namespace varo

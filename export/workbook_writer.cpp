@@ -127,6 +127,9 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
       std::string_view number = text;
       if (columns[c].kind == CellKind::kSeconds && number.ends_with(kSecondsMark))
         number.remove_suffix(kSecondsMark.size());
+      if (columns[c].kind != CellKind::kText && ShowsNoFiniteNumber(text)) {
+        continue;  // left empty, as in the .xls table and the CASS file
+      }
       if (columns[c].kind != CellKind::kText && IsPlainNumber(number)) {
         lxw_format* format = columns[c].kind == CellKind::kFixed3 ? f.fixed3[given] : f.seconds[given];
         keep(worksheet_write_number(sheet, row, c, ParseNumber(number), format));
