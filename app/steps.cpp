@@ -31,11 +31,12 @@ std::optional<ObservationKind> ObservationKindOfOption(std::string_view option) 
 
 namespace {
 
-// What the read came to, from the tracks it fed and the observations it added.
-ReadResult ReadEnding(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
+// What the read came to, from the tracks it fed and the observations the
+// reader added (those the line check removes afterwards were read all the
+// same: the steps after it say what they lack).
+ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view fileName) {
   if (!read.Any()) return {Outcome::Failure(Ending::kRefused, std::string(fileName)), read};
-  if (ObservationCount(network) == observationsBefore)
-    return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
+  if (!observationsAdded) return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
   return {Outcome::Success(), read};
 }
 
@@ -45,28 +46,32 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
                             std::string_view fileName) {
   const size_t before = ObservationCount(network);
   TracksRead read;
+  bool added = false;
   switch (kind) {
     case ObservationKind::kPlanar:
-      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, before, network, fileName);
+      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, added, fileName);
       ReadPlanarText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       PointSummary(network, messages);
       read.planar = true;
       break;
     case ObservationKind::kLevelling:
       ReadLevellingText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       read.levelling = true;
       break;
     case ObservationKind::kPingChaYi: {
       const int format = ReadPingChaYiText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       read.planar = format == kPingChaYiPlanar || format == kPingChaYiBoth;
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
-      return ReadEnding(read, before, network, fileName);
+      return ReadEnding(read, added, fileName);
     }
   }
   PutStationsInTableOrder(network);
-  return ReadEnding(read, before, network, fileName);
+  return ReadEnding(read, added, fileName);
 }
 
 namespace {

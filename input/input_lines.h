@@ -8,8 +8,8 @@
 
 namespace varo {
 
-// Walks decoded file text line by line. A line ends at LF; one CR just before
-// the LF belongs to the line end (CR LF and LF read alike). Every ASCII space
+// Walks decoded file text line by line. A line ends at CR LF, at LF, or at a
+// CR alone (the line end of old Macintosh files). Every ASCII space
 // is removed wherever it stands (tabs stay), and lines that are then empty
 // are passed over. A Ctrl-Z ends the text, as it ends a file read in text
 // mode.
