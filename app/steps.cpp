@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/adjust_network.h"

@@ -216,7 +216,8 @@ bool IsRepeated(const CNetwork& network, int format, const LineFields& fields, c
   if (station == nullptr || target == nullptr) return false;
   if (HasPlanarData(format)) {
     const CObservation* node = station->directions.Find(target);
-    if (node != nullptr && ((!fields[3].empty() && !node->noDirection) || (!fields[4].empty() && node->distance != 0.0)))
+    if (node != nullptr &&
+        ((!fields[3].empty() && !node->noDirection) || (!fields[4].empty() && node->distance != 0.0)))
       return true;
   }
   return HasLevellingData(format) && !fields[5].empty() && levelled.contains({station, target});
