@@ -80,6 +80,15 @@ inline std::string UnheightedPoints(const std::vector<std::string>& names) {
   return "下列点无法推算近似高程，未参与平差：" + JoinNames(names);
 }
 
+// A solution whose results are not finite numbers: the points named have
+// none, and the outputs leave them empty.
+inline std::string PlanarResultsNotFinite(const std::vector<std::string>& names) {
+  return "平面网平差结果超出数值范围，下列点的结果不是有限数，输出中留空，请检查数据：" + JoinNames(names);
+}
+inline std::string LevellingResultsNotFinite(const std::vector<std::string>& names) {
+  return "高程网平差结果超出数值范围，下列点的结果不是有限数，输出中留空，请检查数据：" + JoinNames(names);
+}
+
 // Levelling lines that start and end at the same point.
 inline std::string LevellingLinesToItself(const LineNames& lines) {
   return "下列水准路线的起点和终点是同一点，未参与平差：" + JoinLines(lines);

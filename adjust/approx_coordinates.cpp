@@ -64,9 +64,9 @@ class Traversal {
     }
   }
 
-  // Works the queue; then places what two sights fix, and goes on while
-  // that locates anything.
-  void Run(CNetwork& network) {
+  // Works the queue; then places what two sights fix among the stations
+  // given (in list order), and goes on while that locates anything.
+  void Run(const std::vector<CStation*>& stations) {
     do {
       while (!queue_.empty()) {
         CStation* station = queue_.front();
@@ -79,7 +79,7 @@ class Traversal {
         orientation_[Index(*station)] = *z;
         PlaceTargets(*station, *z);
       }
-    } while (PlaceBySights(network));
+    } while (PlaceBySights(stations));
   }
 
  private:
@@ -125,9 +125,10 @@ class Traversal {
 
   // Each unlocated point sighted from two oriented stations at a good angle
   // goes where the two sights that cross best meet.
-  bool PlaceBySights(CNetwork& network) {
+  bool PlaceBySights(const std::vector<CStation*>& stations) {
     bool placed = false;
-    for (CStation& s : network.Stations()) {
+    for (CStation* station : stations) {
+      CStation& s = *station;
       std::vector<Sight>& sights = sights_[Index(s)];
       if (s.hasApproxXY || sights.size() < 2) continue;
       const Sight* a = nullptr;
@@ -204,17 +205,18 @@ CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
 // Rotates and shifts the located figure so that its known stations lie as
 // near their given positions as a rigid motion allows: the centroids meet,
 // and the rotation is the least-squares one about them.
-void FitToKnownStations(CNetwork& network) {
+template <typename Stations>
+void FitToKnownStations(Stations&& stations) {
   double localX = 0, localY = 0, givenX = 0, givenY = 0;
   int count = 0;
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : stations) {
     if (!s.hasApproxXY || !s.isKnownXY) continue;
     localX += s.coord.x, localY += s.coord.y, givenX += s.given.x, givenY += s.given.y;
     ++count;
   }
   localX /= count, localY /= count, givenX /= count, givenY /= count;
   double cross = 0, dot = 0;
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : stations) {
     if (!s.hasApproxXY || !s.isKnownXY) continue;
     const double lx = s.coord.x - localX, ly = s.coord.y - localY;
     const double gx = s.given.x - givenX, gy = s.given.y - givenY;
@@ -224,12 +226,86 @@ void FitToKnownStations(CNetwork& network) {
   const double theta = std::atan2(cross, dot);
   const double cosTheta = std::cos(theta);
   const double sinTheta = std::sin(theta);
-  for (CStation& p : network.Stations()) {
+  for (CStation& p : stations) {
     if (!p.hasApproxXY) continue;
     const double dx = p.coord.x - localX;
     const double dy = p.coord.y - localY;
     p.coord.SetXY(givenX + dx * cosTheta - dy * sinTheta, givenY + dx * sinTheta + dy * cosTheta);
   }
+}
+
+std::vector<CStation*> AllStations(CNetwork& network) {
+  std::vector<CStation*> stations;
+  stations.reserve(network.StationCount());
+  for (CStation& s : network.Stations()) stations.push_back(&s);
+  return stations;
+}
+
+// The stations seen through pointers, as CStation&.
+struct Members {
+  const std::vector<CStation*>& stations;
+  struct iterator {
+    std::vector<CStation*>::const_iterator at;
+    CStation& operator*() const { return **at; }
+    iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return at != other.at; }
+  };
+  iterator begin() const { return {stations.begin()}; }
+  iterator end() const { return {stations.end()}; }
+};
+
+// The parts of the network that its directions join, each in list order,
+// the parts in the order of their first station; a station without any
+// direction, read or aimed at, belongs to none.
+std::vector<std::vector<CStation*>> DirectionParts(CNetwork& network) {
+  std::vector<size_t> parent(network.StationCount());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  const auto root = [&parent](size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  std::vector<bool> joined(parent.size(), false);
+  for (CStation& s : network.Stations()) {
+    for (const CObservation& o : s.directions) {
+      if (!IsDirectionToAnother(s, o)) continue;
+      joined[s.index] = joined[o.target->index] = true;
+      parent[root(s.index)] = root(o.target->index);
+    }
+  }
+  std::vector<std::vector<CStation*>> parts;
+  std::unordered_map<size_t, size_t> partOfRoot;
+  for (CStation& s : network.Stations()) {
+    if (!joined[s.index]) continue;
+    const auto [at, added] = partOfRoot.emplace(root(s.index), parts.size());
+    if (added) parts.emplace_back();
+    parts[at->second].push_back(&s);
+  }
+  return parts;
+}
+
+// The first member that read a direction.
+CStation* StartOf(const std::vector<CStation*>& part) {
+  for (CStation* s : part)
+    for (const CObservation& o : s->directions)
+      if (IsDirectionToAnother(*s, o)) return s;
+  return nullptr;
+}
+
+// Puts start at the local origin and its first line with a distance along
+// local +X, then locates what the traversal reaches from there.
+void LocateFrom(Traversal& traversal, CStation& start, const std::vector<CStation*>& stations) {
+  traversal.Locate(start, kLocalOriginX, kLocalOriginY);
+  for (const CObservation& o : start.directions) {
+    const double d = IsDirectionToAnother(start, o) ? LineDistance(start, o) : 0.0;
+    if (d > 0) {
+      if (!o.target->hasApproxXY) traversal.Locate(*o.target, start.coord.x + d, start.coord.y);
+      break;
+    }
+  }
+  traversal.Run(stations);
 }
 
 }  // namespace
@@ -250,17 +326,56 @@ void ComputeApproxCoordinates(CNetwork& network) {
   if (start == nullptr) return;  // no direction observed, nothing to locate
 
   Traversal traversal(network);
-  traversal.Locate(*start, kLocalOriginX, kLocalOriginY);
-  // The first line of the start station with a distance has the local
-  // azimuth 0.
-  for (const CObservation& o : start->directions) {
-    const double d = IsDirectionToAnother(*start, o) ? LineDistance(*start, o) : 0.0;
-    if (d > 0) {
-      if (!o.target->hasApproxXY) traversal.Locate(*o.target, start->coord.x + d, start->coord.y);
-      break;
+  LocateFrom(traversal, *start, AllStations(network));
+}
+
+bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed) {
+  // What the first traversal located.
+  std::vector<CStation*> first;
+  for (CStation& s : network.Stations())
+    if (s.hasApproxXY) first.push_back(&s);
+
+  Traversal traversal(network);
+  std::vector<CStation*> placed;
+  for (const std::vector<CStation*>& part : DirectionParts(network)) {
+    CStation* start = StartOf(part);
+    if (start == nullptr || start->hasApproxXY) continue;  // the first part
+    std::vector<std::pair<double, double>> before;
+    for (const CStation* s : part) before.emplace_back(s->coord.x, s->coord.y);
+    LocateFrom(traversal, *start, part);
+    int known = 0;
+    for (const CStation* s : part) known += s->hasApproxXY && s->isKnownXY;
+    if (known >= 2) {
+      FitToKnownStations(Members{part});
+      for (CStation* s : part) {
+        if (!s->hasApproxXY) continue;
+        s->approxX = s->coord.x;
+        s->approxY = s->coord.y;
+        placed.push_back(s);
+      }
+      continue;
+    }
+    // Without a frame of its own the part is left as it was.
+    for (size_t i = 0; i < part.size(); ++i) {
+      part[i]->coord.SetXY(before[i].first, before[i].second);
+      part[i]->hasApproxXY = false;
     }
   }
-  traversal.Run(network);
+  if (placed.empty()) return false;
+
+  // The parts share no direction, so the new ones are refined alone: the
+  // first part keeps what it had, as if it had been the only one.
+  for (CStation* s : first) s->hasApproxXY = false;
+  RefineApproxCoordinates(network);
+  for (CStation* s : placed) {
+    if (s->isKnownXY) continue;
+    s->approxX = s->coord.x;
+    s->approxY = s->coord.y;
+  }
+  // A first part that found no frame stays in its local frame, unplaced.
+  if (firstPartFramed)
+    for (CStation* s : first) s->hasApproxXY = true;
+  return true;
 }
 
 bool TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
@@ -277,7 +392,7 @@ bool TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
     }
   }
 
-  FitToKnownStations(network);
+  FitToKnownStations(network.Stations());
   for (CStation& p : network.Stations()) {
     if (!p.hasApproxXY) continue;
     p.approxX = p.coord.x;

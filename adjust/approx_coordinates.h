@@ -33,6 +33,16 @@ void ComputeApproxCoordinates(CNetwork& network);
 // when the starting data do not fix the frame.
 bool TransformToKnownFrame(CNetwork& network, MessageSink& messages);
 
+// After TransformToKnownFrame: every further part of the network (stations
+// that directions join to each other but not to the first part) is located
+// from its own start in a local frame of its own and, when two of its known
+// stations are located, fitted onto them and refined like the first part.
+// A part without such a frame is left as it was, unlocated. When a further
+// part is placed and the first part found no frame (firstPartFramed false),
+// the first part is left unlocated too. Returns whether a further part was
+// placed.
+bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed);
+
 // Every known station, located or not, gets its given coordinates back;
 // every other located station keeps its coordinates in approxX/approxY,
 // where the adjustment starts.

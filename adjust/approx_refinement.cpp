@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "adjust/approx_geometry.h"
-#include "adjust/distance_precision.h"
 #include "adjust/graph_elimination_order.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
 #include "core/angles.h"
+#include "core/distance_precision.h"
 
 namespace varo {
 

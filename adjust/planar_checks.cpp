@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "adjust/distance_precision.h"
 #include "adjust/planar_system.h"
 #include "adjust/planar_terms.h"
+#include "core/distance_precision.h"
 
 namespace varo {
 

@@ -9,11 +9,11 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
-#include "adjust/distance_precision.h"
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
 #include "core/angles.h"
+#include "core/distance_precision.h"
 #include "core/number_text.h"
 
 namespace varo {

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "adjust/adjust_messages.h"
 #include "adjust/adjust_network.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
+#include "adjust/finite_results.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
@@ -28,11 +31,12 @@ std::optional<ObservationKind> ObservationKindOfOption(std::string_view option) 
 
 namespace {
 
-// What the read came to, from the tracks it fed and the observations it added.
-ReadResult ReadEnding(TracksRead read, size_t observationsBefore, const CNetwork& network, std::string_view fileName) {
+// What the read came to, from the tracks it fed and the observations the
+// reader added (those the line check removes afterwards were read all the
+// same: the steps after it say what they lack).
+ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view fileName) {
   if (!read.Any()) return {Outcome::Failure(Ending::kRefused, std::string(fileName)), read};
-  if (ObservationCount(network) == observationsBefore)
-    return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
+  if (!observationsAdded) return {Outcome::Failure(Ending::kNoObservations, std::string(fileName)), read};
   return {Outcome::Success(), read};
 }
 
@@ -42,37 +46,61 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
                             std::string_view fileName) {
   const size_t before = ObservationCount(network);
   TracksRead read;
+  bool added = false;
   switch (kind) {
     case ObservationKind::kPlanar:
-      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, before, network, fileName);
+      if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, added, fileName);
       ReadPlanarText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       PointSummary(network, messages);
       read.planar = true;
       break;
     case ObservationKind::kLevelling:
       ReadLevellingText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       read.levelling = true;
       break;
     case ObservationKind::kPingChaYi: {
       const int format = ReadPingChaYiText(network, text, messages, fileName);
+      added = ObservationCount(network) != before;
       read.planar = format == kPingChaYiPlanar || format == kPingChaYiBoth;
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
-      return ReadEnding(read, before, network, fileName);
+      return ReadEnding(read, added, fileName);
     }
   }
   PutStationsInTableOrder(network);
-  return ReadEnding(read, before, network, fileName);
+  return ReadEnding(read, added, fileName);
 }
+
+namespace {
+
+// Done, or done without the points named (which the messages listed).
+Outcome PlacedUnless(const std::vector<std::string>& unplaced) {
+  return unplaced.empty() ? Outcome::Success() : Outcome::Failure(Ending::kIncomplete, unplaced.front());
+}
+
+// A solution that went through, but whose results are not all finite, says
+// so and is no adjustment; a failure the solution reported has said why.
+Outcome Finite(const Outcome& solved, const std::vector<std::string>& withoutResults,
+               std::string (*message)(const std::vector<std::string>&), MessageSink& messages) {
+  if (!solved.Done() || withoutResults.empty()) return solved;
+  messages.Show(message(withoutResults));
+  return Outcome::Failure(Ending::kUnsolvable, withoutResults.front());
+}
+
+}  // namespace
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
   ComputeApproxCoordinates(network);
-  const bool framed = TransformToKnownFrame(network, messages);
+  bool framed = TransformToKnownFrame(network, messages);
+  // Every part that has a frame of its own is placed, whatever the first.
+  if (PlaceFurtherParts(network, framed)) framed = true;
   RestoreKnownCoordinates(network);
   ReportUnlocatedPoints(network, messages);
   PutStationsInTableOrder(network);
-  return framed ? Outcome::Success() : Outcome::Failure(Ending::kNoFrame);
+  return framed ? PlacedUnless(UnlocatedPoints(network)) : Outcome::Failure(Ending::kNoFrame);
 }
 
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
@@ -81,7 +109,7 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH) s.approxH = s.coord.h;
   PutStationsInTableOrder(network);
-  return Outcome::Success();
+  return PlacedUnless(UnheightedPoints(network));
 }
 
 Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
@@ -90,7 +118,9 @@ Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, 
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
   auto system = AdjustNetwork<PlanarSystem>(network, messages, path);
   PutStationsInTableOrder(network);
-  return {*system->SolveOutcome(), std::move(system)};
+  return {Finite(*system->SolveOutcome(), PointsWithoutFinitePlanarResults(network),
+                 adjust_messages::PlanarResultsNotFinite, messages),
+          std::move(system)};
 }
 
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
@@ -98,7 +128,9 @@ Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& mess
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
   auto system = AdjustNetwork<LevellingSystem>(network, messages, path);
   PutStationsInTableOrder(network);
-  return {*system->SolveOutcome(), std::move(system)};
+  return {Finite(*system->SolveOutcome(), PointsWithoutFiniteHeights(network),
+                 adjust_messages::LevellingResultsNotFinite, messages),
+          std::move(system)};
 }
 
 size_t ObservationCount(const CNetwork& network) {

@@ -48,10 +48,12 @@ struct ReadResult {
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
                             std::string_view fileName);
 
-// Approximate coordinates in the known points' frame, with a message
-// naming the stations that could not be located.
+// Approximate coordinates in the known points' frame, each part of the
+// network that directions join in the frame of its own known points, with a
+// message naming the stations that could not be located (kIncomplete).
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages);
-// Approximate heights, with a message naming the benchmarks left without one.
+// Approximate heights, with a message naming the benchmarks left without
+// one (kIncomplete).
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages);
 
 // An adjustment's outcome and its equations, which the window's document

@@ -46,7 +46,9 @@ const char* const kUsage =
     "no redundancy, an iteration that did not converge, no frame for its\n"
     "approximate coordinates), 4 a data file was refused (a third-party file of an\n"
     "unsupported or missing format, unusable a-priori standard errors), 5 a data\n"
-    "file holds no observations. The outputs that can be written are written all\n"
+    "file holds no observations, 6 the result is incomplete: points that could\n"
+    "not be placed (a part of the network without a frame of its own, a point\n"
+    "no observation reaches) took no part. The outputs that can be written are written all\n"
     "the same. When several apply, 2 wins, otherwise the first met.\n";
 
 namespace {

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/text_characters.h"
+
 extern char** environ;
 
 namespace varo::cli {
 
 void StderrSink::Show(const std::string& text) {
   progress_.BreakLine();
-  std::cerr << "varo: " << text << '\n';
+  std::cerr << "varo: " << WithWritableCharacters(text) << '\n';
 }
 
 void DesktopLauncher::Open(const std::string& path) {

@@ -28,6 +28,7 @@ constexpr int kExitFile = 2;
 constexpr int kExitNotAdjusted = 3;
 constexpr int kExitRefused = 4;
 constexpr int kExitNoObservations = 5;
+constexpr int kExitIncomplete = 6;
 
 // The exit status an outcome stands for; kExitOk for one that decides none.
 int ExitCodeOf(const Outcome& outcome) {
@@ -45,6 +46,8 @@ int ExitCodeOf(const Outcome& outcome) {
       return kExitRefused;
     case Ending::kNoObservations:
       return kExitNoObservations;
+    case Ending::kIncomplete:
+      return kExitIncomplete;
     default:
       return kExitOk;
   }

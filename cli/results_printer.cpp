@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "core/text_characters.h"
 
 namespace varo::cli {
 
@@ -38,7 +39,9 @@ void PrintResults(std::ostream& out, const HeadlessWindow& window) {
       document.HasTable(ResultTable::kPoint) ? BuildPointRows(document.network) : std::vector<TableRow>{};
   for (const TableRow& row : rows) {
     for (size_t i = 0; i < row.cells.size(); ++i)
-      out << (i == 0 ? "" : "\t") << row.cells[i] << (row.given[i] ? "*" : "");
+      out << (i == 0 ? "" : "\t")
+          << (i > 0 && ShowsNoFiniteNumber(row.cells[i]) ? "" : WithWritableCharacters(row.cells[i]))
+          << (row.given[i] ? "*" : "");
     out << '\n';
   }
   const CNetwork& network = document.network;

@@ -57,6 +57,16 @@ bool StartsWithWord(std::string_view text, std::string_view lowerWord) {
 
 bool HoldsNumber(std::string_view text) { return DecimalPrefixLength(Unsigned(text)) > 0; }
 
+bool HoldsTextAfterNumber(std::string_view text) {
+  std::string_view rest = Unsigned(text);
+  const size_t length = DecimalPrefixLength(rest);
+  if (length == 0) return false;
+  rest.remove_prefix(length);
+  for (const char c : rest)
+    if (!IsSpace(c)) return true;
+  return false;
+}
+
 bool HoldsNonFiniteNumber(std::string_view text) {
   const std::string_view rest = Unsigned(text);
   if (StartsWithWord(rest, "inf") || StartsWithWord(rest, "nan")) return true;

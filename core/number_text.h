@@ -18,6 +18,11 @@ double ParseNumber(std::string_view text);
 // "inf" and "nan" hold none.
 bool HoldsNumber(std::string_view text);
 
+// The text holds a number by the rules above with more after it than white
+// space: "44\0" "7.2114" or "12.5m", which reading would cut to its leading
+// number.
+bool HoldsTextAfterNumber(std::string_view text);
+
 // The text names a value no double can use: a number too large for a
 // double, or the words "inf", "infinity" and "nan" (any case, with a sign).
 bool HoldsNonFiniteNumber(std::string_view text);

@@ -40,6 +40,9 @@ void UnregisterExportTemporary(const std::string& path) {
 void RemoveExportTemporaries() noexcept {
   for (std::atomic<const char*>& slot : registered)
     if (const char* path = slot.load()) ::unlink(path);
+  // A folder is emptied by the first pass; rmdir leaves a file alone.
+  for (std::atomic<const char*>& slot : registered)
+    if (const char* path = slot.load()) ::rmdir(path);
 }
 
 void RemoveExportTemporariesOnSignals() {

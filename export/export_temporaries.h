@@ -10,13 +10,15 @@
 
 namespace varo {
 
-// An export calls these around the life of its temporary file. The string
-// must stay unchanged and alive until it is unregistered.
+// An export calls these around the life of its temporary file, or of a
+// scratch folder of its own (removed once the files in it are, so it must
+// hold no other). The string must stay unchanged and alive until it is
+// unregistered.
 void RegisterExportTemporary(const std::string& path);
 void UnregisterExportTemporary(const std::string& path);
 
-// Removes every registered temporary file. Safe to call from a signal
-// handler.
+// Removes every registered temporary file, then every registered folder.
+// Safe to call from a signal handler.
 void RemoveExportTemporaries() noexcept;
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files, then end the

@@ -4,7 +4,8 @@
 // +, - or @ for a formula and run it, and a tab or a line break inside a name
 // would start another cell or line; such a name gets a leading apostrophe
 // (the spreadsheet's mark for text) and its tabs and line breaks become
-// spaces. Every other name is written as it is.
+// spaces. Any other control character, and a noncharacter such as U+FFFE,
+// becomes U+FFFD. Every other name is written as it is.
 #include <string>
 #include <string_view>
 

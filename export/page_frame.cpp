@@ -1,5 +1,7 @@
 #include "export/page_frame.h"
 
+#include "core/text_characters.h"
+
 namespace varo {
 
 namespace {
@@ -38,7 +40,7 @@ std::string HtmlPageTail() { return "</body></html>"; }
 std::string HtmlEscape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char c : text) {
+  for (const char c : WithWritableCharacters(text)) {
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
@@ -50,24 +52,6 @@ std::string HtmlEscape(std::string_view text) {
   return escaped;
 }
 
-std::string XmlEscape(std::string_view text) {
-  constexpr std::string_view kReplacement = "\uFFFD";
-  const std::string escaped = HtmlEscape(text);
-  std::string xml;
-  xml.reserve(escaped.size());
-  for (size_t i = 0; i < escaped.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(escaped[i]);
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-      xml += kReplacement;
-    } else if (c == 0xEF && escaped.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < escaped.size() &&
-               (escaped[i + 2] == '\xBE' || escaped[i + 2] == '\xBF')) {
-      xml += kReplacement;  // U+FFFE or U+FFFF
-      i += 2;
-    } else {
-      xml += escaped[i];
-    }
-  }
-  return xml;
-}
+std::string XmlEscape(std::string_view text) { return HtmlEscape(text); }
 
 }  // namespace varo

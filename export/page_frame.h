@@ -15,13 +15,13 @@ std::string HtmlTitleParagraph(std::string_view text);
 std::string HtmlPageTail();
 
 // Point names and titles come from data files; escaping &, <, > and " keeps
-// them from putting markup into a page that a browser opens.
+// them from putting markup into a page that a browser opens. A character
+// that neither HTML nor XML allows — a control character other than tab,
+// line feed and carriage return, or a noncharacter such as U+FFFE — would
+// make an XML document unreadable, so it becomes U+FFFD.
 std::string HtmlEscape(std::string_view text);
 
-// HtmlEscape for text in an XML document (the SVG drawing): a character that
-// XML does not allow at all — a control character other than tab, line feed
-// and carriage return, U+FFFE, U+FFFF — would make the whole document
-// unreadable, so it becomes U+FFFD.
+// The same for text in an XML document (the SVG drawing).
 std::string XmlEscape(std::string_view text);
 
 }  // namespace varo

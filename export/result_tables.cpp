@@ -21,6 +21,11 @@ TableRow PlainRow(std::vector<std::string> cells) {
 
 }  // namespace
 
+bool ShowsNoFiniteNumber(std::string_view cell) {
+  if (cell.starts_with('-')) cell.remove_prefix(1);
+  return cell.starts_with("nan") || cell.starts_with("inf");
+}
+
 // Known heights first, then known coordinates: what moving the known
 // coordinates first and then the known heights first does to the list.
 std::vector<const CStation*> StationsInTableOrder(const CNetwork& network) {

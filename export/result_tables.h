@@ -5,6 +5,7 @@
 // PutStationsInTableOrder gives the station list itself that order.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/quality.h"
@@ -22,6 +23,11 @@ struct TableRow {
   std::vector<std::string> cells;
   std::vector<bool> given;  // per cell: a given (known) value, shown in red
 };
+
+// A cell that a value which is no finite number printed as ("nan", "-nan",
+// "inf", "-inf", with the unit mark of its column): the exchange files and
+// varo-cli's table leave it empty, as the .xls table and the CASS file do.
+bool ShowsNoFiniteNumber(std::string_view cell);
 
 // The stations in the tables' order, and the list put in it.
 std::vector<const CStation*> StationsInTableOrder(const CNetwork& network);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "export/export_temporaries.h"
+
 namespace varo {
 
 ScratchFolder::ScratchFolder() {
@@ -18,6 +20,13 @@ ScratchFolder::ScratchFolder() {
     return;
   }
   path_ = std::move(name);
+  RegisterExportTemporary(path_);
+}
+
+const std::string& ScratchFolder::File(const std::string& name) {
+  files_.push_back(std::make_unique<const std::string>(path_ + "/" + name));
+  RegisterExportTemporary(*files_.back());
+  return *files_.back();
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -33,6 +42,8 @@ ScratchFolder::~ScratchFolder() {
   }
   for (const std::string& name : names) ::unlink((path_ + "/" + name).c_str());
   ::rmdir(path_.c_str());
+  for (const auto& file : files_) UnregisterExportTemporary(*file);
+  UnregisterExportTemporary(path_);
 }
 
 }  // namespace varo

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <span>
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/text_characters.h"
 #include "export/result_tables.h"
 #include "export/export_file.h"
 #include "export/scratch_folder.h"
+#include "export/workbook_check.h"
 
 namespace varo {
 
@@ -45,7 +48,7 @@ constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
                                         {"平差后值(m)", CellKind::kFixed3, 12}};
 
 constexpr std::string_view kSecondsMark = "″";
-constexpr char kWorkbookFile[] = "/workbook.xlsx";
+constexpr char kWorkbookFile[] = "workbook.xlsx";
 
 // The number a cell text of the tables stands for, when it is one: digits
 // with an optional sign and decimals, as "%.3f" and "%d" write them. "nan"
@@ -90,9 +93,20 @@ Formats AddFormats(lxw_workbook* book) {
   return f;
 }
 
-// Writes one table; the first error of the library, or LXW_NO_ERROR.
+// The rows of a sheet went to the library's temporary file without a check
+// of any write: errno of the first that failed, or 0.
+int SheetWriteError(lxw_worksheet* sheet) {
+  FILE* rows = sheet->optimize_tmpfile;
+  if (rows == nullptr) return 0;
+  if (std::fflush(rows) == 0 && std::ferror(rows) == 0) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// Writes one table; the first error of the library, or LXW_NO_ERROR. A write
+// of its rows that failed is LXW_ERROR_CREATING_TMPFILE, with errno in
+// writeError.
 lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std::span<const Column> columns,
-                     const std::vector<TableRow>& rows) {
+                     const std::vector<TableRow>& rows, int& writeError) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, name);
   if (sheet == nullptr) return LXW_ERROR_MEMORY_MALLOC_FAILED;
   lxw_error first = LXW_NO_ERROR;
@@ -113,14 +127,21 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
       std::string_view number = text;
       if (columns[c].kind == CellKind::kSeconds && number.ends_with(kSecondsMark))
         number.remove_suffix(kSecondsMark.size());
+      if (columns[c].kind != CellKind::kText && ShowsNoFiniteNumber(text)) {
+        continue;  // left empty, as in the .xls table and the CASS file
+      }
       if (columns[c].kind != CellKind::kText && IsPlainNumber(number)) {
         lxw_format* format = columns[c].kind == CellKind::kFixed3 ? f.fixed3[given] : f.seconds[given];
         keep(worksheet_write_number(sheet, row, c, ParseNumber(number), format));
       } else {
-        keep(worksheet_write_string(sheet, row, c, text.c_str(), f.text[given]));
+        // A NUL would end the cell's text, U+FFFE make the sheet unreadable.
+        keep(worksheet_write_string(sheet, row, c, WithWritableCharacters(text).c_str(), f.text[given]));
       }
     }
   }
+  errno = 0;
+  writeError = SheetWriteError(sheet);
+  if (writeError != 0) keep(LXW_ERROR_CREATING_TMPFILE);
   return first;
 }
 
@@ -150,9 +171,9 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
 
   // The library writes to a file name: a file of our own, which then goes to
   // its place the way every export does.
-  const ScratchFolder scratch;
+  ScratchFolder scratch;
   if (!scratch.ok()) return Outcome::CannotWrite(path, scratch.error());
-  const std::string bookPath = scratch.path() + kWorkbookFile;
+  const std::string& bookPath = scratch.File(kWorkbookFile);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
   std::string tmpdir = scratch.path();
@@ -160,17 +181,23 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   lxw_workbook* book = workbook_new_opt(bookPath.c_str(), &options);
   if (book == nullptr) return Outcome::CannotWrite(path, std::strerror(ENOMEM));
   const Formats formats = AddFormats(book);
-  lxw_error error = WriteSheet(book, formats, "成果概算表", kPointColumns, points);
+  int writeError = 0;
+  lxw_error error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError);
   if (error == LXW_NO_ERROR && !distances.empty())
-    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances);
+    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError);
   if (error == LXW_NO_ERROR && !levellings.empty())
-    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings);
+    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings, writeError);
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
+  if (writeError != 0) return Outcome::CannotWrite(path, std::strerror(writeError));
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) return Outcome::CannotWrite(path, lxw_strerror(error));
 
   std::string bytes;
   if (!ReadBytes(bookPath, bytes)) return Outcome::CannotWrite(path, std::strerror(errno));
+  // The library checks none of the writes to its temporary files when it
+  // puts the workbook together: what it wrote is read back.
+  if (std::string problem; !WorkbookReadsBackWhole(bytes, problem))
+    return Outcome::CannotWrite(path, "工作簿未能完整写出，" + problem);
   ExportFile file(path, ExportFile::Content::kBytes);
   file.Put(bytes);
   return file.Commit();

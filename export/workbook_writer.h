@@ -12,8 +12,8 @@ namespace varo {
 // always, the distances ("距离成果表") and the levelling lines ("高程成果表")
 // when they have rows. Cells hold the values the tables print: numbers as
 // numbers shown with three decimals (azimuth corrections as whole seconds),
-// names and angles as text, and a value that is not a number as the text the
-// table shows; given values are red, as in the tables, and the rows come in
+// names and angles as text, and a value that is no finite number left empty,
+// as the .xls table and the CASS file leave it; given values are red, as in the tables, and the rows come in
 // the tables' order.
 Outcome WriteWorkbook(const CNetwork& network, const std::string& path);
 

@@ -15,11 +15,12 @@ InputLines::InputLines(std::string_view text) : rest_(text.substr(0, text.find(k
 
 bool InputLines::Next(std::string& line) {
   while (!rest_.empty()) {
-    const size_t end = rest_.find('\n');
-    std::string_view raw = rest_.substr(0, end);
-    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    const size_t end = rest_.find_first_of("\r\n");
+    const std::string_view raw = rest_.substr(0, end);
+    size_t after = end == std::string_view::npos ? rest_.size() : end + 1;
+    if (end != std::string_view::npos && rest_[end] == '\r' && after < rest_.size() && rest_[after] == '\n') ++after;
+    rest_.remove_prefix(after);
     ++lineNumber_;
-    if (end != std::string_view::npos && raw.ends_with('\r')) raw.remove_suffix(1);
 
     line.clear();
     std::copy_if(raw.begin(), raw.end(), std::back_inserter(line), [](char c) { return c != ' '; });
@@ -44,5 +45,11 @@ std::string_view LineFields::operator[](size_t n) const {
 }
 
 double LineFields::Number(size_t n) const { return ParseNumber((*this)[n]); }
+
+bool LineFields::TextAfterNumber(size_t from, size_t to) const {
+  for (size_t n = from; n <= to; ++n)
+    if (HoldsTextAfterNumber((*this)[n])) return true;
+  return false;
+}
 
 }  // namespace varo

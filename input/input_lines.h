@@ -8,8 +8,8 @@
 
 namespace varo {
 
-// Walks decoded file text line by line. A line ends at LF; one CR just before
-// the LF belongs to the line end (CR LF and LF read alike). Every ASCII space
+// Walks decoded file text line by line. A line ends at CR LF, at LF, or at a
+// CR alone (the line end of old Macintosh files). Every ASCII space
 // is removed wherever it stands (tabs stay), and lines that are then empty
 // are passed over. A Ctrl-Z ends the text, as it ends a file read in text
 // mode.
@@ -43,6 +43,9 @@ class LineFields {
   std::string_view operator[](size_t n) const;
   // The field as a number (core/number_text.h rules: no number reads as 0).
   double Number(size_t n) const;
+  // One of the fields from..to holds a number with more than white space
+  // after it (core/number_text.h), which Number would cut.
+  bool TextAfterNumber(size_t from, size_t to) const;
 
  private:
   std::vector<std::string_view> fields_;

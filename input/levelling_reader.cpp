@@ -26,6 +26,14 @@ void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineRepo
     report.Show(lineNumber, line, line_problems::kHeightNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(2, 2)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return;
+  }
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   const double height = fields.Number(2);
   const CStation* before = network.FindStation(name);
@@ -46,6 +54,26 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
                       std::string_view line) {
   if (HoldsNonFiniteNumber(fields[3]) || HoldsNonFiniteNumber(fields[4])) {
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
+    return;
+  }
+  if (!HoldsNumber(fields[3])) {  // an empty field is no height difference of 0
+    report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return;
+  }
+  if (fields.TextAfterNumber(3, 4)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return;
+  }
+  if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
+  // A line levelled again, in either direction, keeps its first values at
+  // both ends: replacing them would leave the two ends disagreeing.
+  const CStation* known = network.FindStation(std::string(fields[1]));
+  const CStation* other = network.FindStation(std::string(fields[2]));
+  if (known != nullptr && other != nullptr && known->levellings.Find(other) != nullptr) {
+    report.Show(lineNumber, line, line_problems::kRepeated);
     return;
   }
   CStation& start = *network.GetLevellingStation(std::string(fields[1]), false);

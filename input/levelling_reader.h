@@ -16,9 +16,12 @@ namespace varo {
 // minus start, length), stored at both ends. A line without a comma is not a
 // line of this format and is skipped; fields after the seventh are ignored.
 // Left out with a message naming fileName, the line's number and its text:
-// a known height that is no number, a value no double can use (1e309,
-// "inf", "nan"), a known point given again with another height (the first
-// stays). inputText is left as it is (the levelling file is not echoed).
+// a known height or a height difference that is empty or no number, a number
+// with more than white space after it, a value no double can use (1e309,
+// "inf", "nan"), a name holding a control character or a noncharacter, a
+// known point given again with another height (the first stays), a line
+// levelled again in either direction (the first values stay at both ends).
+// inputText is left as it is (the levelling file is not echoed).
 void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
 // The same without messages.
 void ReadLevellingText(CNetwork& network, std::string_view utf8);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <set>
+#include <utility>
 
 #include "core/angles.h"
 #include "core/number_text.h"
@@ -57,6 +59,9 @@ int FormatNumber(double value) {
   return static_cast<int>(value);
 }
 
+// Levelled lines read so far, from station to target.
+using LevelledLines = std::set<std::pair<const CStation*, const CStation*>>;
+
 struct ReaderState {
   int format = 0;
   bool stationSection = false;
@@ -64,6 +69,11 @@ struct ReaderState {
   // The first header line whose standard error cannot weight observations.
   size_t badPrecisionLine = 0;
   std::string badPrecisionText;
+  // The last header line of a standard error, named when together they
+  // cannot weight the observations.
+  size_t precisionLine = 0;
+  std::string precisionText;
+  LevelledLines levelled;
 };
 
 // A standard error written as a number that no weight can be made of: not
@@ -84,6 +94,8 @@ void ReadHeaderLine(CNetwork& network, std::string_view line, size_t lineNumber,
       state.badPrecisionLine = lineNumber;
       state.badPrecisionText = line;
     }
+    state.precisionLine = lineNumber;
+    state.precisionText = line;
     return ParseNumber(value);
   };
   if (line.starts_with("MO")) {
@@ -176,6 +188,14 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
     at.Show(line_problems::kCoordinateNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(3, 5)) {
+    at.Show(line_problems::kTextAfterNumber);
+    return;
+  }
+  if (!IsUsableName(fields[1])) {
+    at.Show(line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   if (code != kKnownH) MarkKnownXY(network, name, fields, at);  // "10", "11"
   if (code != kKnownXY) MarkKnownH(network, name, height, at);  // "01", "11"
@@ -185,9 +205,48 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
 // levelling part (height difference, length) stored at both ends. A value
 // the line does not give is not observed: without a direction the line
 // gives a distance only, without a height difference no levelled line.
-void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at) {
+// The line gives again what an earlier line gave: a reading or a distance
+// the station already holds towards the target, or a height difference
+// levelled from the same station to the same target. The back sight from the
+// target (its own line) is no repeat: it has always been read as the merge
+// of the two ends.
+bool IsRepeated(const CNetwork& network, int format, const LineFields& fields, const LevelledLines& levelled) {
+  const CStation* station = network.FindStation(std::string(fields[1]));
+  const CStation* target = network.FindStation(std::string(fields[2]));
+  if (station == nullptr || target == nullptr) return false;
+  if (HasPlanarData(format)) {
+    const CObservation* node = station->directions.Find(target);
+    if (node != nullptr &&
+        ((!fields[3].empty() && !node->noDirection) || (!fields[4].empty() && node->distance != 0.0)))
+      return true;
+  }
+  return HasLevellingData(format) && !fields[5].empty() && levelled.contains({station, target});
+}
+
+void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at,
+                         LevelledLines& levelled) {
   if (HoldsNonFiniteField(fields, 3, 5) || !std::isfinite(DmsToRadians(fields.Number(3)))) {
     at.Show(line_problems::kValueOutOfRange);
+    return;
+  }
+  if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
+    at.Show(line_problems::kNameNotUsable);
+    return;
+  }
+  // An empty field is a value not observed; text that is no number is no
+  // value of 0.
+  for (size_t n = 3; n <= 5; ++n) {
+    if (!fields[n].empty() && !HoldsNumber(fields[n])) {
+      at.Show(line_problems::kObservationNotANumber);
+      return;
+    }
+  }
+  if (fields.TextAfterNumber(3, 5)) {
+    at.Show(line_problems::kTextAfterNumber);
+    return;
+  }
+  if (IsRepeated(network, format, fields, levelled)) {
+    at.Show(line_problems::kRepeated);
     return;
   }
   if (HasPlanarData(format) && !fields[3].empty() && !DmsFieldsInRange(fields.Number(3)))
@@ -211,6 +270,7 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
     CStation& target = *network.GetLevellingStation(to, false);
     station.SetLevellingObservation(distance, heightDifference, &target);
     target.SetLevellingObservation(distance, -heightDifference, &station);
+    levelled.insert({&station, &target});
   }
 }
 
@@ -235,8 +295,15 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
       sectionsChecked = true;
       // The header's standard errors must weight the planar observations;
       // a file they cannot is refused before any point is read.
-      if (HasPlanarData(state.format) && state.badPrecisionLine != 0) {
-        report.Show(state.badPrecisionLine, state.badPrecisionText, line_problems::kBadPrecision);
+      const double sigmas[] = {network.sigmaDirection, network.sigmaDistConst, network.sigmaDistPpm};
+      const bool weighable = !IsUsablePrecision(sigmas[0], sigmas[1], sigmas[2]) ||
+                             WeightsAreRepresentable(sigmas[0], sigmas[1], sigmas[2]);
+      if (HasPlanarData(state.format) && (state.badPrecisionLine != 0 || !weighable)) {
+        if (state.badPrecisionLine != 0) {
+          report.Show(state.badPrecisionLine, state.badPrecisionText, line_problems::kBadPrecision);
+        } else {
+          report.Show(state.precisionLine, state.precisionText, line_problems::kPrecisionOutOfRange);
+        }
         network.sigmaDirection = priorSigmas[0];
         network.sigmaDistConst = priorSigmas[1];
         network.sigmaDistPpm = priorSigmas[2];
@@ -249,7 +316,7 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
       ReadStationLine(network, state.format, fields,
                       ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]), at);
     } else if (hasComma) {
-      ReadObservationLine(network, state.format, fields, at);
+      ReadObservationLine(network, state.format, fields, at, state.levelled);
     }
   }
   return state.format;

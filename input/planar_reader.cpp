@@ -73,6 +73,14 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
     report.Show(lineNumber, line, line_problems::kCoordinateNotANumber);
     return;
   }
+  if (fields.TextAfterNumber(2, 4)) {
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return;
+  }
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
   const std::string name(fields[1]);
   const double x = fields.Number(2);
   const double y = fields.Number(3);
@@ -120,14 +128,47 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
 // minutes or seconds reach 60 is read as written, with a word.
 bool CheckObservation(ObservationKind kind, const LineFields& fields, const LineReport& report, size_t lineNumber,
                       std::string_view line) {
+  if (!IsUsableName(fields[1])) {
+    report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return false;
+  }
   const bool angle = kind != ObservationKind::kDistance;
   if (HoldsNonFiniteNumber(fields[3]) || (angle && !std::isfinite(DmsToRadians(fields.Number(3))))) {
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
     return false;
   }
+  if (!HoldsNumber(fields[3])) {  // an empty field is no reading of 0
+    report.Show(lineNumber, line, line_problems::kObservationNotANumber);
+    return false;
+  }
+  if (fields.TextAfterNumber(3, 3)) {  // "44\0" "7.2114" is no 44
+    report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return false;
+  }
   if (angle && !DmsFieldsInRange(fields.Number(3)))
     report.Show(lineNumber, line, line_problems::kAngleFieldsOutOfRange);
   return true;
+}
+
+// The line gives again what current already holds towards the target: a
+// reading, a distance or a known azimuth. The station keeps one value of
+// each per target (the line check, the tables and the drawing know a line
+// by its two ends), so the first stays and the line is named.
+bool IsRepeated(const CNetwork& network, const CStation& current, ObservationKind kind, std::string_view targetName) {
+  const CStation* target = network.FindStation(std::string(targetName));
+  const CObservation* node = target != nullptr ? current.directions.Find(target) : nullptr;
+  if (node == nullptr) return false;
+  switch (kind) {
+    case ObservationKind::kDirection:
+      return !node->noDirection;
+    case ObservationKind::kDistance:
+      return node->distance != 0.0;
+    case ObservationKind::kAzimuth:
+      return node->hasAzimuth;
+    case ObservationKind::kNone:
+      break;
+  }
+  return false;
 }
 
 // The first non-empty line of the text, or empty text.
@@ -145,9 +186,16 @@ bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::s
   size_t lineNumber = 0;
   const std::string line = FirstLine(utf8, lineNumber);
   if (line.empty()) return true;  // nothing to read, nothing to refuse
-  if (IsUsablePrecisionLine(LineFields(line, kPlanarFieldCount))) return true;
-  LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
-  return false;
+  const LineFields fields(line, kPlanarFieldCount);
+  if (!IsUsablePrecisionLine(fields)) {
+    LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
+    return false;
+  }
+  if (!WeightsAreRepresentable(fields.Number(1), fields.Number(2), fields.Number(3))) {
+    LineReport(fileName, messages).Show(lineNumber, line, line_problems::kPrecisionOutOfRange);
+    return false;
+  }
+  return true;
 }
 
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
@@ -170,12 +218,24 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
       ReadPrecisionLine(network, fields);
       precisionRead = true;
     } else if (!HasComma(line)) {
-      current = network.GetPlanarStation(line, false);
+      // Observations after a station line that is left out belong to no
+      // station.
+      current = nullptr;
+      if (IsUsableName(line)) {
+        current = network.GetPlanarStation(line, false);
+      } else {
+        report.Show(lines.LineNumber(), line, line_problems::kNameNotUsable);
+      }
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
       ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
-    } else if (current != nullptr) {  // observations before the first station line are skipped
-      if (CheckObservation(kind, fields, report, lines.LineNumber(), line))
-        ReadObservation(network, *current, kind, fields);
+    } else if (current == nullptr) {  // before the first station line, or after one left out
+      report.Show(lines.LineNumber(), line, line_problems::kNoStation);
+    } else if (!CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
+      // named by the check
+    } else if (IsRepeated(network, *current, kind, fields[1])) {
+      report.Show(lines.LineNumber(), line, line_problems::kRepeated);
+    } else {
+      ReadObservation(network, *current, kind, fields);
     }
   }
   return true;

@@ -13,15 +13,20 @@ namespace varo {
 
 // Adds the planar data of a file's text (already decoded to UTF-8) to the
 // network. inputText is replaced by the echo of the lines read: each
-// non-empty line without its spaces, followed by CR LF. Text that is not a
-// number reads as 0, fields a line lacks read as empty, fields after the
-// seventh are ignored. Lines that would be read as something else are left
-// out with a message naming fileName, the line's number and its text: a
-// known point whose X or Y is no number, a value no double can use (1e309,
-// "inf", "nan"), a known point given again with other coordinates (the
-// first stay). An angle whose minutes or seconds reach 60 is read as
-// written, with a message. A precision line that cannot weight the
-// observations refuses the file: a message, nothing changed, false.
+// non-empty line without its spaces, followed by CR LF. Fields a line lacks
+// read as empty, fields after the seventh are ignored. Lines that would be
+// read as something else than they say are left out with a message naming
+// fileName, the line's number and its text: a known point whose X or Y is no
+// number, an observation whose value is empty or no number, a number with
+// more than white space after it (44<NUL>7.2114), a value no double can use
+// (1e309, "inf", "nan"), a known point given again with other coordinates
+// (the first stay), a name holding a control character or a noncharacter,
+// an observation that belongs to no station (before the first station line,
+// or after one that was left out), a reading, distance or known azimuth that
+// the station already holds towards the target (the first stays). An angle
+// whose minutes or seconds reach 60 is read as written, with a message. A
+// precision line that cannot weight the observations refuses the file: a
+// message, nothing changed, false.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
 // The same without messages.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8);

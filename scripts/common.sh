@@ -20,5 +20,5 @@ ensure_packages() {
 }
 
 # What building and running the engine, varo-cli and the desktop program varo needs.
-BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev
+BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev zlib1g-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev
                 qt6-qpa-plugins)

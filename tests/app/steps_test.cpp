@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adjust/levelling_system.h"
@@ -99,6 +101,44 @@ INSTANTIATE_TEST_SUITE_P(
                               FileText(test::ExamplePath("水准网.txt"))},
                     Generated(60)),  // sparse by its size
     [](const testing::TestParamInfo<RerunCase>& c) { return std::string(c.param.name); });
+
+// Planar coordinates by name after reading, approximating and adjusting a
+// planar file.
+std::vector<std::pair<std::string, std::pair<double, double>>> AdjustedCoordinates(const std::string& path,
+                                                                                   Outcome& approximated) {
+  CNetwork network;
+  test::RecordingSink messages;
+  EXPECT_TRUE(ReadObservations(network, ObservationKind::kPlanar, FileText(path), messages, path).outcome);
+  approximated = ApproximateCoordinates(network, messages);
+  EXPECT_TRUE(AdjustPlanar(network, messages).outcome);
+  std::vector<std::pair<std::string, std::pair<double, double>>> coordinates;
+  for (const CStation& s : network.Stations()) coordinates.push_back({s.name, {s.coord.x, s.coord.y}});
+  std::sort(coordinates.begin(), coordinates.end());
+  return coordinates;
+}
+
+// Two networks in one file, each with known points of its own, are both
+// placed and adjusted: every point where the network gives it when it is
+// adjusted alone (the first is the example, the second the same figure
+// renamed and moved, with two of its three known points).
+TEST(ApproximateCoordinates, EachPartWithAFrameOfItsOwnIsAdjusted) {
+  Outcome outcome;
+  auto alone = AdjustedCoordinates(test::ExamplePath("导线网.txt"), outcome);
+  ASSERT_TRUE(outcome);
+  auto second = AdjustedCoordinates(test::TestDataPath("cli/second_network.txt"), outcome);
+  ASSERT_TRUE(outcome);
+  alone.insert(alone.end(), second.begin(), second.end());
+  std::sort(alone.begin(), alone.end());
+
+  const auto both = AdjustedCoordinates(test::TestDataPath("cli/two_networks.txt"), outcome);
+  EXPECT_TRUE(outcome) << outcome.subject;
+  ASSERT_EQ(both.size(), alone.size());
+  for (size_t i = 0; i < both.size(); ++i) {
+    EXPECT_EQ(both[i].first, alone[i].first);
+    EXPECT_NEAR(both[i].second.first, alone[i].second.first, 1e-6) << both[i].first;
+    EXPECT_NEAR(both[i].second.second, alone[i].second.second, 1e-6) << both[i].first;
+  }
+}
 
 }  // namespace
 }  // namespace varo

@@ -99,19 +99,23 @@ TEST(NumberText, IgnoresADecimalCommaLocale) {
 
 TEST(NumberText, TellsNumbersFromWordsAndValuesNoDoubleCanUse) {
   struct Case {
-    const char* text;
-    bool number, nonFinite;
+    std::string text;
+    bool number, nonFinite, textAfter;
   } const cases[] = {
-      {"12.5", true, false}, {" -3", true, false},  {".5", true, false},   {"7abc", true, false},
-      {"", false, false},    {"D", false, false},   {"-", false, false},   {".", false, false},
-      {"1e309", true, true}, {"-1e999", true, true}, {"1e-400", true, false},
-      {"inf", false, true},  {"-INF", false, true}, {"Infinity", false, true}, {"nan", false, true},
-      {"+NaN", false, true}, {"in", false, false},
+      {"12.5", true, false, false}, {" -3", true, false, false},  {".5", true, false, false},
+      {"7abc", true, false, true},  {"", false, false, false},    {"D", false, false, false},
+      {"-", false, false, false},   {".", false, false, false},   {"1e309", true, true, false},
+      {"-1e999", true, true, false}, {"1e-400", true, false, false}, {"inf", false, true, false},
+      {"-INF", false, true, false}, {"Infinity", false, true, false}, {"nan", false, true, false},
+      {"+NaN", false, true, false}, {"in", false, false, false},
+      {std::string("44\0" "7.2114", 9), true, false, true}, {"12.5\t ", true, false, false},
+      {"1.5e", true, false, true},  {"3.1.4", true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(HoldsNumber(c.text), c.number);
     EXPECT_EQ(HoldsNonFiniteNumber(c.text), c.nonFinite);
+    EXPECT_EQ(HoldsTextAfterNumber(c.text), c.textAfter);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/text_codec.h"
 #include "export/report_table.h"
 
@@ -55,8 +57,8 @@ TEST(ReportTable, FragmentsAreExact) {
 }
 
 struct EscapeCase {
-  const char* text;
-  const char* escaped;
+  std::string text;
+  std::string escaped;
 };
 
 class HtmlEscapeTest : public testing::TestWithParam<EscapeCase> {};
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"A&B", "A&amp;B"},
                     EscapeCase{"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
                     EscapeCase{"\"q\"", "&quot;q&quot;"}, EscapeCase{"&amp;", "&amp;amp;"},
-                    EscapeCase{"", ""}));
+                    EscapeCase{"", ""}, EscapeCase{std::string("Q\0A", 3), "Q\uFFFDA"},
+                    EscapeCase{"Q\uFFFE\uFFFF", "Q\uFFFD\uFFFD"}, EscapeCase{"a\tb\x1b", "a\tb\uFFFD"}));
 
 }  // namespace
 }  // namespace varo

@@ -78,7 +78,7 @@ TEST(QualityReport, GlobalTestVerdicts) {
 
 TEST(QualityReport, MisclosuresAgainstTheGrade) {
   const std::vector<LevellingMisclosure> misclosures = {
-      {.betweenBenchmarks = false, .closingFrom = "A", .closingTo = "B", .lines = 3, .lengthKm = 4.0,
+      {.betweenBenchmarks = false, .closingFrom = "A", .closingTo = "B", .firstBenchmark = "", .lastBenchmark = "", .lines = 3, .lengthKm = 4.0,
        .misclosureMm = 45.0, .toleranceMm = 40.0, .exceeded = true}};
   const std::string page = Written({.title = "net", .misclosures = &misclosures});
   EXPECT_NE(page.find("四等 限差 ±20√L mm"), std::string::npos);

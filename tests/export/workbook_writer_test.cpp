@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/result_tables.h"
+#include "export/workbook_check.h"
 #include "sample_network.h"
 #include "support/test_support.h"
 
@@ -57,7 +58,10 @@ TEST(WriteWorkbook, IsAZipArchive) {
   const std::string path = dir.Path("成果.xlsx");
   const Outcome status = WriteWorkbook(network, path);
   ASSERT_TRUE(status) << status.message;
-  EXPECT_EQ(test::ReadBytes(path).substr(0, 4), "PK\x03\x04");
+  const std::string bytes = test::ReadBytes(path);
+  EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+  std::string problem;
+  EXPECT_TRUE(WorkbookReadsBackWhole(bytes, problem)) << problem;
   // The library's own files are gone.
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
 }
@@ -74,6 +78,43 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(fs::is_empty(dir.Path("")));
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+// A value that is no finite number leaves its cell empty, as the .xls
+// table and the CASS file leave it: no "nan" or "inf" text.
+TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
+  CNetwork network;
+  BuildNetwork(network);  // P1's MH is not a number
+  for (CStation& s : network.Stations())
+    if (s.name == "P1") s.ellipseE = std::numeric_limits<double>::infinity();
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(network, path));
+  std::string sheet;
+  ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/worksheets/sheet1.xml", sheet));
+  EXPECT_NE(sheet.find(">P1<"), std::string::npos);
+  for (const char* text : {">nan", ">-nan", ">inf", ">-inf"}) EXPECT_EQ(sheet.find(text), std::string::npos) << text;
+}
+
+// What the library would pack without a word when a write of its temporary
+// files fails: a workbook cut short, or one of its sheets cut short inside a
+// sound archive.
+TEST(WorkbookReadsBackWhole, FindsAWorkbookCutShort) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(network, path));
+  const std::string bytes = test::ReadBytes(path);
+  std::string problem;
+  EXPECT_FALSE(WorkbookReadsBackWhole(std::string_view(bytes).substr(0, bytes.size() - 1), problem));
+  EXPECT_EQ(problem, "工作簿的目录不完整");
+  std::string flipped = bytes;
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x55);  // inside the first part's packed data
+  EXPECT_FALSE(WorkbookReadsBackWhole(flipped, problem));
+
+  EXPECT_FALSE(WorkbookReadsBackWhole(test::ReadBytes(test::TestDataPath("export/cut_sheet.xlsx")), problem));
+  EXPECT_EQ(problem, "工作簿中的xl/worksheets/sheet1.xml不完整");
 }
 
 struct NameCase {
@@ -126,7 +167,7 @@ std::string Quoted(const std::string& text) {
 }
 
 // What the table prints, as the CSV of its sheet: the numeric columns bare
-// (a number that is not one, such as "nan", is text), the others quoted.
+// (a value that is no finite number, such as "nan", empty), the others quoted.
 std::vector<std::string> ExpectedCsv(const std::vector<std::string>& headers, const std::vector<TableRow>& rows,
                                      const std::vector<bool>& numeric) {
   std::vector<std::string> lines;
@@ -137,7 +178,11 @@ std::vector<std::string> ExpectedCsv(const std::vector<std::string>& headers, co
     line.clear();
     for (size_t c = 0; c < row.cells.size(); ++c) {
       const std::string& text = row.cells[c];
-      const bool number = numeric[c] && text.find("nan") == std::string::npos && text.find("inf") == std::string::npos;
+      if (numeric[c] && ShowsNoFiniteNumber(text)) {  // an empty cell
+        line += ",";
+        continue;
+      }
+      const bool number = numeric[c];
       // A spreadsheet shows no sign on zero: "-0.000" (a value that rounds to
       // zero from below) is the number 0.
       const std::string shown = number && text == "-0.000" ? "0.000" : text;

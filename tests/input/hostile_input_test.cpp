@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_characters.h"
 #include "core/text_codec.h"
 #include "input/levelling_reader.h"
 #include "input/line_check.h"
@@ -55,6 +56,7 @@ void ExpectSoundNetwork(const CNetwork& network) {
     for (const double value : {s.coord.x, s.coord.y, s.coord.h, s.given.x, s.given.y, s.given.h})
       EXPECT_TRUE(std::isfinite(value)) << s.name;
     EXPECT_EQ(s.name.find_first_of(std::string(" \n\x1a", 3)), std::string::npos);
+    EXPECT_FALSE(HoldsControlOrNoncharacter(s.name)) << s.name;
     EXPECT_EQ(network.FindStation(s.name), &s);
     for (const ObservationList* list : {&s.directions, &s.levellings}) {
       std::set<const CStation*> targets;
@@ -108,18 +110,17 @@ TEST_P(HostileInput, AHeaderAloneAddsNoStation) {
   EXPECT_FALSE(network.HasStations());
 }
 
-TEST_P(HostileInput, NulBytesStayInTheNames) {
+// A name that holds a NUL is no name: its line is left out with a message.
+TEST_P(HostileInput, NamesWithNulBytesAreLeftOut) {
   CNetwork network;
   const std::string text = "1,2,3\nFormat:6\n[OBSER]\nA\0B,C\0,1,2,3\n"s;
-  RunAll(GetParam(), network, text);
-  if (std::string_view(GetParam().name) != "planar") {
-    EXPECT_NE(network.FindStation(std::string("A\0B", 3)), nullptr);
-    EXPECT_NE(network.FindStation(std::string("C\0", 2)), nullptr);
-  } else {
-    // For the planar reader the line is a known point named A\0B whose X is
-    // no number: it is left out.
-    EXPECT_EQ(network.FindStation(std::string("A\0B", 3)), nullptr);
-  }
+  test::RecordingSink sink;
+  GetParam().read(network, text, sink);
+  ExpectSoundNetwork(network);
+  EXPECT_EQ(network.FindStation(std::string("A\0B", 3)), nullptr);
+  EXPECT_EQ(network.FindStation(std::string("C\0", 2)), nullptr);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].rfind("f 第4行", 0), 0u) << sink.messages[0];
 }
 
 TEST_P(HostileInput, AVeryLongLineIsOneLine) {

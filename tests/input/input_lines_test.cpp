@@ -22,10 +22,15 @@ TEST(InputLines, CrLfAndLfEndLinesAlike) {
   EXPECT_EQ(AllLines("a\r\n"), (std::vector<std::string>{"a"}));
 }
 
-TEST(InputLines, OnlyOneCrBeforeTheLfBelongsToTheLineEnd) {
-  // A CR elsewhere is text of the line, like a tab.
-  EXPECT_EQ(AllLines("a\r\r\nb\rc\n"), (std::vector<std::string>{"a\r", "b\rc"}));
-  EXPECT_EQ(AllLines("last\r"), (std::vector<std::string>{"last\r"}));
+// Old Macintosh files end their lines with CR alone.
+TEST(InputLines, ACrAloneEndsALineToo) {
+  EXPECT_EQ(AllLines("a\r\r\nb\rc\n"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(AllLines("last\r"), (std::vector<std::string>{"last"}));
+  InputLines lines("a\rb\r\r\nc");
+  std::string line;
+  std::vector<size_t> numbers;
+  while (lines.Next(line)) numbers.push_back(lines.LineNumber());
+  EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 4}));
 }
 
 TEST(InputLines, SpacesAreRemovedEverywhereAndBlankLinesSkipped) {

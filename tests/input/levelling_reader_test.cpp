@@ -66,10 +66,12 @@ TEST(ReadLevellingText, ALevelledLineIsStoredAtBothEnds) {
   EXPECT_EQ(test::KnownHCount(network), 0);
 }
 
-TEST(ReadLevellingText, ARepeatedLineReplacesOnlyAPositiveHeightDifference) {
+// A line levelled again keeps its first values at both ends, with a message
+// (tests/data/hostile): the two ends never disagree.
+TEST(ReadLevellingText, ARepeatedLineKeepsItsFirstValuesAtBothEnds) {
   CNetwork network;
   ReadLevellingText(network, "A,B,1.500,2.0\nB,A,-1.490,2.0\n");
-  EXPECT_EQ(LevellingNode(network, "A", "B")->direction, 1.49);
+  EXPECT_EQ(LevellingNode(network, "A", "B")->direction, 1.5);
   EXPECT_EQ(LevellingNode(network, "B", "A")->direction, -1.5);
   EXPECT_EQ(LevellingNode(network, "A", "B")->distance, 2.0);
   EXPECT_EQ(LevellingNode(network, "B", "A")->distance, 2.0);
@@ -92,7 +94,7 @@ TEST(ReadLevellingText, ALineWithoutLengthStoresLengthZero) {
 
 TEST(ReadLevellingText, OneCommaMakesAKnownHeightTwoOrMoreALevelledLine) {
   CNetwork network;
-  ReadLevellingText(network, "K,12.5\nA,B,\nC,\n");
+  ReadLevellingText(network, "K,12.5\nA,B,0.5\nC,\n");
   EXPECT_TRUE(network.FindStation("K")->isKnownH);
   EXPECT_EQ(network.FindStation("K")->coord.h, 12.5);
   EXPECT_FALSE(network.FindStation("A")->isKnownH);

@@ -327,9 +327,10 @@ TEST(ReadPlanarText, DirectionAndDistanceMergeInEitherOrder) {
   EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 100.25);
   EXPECT_EQ(PlanarNode(network, "A", "B")->direction, DmsToRadians(45.3025));
   EXPECT_FALSE(PlanarNode(network, "A", "B")->noDirection);  // the reading came after the distance
-  // A reading or distance of 0 never replaces a stored value; a positive one does.
+  // A reading or distance given again leaves the first in place (and is
+  // named, tests/data/hostile).
   EXPECT_EQ(PlanarNode(network, "A", "C")->distance, 200.0);
-  EXPECT_EQ(PlanarNode(network, "A", "C")->direction, DmsToRadians(11.0));
+  EXPECT_EQ(PlanarNode(network, "A", "C")->direction, DmsToRadians(10.0));
   EXPECT_EQ(network.FindStation("A")->directions.size(), 2u);
 }
 
