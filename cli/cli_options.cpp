@@ -12,6 +12,7 @@ const char* const kUsage =
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
+    "       varo-cli --help | --version\n"
     "\n"
     "Reads the observation files in the order given into one network (a FILE\n"
     "without its kind is read as the kind its content shows), computes\n"

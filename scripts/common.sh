@@ -22,3 +22,5 @@ ensure_packages() {
 # What building and running the engine, varo-cli and the desktop program varo needs.
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev locales fonts-wqy-microhei qt6-base-dev
                 qt6-qpa-plugins)
+# A test reads the properties of a written workbook back with unzip.
+BUILD_PACKAGES+=(unzip)
