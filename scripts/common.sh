@@ -24,3 +24,6 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev loca
                 qt6-qpa-plugins)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)
+# What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),
+# lintian, and man to show the installed manual pages.
+PACKAGE_PACKAGES=(dpkg-dev file lintian man-db)
