@@ -1,6 +1,5 @@
 #include "adjust/supernodal_cholesky.h"
 
-#include <Eigen/Cholesky>
 #include <Eigen/Core>
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "adjust/dense_kernels.h"
 #include "adjust/packed_solver.h"
 
 namespace varo {
@@ -142,6 +142,7 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
     if (e_.parent[s] != -1) children[e_.parent[s]].push_back(s);
   // What each front passes to its parent, freed when the parent took it.
   std::vector<Matrix> updates(static_cast<std::size_t>(supernodes));
+  const dense::Kernels& kernels = dense::KernelsForThisProcessor();
 
   auto factorOne = [&](int s, Scratch& scratch) {
     const int first = e_.firstColumn[s];
@@ -170,20 +171,14 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
       updates[child] = Matrix();
     }
 
-    auto pivotBlock = front.topLeftCorner(nc, nc);
-    Eigen::LLT<Eigen::Ref<Matrix>, Eigen::Lower> llt(pivotBlock);
-    if (llt.info() != Eigen::Success) return false;
+    if (!kernels.factorFront(front.data(), f, nc)) return false;
     for (int i = 0; i < nc; ++i) {
-      const double pivot = pivotBlock(i, i) * pivotBlock(i, i);
+      const double pivot = front(i, i) * front(i, i);
       if (!(pivot > kRelativePivotFloor * diagonalBefore[first + i])) return false;
     }
     if (nb > 0) {
-      auto below = front.bottomLeftCorner(nb, nc);
-      pivotBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
-      auto update = front.bottomRightCorner(nb, nb);
-      update.selfadjointView<Eigen::Lower>().rankUpdate(below, -1.0);
       updates[s].resize(nb, nb);
-      updates[s].triangularView<Eigen::Lower>() = update;
+      updates[s].triangularView<Eigen::Lower>() = front.bottomRightCorner(nb, nb);
     }
     MatrixMap block(Block(s), f, nc);
     block = front.leftCols(nc);
@@ -252,6 +247,7 @@ void SupernodalCholesky::InvertSelected() {
     if (e_.parent[s] != -1) childrenLeft[e_.parent[s]].fetch_add(1, std::memory_order_relaxed);
   // Z among the rows below each supernode, kept until its children took theirs.
   std::vector<Matrix> belowInverse(static_cast<std::size_t>(supernodes));
+  const dense::Kernels& kernels = dense::KernelsForThisProcessor();
 
   auto invertOne = [&](int s, Scratch& scratch) {
     const int nc = e_.ColumnCount(s);
@@ -284,19 +280,7 @@ void SupernodalCholesky::InvertSelected() {
       if (childrenLeft[p].fetch_sub(1, std::memory_order_acq_rel) == 1) belowInverse[p] = Matrix();
     }
 
-    // With G = L_BI·L_II⁻¹: Z_BI = −Z_BB·G and Z_II = L_II⁻ᵀ·L_II⁻¹ − Gᵀ·Z_BI.
-    Matrix inverseFactor = Matrix::Identity(nc, nc);
-    block.topRows(nc).triangularView<Eigen::Lower>().solveInPlace(inverseFactor);
-    Matrix zOwn(nc, nc);
-    zOwn.noalias() = inverseFactor.transpose() * inverseFactor.triangularView<Eigen::Lower>();
-    if (nb > 0) {
-      Matrix g(nb, nc);
-      g.noalias() = block.bottomRows(nb) * inverseFactor.triangularView<Eigen::Lower>();
-      block.bottomRows(nb).noalias() = -(zBelow.selfadjointView<Eigen::Lower>() * g);
-      zOwn.triangularView<Eigen::Lower>() -= g.transpose() * block.bottomRows(nb);
-      zOwn.triangularView<Eigen::StrictlyUpper>() = zOwn.transpose();
-    }
-    block.topRows(nc) = zOwn;
+    kernels.invertFront(block.data(), f, nc, zBelow.data());
     if (childrenLeft[s].load(std::memory_order_acquire) > 0) belowInverse[s] = std::move(zBelow);
   };
 

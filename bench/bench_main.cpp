@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/dense_kernels.h"
 #include "bench/child_process.h"
 #include "bench/network_generator.h"
 #include "bench/timed_workflow.h"
@@ -226,7 +227,8 @@ int main(int argc, char** argv) {
   }
   std::cout << "Seconds per step (sparse solver), peak resident memory of the whole run, and the packed dense "
                "solver's normal equations and solution where it has at most "
-            << denseMaxUnknowns << " unknowns.\n";
+            << denseMaxUnknowns << " unknowns.\nDense kernels of the sparse solver: "
+            << varo::dense::KernelsForThisProcessor().instructions << ".\n";
 
   // Per kind: (points, total seconds) and (points, normal equations and solution).
   std::vector<std::pair<int, double>> planarTotals;

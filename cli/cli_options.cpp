@@ -29,6 +29,7 @@ const char* const kUsage =
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
+    "       varo-cli --help | --version\n"
     "\n"
     "Reads the observation files in the order given into one network (a FILE\n"
     "without its kind is read as the kind its content shows), computes\n"

@@ -17,6 +17,7 @@
 #include "app/dispatcher.h"
 #include "core/outcome.h"
 #include "core/text_codec.h"
+#include "core/version.h"
 #include "export/export_temporaries.h"
 
 namespace varo::cli {
@@ -163,6 +164,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
+    return kExitOk;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "varo-cli " << varo::kVersionText << '\n' << varo::kLicenceText << '\n';
     return kExitOk;
   }
   std::string error;

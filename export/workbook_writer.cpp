@@ -12,6 +12,7 @@
 
 #include "core/number_text.h"
 #include "core/text_characters.h"
+#include "core/version.h"
 #include "export/result_tables.h"
 #include "export/export_file.h"
 #include "export/scratch_folder.h"
@@ -182,7 +183,10 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   if (book == nullptr) return Outcome::CannotWrite(path, std::strerror(ENOMEM));
   const Formats formats = AddFormats(book);
   int writeError = 0;
-  lxw_error error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError);
+  // The workbook's properties name the program that wrote it.
+  const std::string generator = std::string("varo ") + kVersionText;
+  lxw_error error = workbook_set_custom_property_string(book, "Generator", generator.c_str());
+  if (error == LXW_NO_ERROR) error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError);
   if (error == LXW_NO_ERROR && !distances.empty())
     error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError);
   if (error == LXW_NO_ERROR && !levellings.empty())

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+#include "core/version.h"
+
 namespace varo::shell {
 
 namespace {
@@ -388,7 +390,7 @@ QPixmap SplashPicture(int width, int height) {
   font.setBold(false);
   p.setFont(font);
   p.drawText(QRectF(width * 0.06, height * 0.55, width * 0.5, height * 0.1), Qt::AlignLeft | Qt::AlignVCenter,
-             "varo Version 1.0 Beta 1");
+             QString("varo Version %1").arg(varo::kVersionText));
   return pixmap;
 }
 

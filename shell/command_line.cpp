@@ -8,7 +8,9 @@ const char* const kShellUsage =
     "                   and read as the kind its content shows\n"
     "  --planar FILE    planar observation file      \\\n"
     "  --levelling FILE levelling observation file    > read in this order into one window\n"
-    "  --pcy FILE       PingChaYi data file          /\n";
+    "  --pcy FILE       PingChaYi data file          /\n"
+    "  --help           this text\n"
+    "  --version        the version and the licence\n";
 
 std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString& error) {
   StartFiles files;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/version.h"
 #include "export/export_temporaries.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   if (raw.contains("--help") || raw.contains("-h")) {
     std::fputs(kShellUsage, stdout);
+    return 0;
+  }
+  if (raw.contains("--version")) {
+    std::printf("varo %s\n%s\n", varo::kVersionText, varo::kLicenceText);
     return 0;
   }
   QString error;

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "core/outcome.h"
+#include "core/version.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
 #include "shell/interaction.h"
@@ -360,7 +361,14 @@ void MainWindow::ShowAbout() {
   auto* icon = new QLabel;
   icon->setPixmap(ApplicationIcon().pixmap(32, 32));
   row->addWidget(icon, 0, Qt::AlignTop);
-  row->addWidget(new QLabel("varo Version 1.0 Beta 1\n\n控制网平差：平面网与水准网的间接平差"), 1);
+  // The version, the licence and what the program stands on, so that an
+  // office can tell which build wrote a report and under what terms.
+  auto* text = new QLabel(QString("varo Version %1\n\n控制网平差：平面网与水准网的间接平差\n\n"
+                                  "许可：Apache License 2.0\n"
+                                  "组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、"
+                                  "minizip 与 zlib (Zlib)")
+                              .arg(varo::kVersionText, qVersion()));
+  row->addWidget(text, 1);
   auto* secondIcon = new QLabel;
   secondIcon->setPixmap(NavigationImage(17));
   row->addWidget(secondIcon, 0, Qt::AlignTop);

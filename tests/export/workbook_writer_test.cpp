@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "export/result_tables.h"
 #include "export/workbook_check.h"
 #include "sample_network.h"
@@ -64,6 +65,21 @@ TEST(WriteWorkbook, IsAZipArchive) {
   EXPECT_TRUE(WorkbookReadsBackWhole(bytes, problem)) << problem;
   // The library's own files are gone.
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+// unzip (in the build's packages) reads one part of the archive.
+TEST(WriteWorkbook, PropertiesNameTheProgramAndItsVersion) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(network, path));
+  const std::string command = "unzip -p " + path + " docProps/custom.xml > " + dir.Path("custom.xml");
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string custom = test::ReadBytes(dir.Path("custom.xml"));
+  EXPECT_NE(custom.find("name=\"Generator\"><vt:lpwstr>varo " + std::string(kVersionText) + "</vt:lpwstr>"),
+            std::string::npos)
+      << custom;
 }
 
 TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {

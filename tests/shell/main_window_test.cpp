@@ -1,17 +1,23 @@
 // The main window: opening files by their kind, the recent list, the exit
-// question, new windows, the command line, the splash and the single
-// instance.
+// question, new windows, the command line, the splash, the About box and
+// the single instance.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app/dispatcher.h"
+#include "core/version.h"
 #include "scripted_interaction.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
@@ -246,6 +252,29 @@ class MainWindowTest : public QObject {
     splash.exec();
     QCOMPARE(splash.Ticks(), 91);
     QCOMPARE(splash.Progress().value(), 1000);
+  }
+
+  // What the About box says, read off its labels while it is open.
+  void aboutBoxNamesTheVersionTheLicenceAndTheComponents() {
+    QAction* about = nullptr;
+    for (QAction* action : main_->findChildren<QAction*>())
+      if (action->text() == "关于 varo(&A)...") about = action;
+    QVERIFY(about != nullptr);
+    QString shown;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      caption = box->windowTitle();
+      for (const QLabel* label : box->findChildren<QLabel*>()) shown += label->text();
+      box->accept();
+    });
+    about->trigger();
+    QCOMPARE(caption, QString("关于 varo"));
+    QVERIFY2(shown.contains(QString("varo Version ") + kVersionText), qPrintable(shown));
+    QVERIFY2(shown.contains("Apache License 2.0"), qPrintable(shown));
+    QVERIFY2(shown.contains(QString("Qt ") + qVersion() + " (LGPL-3.0)"), qPrintable(shown));
+    QVERIFY2(shown.contains("Eigen (MPL-2.0)") && shown.contains("libxlsxwriter (BSD-2-Clause)"), qPrintable(shown));
   }
 
   void secondInstanceFindsTheLock() {

@@ -1,0 +1,83 @@
+# The Debian package (scripts/package): what it installs beyond the programs
+# and the examples, and how CPack makes it. The version is the project's;
+# the top entry of packaging/changelog must name it and gives the date of the
+# release to the manual pages.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_lines)
+list(GET changelog_lines 0 changelog_top)
+if(NOT changelog_top MATCHES "^varo \\(${VARO_PACKAGE_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with \"${changelog_top}\", not with version ${VARO_PACKAGE_VERSION}")
+endif()
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+    set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    set(numbers 01 02 03 04 05 06 07 08 09 10 11 12)
+    list(FIND months ${CMAKE_MATCH_2} month)
+    list(GET numbers ${month} month)
+    set(day ${CMAKE_MATCH_1})
+    string(LENGTH "${day}" day_digits)
+    if(day_digits EQUAL 1)
+      set(day 0${day})
+    endif()
+    set(VARO_RELEASE_DATE "${CMAKE_MATCH_3}-${month}-${day}")
+    break()
+  endif()
+endforeach()
+
+# Manual pages and the changelog go compressed, as Debian keeps them.
+set(doc_dir ${PROJECT_BINARY_DIR}/packaging)
+set(compressed "")
+foreach(page varo varo-cli)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${doc_dir}/${page}.1 @ONLY)
+  list(APPEND compressed ${page}.1)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${doc_dir}/changelog COPYONLY)
+list(APPEND compressed changelog)
+set(gz_files "")
+foreach(name IN LISTS compressed)
+  add_custom_command(OUTPUT ${doc_dir}/${name}.gz
+                     COMMAND gzip -9nc ${name} > ${name}.gz
+                     DEPENDS ${doc_dir}/${name}
+                     WORKING_DIRECTORY ${doc_dir} VERBATIM)
+  list(APPEND gz_files ${doc_dir}/${name}.gz)
+endforeach()
+add_custom_target(varo_docs ALL DEPENDS ${gz_files})
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(FILES ${doc_dir}/varo-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(VARO_SHELL)
+  install(FILES ${doc_dir}/varo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo)
+install(FILES ${doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo )
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME varo)
+set(CPACK_PACKAGE_VERSION ${VARO_PACKAGE_VERSION})
+set(CPACK_DEBIAN_PACKAGE_VERSION ${VARO_PACKAGE_VERSION})
+set(CPACK_PACKAGE_CONTACT "Varo maintainers <maintainers@users.noreply.c-seed-c1dbbb7f.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "least-squares adjustment of surveying control networks")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Varo reads field observations - directions, distances and known azimuths of\n"
+    "a horizontal network, height differences of a levelling network, or both in\n"
+    "the data file of the PingChaYi adjustment software - computes approximate\n"
+    "coordinates and heights, adjusts both networks by indirect observations and\n"
+    "writes the results: an HTML report with a drawing of the network, a table and\n"
+    "a workbook for spreadsheets and a coordinate file for the CASS mapping\n"
+    "software. Its texts and files are Chinese, in the GBK code page.\n"
+    "\n"
+    "The package holds the desktop program varo (Qt 6) and varo-cli, which runs\n"
+    "the same work from the command line.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The dependencies are what dpkg-shlibdeps finds the programs linked against.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
+                ERROR_QUIET)
+if(NOT deb_arch)
+  set(deb_arch amd64)
+endif()
+set(CPACK_DEBIAN_FILE_NAME "varo_${VARO_PACKAGE_VERSION}_${deb_arch}.deb")
+include(CPack)
