@@ -25,11 +25,29 @@ NetworkPlot::NetworkPlot(const CNetwork& network) : network_(&network), extent_(
       const CStation* t = o.target;
       if (t == nullptr) continue;
       if (!isSighted[t->index]) isSighted[t->index] = true;
-      if (t != &s && drawnPairs.insert(PairKey(s, *t)).second) lines_.push_back({&s, t, s.isKnownXY && t->isKnownXY});
+      if (t != &s && drawnPairs.insert(PairKey(s, *t)).second)
+        lines_.push_back(
+            {static_cast<uint32_t>(s.index), static_cast<uint32_t>(t->index), s.isKnownXY && t->isKnownXY});
     }
   }
   for (const CStation& s : network.Stations())
     if (isSighted[s.index]) sighted_.push_back(&s);
+  names_.reserve(sighted_.size());
+  for (const CStation* s : sighted_) names_.push_back(QString::fromStdString(s->name));
+}
+
+const QStaticText& NetworkPlot::NameText(size_t i, const QFont& font) const {
+  if (nameTexts_.size() != names_.size() || font != nameFont_) {
+    nameTexts_.assign(names_.size(), std::nullopt);
+    nameFont_ = font;
+  }
+  std::optional<QStaticText>& text = nameTexts_[i];
+  if (!text) {
+    text.emplace(names_[i]);
+    text->setTextFormat(Qt::PlainText);
+    text->prepare(QTransform(), font);
+  }
+  return *text;
 }
 
 }  // namespace varo::plot
