@@ -195,6 +195,40 @@ class PlotWindowTest : public QObject {
     QCOMPARE(window.Plot().View().zoom, floor + 40);
   }
 
+  // The pane keeps its picture between paints, yet after a zoom, a pan, a
+  // new size or a new network (the adjustment) it shows what a fresh
+  // painting of the network in that view shows, never the picture before.
+  void keptPictureNeverShowsAStalePlot() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    QVERIFY(PlotShown(window));
+    PlotPane& pane = window.Plot();
+    const auto fresh = [&pane] {
+      QImage image(pane.size(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      plot::PaintNetwork(painter, QRectF(image.rect()), *pane.Drawn(), pane.View(), plot::PlotMedium::kScreen);
+      return image;
+    };
+    const auto shown = [&pane] { return pane.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = shown();
+    QCOMPARE(shown(), fresh());
+    using Act = std::function<void()>;
+    const std::vector<std::pair<const char*, Act>> acts = {
+        {"zoom in", [&] { Press(window, kZoomIn); }},
+        {"pan", [&] { Drag(pane, QPoint(100, 100), QPoint(160, 70)); }},
+        {"resize", [&] { pane.resize(pane.width() - 37, pane.height() - 23); }},
+        {"adjust", [&] { Click(window, kAdjustPlanar); }},
+    };
+    for (const auto& [what, act] : acts) {
+      act();
+      const QImage after = shown();
+      QVERIFY2(after != before, what);
+      QVERIFY2(after == fresh(), what);
+      before = after;
+    }
+  }
+
   void stationUnderTheMouseIsNamed() {
     AdjustmentWindow& window = Approximated();
     Press(window, kGraph);
