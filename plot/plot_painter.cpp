@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/angles.h"
@@ -79,6 +80,19 @@ class Room {
     return true;
   }
 
+  // Whether no cell of box is taken; a box must start inside the rectangle.
+  bool Free(const QRectF& box) const {
+    if (!rect_.contains(box.topLeft())) return false;
+    const int left = static_cast<int>((box.left() - rect_.left()) / cell_);
+    const int right = std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_));
+    const int top = static_cast<int>((box.top() - rect_.top()) / cell_);
+    const int bottom = std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c)
+        if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
+    return true;
+  }
+
   // Takes the room of box whether it is free or not, as far as it lies
   // within the rectangle.
   void Mark(const QRectF& box) {
@@ -97,6 +111,27 @@ class Room {
   double cell_;
   int columns_, rows_;
   std::vector<bool> taken_;
+};
+
+// The advance of each character met, measured once: the sum over a name is
+// a cheap estimate of its width (kerning and shaping left out).
+class CharacterAdvances {
+ public:
+  explicit CharacterAdvances(const QFontMetricsF& metrics) : metrics_(metrics) {}
+
+  double Of(const QString& text) {
+    double sum = 0;
+    for (const QChar c : text) {
+      auto found = advances_.find(c.unicode());
+      if (found == advances_.end()) found = advances_.emplace(c.unicode(), metrics_.horizontalAdvance(c)).first;
+      sum += found->second;
+    }
+    return sum;
+  }
+
+ private:
+  const QFontMetricsF& metrics_;
+  std::unordered_map<char16_t, double> advances_;
 };
 
 struct Sizes {
@@ -224,6 +259,7 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
   Room room(rect, metrics.height());
+  CharacterAdvances advances(metrics);
   // On the screen and into images names are laid out once and kept; a PDF,
   // SVG or printer gets them as text.
   const bool laidOut = OnPixels(painter);
@@ -235,6 +271,15 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
     // no measuring.
     if (room.Taken(QPointF(p.x() + z.nameOffset, p.y() + z.nameOffset))) continue;
     const QString& name = plot.Names()[i];
+    // Nor do most of the others: the advances of their characters, added
+    // up, come close to their width, and where even four fifths of that
+    // find no room the name has none. Only names that may have room are
+    // laid out and measured exactly.
+    const double estimate = advances.Of(name);
+    const QPointF right(p.x() + z.nameOffset, p.y() + z.nameOffset);
+    if (right.x() + estimate * 1.25 <= rect.right() &&
+        !room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))))
+      continue;
     const double width = laidOut ? plot.NameText(i, painter.font()).size().width() : metrics.horizontalAdvance(name);
     // A name that would run off the right edge stands left of its point.
     QPointF corner(p.x() + z.nameOffset, p.y() + z.nameOffset);
