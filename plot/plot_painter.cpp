@@ -161,11 +161,13 @@ Sizes SizesFor(const PlotFrame& frame, PlotMedium medium) {
 // lines go to the painter in one call: one call per line costs more than the
 // drawing of a large network. A single line so short that the symbol of the
 // station it aims at (drawn over it) covers it whole is left out: at the
-// whole extent of a large network most lines are such.
+// whole extent of a large network many lines are such. The symbol, outline
+// included, reaches half a pen beyond its size; a line up to that size less
+// half a pen long stays inside it, cap and width included.
 void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
                 const Sizes& z, std::vector<QLineF>& lines) {
   const QRectF reach = rect.adjusted(-z.gap, -z.gap, z.gap, z.gap);
-  const double hidden = std::min(z.square, z.dot) - z.pen;
+  const double hidden = std::min(z.square, z.dot) - z.pen / 2;
   const double hiddenSquared = hidden > 0 ? hidden * hidden : 0;
   lines.clear();
   lines.reserve(plot.Lines().size());
