@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
 
   std::printf("plot of %d points: %zu lines, %zu drawn stations, into %d × %d pixels\n", points, drawn.Lines().size(),
               drawn.Sighted().size(), image.width(), image.height());
-  std::printf("%-30s %8s %8s %8s %8s   %s\n", ("wall ms, " + std::to_string(runs) + " runs").c_str(), "best", "median",
-              "cpu best", "median", "target: best/target");
+  std::printf("milliseconds, best and median of %d runs (repaints %d)\n", runs, repaints);
+  std::printf("%-30s %8s %8s %8s %8s   %s\n", "", "wall", "median", "cpu", "median", "target: wall best/target");
   PrintRow("network read (once)", read, 0);
   PrintRow("what the plot draws found", found, 0);
   PrintRow("first paint, whole extent", first, kFirstPaintTarget);
