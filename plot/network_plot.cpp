@@ -26,7 +26,9 @@ NetworkPlot::NetworkPlot(const CNetwork& network, const FlaggedLines& flagged)
       const CStation* t = o.target;
       if (t == nullptr) continue;
       if (!isSighted[t->index]) isSighted[t->index] = true;
-      if (t != &s && drawnPairs.insert(PairKey(s, *t)).second) lines_.push_back({&s, t, s.isKnownXY && t->isKnownXY});
+      if (t != &s && drawnPairs.insert(PairKey(s, *t)).second)
+        lines_.push_back(
+            {static_cast<uint32_t>(s.index), static_cast<uint32_t>(t->index), s.isKnownXY && t->isKnownXY});
     }
   }
   for (const CStation& s : network.Stations())
@@ -34,8 +36,25 @@ NetworkPlot::NetworkPlot(const CNetwork& network, const FlaggedLines& flagged)
   for (const auto& [from, to] : flagged) {
     const CStation* a = network.FindStation(from);
     const CStation* b = network.FindStation(to);
-    if (a && b && a != b) flagged_.push_back({a, b, false});
+    if (a && b && a != b) flagged_.push_back({static_cast<uint32_t>(a->index), static_cast<uint32_t>(b->index), false});
   }
+
+  names_.reserve(sighted_.size());
+  for (const CStation* s : sighted_) names_.push_back(QString::fromStdString(s->name));
+}
+
+const QStaticText& NetworkPlot::NameText(size_t i, const QFont& font) const {
+  if (nameTexts_.size() != names_.size() || font != nameFont_) {
+    nameTexts_.assign(names_.size(), std::nullopt);
+    nameFont_ = font;
+  }
+  std::optional<QStaticText>& text = nameTexts_[i];
+  if (!text) {
+    text.emplace(names_[i]);
+    text->setTextFormat(Qt::PlainText);
+    text->prepare(QTransform(), font);
+  }
+  return *text;
 }
 
 }  // namespace varo::plot

@@ -5,6 +5,11 @@
 // sighted stations (each pair once, whichever end observed it, or both). A
 // station that no observation aims at is drawn neither as a symbol nor by
 // its name, though it counts in the extent.
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +19,11 @@
 
 namespace varo::plot {
 
+// A line by the indices (CStation::index) of its stations: a painting reads
+// the lines one after another without reaching into the stations.
 struct PlotLine {
-  const CStation* from;  // the station that observed it first in list order
-  const CStation* to;
+  uint32_t from;  // the station that observed it first in list order
+  uint32_t to;
   bool control;  // between two control points: drawn as a double line
 };
 
@@ -35,6 +42,13 @@ class NetworkPlot {
   const std::vector<const CStation*>& Sighted() const { return sighted_; }
   const std::vector<PlotLine>& Lines() const { return lines_; }
   const std::vector<PlotLine>& Flagged() const { return flagged_; }
+  // The names of the sighted stations, in the same order: made once, not at
+  // every paint.
+  const std::vector<QString>& Names() const { return names_; }
+  // The name of the sighted station i laid out in font, once for as long as
+  // the font stays the same: laying out a name costs more than drawing it.
+  // Not for several threads at once.
+  const QStaticText& NameText(size_t i, const QFont& font) const;
   // Room for every station's index: a table indexed by CStation::index.
   size_t IndexCount() const { return indexCount_; }
 
@@ -44,6 +58,9 @@ class NetworkPlot {
   std::vector<const CStation*> sighted_;
   std::vector<PlotLine> lines_;
   std::vector<PlotLine> flagged_;
+  std::vector<QString> names_;
+  mutable QFont nameFont_;
+  mutable std::vector<std::optional<QStaticText>> nameTexts_;
   size_t indexCount_ = 0;
 };
 

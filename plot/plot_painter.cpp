@@ -1,13 +1,17 @@
 #include "plot/plot_painter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/angles.h"
+#include "plot/symbol_stamps.h"
 
 namespace varo::plot {
 
@@ -28,16 +32,24 @@ constexpr double kNameOffsetMetres = 5;    // names stand right of and below the
 constexpr double kSmallestScreenSquare = 3.5;  // pixels, half the side
 constexpr double kSmallestScreenDot = 2.5;     // pixels, radius
 
+// Whether painter draws pixels (the window, an image) without turning or
+// scaling them: there a symbol can be stamped and a name laid out once.
+bool OnPixels(const QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+         painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-// Where names stand already, in cells of the names' height: a name is
-// written only where it covers no cell that another covers, so that a dense
-// network at a small scale shows the names that have room instead of a
-// black smear. Names of a network drawn at a scale where they do not touch
-// are all written.
-class NameRoom {
+// What stands where already, in square cells: a name is written only where
+// it covers no cell that another covers (cells of the names' height), so that
+// a dense network at a small scale shows the names that have room instead of
+// a black smear. Names of a network drawn at a scale where they do not touch
+// are all written. Ellipses keep their room the same way.
+class Room {
  public:
-  NameRoom(const QRectF& rect, double cell)
+  Room(const QRectF& rect, double cell)
       : rect_(rect),
         cell_(cell),
         columns_(std::max(1, static_cast<int>(std::ceil(rect.width() / cell)))),
@@ -68,11 +80,58 @@ class NameRoom {
     return true;
   }
 
+  // Whether no cell of box is taken; a box must start inside the rectangle.
+  bool Free(const QRectF& box) const {
+    if (!rect_.contains(box.topLeft())) return false;
+    const int left = static_cast<int>((box.left() - rect_.left()) / cell_);
+    const int right = std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_));
+    const int top = static_cast<int>((box.top() - rect_.top()) / cell_);
+    const int bottom = std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c)
+        if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
+    return true;
+  }
+
+  // Takes the room of box whether it is free or not, as far as it lies
+  // within the rectangle.
+  void Mark(const QRectF& box) {
+    const QRectF within = box.intersected(rect_);
+    if (within.isEmpty()) return;
+    const int left = static_cast<int>((within.left() - rect_.left()) / cell_);
+    const int right = std::min(columns_ - 1, static_cast<int>((within.right() - rect_.left()) / cell_));
+    const int top = static_cast<int>((within.top() - rect_.top()) / cell_);
+    const int bottom = std::min(rows_ - 1, static_cast<int>((within.bottom() - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
+  }
+
  private:
   QRectF rect_;
   double cell_;
   int columns_, rows_;
   std::vector<bool> taken_;
+};
+
+// The advance of each character met, measured once: the sum over a name is
+// a cheap estimate of its width (kerning and shaping left out).
+class CharacterAdvances {
+ public:
+  explicit CharacterAdvances(const QFontMetricsF& metrics) : metrics_(metrics) {}
+
+  double Of(const QString& text) {
+    double sum = 0;
+    for (const QChar c : text) {
+      auto found = advances_.find(c.unicode());
+      if (found == advances_.end()) found = advances_.emplace(c.unicode(), metrics_.horizontalAdvance(c)).first;
+      sum += found->second;
+    }
+    return sum;
+  }
+
+ private:
+  const QFontMetricsF& metrics_;
+  std::unordered_map<char16_t, double> advances_;
 };
 
 struct Sizes {
@@ -100,21 +159,28 @@ Sizes SizesFor(const PlotFrame& frame, PlotMedium medium) {
 
 // Lines and symbols wholly outside the rectangle are not drawn at all. The
 // lines go to the painter in one call: one call per line costs more than the
-// drawing of a large network.
+// drawing of a large network. A single line so short that the symbol of the
+// station it aims at (drawn over it) covers it whole is left out: at the
+// whole extent of a large network many lines are such. The symbol, outline
+// included, reaches half a pen beyond its size; a line up to that size less
+// half a pen long stays inside it, cap and width included.
 void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
-                const Sizes& z) {
+                const Sizes& z, std::vector<QLineF>& lines) {
   const QRectF reach = rect.adjusted(-z.gap, -z.gap, z.gap, z.gap);
-  std::vector<QLineF> lines;
+  const double hidden = std::min(z.square, z.dot) - z.pen / 2;
+  const double hiddenSquared = hidden > 0 ? hidden * hidden : 0;
+  lines.clear();
   lines.reserve(plot.Lines().size());
   for (const PlotLine& line : plot.Lines()) {
-    const QPointF p = at[line.from->index];
-    const QPointF q = at[line.to->index];
+    const QPointF p = at[line.from];
+    const QPointF q = at[line.to];
     if (!Finite(p) || !Finite(q)) continue;
     if (std::max(p.x(), q.x()) < reach.left() || std::min(p.x(), q.x()) > reach.right() ||
         std::max(p.y(), q.y()) < reach.top() || std::min(p.y(), q.y()) > reach.bottom())
       continue;
     if (!line.control) {
-      lines.emplace_back(p, q);
+      const QPointF d = q - p;
+      if (d.x() * d.x() + d.y() * d.y() >= hiddenSquared) lines.emplace_back(p, q);
       continue;
     }
     // Two lines, one on either side of the centre line.
@@ -133,8 +199,8 @@ void PaintFlagged(QPainter& painter, const NetworkPlot& plot, const std::vector<
   if (plot.Flagged().empty()) return;
   std::vector<QLineF> lines;
   for (const PlotLine& line : plot.Flagged()) {
-    const QPointF p = at[line.from->index];
-    const QPointF q = at[line.to->index];
+    const QPointF p = at[line.from];
+    const QPointF q = at[line.to];
     if (Finite(p) && Finite(q)) lines.emplace_back(p, q);
   }
   QPen red = pen;
@@ -148,35 +214,63 @@ void PaintFlagged(QPainter& painter, const NetworkPlot& plot, const std::vector<
 
 // Before it is turned the ellipse's E axis stands north (up) and its F axis
 // east; it turns clockwise by the azimuth of E, as azimuths run.
-void PaintEllipse(QPainter& painter, QPointF at, const CStation& s, double maxE, const Sizes& z) {
-  if (!(maxE > 0)) return;
-  const double major = s.ellipseE / maxE * z.ellipse;
-  const double minor = s.ellipseF / maxE * z.ellipse;
-  if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(s.ellipseAzimuth)) return;
+void PaintEllipse(QPainter& painter, QPointF at, double major, double minor, double azimuth) {
   painter.save();
   painter.translate(at);
-  painter.rotate(s.ellipseAzimuth * kDegreesPerRadian);
+  painter.rotate(azimuth * kDegreesPerRadian);
   painter.drawEllipse(QPointF(0, 0), minor, major);
   painter.restore();
 }
 
+void DrawSquare(QPainter& painter, QPointF p, const Sizes& z) {
+  painter.setBrush(kControlFill);
+  painter.drawRect(QRectF(p.x() - z.square, p.y() - z.square, 2 * z.square, 2 * z.square));
+}
+
+void DrawDot(QPainter& painter, QPointF p, const Sizes& z) {
+  painter.setBrush(kNewPointFill);
+  painter.drawEllipse(p, z.dot, z.dot);
+}
+
+// The squares and dots, stamped from images where the device allows it, and
+// the error ellipses. An ellipse so small that its dot covers it is not
+// drawn, nor one whose centre stands within the box of an ellipse drawn
+// before it: at a small scale a dense network's ellipses would otherwise run
+// together into a black smear. Ellipses of a network whose points stand
+// apart are all drawn.
 void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
                   const Sizes& z) {
   const double maxE = plot.Extent().maxE;
   const double largest = std::max({z.ellipse, z.square, z.dot});
   const QRectF reach = rect.adjusted(-largest, -largest, largest, largest);
+  const double hiddenEllipse = z.dot - z.pen;
+  const bool stamped = OnPixels(painter) && SymbolStamps::Worth(std::max(z.square, z.dot) * std::sqrt(2.0) + z.pen);
+  std::optional<SymbolStamps> squares, dots;
+  if (stamped) {
+    squares.emplace(painter, z.square * std::sqrt(2.0) + z.pen, [&](QPainter& p, QPointF c) { DrawSquare(p, c, z); });
+    dots.emplace(painter, z.dot + z.pen, [&](QPainter& p, QPointF c) { DrawDot(p, c, z); });
+  }
+  Room ellipses(reach, std::max(1.0, z.dot));
   for (const CStation* s : plot.Sighted()) {
     const QPointF p = at[s->index];
     if (!Finite(p) || !reach.contains(p)) continue;
     if (s->isKnownXY) {
-      painter.setBrush(kControlFill);
-      painter.drawRect(QRectF(p.x() - z.square, p.y() - z.square, 2 * z.square, 2 * z.square));
+      if (stamped) squares->Stamp(painter, p);
+      else DrawSquare(painter, p, z);
       continue;
     }
-    painter.setBrush(Qt::NoBrush);
-    PaintEllipse(painter, p, *s, maxE, z);
-    painter.setBrush(kNewPointFill);
-    painter.drawEllipse(p, z.dot, z.dot);
+    if (maxE > 0) {
+      const double major = s->ellipseE / maxE * z.ellipse;
+      const double minor = s->ellipseF / maxE * z.ellipse;
+      if (std::isfinite(major) && std::isfinite(minor) && std::isfinite(s->ellipseAzimuth) && major > hiddenEllipse &&
+          !ellipses.Taken(p)) {
+        painter.setBrush(Qt::NoBrush);
+        PaintEllipse(painter, p, major, minor, s->ellipseAzimuth);
+        ellipses.Mark(QRectF(p.x() - major, p.y() - major, 2 * major, 2 * major));
+      }
+    }
+    if (stamped) dots->Stamp(painter, p);
+    else DrawDot(painter, p, z);
   }
 }
 
@@ -184,20 +278,35 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
                 const Sizes& z) {
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
-  NameRoom room(rect, metrics.height());
-  for (const CStation* s : plot.Sighted()) {
-    const QPointF p = at[s->index];
+  Room room(rect, metrics.height());
+  CharacterAdvances advances(metrics);
+  // On the screen and into images names are laid out once and kept; a PDF,
+  // SVG or printer gets them as text.
+  const bool laidOut = OnPixels(painter);
+  const std::vector<const CStation*>& sighted = plot.Sighted();
+  for (size_t i = 0; i < sighted.size(); ++i) {
+    const QPointF p = at[sighted[i]->index];
     if (!Finite(p) || !rect.contains(p)) continue;
     // Most names of a dense network find their first cell taken: they cost
     // no measuring.
     if (room.Taken(QPointF(p.x() + z.nameOffset, p.y() + z.nameOffset))) continue;
-    const QString name = QString::fromStdString(s->name);
-    const double width = metrics.horizontalAdvance(name);
+    const QString& name = plot.Names()[i];
+    // Nor do most of the others: the advances of their characters, added
+    // up, come close to their width, and where even four fifths of that
+    // find no room the name has none. Only names that may have room are
+    // laid out and measured exactly.
+    const double estimate = advances.Of(name);
+    const QPointF right(p.x() + z.nameOffset, p.y() + z.nameOffset);
+    if (right.x() + estimate * 1.25 <= rect.right() &&
+        !room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))))
+      continue;
+    const double width = laidOut ? plot.NameText(i, painter.font()).size().width() : metrics.horizontalAdvance(name);
     // A name that would run off the right edge stands left of its point.
     QPointF corner(p.x() + z.nameOffset, p.y() + z.nameOffset);
     if (corner.x() + width > rect.right()) corner.setX(p.x() - z.nameOffset - width);
     if (!room.Take(QRectF(corner, QSizeF(width, metrics.height())))) continue;
-    painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), name);
+    if (laidOut) painter.drawStaticText(corner, plot.NameText(i, painter.font()));
+    else painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), name);
   }
 }
 
@@ -264,10 +373,13 @@ double ScaleBarMetres(const PlotFrame& frame) {
 }
 
 PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const PlotView& view,
-                       PlotMedium medium) {
+                       PlotMedium medium, PaintBuffers* reused) {
+  PaintBuffers own;
+  PaintBuffers& buffers = reused ? *reused : own;
   const PlotFrame frame = FramePlot(plot.Extent(), rect, medium, view);
   const Sizes z = SizesFor(frame, medium);
-  std::vector<QPointF> at(plot.IndexCount());
+  std::vector<QPointF>& at = buffers.at;
+  at.resize(plot.IndexCount());
   for (const CStation& s : plot.Network().Stations()) at[s.index] = frame.At(s.coord);
 
   painter.save();
@@ -279,7 +391,7 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   if (medium == PlotMedium::kScreen) pen.setCosmetic(true);
   painter.setPen(pen);
   painter.setBackgroundMode(Qt::TransparentMode);
-  PaintLines(painter, rect, plot, at, z);
+  PaintLines(painter, rect, plot, at, z, buffers.lines);
   PaintFlagged(painter, plot, at, pen);
   PaintSymbols(painter, rect, plot, at, z);
   PaintNames(painter, rect, plot, at, z);

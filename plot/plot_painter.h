@@ -9,18 +9,28 @@
 // in proportion to it, names 12 pixels high on the screen and 1.5 % of S on
 // paper (on the screen symbols never smaller than a few pixels), lines one
 // pixel wide on the screen and in proportion on paper.
+#include <QLineF>
 #include <QPainter>
 #include <QRectF>
+#include <vector>
 
 #include "plot/network_plot.h"
 #include "plot/plot_frame.h"
 
 namespace varo::plot {
 
+// The room a painting works in, kept by a caller that paints again and
+// again (the window) so that a repaint allocates nothing of the size of the
+// network.
+struct PaintBuffers {
+  std::vector<QPointF> at;  // where each station stands, by CStation::index
+  std::vector<QLineF> lines;
+};
+
 // Paints the plot into rect of painter's device and returns the frame it
 // used. Stations whose position is not a finite number are left out.
 PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const PlotView& view,
-                       PlotMedium medium);
+                       PlotMedium medium, PaintBuffers* reused = nullptr);
 
 // The font of the names: "宋体" asked for first, then CJK fonts that Linux
 // desktops carry, so that Chinese names show wherever one is installed.

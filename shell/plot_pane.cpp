@@ -9,7 +9,6 @@
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "export/table_values.h"
-#include "plot/plot_painter.h"
 
 namespace varo::shell {
 
@@ -32,6 +31,7 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent) {
 void PlotPane::SetNetwork(const CNetwork* network) {
   network_ = network;
   drawn_.reset();
+  picture_ = QImage();
   pointed_ = nullptr;
   update();
 }
@@ -39,6 +39,7 @@ void PlotPane::SetNetwork(const CNetwork* network) {
 void PlotPane::SetFlagged(plot::FlaggedLines flagged) {
   flagged_ = std::move(flagged);
   drawn_.reset();
+  picture_ = QImage();
   update();
 }
 
@@ -89,8 +90,20 @@ plot::PlotView PlotPane::ViewFor(const QRectF& rect, plot::PlotMedium medium) co
 void PlotPane::paintEvent(QPaintEvent*) {
   const plot::NetworkPlot* drawn = Drawn();
   if (!drawn) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const bool sameView =
+      pictureView_.zoom == view_.zoom && pictureView_.panX == view_.panX && pictureView_.panY == view_.panY;
+  if (picture_.isNull() || picture_.size() != pixels || picture_.devicePixelRatio() != ratio || !sameView) {
+    picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::white);
+    QPainter painter(&picture_);
+    plot::PaintNetwork(painter, QRectF(rect()), *drawn, view_, plot::PlotMedium::kScreen, &buffers_);
+    pictureView_ = view_;
+  }
   QPainter painter(this);
-  plot::PaintNetwork(painter, QRectF(rect()), *drawn, view_, plot::PlotMedium::kScreen);
+  painter.drawImage(QPointF(0, 0), picture_);
 }
 
 void PlotPane::wheelEvent(QWheelEvent* event) {

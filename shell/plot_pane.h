@@ -6,12 +6,18 @@
 // coordinates, MP and error ellipse in a tooltip and the status bar. Zoom and
 // pan stay while the tables are shown and come back with the plot; only
 // restoring resets them.
+//
+// The picture is painted once for each network, size and view and kept: a
+// repaint that changes none of them (a tooltip, an uncovered window) copies
+// it, and only a new network, a zoom, a pan or a new size paints afresh.
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
 #include "core/network.h"
 #include "plot/network_plot.h"
 #include "plot/plot_frame.h"
+#include "plot/plot_painter.h"
 
 namespace varo::shell {
 
@@ -64,6 +70,9 @@ class PlotPane : public QWidget {
   QPoint press_;
   QPoint panBase_;  // the pan when the current drag began
   const CStation* pointed_ = nullptr;
+  QImage picture_;  // the last picture painted; null once it no longer shows the network
+  plot::PlotView pictureView_;
+  plot::PaintBuffers buffers_;
 };
 
 }  // namespace varo::shell

@@ -198,6 +198,47 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
           << names[i].x() << "," << names[i].y() << " " << names[j].x() << "," << names[j].y();
 }
 
+// Four hundred points 5 m apart, each with an ellipse about as large as the
+// points are apart: every dot is drawn, but an ellipse only where its point
+// does not stand within the box of one drawn before, so that they do not run
+// together; an ellipse that its dot would cover is not drawn at all.
+TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
+  CNetwork network;
+  CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
+  test::AddLocated(network, "K9", 0, 100, true);
+  for (int i = 0; i < 400; ++i) {
+    CStation& s = test::AddLocated(network, "P" + std::to_string(i), 5 * (i / 20), 5 * (i % 20), false);
+    s.ellipseE = i == 0 ? 0.01 : 1.0;  // P0's is a hundredth of the others': under its dot
+    s.ellipseF = s.ellipseE / 2;
+    s.ellipseAzimuth = 0.3;
+    centre.SetPlanarObservation(0.0, 0.1, &s);
+  }
+  test::RecordingDevice device(QSize(300, 200));
+  PlotFrame frame;
+  {
+    QPainter painter(&device);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+  }
+  const double major = 0.05 * frame.span;  // pixels: about the distance of two points
+  ASSERT_GT(major, frame.scale * 0.9);
+  int dots = 0;
+  std::vector<QPointF> outlines;
+  for (const test::RecordedEllipse& e : device.Recorded().ellipses) {
+    if (e.brushStyle == Qt::NoBrush) outlines.push_back(e.transform.map(e.rect.center()));
+    else dots += e.brushColor == QColor(200, 0, 0);
+  }
+  EXPECT_EQ(dots, 400);
+  EXPECT_GT(outlines.size(), 10u);
+  EXPECT_LT(outlines.size(), 200u);
+  const QPointF p0 = frame.At(network.FindStation("P0")->coord);
+  for (const QPointF& o : outlines) EXPECT_GT(QLineF(o, p0).length(), 1e-6) << "P0's ellipse is drawn";
+  for (size_t i = 0; i < outlines.size(); ++i)
+    for (size_t j = i + 1; j < outlines.size(); ++j)
+      EXPECT_TRUE(std::abs(outlines[i].x() - outlines[j].x()) > major ||
+                  std::abs(outlines[i].y() - outlines[j].y()) > major)
+          << outlines[i].x() << "," << outlines[i].y() << " " << outlines[j].x() << "," << outlines[j].y();
+}
+
 TEST(PlotPainter, FindsTheStationUnderTheMouse) {
   CNetwork network;
   BuildNetwork(network);

@@ -114,6 +114,19 @@ class PlotWindowTest : public QObject {
     QVERIFY(PlotShown(window));
   }
 
+  // Pixels of the plot on screen that are plainly red: the new points' dots,
+  // and the flagged lines.
+  static int RedPixels(AdjustmentWindow& window) {
+    const QImage image = window.Plot().grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+      }
+    return red;
+  }
+
   // The observation the checks flag is drawn red once the adjustment ends,
   // and no longer once the window keeps the network without it.
   void flaggedObservationsAreDrawnRed() {
@@ -121,19 +134,27 @@ class PlotWindowTest : public QObject {
     interaction_->openAnswers = {QString(VARO_TEST_DATA_DIR) + "/cli/导线网-粗差.txt"};
     Click(window, kReadPlanar);
     Click(window, kApproxCoordinates);
+    Click(window, kPlot);
     QVERIFY(window.Plot().Drawn()->Flagged().empty());
+    const int dotsOnly = RedPixels(window);
     Click(window, kAdjustPlanar);
+    Click(window, kPlot);
     const plot::NetworkPlot* drawn = window.Plot().Drawn();
     QVERIFY(!drawn->Flagged().empty());
-    const bool named = std::any_of(drawn->Flagged().begin(), drawn->Flagged().end(), [](const plot::PlotLine& line) {
-      return line.from->name == "GPS01" && line.to->name == "导1";
-    });
+    const CNetwork& network = window.Document().network;
+    const uint32_t from = uint32_t(network.FindStation("GPS01")->index);
+    const uint32_t to = uint32_t(network.FindStation("导1")->index);
+    const bool named = std::any_of(drawn->Flagged().begin(), drawn->Flagged().end(),
+                                   [&](const plot::PlotLine& line) { return line.from == from && line.to == to; });
     QVERIFY(named);
+    const int withLines = RedPixels(window);
+    QVERIFY2(withLines > 3 * dotsOnly, qPrintable(QString("%1 red pixels, %2 before").arg(withLines).arg(dotsOnly)));
     interaction_->confirmAnswers = {true};
     ClickFolder(window, kOutputFolder);
     ClickItem(window, kSnooping);
     QVERIFY(Settled(*main_));
     QVERIFY(window.Plot().Drawn()->Flagged().empty());
+    QVERIFY(RedPixels(window) < withLines / 2);
   }
 
   // In a new window every toolbar button but the two that start programs
@@ -216,6 +237,40 @@ class PlotWindowTest : public QObject {
     QVERIFY(larger + floor < 140);
     Press(window, kZoomOut);
     QCOMPARE(window.Plot().View().zoom, floor + 40);
+  }
+
+  // The pane keeps its picture between paints, yet after a zoom, a pan, a
+  // new size or a new network (the adjustment) it shows what a fresh
+  // painting of the network in that view shows, never the picture before.
+  void keptPictureNeverShowsAStalePlot() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    QVERIFY(PlotShown(window));
+    PlotPane& pane = window.Plot();
+    const auto fresh = [&pane] {
+      QImage image(pane.size(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      plot::PaintNetwork(painter, QRectF(image.rect()), *pane.Drawn(), pane.View(), plot::PlotMedium::kScreen);
+      return image;
+    };
+    const auto shown = [&pane] { return pane.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = shown();
+    QCOMPARE(shown(), fresh());
+    using Act = std::function<void()>;
+    const std::vector<std::pair<const char*, Act>> acts = {
+        {"zoom in", [&] { Press(window, kZoomIn); }},
+        {"pan", [&] { Drag(pane, QPoint(100, 100), QPoint(160, 70)); }},
+        {"resize", [&] { pane.resize(pane.width() - 37, pane.height() - 23); }},
+        {"adjust", [&] { Click(window, kAdjustPlanar); }},
+    };
+    for (const auto& [what, act] : acts) {
+      act();
+      const QImage after = shown();
+      QVERIFY2(after != before, what);
+      QVERIFY2(after == fresh(), what);
+      before = after;
+    }
   }
 
   void stationUnderTheMouseIsNamed() {
