@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every text the adjustment shows to the user, in one place.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One adjustment from start to end, for a step or a test: the system formed
 // from the network, solved, and its results put into the network.

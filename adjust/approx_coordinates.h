@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Approximate planar coordinates: the stations are placed in a local frame
 // by a breadth-first traversal of the direction lists, the local figure is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the approximation of planar coordinates reads from the observations:
 // the length of a line, measured at either end, and the orientation of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Approximate heights, spread breadth-first along the levelling lines from
 // the known height stations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Corrects approximate planar coordinates that a traversal has carried from
 // station to station, and whose errors therefore grow along its branches:

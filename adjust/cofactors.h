@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Q(i, j) of a solved system from whichever storage holds it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "adjust/dense_kernels.h"
 
 // The copies of the kernels this build holds: one compiled for the building

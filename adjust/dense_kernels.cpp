@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dense kernels, compiled once per instruction set: VARO_DENSE_ISA names
 // the namespace of this copy (dense_dispatch.cpp chooses among them). Only
 // the two functions below leave this file; in a build for any x86-64 every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The dense arithmetic of the sparse Cholesky factor: the part of the solver
 // whose time goes with the width of the processor's vector instructions. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Symbolic analysis of a sparse symmetric matrix for its Cholesky factor:
 // the elimination tree in postorder, and the supernodes — runs of

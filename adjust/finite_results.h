@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Results that are not finite numbers — a solution swamped by values near
 // the limits of a double — are no results: the user is told which points

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An elimination order for unknowns that have no position in the plane, such
 // as the heights of a levelling network: nested dissection on coordinates

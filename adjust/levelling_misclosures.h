@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The misclosures of a levelling network before its adjustment: of every
 // independent loop, and of every line of benchmarks that runs from one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The equations of one levelling adjustment by indirect observations: one
 // unknown per heighted station that is not known (its height correction,

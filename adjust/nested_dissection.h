@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A fill-reducing elimination order for a network drawn in the plane:
 // nested dissection along its coordinates. The stations are split at the

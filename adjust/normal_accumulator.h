@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the normal-equation builders put their observation rows: a packed
 // triangle, the reference storage whose every element is visited for every

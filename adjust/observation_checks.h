@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What an adjustment tells about each of its observations once it is
 // solved: the residual, how well the other observations control it

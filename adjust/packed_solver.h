@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Symmetric normal equations N·x + W = 0 held as a packed lower triangle,
 // solved by Gaussian elimination in natural order without pivoting, and

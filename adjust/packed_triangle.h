@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A symmetric n × n matrix held by its lower triangle, row after row:
 // element (i, j), 0 ≤ j ≤ i < n. Callers name elements by row and column

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks of the horizontal network's observations after its adjustment.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "adjust/planar_elimination_order.h"
 
 #include <algorithm>

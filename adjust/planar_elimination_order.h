@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The order in which the sparse solver eliminates the planar unknowns:
 // nested dissection of the stations on their approximate positions, joined

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The equations of one adjustment of the horizontal network by indirect
 // observations. The unknowns are corrections (cm) to the X and Y of every

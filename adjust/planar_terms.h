@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The observation equations of the horizontal network, in the units of its
 // unknowns: coordinate corrections in centimetres, directions in arc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Precision of one adjusted planar point from the unit-weight standard error
 // and the point's 2 × 2 block of the cofactor matrix.

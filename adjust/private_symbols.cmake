@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DOBJECT=… -DOUTPUT=… -DNM=… -DOBJCOPY=… -P private_symbols.cmake
 # Copies an object of the dense kernels with every symbol it defines renamed
 # apart (a suffix of the object's instruction set), but the kernels'

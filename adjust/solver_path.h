@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which storage and solver an adjustment uses: the packed dense solver, the
 // reference whose arithmetic is fixed, or the sparse Cholesky (LDLᵀ) solver

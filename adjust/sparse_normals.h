@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Normal equations held by their non-zero elements. The pattern is fixed first, from the unknowns that observations
 // couple; then observation rows with a few non-zero coefficients are added

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Normal equations N·x + W = 0 held sparsely (SparseNormals), solved by a
 // sparse Cholesky factorisation in a fill-reducing order. The precision

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How an adjustment numbers the stations that take part in it: the known
 // ones first, each group in list order, and each observation of theirs by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sparse Cholesky factor P·N·Pᵀ = L·Lᵀ of a symmetric positive definite
 // matrix — LDLᵀ with D = diag(L)² folded into L — computed by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Points the approximation could not place: a part of the network not
 // connected to the rest, a target never observed from anywhere. They keep

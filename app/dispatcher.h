@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The dispatcher behind every navigation item: it keeps the two tracks'
 // states in the window's document, runs an item only when its track is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What kind of observation file a file is, told from its content, so that a
 // file opened from the desktop's menu, a drop, the recent list or named on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The items of an adjustment window's navigation bar, in neutral form: the
 // two folders, the items of each at their positions (the keys the

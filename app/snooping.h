@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Iterative data snooping: the observation with the largest flagged |w| is
 // left out and the network adjusted again, until nothing is flagged or a

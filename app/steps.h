@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The steps of a window's work on its network, in the order they run: read
 // an observation file (with the line check of planar lines), approximate,

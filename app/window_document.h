@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What one adjustment window holds: its network, how far each track has
 // come, and what the dispatcher needs to remember between two clicks.

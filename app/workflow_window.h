@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the workflow dispatcher needs from the window whose navigation bar was
 // clicked: its document, the navigation icons, the result tables, the plot,

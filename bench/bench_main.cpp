@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // varo-bench: times each step of the workflow on generated planar and
 // levelling networks of growing size, the sparse solver against the packed
 // dense one where that finishes in reasonable time, with the peak memory of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs one measurement in a forked child, so that each gets a fresh heap and
 // its own peak resident memory.

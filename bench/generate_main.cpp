@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // varo-generate: writes a synthetic planar or levelling network file.
 //   varo-generate planar|levelling POINTS SEED FILE [--truth FILE]
 //                 [--layout scattered|grid|radial|traverse] [--start random|backsight]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Synthetic networks for benchmarks and large tests, written in the
 // program's own file formats from true coordinates with the noise of the

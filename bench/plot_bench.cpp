@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Paints the plot of a generated planar network (100,000 points unless a
 // count is given) into an image of a window's size, 1000 × 700: the first
 // paint at the whole extent, and repaints zoomed in and panned, beside the

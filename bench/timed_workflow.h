@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The workflow of one window run step by step on a data file, each step
 // timed: what a surveyor waits for from opening the file to the report.

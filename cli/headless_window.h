@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A window without a screen: varo-cli gives it its files by name, its
 // messages go to stderr, and its one table, the rough table, is built once,

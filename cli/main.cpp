@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // varo-cli: the adjustment workflow without a window.
 #include <csignal>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // varo-cli's plot files: the planar network drawn as PDF, SVG or PNG on
 // Qt's offscreen platform, so that no display is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // On a terminal, each workflow step says what it does and how long it took,
 // so that a large network never looks hung. Redirected output stays clean.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The checks of varo-cli: the global tests and flagged observations
 // (--qc), iterative data snooping (--snoop) and the quality report

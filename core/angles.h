@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Angle primitives shared by every part of the engine. Angles live in memory
 // as radians; observation files write them in the surveying notation

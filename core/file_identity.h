@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether two names lead to one file, however each is spelled: the same
 // file reached through another path or a link is the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The in-memory model of one control network: stations in list order, the
 // observations measured at each, the a-priori precision, the work arrays and

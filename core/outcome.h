@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a step, the dispatcher or a writer ended: done, or which failure, with
 // the station or file it concerns and, where the user must be told in words

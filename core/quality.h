@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the checks of an adjustment found: of each observation, of the whole
 // adjustment, and of the levelling network's loops and lines before it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Characters that no name should hold: what a file format or a terminal
 // cannot carry, or carries only to go wrong later.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text at the file boundary. Inside the program all text is UTF-8; files are
 // GBK (code page 936), or UTF-8 when they say so by their content.

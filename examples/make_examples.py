@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the bundled example observation files (GBK, CR LF) from true
 coordinates with field-like noise. Run it again to reproduce them exactly:
 the random generator is seeded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/block_writer.h"
 
 #include <fcntl.h>

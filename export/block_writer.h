@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Encodes blocks of UTF-8 text to GBK (or takes blocks of bytes as they are)
 // and writes them to an open file on a thread of its own, so that the export

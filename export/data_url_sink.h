@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Passes the bytes put into it on to another sink as the data of a data URL
 // in a double-quoted attribute of an HTML page: every byte that could not

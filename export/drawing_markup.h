@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which vector markup a page draws the network in. A page saved under a .doc
 // name is for a word processor, which draws VML; any other page is for a

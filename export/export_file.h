@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The way every export file is written. The text goes, as it is produced, to
 // a temporary file in the target's folder, encoded to GBK with CR LF line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The temporary files that exports are being written into, kept where a
 // signal handler can reach them: a program ended by Ctrl-C or by a request to

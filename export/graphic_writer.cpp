@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/graphic_writer.h"
 
 #include "export/drawing_markup.h"

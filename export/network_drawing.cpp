@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/network_drawing.h"
 
 #include "core/angles.h"

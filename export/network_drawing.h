@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The page geometry of the network drawing, shared by its VML and SVG
 // writers: the scale into a page box 450 pt wide and 500 pt high, the

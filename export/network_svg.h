@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The drawing of the horizontal network (see network_drawing.h) in SVG, for
 // browsers and word processors that open HTML: the same elements at the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The drawing of the horizontal network (see network_drawing.h) as VML
 // elements, positioned absolutely on the page, for a word processor: lines,

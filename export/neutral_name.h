@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A point name as the spreadsheet table and the CASS file write it. A
 // spreadsheet program opening either would take a name that begins with =,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/page_frame.h"
 
 #include "core/text_characters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pieces that open and close every exported HTML page. The page declares
 // its encoding (GBK) in its head; a page that draws in VML also declares that

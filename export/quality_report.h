@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The quality report: for each adjusted network the global test, every
 // observation with its residual, redundancy number, w-test and minimal

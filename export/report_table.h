@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fragments of the report's tables: a centred caption and the table
 // opening, one bordered cell, and the table's closing. A row is the cells

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rows of a window's result tables, as text, built from the network
 // without changing it. The rough, adjusted and distance tables list the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A private folder for files that a library writes by name, removed with
 // everything in it when the object goes. While it lives it is registered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The SVG elements of the network drawing. Positions and sizes are in the
 // drawing's user units, which are page points from the top-left corner of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The values that the report and the window's result tables (and through
 // them the workbook) share, so that every output shows the same numbers:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the export writers put their text, piece by piece, as UTF-8. A file
 // sink encodes and writes the pieces as they come; a string sink keeps them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The VML elements of the network drawing. Positions are page points from the
 // top-left corner, x to the right and y downwards. Lines and marks write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reads a written workbook back: the spreadsheet library writes its sheets
 // through temporary files without checking a single write, so a full disk or

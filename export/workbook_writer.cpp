@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/workbook_writer.h"
 
 #include <xlsxwriter.h>

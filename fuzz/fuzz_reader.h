@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The body of every reader fuzz target: raw file bytes → the text codec →
 // one reader on a fresh network → the line check and point summary, with

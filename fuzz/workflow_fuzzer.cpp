@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole workflow on one small input: the readers, the line check, the
 // approximations, both adjustments by either solver, the result tables and
 // every export, written into a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The line handling that the three observation file readers share: every
 // reader sees the same lines, cut into fields in the same way.

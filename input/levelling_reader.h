@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reader of the levelling observation file: known heights and levelled
 // lines with their height differences and lengths, in any order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The check that completes the distances of the planar observation lists
 // after reading, and the text summary of the stations that runs it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a reader tells the user about a line of a file that it leaves out or
 // reads with doubt: the file, the line's number and the line as read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reader of the PingChaYi data file: a header (MO, MS, MR, Format), a
 // "[STATION]" section of known points and an "[OBSER]" section of observed

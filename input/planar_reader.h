@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reader of the planar observation file: the a-priori precision line, known
 // points with their coordinates, and per station the direction readings,

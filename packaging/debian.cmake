@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package (scripts/package): what it installs beyond the programs
 # and the examples, and how CPack makes it. The version is the project's;
 # the top entry of packaging/changelog must name it and gives the date of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the plot of a network draws, found once from the network and kept
 // while it stays as it is: the stations that some planar observation aims

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plot as a file: a PDF page, an SVG drawing or a PNG picture of the
 // page asked for, drawn by the plot's one painting with paper's sizes, and

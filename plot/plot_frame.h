@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The arithmetic of the network plot: the extent of the located stations,
 // the zoom floor, and the frame that puts a station's plane coordinates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pages a plot file can be laid out on, by name; free of Qt, so that a
 // command line can check a name before anything is drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one painting of the network plot, for the window, the printer, the
 // print preview and the PDF, SVG and PNG files: lines (a double line between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A symbol drawn once into small images, one for each quarter-pixel offset,
 // and then stamped wherever a station stands: on a raster device a stamp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One adjustment window: its own network for its whole life, a toolbar of
 // view commands, and a splitter with the navigation bar on the left and the

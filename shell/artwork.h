@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every picture of the desktop program, drawn here with QPainter: the
 // navigation icons, the toolbar pictures, the program icon, the start-up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The command line of varo: files to open, each in a window of its own with
 // its kind told from its content, and files named with --planar,

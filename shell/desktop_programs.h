@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The desktop's calculator and text editor: the first installed of a short
 // list of Linux programs, started on its own (nothing waits for it).

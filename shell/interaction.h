@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Everything with which the desktop program asks the user something or shows
 // him something outside its own windows: message boxes, file dialogs and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // varo: the desktop program.
 #include <QApplication>
 #include <QMessageBox>

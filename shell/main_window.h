@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window: menus, main toolbar, status bar, the area that holds the
 // adjustment windows over a tiled background, the recent-file list, dropped

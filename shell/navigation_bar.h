@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The navigation bar on the left of an adjustment window: folders of icon
 // items, outlook style. A left press on an item and the release over the

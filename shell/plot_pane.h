@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plot of the window's network in place of its tables: zoom with the
 // toolbar or the wheel (one notch one step; turned away from the user it

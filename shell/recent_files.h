@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The recent-file list: the four observation files opened last, newest
 // first, each with the kind it was read as, kept in the user's settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The right-hand pane of an adjustment window: the stack of result tables,
 // each under its one-line caption. Tables appear as the workflow creates

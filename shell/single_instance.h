@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One running copy per user: the first start holds the lock "Varo" until it
 // ends; a later start finds it held.

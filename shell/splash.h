@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The start-up picture with its progress bar: 91 ticks of 10 ms, the bar
 // full at the last, then it closes by itself.

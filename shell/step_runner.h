@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs the computing part of one workflow step on a worker, so that every
 // window keeps painting while a large network is read, adjusted or reported.

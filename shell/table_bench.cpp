@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fills a result table with 100,000 rows and scrolls it through, and prints
 // how long each took beside the time to build the rows themselves.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Cut, copy and paste between a result table and the clipboard, as
 // tab-separated lines, so that cells travel to and from a spreadsheet.

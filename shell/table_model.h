@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One result table as a Qt model over the engine's table rows. Cells are
 // editable; what the user types is kept beside the rows and dropped at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A result table on paper: its caption and its column headers at the top
 // of every page, as many rows as a page holds, the page's number at the

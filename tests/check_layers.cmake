@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file includes a header of a folder it may not use.
 # The engine's folders stand on each other as core <- input, adjust, export

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "adjust/approx_coordinates.h"
 
 #include <gtest/gtest.h>

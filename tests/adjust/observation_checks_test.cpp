@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks of each observation after an adjustment, against what least
 // squares guarantees whatever the network (Σr is the redundancy, the two
 // solver paths agree) and against generated networks with known blunders.

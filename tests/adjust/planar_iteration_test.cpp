@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The planar adjustment against the truth of generated networks made the
 // way field crews make them: sets starting on any neighbour, distances
 // measured from one end, lines of varied length.

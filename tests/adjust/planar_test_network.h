@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Planar networks for the adjustment tests, made from true coordinates: the
 // readings of a set are the true azimuths minus the set's orientation, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "adjust/sparse_normals.h"
 
 #include <gtest/gtest.h>

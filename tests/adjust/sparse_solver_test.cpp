@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sparse solver against the packed one, the reference: random sparse
 // normal equations in several elimination orders, singular systems, the
 // symbolic analysis against a plain symbolic elimination, the threads, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The kind of an observation file, told from its content.
 #include "app/file_kind.h"
 

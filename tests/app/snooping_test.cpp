@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Iterative data snooping on generated networks with known blunders.
 #include <gtest/gtest.h>
 

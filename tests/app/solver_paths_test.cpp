@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sparse path against the packed one, the reference, on whole networks:
 // every bundled example, every reader fixture and generated networks. Both
 // solve the same least-squares problem (the sparse planar build keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The steps of a window's work run again on the same network give the same
 // results: an adjustment starts from the approximate values, whatever an
 // earlier run left in the network.

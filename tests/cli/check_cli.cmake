@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs varo-cli once and checks its exit code, and optionally a pattern in
 # its stdout or stderr and files it must have written.
 #   -DCLI=… -DARGS="a;b;c" -DEXPECT_CODE=n [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re]

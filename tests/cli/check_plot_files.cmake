@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs varo-cli with neither a display nor a platform named, asking for the
 # plot as PDF, SVG and PNG, and checks that each file is what its name says
 # (its first bytes) and that the PNG has the page's shape.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # interrupt_export.sh PRELOAD SIGNAL POINTS command...: writes a levelling
 # file big.txt of a chain of POINTS benchmarks, starts the command with
 # PRELOAD (park_at_rename) preloaded, so that an export stops before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Preloaded into varo-cli by interrupt_export.sh: an export that has written
 // its temporary file stops before the rename that would replace the old
 // file, creates the file named by VARO_PARKED_MARKER to say so, and waits

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Writes the levelling file $1, a chain of $2 benchmarks between two known
 # heights, then runs the command: with_levelling_chain.sh NAME POINTS command...
 awk -v n="$2" 'BEGIN {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The four export writers behind one signature, for tests that treat them
 // alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four exports of the sample network, byte for byte against reviewed
 // files.
 #include <gtest/gtest.h>

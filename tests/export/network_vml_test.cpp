@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "export/network_vml.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Small networks built through the model, shared by the export tests.
 #include <string>

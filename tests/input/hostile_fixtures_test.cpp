@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small hostile files, each through its reader: a line that would be read as
 // something else than it says is named in a message, never dropped,
 // replaced or cut without a word. The files are in tests/data/hostile/.

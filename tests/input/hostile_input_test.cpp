@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every reader takes any text without crashing or hanging: binary data, NUL
 // bytes, very long lines, empty files, a header alone, numbers too large for
 // a double. What stays true of the network afterwards is checked here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Lookups the input tests share: a station's observation to a named target,
 // and the station names in list order.

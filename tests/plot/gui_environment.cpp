@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The painting needs a QGuiApplication (fonts); the tests run it on the
 // offscreen platform, as varo-cli does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plot as PDF, SVG and PNG files.
 #include "plot/plot_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plot's arithmetic against cases worked by hand: the scale basis, the
 // span, the pixels per metre, the centring, the zoom floor and the pan.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the plot draws: each sighted station's symbol and name once, each
 // line once (twice for a control side), nothing for a station no
 // observation aims at, ellipses turned by their azimuth, and the colours

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A paint device that keeps what is painted on it instead of pixels: every
 // line, rectangle, ellipse (with the brush and transform it was drawn with)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window: opening files by their kind, the recent list, the exit
 // question, new windows, the command line, the splash, the About box and
 // the single instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The navigation bar: items in their binding positions, clicks as a press
 // and release on the same item, icons set on the selected folder.
 #include <QSignalSpy>

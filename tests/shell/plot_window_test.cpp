@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plot in an adjustment window: shown once approximate coordinates
 // exist, zoomed and panned by toolbar, wheel and middle button, the station
 // under the mouse named, the caption, printing to PDF, the plot saved as a

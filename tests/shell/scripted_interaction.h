@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Answers the program's questions and dialogs from a script and records
 // what the user would have seen, with the thread each came on. A message box

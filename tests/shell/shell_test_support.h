@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Small helpers shared by the GUI tests: clicks on the navigation bar as a
 // user makes them, waiting for the steps they start, holding a step's work

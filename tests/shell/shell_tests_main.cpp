@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the test class named by the first argument (every class without one).
 #include <QApplication>
 #include <QTemporaryDir>

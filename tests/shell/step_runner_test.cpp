@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A step's work on a worker: the windows keep running, the guarded window
 // takes no input, a progress dialog shows after its delay and cancels the
 // step, the step's messages come in order on the GUI thread before its end,

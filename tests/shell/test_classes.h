@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The test classes of varo_shell_tests, each made by its own file.
 class QObject;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Adjustment windows driven by clicks on their navigation bars, as a user
 // drives them: steps, icons, tables, exports, closing, independence.
 #include <QFile>
