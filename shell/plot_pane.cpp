@@ -95,7 +95,16 @@ void PlotPane::paintEvent(QPaintEvent*) {
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   const bool sameView =
       pictureView_.zoom == view_.zoom && pictureView_.panX == view_.panX && pictureView_.panY == view_.panY;
-  if (picture_.isNull() || picture_.size() != pixels || picture_.devicePixelRatio() != ratio || !sameView) {
+  const bool samePicture = !picture_.isNull() && picture_.size() == pixels && picture_.devicePixelRatio() == ratio;
+  // While the middle button drags, the kept picture moves with the mouse;
+  // the plot is drawn again where the drag ends.
+  if (panning_ && samePicture && pictureView_.zoom == view_.zoom) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPointF(view_.panX - pictureView_.panX, view_.panY - pictureView_.panY), picture_);
+    return;
+  }
+  if (!samePicture || !sameView) {
     picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
@@ -141,6 +150,7 @@ void PlotPane::mouseReleaseEvent(QMouseEvent* event) {
     panning_ = false;
     panBase_ = QPoint(view_.panX, view_.panY);
     unsetCursor();
+    update();
   }
   QWidget::mouseReleaseEvent(event);
 }

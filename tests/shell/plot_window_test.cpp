@@ -274,6 +274,28 @@ class PlotWindowTest : public QObject {
     }
   }
 
+  // While the middle button drags, the picture moves with the mouse and is
+  // not drawn again; where the drag ends it is.
+  void aDragMovesThePictureUntilItEnds() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    PlotPane& pane = window.Plot();
+    const QImage before = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Mouse(pane, QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);
+    Mouse(pane, QEvent::MouseMove, QPoint(130, 85), Qt::NoButton, Qt::MiddleButton);
+    const QImage moving = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect kept = QRect(QPoint(0, 15), QSize(before.width() - 30, before.height() - 15));
+    QCOMPARE(moving.copy(kept.translated(30, -15)), before.copy(kept));
+    Mouse(pane, QEvent::MouseButtonRelease, QPoint(130, 85), Qt::MiddleButton, Qt::NoButton);
+    QImage fresh(pane.size(), QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    {
+      QPainter painter(&fresh);
+      plot::PaintNetwork(painter, QRectF(fresh.rect()), *pane.Drawn(), pane.View(), plot::PlotMedium::kScreen);
+    }
+    QCOMPARE(pane.grab().toImage().convertToFormat(QImage::Format_RGB32), fresh);
+  }
+
   void stationUnderTheMouseIsNamed() {
     AdjustmentWindow& window = Approximated();
     Press(window, kGraph);
