@@ -136,13 +136,8 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0 || supersededDistances_[sight]) return;
       const LineGeometry line = Geometry(k, to);
       if (line.lengthMetres == 0.0) return;
-      const double c0 = std::cos(line.azimuth);
-      const double s0 = std::sin(line.azimuth);
-      row.clear();
-      WriteCoefficients(k, -c0, -s0, row);
-      WriteCoefficients(to, c0, s0, row);
+      WriteDistanceRow(k, to, line, row);
       const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
-      const double ratio = sigmaDirection_ / sigmaCm;
       ObservationCheck c;
       c.station = station.name;
       c.target = o.target->name;
@@ -151,7 +146,7 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       c.standardError = sigmaCm * kMillimetresPerCentimetre;
       // The equations are in centimetres, the check in millimetres: q_vv
       // grows by the square of the factor, the weight shrinks by it, r stays.
-      const double weightCm = ratio * ratio;
+      const double weightCm = DistanceWeight(line.lengthMetres);
       const Propagated propagated = Propagate(row, weightCm, k, to, block);
       c.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
       c.weight = weightCm / kSquareMillimetresPerSquareCentimetre;

@@ -173,20 +173,29 @@ void PlanarSystem::AddDistances(int k, NormalAccumulator& normals) {
     const LineGeometry line = Geometry(k, to);
     if (line.lengthMetres == 0.0) return;  // named with the directions
 
-    const double c = std::cos(line.azimuth);
-    const double s = std::sin(line.azimuth);
-    row_.clear();
-    WriteCoefficients(k, -c, -s, row_);
-    WriteCoefficients(to, c, s, row_);
-
-    const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
-    const double ratio = sigmaDirection_ / sigmaCm;
-    const double p = ratio * ratio;
+    WriteDistanceRow(k, to, line, row_);
+    const double p = DistanceWeight(line.lengthMetres);
     const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
     normals.AddRow(row_, p, l);
     ++distanceCount_;
     pll_ += p * l * l;
   });
+}
+
+void PlanarSystem::WriteDistanceRow(int k, int to, const LineGeometry& line, std::vector<RowEntry>& row) const {
+  const double c = std::cos(line.azimuth);
+  const double s = std::sin(line.azimuth);
+  row.clear();
+  WriteCoefficients(k, -c, -s, row);
+  WriteCoefficients(to, c, s, row);
+}
+
+// The direction's a-priori error over the distance's, squared: directions
+// have the unit weight.
+double PlanarSystem::DistanceWeight(double lengthMetres) const {
+  const double sigmaCm = DistanceStandardErrorCm(lengthMetres, sigmaDistConst_, sigmaDistPpm_);
+  const double ratio = sigmaDirection_ / sigmaCm;
+  return ratio * ratio;
 }
 
 // Adds every observation at the current coordinates and counts what the

@@ -133,6 +133,9 @@ class PlanarSystem {
   bool HasOrientationUnknown(int k) const;
   double MeanOrientation(int k) const;
   void WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const;
+  // The row of a distance from k to `to` along the line, and its weight.
+  void WriteDistanceRow(int k, int to, const LineGeometry& line, std::vector<RowEntry>& row) const;
+  double DistanceWeight(double lengthMetres) const;
   SparseNormals Pattern() const;
   void Accumulate(NormalAccumulator& normals, bool first);
   void AddDirectionSet(int k, NormalAccumulator& normals, bool first);

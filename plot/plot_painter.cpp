@@ -65,31 +65,33 @@ class Room {
     return taken_[size_t(r) * size_t(columns_) + size_t(c)];
   }
 
+  struct Cells {
+    int left, right, top, bottom;
+  };
+  // The cells a box starting inside the rectangle covers.
+  Cells CellsOf(const QRectF& box) const {
+    return {static_cast<int>((box.left() - rect_.left()) / cell_),
+            std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_)),
+            static_cast<int>((box.top() - rect_.top()) / cell_),
+            std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_))};
+  }
+
   // Takes the room of box if it is free; a box must start inside the
   // rectangle.
   bool Take(const QRectF& box) {
-    if (!rect_.contains(box.topLeft())) return false;
-    const int left = static_cast<int>((box.left() - rect_.left()) / cell_);
-    const int right = std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_));
-    const int top = static_cast<int>((box.top() - rect_.top()) / cell_);
-    const int bottom = std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_));
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c)
-        if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
+    if (!Free(box)) return false;
+    const Cells cells = CellsOf(box);
+    for (int r = cells.top; r <= cells.bottom; ++r)
+      for (int c = cells.left; c <= cells.right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
     return true;
   }
 
   // Whether no cell of box is taken; a box must start inside the rectangle.
   bool Free(const QRectF& box) const {
     if (!rect_.contains(box.topLeft())) return false;
-    const int left = static_cast<int>((box.left() - rect_.left()) / cell_);
-    const int right = std::min(columns_ - 1, static_cast<int>((box.right() - rect_.left()) / cell_));
-    const int top = static_cast<int>((box.top() - rect_.top()) / cell_);
-    const int bottom = std::min(rows_ - 1, static_cast<int>((box.bottom() - rect_.top()) / cell_));
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c)
+    const Cells cells = CellsOf(box);
+    for (int r = cells.top; r <= cells.bottom; ++r)
+      for (int c = cells.left; c <= cells.right; ++c)
         if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
     return true;
   }
