@@ -38,9 +38,9 @@ std::string SheetLimitProblem(std::string_view sheet, std::span<const char* cons
       const size_t characters = CharacterCount(rows[r].cells[c]);
       if (characters <= cellLimit) continue;
       const std::string header = c < headers.size() ? headers[c] : "";
-      return where + "第 " + std::to_string(r + 2) + " 行（点“" + ShownName(rows[r].cells.front()) + "”）的“" +
-             header + "”有 " + std::to_string(characters) + " 个字符，超过 Excel 每格 " +
-             std::to_string(cellLimit) + " 个字符的上限" + std::string(kNoLimitInTable);
+      return where + "第 " + std::to_string(r + 2) + " 行（点“" + ShownName(rows[r].cells.front()) + "”）的“" + header +
+             "”有 " + std::to_string(characters) + " 个字符，超过 Excel 每格 " + std::to_string(cellLimit) +
+             " 个字符的上限" + std::string(kNoLimitInTable);
     }
   }
   return {};
