@@ -212,6 +212,13 @@ Outcome Read(WorkflowWindow& view, std::optional<ObservationKind> kind, const Pa
       return Outcome::Failure(Ending::kRefused, file);
     }
     ReadResult read = ReadObservations(network, told, text, messages, file);
+    // A file refused as the kind the user chose says which kind its content
+    // shows, so that he knows where it belongs.
+    if (kind && read.outcome.ending == Ending::kRefused) {
+      const ObservationKind shown = TellFileKind(text);
+      if (shown != told)
+        messages.Show("文件的内容看来应由“" + std::string(ItemText(kComputationFolder, ReadingItem(shown))) + "”读入");
+    }
     state->tracks = read.tracks;
     return std::move(read.outcome);
   };

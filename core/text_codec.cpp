@@ -165,6 +165,26 @@ std::string DecodeUtf16(std::string_view bytes, const char* encoding) {
   return out.substr(0, out.find(kCtrlZ));
 }
 
+// UTF-16 without a byte-order mark: GBK and UTF-8 text holds no NUL byte,
+// while the digits, commas and line ends of an observation file in UTF-16
+// put one in every other byte. The first bytes decide: NULs in at least a
+// quarter of the units, nearly all on the same side, in a few units at least.
+const char* Utf16ByItsNuls(std::string_view bytes) {
+  constexpr size_t kLooked = 4096;
+  bytes = bytes.substr(0, std::min(kLooked, bytes.size()) & ~size_t(1));
+  size_t nulFirst = 0, nulSecond = 0;
+  for (size_t i = 0; i < bytes.size(); i += 2) {
+    nulFirst += bytes[i] == '\0';
+    nulSecond += bytes[i + 1] == '\0';
+  }
+  const size_t units = bytes.size() / 2;
+  constexpr size_t kFewestUnits = 4;
+  if (units < kFewestUnits) return nullptr;
+  if (nulSecond * 4 >= units && nulFirst * 16 <= nulSecond) return "UTF-16LE";
+  if (nulFirst * 4 >= units && nulSecond * 16 <= nulFirst) return "UTF-16BE";
+  return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::string> MissingConverters() {
@@ -183,6 +203,7 @@ std::vector<std::string> MissingConverters() {
 std::string DecodeFileText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), "UTF-16LE");
   if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), "UTF-16BE");
+  if (const char* utf16 = Utf16ByItsNuls(bytes)) return DecodeUtf16(bytes, utf16);
   bytes = bytes.substr(0, bytes.find(kCtrlZ));
   if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) return SanitiseUtf8(bytes.substr(kUtf8Bom.size()));
   if (LooksLikeUtf8(bytes)) return std::string(bytes);

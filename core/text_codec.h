@@ -15,7 +15,9 @@ namespace varo {
 // name can happen to be valid two-byte UTF-8, which is why two-byte
 // sequences alone do not decide. Decoding never fails: a byte that cannot be
 // decoded becomes U+FFFD. A file that starts with a UTF-16 byte-order mark
-// is read as UTF-16.
+// is read as UTF-16, and so is one without it whose first bytes have a NUL
+// in every other byte, or nearly (little- or big-endian by the side of the
+// NULs).
 std::string DecodeFileText(std::string_view bytes);
 
 // The conversions above that this system's iconv cannot make ("CP936 →

@@ -18,6 +18,7 @@
 #include "export/export_file.h"
 #include "export/scratch_folder.h"
 #include "export/workbook_check.h"
+#include "export/workbook_limits.h"
 
 namespace varo {
 
@@ -147,6 +148,12 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
   return first;
 }
 
+std::vector<const char*> Headers(std::span<const Column> columns) {
+  std::vector<const char*> headers;
+  for (const Column& column : columns) headers.push_back(column.header);
+  return headers;
+}
+
 bool ReadBytes(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
@@ -170,6 +177,14 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   const std::vector<TableRow> points = BuildPointRows(network);
   const std::vector<TableRow> distances = BuildDistanceRows(network);
   const std::vector<TableRow> levellings = BuildLevellingRows(network);
+
+  // The library would stop at a sheet's limits with words that name neither
+  // the sheet nor the row: they are looked at first.
+  for (const std::string& problem :
+       {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
+        SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
+        SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings)})
+    if (!problem.empty()) return Outcome::CannotWrite(path, problem);
 
   // The library writes to a file name: a file of our own, which then goes to
   // its place the way every export does.

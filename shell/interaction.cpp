@@ -26,9 +26,24 @@ QString SuffixFor(const FileFilter& filter, const SaveDialogRequest& request) {
 
 namespace {
 
+// A box shows this many messages in its text; more go to its details only.
+constexpr qsizetype kMessagesInText = 10;
+
+}  // namespace
+
+MessageList ListMessages(const QStringList& texts) {
+  if (texts.size() <= kMessagesInText) return {texts.join('\n'), {}};
+  const QString first = texts.first(kMessagesInText).join('\n');
+  return {first + "\n……\n共 " + QString::number(texts.size()) + " 条消息，全部见详细信息。", texts.join('\n')};
+}
+
+namespace {
+
 // A modal box that lives until it is closed; the caller's code goes on at once.
-void OpenBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, std::function<void()> closed) {
+void OpenBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, std::function<void()> closed,
+             const QString& details = {}) {
   auto* box = new QMessageBox(icon, kMessageCaption, text, QMessageBox::Ok, parent);
+  if (!details.isEmpty()) box->setDetailedText(details);  // a scrolling text, however long
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->button(QMessageBox::Ok)->setText("确定");
   if (closed) QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] { closed(); });
@@ -39,6 +54,11 @@ void OpenBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, std::
 
 void DesktopInteraction::ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed) {
   OpenBox(QMessageBox::Warning, parent, text, std::move(closed));
+}
+
+void DesktopInteraction::ShowMessages(QWidget* parent, const QStringList& texts, std::function<void()> closed) {
+  const MessageList list = ListMessages(texts);
+  OpenBox(QMessageBox::Warning, parent, list.text, std::move(closed), list.details);
 }
 
 void DesktopInteraction::ShowError(QWidget* parent, const QString& text, std::function<void()> closed) {

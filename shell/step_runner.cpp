@@ -129,6 +129,7 @@ bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, T
   workEnded_ = false;
   boxOpen_ = false;
   messages_.clear();
+  thrown_.clear();
   outcome_ = Outcome::Success();
   channel_ = std::make_shared<Channel>();
   channel_->runner = this;
@@ -157,7 +158,7 @@ bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, T
         QMetaObject::invokeMethod(
             runner,
             [runner, number = channel->step, message = QString::fromStdString(text)] {
-              runner->Enqueue(number, message, false);
+              runner->Enqueue(number, message);
             },
             Qt::QueuedConnection);
       });
@@ -192,23 +193,23 @@ void StepRunner::OnWorkerFinished(quint64 step, const WorkEnd& end) {
       this,
       [this, step, thrown = end.thrown] {
         if (!busy_ || step != step_) return;
-        if (!thrown.isEmpty()) Enqueue(step, thrown, true);
+        thrown_ = thrown;
+        ShowNextBox();
         FinishWhenRead();
       },
       Qt::QueuedConnection);
 }
 
-void StepRunner::Enqueue(quint64 step, const QString& text, bool error) {
+void StepRunner::Enqueue(quint64 step, const QString& text) {
   if (!busy_ || step != step_) return;
-  messages_.append({text, error});
-  ShowNextMessage();
+  messages_.append(text);
 }
 
-// One box at a time, in order; the progress dialog steps aside meanwhile, so
-// that it never covers a message.
-void StepRunner::ShowNextMessage() {
-  if (boxOpen_ || messages_.isEmpty()) return;
-  const Message message = messages_.takeFirst();
+// After the work: its messages in one box, then what it threw in another;
+// the progress dialog steps aside meanwhile, so that it never covers a box.
+void StepRunner::ShowNextBox() {
+  if (boxOpen_ || !workEnded_) return;
+  if (messages_.isEmpty() && thrown_.isEmpty()) return;
   boxOpen_ = true;
   UpdateProgress();
   QPointer<StepRunner> self(this);
@@ -217,16 +218,19 @@ void StepRunner::ShowNextMessage() {
     if (!self || !self->busy_ || step != self->step_) return;
     self->boxOpen_ = false;
     self->UpdateProgress();
-    self->ShowNextMessage();
+    self->ShowNextBox();
     self->FinishWhenRead();
   };
   QWidget* parent = messageParent_ ? messageParent_.data() : guarded_.data();
-  if (message.error) interaction_.ShowError(parent, message.text, closed);
-  else interaction_.ShowMessage(parent, message.text, closed);
+  if (!messages_.isEmpty()) {
+    interaction_.ShowMessages(parent, std::exchange(messages_, {}), closed);
+  } else {
+    interaction_.ShowError(parent, std::exchange(thrown_, {}), closed);
+  }
 }
 
 void StepRunner::FinishWhenRead() {
-  if (busy_ && workEnded_ && !boxOpen_ && messages_.isEmpty()) Finish(outcome_);
+  if (busy_ && workEnded_ && !boxOpen_ && messages_.isEmpty() && thrown_.isEmpty()) Finish(outcome_);
 }
 
 void StepRunner::Cancel() {
@@ -250,6 +254,7 @@ void StepRunner::Finish(const Outcome& outcome) {
   ++step_;  // nothing of this step is taken from now on
   channel_.reset();
   messages_.clear();
+  thrown_.clear();
   delay_->stop();
   progressDue_ = false;
   UpdateProgress();

@@ -5,9 +5,10 @@
 // While the step runs, the user's input to the guarded window is held back;
 // after a moment a progress dialog says what is being done and offers to
 // cancel it. The step's messages come to the GUI thread in the order the
-// step gave them and are shown there, one modal box after the other, without
-// an event loop of their own; the step's end runs on the GUI thread once the
-// worker has finished and every message has been read.
+// step gave them and are gathered there; once the worker has finished they
+// are shown together in one modal box (a step may give thousands, and a box
+// for each would hold the user for as many presses), without an event loop
+// of its own. The step's end runs on the GUI thread once they have been read.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -75,8 +76,8 @@ class StepRunner : public QObject {
   struct WorkEnd;
 
   void OnWorkerFinished(quint64 step, const WorkEnd& end);
-  void Enqueue(quint64 step, const QString& text, bool error);
-  void ShowNextMessage();
+  void Enqueue(quint64 step, const QString& text);
+  void ShowNextBox();
   void FinishWhenRead();
   void Finish(const Outcome& outcome);
   void UpdateProgress();
@@ -96,11 +97,8 @@ class StepRunner : public QObject {
   bool boxOpen_ = false;
   bool workEnded_ = false;
   Outcome outcome_;
-  struct Message {
-    QString text;
-    bool error;
-  };
-  QList<Message> messages_;  // still to be shown, in order
+  QStringList messages_;  // the step's messages still to be shown, in order
+  QString thrown_;        // what the work threw, shown after them in a box of its own
 };
 
 }  // namespace varo::shell

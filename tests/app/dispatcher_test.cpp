@@ -471,6 +471,21 @@ TEST_F(WorkflowTest, AnExportNeverReplacesAFileTheWindowRead) {
 // Files given by name (varo-cli, the command line and drops of the desktop
 // program) run the reading item without a dialog, as the kind given or the
 // one their content shows, and say how it went.
+// A file refused as the kind chosen says which kind its content shows; one
+// refused for its own fault does not.
+TEST_F(WorkflowTest, AFileRefusedAsTheWrongKindSaysWhichKindItLooksLike) {
+  const Outcome outcome = ClickWith(0, kReadPingChaYi, File("平面.txt", kPlanarFile));
+  EXPECT_EQ(outcome.ending, Ending::kRefused);
+  ASSERT_FALSE(window.messages.messages.empty());
+  EXPECT_EQ(window.messages.messages.back(), "文件的内容看来应由“平面读入”读入");
+  EXPECT_EQ(window.document.planar, TrackState::kEmpty);
+  EXPECT_EQ(window.document.levelling, TrackState::kEmpty);
+
+  window.messages.messages.clear();  // refused for its own precision line: no word about the kind
+  EXPECT_EQ(ClickWith(0, kReadPlanar, File("零.txt", "0,2,2\nK1,1,1\n")).ending, Ending::kRefused);
+  EXPECT_EQ(window.messages.messages.size(), 1u);
+}
+
 TEST_F(WorkflowTest, ReadingAFileByNameTellsHowItWent) {
   struct Case {
     const char* name;

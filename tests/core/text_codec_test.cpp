@@ -105,6 +105,17 @@ TEST(DecodeFileText, ReadsUtf16AfterItsByteOrderMark) {
   EXPECT_EQ(DecodeFileText(std::string("\xFF\xFEK\000\x1A\000B\000", 8)), "K");  // Ctrl-Z ends the text
 }
 
+// Without a byte-order mark the NULs in every other byte tell UTF-16 and
+// its byte order; a stray NUL in GBK text does not.
+TEST(DecodeFileText, ReadsUtf16WithoutByteOrderMarkByItsNuls) {
+  const std::string little("K\0001\000,\000\x34\x6C\xC6\x51\n\000", 12);
+  EXPECT_EQ(DecodeFileText(little), "K1,水准\n");
+  const std::string big("\000K\0001\000,\x6C\x34\x51\xC6\000\n", 12);
+  EXPECT_EQ(DecodeFileText(big), "K1,水准\n");
+  const std::string gbkWithANul("K1,3320.118\000\r\n", 14);
+  EXPECT_EQ(DecodeFileText(gbkWithANul).substr(0, 5), "K1,33");
+}
+
 TEST(MissingConverters, NoneOnThisSystem) { EXPECT_EQ(MissingConverters(), std::vector<std::string>{}); }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/version.h"
 #include "export/result_tables.h"
 #include "export/workbook_check.h"
+#include "export/workbook_limits.h"
 #include "sample_network.h"
 #include "support/test_support.h"
 
@@ -111,6 +112,38 @@ TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
   ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/worksheets/sheet1.xml", sheet));
   EXPECT_NE(sheet.find(">P1<"), std::string::npos);
   for (const char* text : {">nan", ">-nan", ">inf", ">-inf"}) EXPECT_EQ(sheet.find(text), std::string::npos) << text;
+}
+
+// A name longer than an Excel cell holds stops the workbook with the sheet,
+// the row, the point and the limit; nothing is written.
+TEST(WriteWorkbook, ANameLongerThanACellHoldsIsNamed) {
+  CNetwork network;
+  BuildNetwork(network);
+  test::AddLocated(network, std::string(40000, 'N'), 1.0, 2.0, false);
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  const Outcome status = WriteWorkbook(network, path);
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.message.find("工作表“成果概算表”第 "), std::string::npos) << status.message;
+  EXPECT_NE(status.message.find("（点“NNNNNNNNNNNNNNNNNNNN……”）的“点名”有 40000 个字符，超过 Excel 每格 32767 "
+                                "个字符的上限（.xls 表格没有此限制）"),
+            std::string::npos)
+      << status.message;
+  EXPECT_TRUE(fs::is_empty(dir.Path("")));
+}
+
+// More rows than a sheet holds are named by the sheet, the count, the limit
+// and the first point that does not fit (the limit made small here).
+TEST(SheetLimitProblem, NamesTheSheetTheLimitAndThePoint) {
+  const char* const headers[] = {"点名", "X坐标"};
+  const std::vector<TableRow> rows = {{{"K1", "1.000"}, {}}, {{"K2", "2.000"}, {}}, {{"K3", "3.000"}, {}}};
+  EXPECT_EQ(SheetLimitProblem("成果概算表", headers, rows, 3), "");
+  EXPECT_EQ(SheetLimitProblem("成果概算表", headers, rows, 2),
+            "工作表“成果概算表”有 3 行，超过 Excel 每表 2 行的上限，从“K3”起写不下（.xls 表格没有此限制）");
+  EXPECT_EQ(SheetLimitProblem("成果概算表", headers, rows, 3, 5), "");
+  EXPECT_EQ(SheetLimitProblem("距离成果表", headers, rows, 3, 3),
+            "工作表“距离成果表”第 2 行（点“K1”）的“X坐标”有 5 个字符，超过 Excel 每格 3 个字符的上限（.xls "
+            "表格没有此限制）");
 }
 
 // What the library would pack without a word when a write of its temporary

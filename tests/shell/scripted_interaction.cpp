@@ -18,12 +18,21 @@ void ScriptedInteraction::CloseLater(std::function<void()> closed) {
 void ScriptedInteraction::ShowMessage(QWidget*, const QString& text, std::function<void()> closed) {
   Seen();
   messages << text;
+  boxes << QStringList{text};
+  CloseLater(std::move(closed));
+}
+
+void ScriptedInteraction::ShowMessages(QWidget*, const QStringList& texts, std::function<void()> closed) {
+  Seen();
+  messages << texts;
+  boxes << texts;
   CloseLater(std::move(closed));
 }
 
 void ScriptedInteraction::ShowError(QWidget*, const QString& text, std::function<void()> closed) {
   Seen();
   messages << text;
+  boxes << QStringList{text};
   errors << text;
   CloseLater(std::move(closed));
 }

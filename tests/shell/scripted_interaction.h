@@ -14,6 +14,7 @@ namespace varo::shell::test {
 class ScriptedInteraction : public Interaction {
  public:
   void ShowMessage(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
+  void ShowMessages(QWidget* parent, const QStringList& texts, std::function<void()> closed = {}) override;
   void ShowError(QWidget* parent, const QString& text, std::function<void()> closed = {}) override;
   bool Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) override;
   std::optional<QString> AskOpenFile(QWidget* parent) override;
@@ -29,6 +30,7 @@ class ScriptedInteraction : public Interaction {
   // Record.
   QStringList messages;   // fixed messages and errors alike, in order
   QStringList errors;
+  QList<QStringList> boxes;  // the texts of each box shown, one box after the other
   QStringList questions;
   int openDialogs = 0;
   QList<SaveDialogRequest> saveDialogs;

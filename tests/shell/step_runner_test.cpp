@@ -146,8 +146,8 @@ class StepRunnerTest : public QObject {
     QVERIFY(VisibleProgress() == nullptr);
   }
 
-  // Each message of the work is shown once the one before was closed, in
-  // the order given, on the GUI thread; the step ends after the last.
+  // The messages of the work are shown in the order given, on the GUI
+  // thread, before the step ends.
   void messagesComeInOrderBeforeTheEnd() {
     QWidget window;
     StepRunner runner(&window, *interaction_);
@@ -164,6 +164,73 @@ class StepRunnerTest : public QObject {
     QTRY_VERIFY(!runner.Busy());
     QCOMPARE(seenAtEnd, QStringList({"一", "二", "三"}));
     QVERIFY(interaction_->allOnGuiThread);
+  }
+
+  // Thousands of messages of one step (a star of 2,000 directions without
+  // distances gives two for each target) come in one box, all of them, in
+  // order; an error the work throws follows in a box of its own.
+  void theMessagesOfAStepComeInOneBox() {
+    QWidget window;
+    StepRunner runner(&window, *interaction_);
+    QStringList given;
+    for (int i = 1; i <= 4000; ++i) given << QString("K1 到 S%1 的边没有").arg(i);
+    bool ended = false;
+    QVERIFY(runner.Start("平面读入", &window,
+                         [given](MessageSink& messages) -> Outcome {
+                           for (const QString& text : given) messages.Show(text.toStdString());
+                           throw std::runtime_error("坏");
+                         },
+                         [&](const Outcome&) { ended = true; }));
+    QTRY_VERIFY(ended);
+    QCOMPARE(interaction_->boxes.size(), 2);
+    QCOMPARE(interaction_->boxes.first(), given);
+    QCOMPARE(interaction_->boxes.last(), QStringList({"平面读入未能完成：坏"}));
+  }
+
+  // A long list shows its first lines and how many there are; the details
+  // hold all of them. A short list is shown as it is.
+  void aLongListOfMessagesShowsTheFirstAndTheCount() {
+    QStringList texts;
+    for (int i = 1; i <= 12; ++i) texts << QString("第%1条").arg(i);
+    const MessageList many = ListMessages(texts);
+    QVERIFY(many.text.startsWith("第1条\n第2条\n"));
+    QVERIFY(many.text.contains("第10条"));
+    QVERIFY(!many.text.contains("第11条"));
+    QVERIFY(many.text.endsWith("共 12 条消息，全部见详细信息。"));
+    QCOMPARE(many.details, texts.join('\n'));
+    const MessageList few = ListMessages(texts.first(2));
+    QCOMPARE(few.text, QString("第1条\n第2条"));
+    QVERIFY(few.details.isEmpty());
+  }
+
+  // A window whose step has given thousands of messages still closes while
+  // the step runs: no box stands in the way, and none shows afterwards.
+  void closeWhileAStepGivesManyMessages() {
+    AdjustmentWindow& window = WindowWithData();
+    interaction_->boxes.clear();
+    Gate gate;
+    std::atomic<bool> told = false;
+    std::vector<Ending> ends;
+    window.RunStep(
+        "平面读入",
+        [wait = gate.Waiter(), &told](CNetwork&, MessageSink& messages) {
+          for (int i = 0; i < 4000; ++i) messages.Show("K1 到 S 的边没有");
+          told = true;
+          wait();
+          return Outcome::Success();
+        },
+        [&](const Outcome& o) { ends.push_back(o.ending); });
+    QTRY_VERIFY(told);
+    QCoreApplication::processEvents();
+    QVERIFY(interaction_->boxes.isEmpty());
+    interaction_->confirmAnswers = {true};
+    window.parentWidget()->close();
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+    gate.Open();
+    QVERIFY(WorkersEnded());
+    QCoreApplication::processEvents();
+    QVERIFY(interaction_->boxes.isEmpty());
   }
 
   // Cancel in the progress dialog: the window holds what it held before the
