@@ -21,7 +21,7 @@ ensure_packages() {
 }
 
 # What building and running the engine, varo-cli and the desktop program varo needs.
-BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev zlib1g-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev
+BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev zlib1g-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev qt6-translations-l10n
                 qt6-qpa-plugins)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)

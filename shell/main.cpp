@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // varo: the desktop program.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -40,6 +43,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("varo");
   QApplication::setWindowIcon(ApplicationIcon());
+  // Qt's own texts (the file and print dialogs, a message box's details
+  // button) in the program's language, where Debian's translations are
+  // installed; without them they stay English.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   const auto files = ParseCommandLine(arguments, error);
