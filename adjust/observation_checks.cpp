@@ -49,11 +49,4 @@ void CompleteChecks(ObservationChecks& checks) {
   checks.global = MakeGlobalTest(checks.redundancy * ratio * ratio, checks.redundancy);
 }
 
-const ObservationCheck* LargestFlagged(const ObservationChecks& checks) {
-  const ObservationCheck* largest = nullptr;
-  for (const ObservationCheck& c : checks.observations)
-    if (c.flagged && (!largest || std::fabs(c.w) > std::fabs(largest->w))) largest = &c;
-  return largest;
-}
-
 }  // namespace varo

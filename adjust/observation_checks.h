@@ -22,7 +22,4 @@ GlobalTest MakeGlobalTest(double statistic, int redundancy);
 // and the shift under it, the flags, Σr and the global test.
 void CompleteChecks(ObservationChecks& checks);
 
-// The observation with the largest |w| that is flagged; none when nothing is.
-const ObservationCheck* LargestFlagged(const ObservationChecks& checks);
-
 }  // namespace varo

@@ -409,9 +409,7 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
   const LevellingGrade grade = document.levellingGrade;
   const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
     // The adjustments' messages were shown when the user ran them.
-    class Quiet final : public MessageSink {
-      void Show(const std::string&) override {}
-    } quiet;
+    DiscardingSink quiet;
     // The levelling is snooped in the network the planar snooping left, so
     // that what is kept holds both.
     if (planar) found->planar = SnoopPlanar(network, quiet);

@@ -12,11 +12,6 @@ namespace varo {
 
 namespace {
 
-class QuietSink final : public MessageSink {
- public:
-  void Show(const std::string&) override {}
-};
-
 bool Adjusted(const Outcome& outcome) { return outcome.Done(); }
 
 // Leaves the observation out of the copy, at both ends of its line.
@@ -52,7 +47,7 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
   }
   result.checks = check(*result.system);
   const int limit = SnoopingLimit(result.checks.redundancy);
-  QuietSink quiet;
+  DiscardingSink quiet;
   while (const ObservationCheck* largest = LargestFlagged(result.checks)) {
     if (static_cast<int>(result.leftOut.size()) >= limit) {
       result.end = SnoopingEnd::kRedundancyUsedUp;

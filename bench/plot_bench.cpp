@@ -27,11 +27,6 @@
 
 namespace {
 
-class QuietSink : public varo::MessageSink {
- public:
-  void Show(const std::string&) override {}
-};
-
 constexpr double kFirstPaintTarget = 300;  // ms
 constexpr double kRepaintTarget = 50;      // ms
 
@@ -85,7 +80,7 @@ int main(int argc, char** argv) {
   const std::string text = bench::GeneratePlanarFile(spec);
 
   CNetwork network;
-  QuietSink messages;
+  varo::DiscardingSink messages;
   Timings read;
   read.Time([&] { ReadObservations(network, ObservationKind::kPlanar, text, messages, "generated"); });
   if (!ApproximateCoordinates(network, messages)) {

@@ -69,7 +69,7 @@ void WriteReportOrExit(CNetwork& network, const std::string& path) {
 // Σr is the redundancy but for rounding; a check that breaks it counts as
 // a message, which the table shows.
 void NoteRedundancySum(const ObservationChecks& checks, MessageSink& messages) {
-  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1, checks.redundancy))
+  if (!RedundancyNumbersAddUp(checks))
     messages.Show("Σr differs from the redundancy");
 }
 

@@ -18,14 +18,6 @@ namespace varo::cli {
 
 namespace {
 
-// The adjustments' messages were shown when they ran.
-class QuietSink final : public MessageSink {
- public:
-  void Show(const std::string&) override {}
-};
-
-std::string Unit(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
-
 std::string Named(const std::string& station, const std::string& target, CheckedKind kind) {
   return station + " → " + target + " " + KindName(kind);
 }
@@ -37,7 +29,7 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     out << "  [pvv]/σ0² = " << FormatFixed(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
         << FormatFixed(g.lower, 2) << ", " << FormatFixed(g.upper, 2) << "]";
   out << '\n';
-  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1.0, double(checks.redundancy)))
+  if (!RedundancyNumbersAddUp(checks))
     out << track << ": Σr = " << FormatFixed(checks.redundancySum, 6) << " 与多余观测数 " << checks.redundancy
         << " 不符\n";
   int flagged = 0;
@@ -45,8 +37,8 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     if (!c.flagged) continue;
     if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
     out << c.station << '\t' << c.target << '\t' << KindName(c.kind) << '\t'
-        << FormatFixed(c.residual, 2) << Unit(c.kind) << '\t' << FormatFixed(c.w, 2) << '\t'
-        << FormatFixed(c.mdb, 2) << Unit(c.kind) << '\t' << FormatFixed(c.redundancy, 3) << '\n';
+        << FormatFixed(c.residual, 2) << UnitOf(c.kind) << '\t' << FormatFixed(c.w, 2) << '\t'
+        << FormatFixed(c.mdb, 2) << UnitOf(c.kind) << '\t' << FormatFixed(c.redundancy, 3) << '\n';
   }
   if (const ObservationCheck* largest = LargestFlagged(checks))
     out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind) << "  w = "
@@ -84,7 +76,8 @@ Outcome RunQualityChecks(const Options& options, const WindowDocument& document,
     if (levelling) PrintGlobalTest(out, "水准网", *levelling);
   }
   if (options.snoop) {
-    QuietSink quiet;
+    // The adjustments' messages were shown when they ran.
+    DiscardingSink quiet;
     if (document.planarSystem) {
       const auto planarSnooping = SnoopPlanar(document.network, quiet);
       out << DescribeSnooping("平面网", planarSnooping.leftOut, planarSnooping.end, "″");

@@ -6,6 +6,8 @@
 //
 // Units are the observation's own as surveyors read them: directions in
 // arc seconds, distances and height differences in millimetres.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ inline const char* KindName(CheckedKind kind) {
   }
   return "";
 }
+
+// The unit of its residual: "″" for a direction, "mm" for the others.
+inline const char* UnitOf(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
 
 // Of the w-test, one observation at a time: α0 = 0.1 % two-sided.
 inline constexpr double kSnoopingCriticalValue = 3.29;
@@ -68,6 +73,20 @@ struct ObservationChecks {
   double redundancySum = 0.0;  // Σr, equal to the redundancy but for rounding
   GlobalTest global;
 };
+
+// Σr is the redundancy but for rounding; where it is not, the statistics
+// do not belong to the adjustment and say nothing.
+inline bool RedundancyNumbersAddUp(const ObservationChecks& checks) {
+  return std::fabs(checks.redundancySum - checks.redundancy) <= 1e-6 * std::max(1, checks.redundancy);
+}
+
+// The observation with the largest |w| that is flagged; none when nothing is.
+inline const ObservationCheck* LargestFlagged(const ObservationChecks& checks) {
+  const ObservationCheck* largest = nullptr;
+  for (const ObservationCheck& c : checks.observations)
+    if (c.flagged && (!largest || std::fabs(c.w) > std::fabs(largest->w))) largest = &c;
+  return largest;
+}
 
 // The grades of levelling and what they allow: the misclosure of a loop or
 // of a line between benchmarks may reach ±c·√L mm (L in km), and the

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "export/export_file.h"
 #include "export/neutral_name.h"
+#include "export/table_values.h"
 
 namespace varo {
 
@@ -20,7 +21,6 @@ constexpr std::string_view kLineEnd = "\n";
 bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKnownH || s.hasApproxH; }
 
 // A value that could not be computed is left empty.
-std::string Value(double v) { return std::isfinite(v) ? Fixed3(v) : std::string(); }
 }  // namespace
 
 Outcome WriteCass(const CNetwork& network, const std::string& path) {
@@ -30,8 +30,8 @@ Outcome WriteCass(const CNetwork& network, const std::string& path) {
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
     if (!HasPlace(s)) continue;
-    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + Value(s.coord.y) + "," + Value(s.coord.x) +
-             "," + Value(s.coord.h));
+    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + FixedOrEmpty(s.coord.y) + "," + FixedOrEmpty(s.coord.x) +
+             "," + FixedOrEmpty(s.coord.h));
     file.Put(kLineEnd);
   }
   return file.Commit();

@@ -12,6 +12,7 @@
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/result_tables.h"
+#include "export/table_values.h"
 
 namespace varo {
 
@@ -29,11 +30,6 @@ constexpr std::string_view kSortScript =
     "rows.sort(function(p,q){var x=key(p),y=key(q),m=parseFloat(x),n=parseFloat(y);"
     "var d=isNaN(m)||isNaN(n)?x.localeCompare(y):m-n;return up?d:-d;});"
     "rows.forEach(function(r){b.appendChild(r);});}</script>\n";
-
-// A number, or an empty cell where there is none.
-std::string Number(double value, int precision) {
-  return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
-}
 
 void PutCaption(ExportFile& out, std::string_view caption) {
   out.Put("<p align=\"center\"><b>");
@@ -59,8 +55,6 @@ void PutCell(ExportFile& out, std::string_view text) {
 
 void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 
-const char* Unit(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
-
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
   PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", "[pvv]/σ0²", "χ² 下限 (2.5%)", "χ² 上限 (97.5%)", "结论"},
@@ -68,33 +62,28 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
   PutCell(out, FormatInt(checks.redundancy));
-  PutCell(out, Number(checks.redundancySum, 3));
-  PutCell(out, Number(checks.sigma0, 3) + std::string(unit));
-  PutCell(out, Number(checks.m0, 3) + std::string(unit));
-  PutCell(out, g.applicable ? Number(g.statistic, 2) : "");
-  PutCell(out, g.applicable ? Number(g.lower, 2) : "");
-  PutCell(out, g.applicable ? Number(g.upper, 2) : "");
+  PutCell(out, FixedOrEmpty(checks.redundancySum, 3));
+  PutCell(out, FixedOrEmpty(checks.sigma0, 3) + std::string(unit));
+  PutCell(out, FixedOrEmpty(checks.m0, 3) + std::string(unit));
+  PutCell(out, g.applicable ? FixedOrEmpty(g.statistic, 2) : "");
+  PutCell(out, g.applicable ? FixedOrEmpty(g.lower, 2) : "");
+  PutCell(out, g.applicable ? FixedOrEmpty(g.upper, 2) : "");
   PutCell(out, GlobalTestVerdict(g));
   out.Put("</tr>\n");
   PutTableEnd(out);
-  if (std::fabs(checks.redundancySum - checks.redundancy) > 1e-6 * std::max(1.0, double(checks.redundancy)))
+  if (!RedundancyNumbersAddUp(checks))
     out.Put("<p align=\"center\" style=\"color:red\">Σr 与多余观测数不符：检验结果不可靠。</p>\n");
 }
 
 void PutLargest(ExportFile& out, const ObservationChecks& checks) {
-  const ObservationCheck* largest = nullptr;
-  int flagged = 0;
-  for (const ObservationCheck& c : checks.observations) {
-    if (!c.flagged) continue;
-    ++flagged;
-    if (!largest || std::fabs(c.w) > std::fabs(largest->w)) largest = &c;
-  }
+  const ObservationCheck* largest = LargestFlagged(checks);
   if (!largest) {
     out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值。</p>\n");
     return;
   }
   out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值 ");
-  out.Put(FormatInt(flagged));
+  out.Put(FormatInt(std::count_if(checks.observations.begin(), checks.observations.end(),
+                                  [](const ObservationCheck& c) { return c.flagged; })));
   out.Put(" 个；最大者：");
   out.Put(HtmlEscape(largest->station));
   out.Put(" → ");
@@ -102,7 +91,7 @@ void PutLargest(ExportFile& out, const ObservationChecks& checks) {
   out.Put(" ");
   out.Put(KindName(largest->kind));
   out.Put("，w = ");
-  out.Put(Number(largest->w, 2));
+  out.Put(FixedOrEmpty(largest->w, 2));
   out.Put("</p>\n");
 }
 
@@ -114,26 +103,26 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
              "MDB 引起点位移动(mm)"},
             true);
   for (const ObservationCheck* c : ChecksByAbsoluteW(checks)) {
-    const std::string unit = Unit(c->kind);
+    const std::string unit = UnitOf(c->kind);
     out.Put(c->flagged ? "<tr style=\"color:red\">" : "<tr>");
     PutCell(out, HtmlEscape(c->station));
     PutCell(out, HtmlEscape(c->target));
     PutCell(out, KindName(c->kind));
-    PutCell(out, Number(c->residual, 2) + unit);
-    PutCell(out, Number(c->standardError, 2) + unit);
-    PutCell(out, Number(c->redundancy, 3));
+    PutCell(out, FixedOrEmpty(c->residual, 2) + unit);
+    PutCell(out, FixedOrEmpty(c->standardError, 2) + unit);
+    PutCell(out, FixedOrEmpty(c->redundancy, 3));
     if (c->uncontrolled) {
       out.Put("<td data-v=\"-1\">不可检核</td>");
     } else {
       out.Put("<td data-v=\"");
-      out.Put(Number(std::fabs(c->w), 4));
+      out.Put(FixedOrEmpty(std::fabs(c->w), 4));
       out.Put("\">");
-      out.Put(Number(c->w, 2));
+      out.Put(FixedOrEmpty(c->w, 2));
       out.Put("</td>");
     }
-    PutCell(out, Number(c->studentized, 2));
-    PutCell(out, c->uncontrolled ? std::string() : Number(c->mdb, 2) + unit);
-    PutCell(out, Number(c->mdbShiftMm, 1));
+    PutCell(out, FixedOrEmpty(c->studentized, 2));
+    PutCell(out, c->uncontrolled ? std::string() : FixedOrEmpty(c->mdb, 2) + unit);
+    PutCell(out, FixedOrEmpty(c->mdbShiftMm, 1));
     out.Put("</tr>\n");
   }
   PutTableEnd(out);
@@ -208,9 +197,9 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
     PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark) : "");
     PutCell(out, HtmlEscape(m.closingFrom) + " → " + HtmlEscape(m.closingTo));
     PutCell(out, FormatInt(m.lines));
-    PutCell(out, Number(m.lengthKm, 3));
-    PutCell(out, Number(m.misclosureMm, 1));
-    PutCell(out, Number(m.toleranceMm, 1));
+    PutCell(out, FixedOrEmpty(m.lengthKm, 3));
+    PutCell(out, FixedOrEmpty(m.misclosureMm, 1));
+    PutCell(out, FixedOrEmpty(m.toleranceMm, 1));
     PutCell(out, m.exceeded ? "超限" : "合格");
     out.Put("</tr>\n");
   }

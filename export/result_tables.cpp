@@ -106,15 +106,11 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
   for (const ObservationChecks* checks : {planar, levelling}) {
     if (!checks) continue;
     for (const ObservationCheck* c : ChecksByAbsoluteW(*checks)) {
-      const std::string unit = c->kind == CheckedKind::kDirection ? "″" : "mm";
-      // A number, or an empty cell where the check has none.
-      auto number = [](double value, int precision) {
-        return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
-      };
-      TableRow row = PlainRow({c->station, c->target, KindName(c->kind), number(c->residual, 2) + unit,
-                               number(c->standardError, 2) + unit, number(c->redundancy, 3),
-                               c->uncontrolled ? "不可检核" : number(c->w, 2), number(c->studentized, 2),
-                               c->uncontrolled ? "" : number(c->mdb, 2) + unit, number(c->mdbShiftMm, 1)});
+      const std::string unit = UnitOf(c->kind);
+      TableRow row = PlainRow({c->station, c->target, KindName(c->kind), FixedOrEmpty(c->residual, 2) + unit,
+                               FixedOrEmpty(c->standardError, 2) + unit, FixedOrEmpty(c->redundancy, 3),
+                               c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
+                               c->uncontrolled ? "" : FixedOrEmpty(c->mdb, 2) + unit, FixedOrEmpty(c->mdbShiftMm, 1)});
       if (c->flagged) row.given.assign(row.cells.size(), true);
       rows.push_back(std::move(row));
     }

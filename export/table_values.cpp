@@ -8,6 +8,10 @@
 
 namespace varo {
 
+std::string FixedOrEmpty(double value, int precision) {
+  return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
+}
+
 std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
 
 double SemiMajorAxisCm(const CStation& station) { return station.ellipseE * kCentimetresPerMetre; }

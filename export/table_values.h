@@ -15,6 +15,9 @@ inline constexpr double kCentimetresPerMetre = 100.0;
 
 // A length in metres printed in centimetres, "%.3f".
 std::string Centimetres(double metres);
+// The value with that many decimals, or nothing where it is not finite:
+// a file for other programs leaves a value that could not be computed empty.
+std::string FixedOrEmpty(double value, int precision = 3);
 
 // A station's error ellipse semi-axes in centimetres, as the tables print
 // them and the drawing scales them. These are the only reads of ellipseE and
