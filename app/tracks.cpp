@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/tracks.h"
+
+#include <algorithm>
+
+#include "input/pingchayi_reader.h"
+
+namespace varo {
+
+namespace {
+
+bool PlanarFormat(int format) { return format == kPingChaYiPlanar || format == kPingChaYiBoth; }
+bool LevellingFormat(int format) { return format == kPingChaYiLevelling || format == kPingChaYiBoth; }
+
+}  // namespace
+
+const Track kPlanarTrack{
+    &WindowDocument::planar,
+    &WindowDocument::planarChecks,
+    &TracksRead::planar,
+    ObservationKind::kPlanar,
+    PlanarFormat,
+    &kPlanarFirstPointHeaders,
+    ResultTable::kDistance,
+    &kDistanceHeaders,
+    "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
+};
+
+const Track kLevellingTrack{
+    &WindowDocument::levelling,
+    &WindowDocument::levellingChecks,
+    &TracksRead::levelling,
+    ObservationKind::kLevelling,
+    LevellingFormat,
+    &kLevellingFirstPointHeaders,
+    ResultTable::kLevelling,
+    &kLevellingHeaders,
+    "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
+};
+
+std::span<const Track* const> AllTracks() {
+  static const Track* const kTracks[] = {&kPlanarTrack, &kLevellingTrack};
+  return kTracks;
+}
+
+const Track* TrackOfFile(ObservationKind kind) {
+  for (const Track* track : AllTracks())
+    if (track->fileKind == kind) return track;
+  return nullptr;
+}
+
+TrackStates TrackStates::Of(const WindowDocument& document) {
+  TrackStates tracks;
+  for (const Track* track : AllTracks()) tracks.states.push_back(document.*(track->state));
+  tracks.pcyAllowed = document.pcyAllowed;
+  return tracks;
+}
+
+TrackState TrackStates::Of(const Track& track) const {
+  const auto all = AllTracks();
+  const auto at = std::find(all.begin(), all.end(), &track);
+  return at == all.end() ? TrackState::kEmpty : states[size_t(at - all.begin())];
+}
+
+bool ReadingReady(const TrackStates& tracks, ObservationKind kind) {
+  if (const Track* own = TrackOfFile(kind)) return tracks.Of(*own) == TrackState::kEmpty;
+  return tracks.pcyAllowed &&
+         std::any_of(tracks.states.begin(), tracks.states.end(), [](TrackState s) { return s == TrackState::kEmpty; });
+}
+
+}  // namespace varo
