@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The dispatcher behind every navigation item: it keeps the two tracks'
-// states in the window's document, runs an item only when its track is
-// ready, runs the steps on the window's network, keeps the window's icons
-// and tables in step, writes the exports and opens them.
+// The dispatcher behind every navigation item, toolbar button and export of
+// varo-cli: it finds the command in the window's registry, runs it only when
+// it is ready, and hands it the window; the command's work keeps the tracks'
+// states in the window's document, runs the steps on the window's network,
+// keeps the window's icons and tables in step, writes the exports and opens
+// them.
 //
 // An item's dialogs and the changes of the window happen on the window's
 // thread; its computing part (reading a file, approximating, adjusting,
@@ -12,36 +14,31 @@
 // steps at once (varo-cli's, the tests') has the item's outcome when the
 // call returns; the desktop's window may still be running the step, so every
 // entry point also hands the outcome to done once the item has ended.
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/command_works.h"
+#include "app/navigation.h"
+#include "app/registry.h"
 #include "app/steps.h"
 #include "app/workflow_window.h"
 #include "core/outcome.h"
 
 namespace varo {
 
-// Called once an item has ended, with its outcome; for a file read also the
-// kind it was read as (nullopt when its text was not read, or the window reads
-// no file of that kind now).
-using ItemDone = std::function<void(const Outcome& outcome)>;
-using ReadDone = std::function<void(const Outcome& outcome, std::optional<ObservationKind> kind)>;
-
-// Runs the item; kNotReady, and nothing happens, when it does not run now;
+// Runs the item at that position of the window's navigation bar; kNotReady,
+// and nothing happens, when it does not run now (or there is none there);
 // kCancelled when the user cancelled its dialog. Returns the item's outcome
 // when it ended before the return; an item whose step is still running
 // returns kDone, and its outcome comes to done.
 Outcome OnNavItemClick(WorkflowWindow& view, int folder, int item, const ItemDone& done = {});
 
-// The tables take the window's view again, in place of the plot.
-void ShowTables(WorkflowWindow& view);
+// Runs the window's command of that id, as a click on its item does.
+Outcome RunCommand(WorkflowWindow& view, std::string_view id, const ItemDone& done = {});
 
-// Whether the item would run now.
-bool ItemReady(const WindowDocument& document, int folder, int item);
-
-// The navigation item that reads files of that kind.
-int ReadingItem(ObservationKind kind);
+// Whether the window's command of that id would run now.
+bool CommandReady(const WorkflowWindow& view, const WindowDocument& document, std::string_view id);
 
 // Runs the reading item of that kind with the file given instead of asking
 // for one; without a kind, the file's content tells it (the text read to
@@ -51,9 +48,11 @@ int ReadingItem(ObservationKind kind);
 Outcome ReadObservationFile(WorkflowWindow& view, std::optional<ObservationKind> kind, const std::string& path,
                             const ReadDone& done = {});
 
-// Runs the output item with the file given instead of asking for one:
-// kNotReady when the item does not run now (nothing was read), kCannotWrite
-// when the file could not be written (the window has said why), or kDone.
+// Runs the export of that id, or at that position of Varo's output folder,
+// with the file given instead of asking for one: kNotReady when it does not
+// run now (nothing was read, or no export has that id), kCannotWrite when
+// the file could not be written (the window has said why), or kDone.
+Outcome WriteOutput(WorkflowWindow& view, std::string_view id, const std::string& path, const ItemDone& done = {});
 Outcome WriteOutput(WorkflowWindow& view, OutputItem item, const std::string& path, const ItemDone& done = {});
 
 }  // namespace varo

@@ -1,56 +1,49 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/navigation.h"
 
+#include "app/registry.h"
+#include "app/window_document.h"
+
 namespace varo {
 
-namespace {
-
-constexpr std::string_view kComputationTexts[kComputationItemCount] = {
-    "平面读入", "近似坐标", "平面解算", "高程读入", "近似高程", "高程解算", "平面展绘", "读平差易数据"};
-constexpr std::string_view kOutputTexts[kOutputItemCount] = {"WORD输出", "网页输出", "EXCEL输出", "CASS坐标文件",
-                                                             "图形输出", "质量报告",
-                                                             "数据探测"};
-
-}  // namespace
-
-std::string_view FolderText(int folder) {
-  switch (folder) {
-    case kComputationFolder:
-      return "平差计算";
-    case kOutputFolder:
-      return "成果输出";
-    default:
-      return {};
-  }
+NavigationModel::NavigationModel(const Registry& registry) : registry_(registry) {
+  const std::vector<Folder>& folders = registry.Folders();
+  items_.resize(folders.size());
+  for (const Command& command : registry.Entries())
+    for (size_t f = 0; f < folders.size(); ++f)
+      if (folders[f].id == command.folder) items_[f].push_back(&command);
 }
 
-int ItemCount(int folder) {
-  switch (folder) {
-    case kComputationFolder:
-      return kComputationItemCount;
-    case kOutputFolder:
-      return kOutputItemCount;
-    default:
-      return 0;
-  }
+std::string_view NavigationModel::FolderText(int folder) const {
+  if (folder < 0 || folder >= FolderCount()) return {};
+  return registry_.Folders()[size_t(folder)].text;
 }
 
-std::string_view ItemText(int folder, int item) {
-  if (item < 0 || item >= ItemCount(folder)) return {};
-  return folder == kComputationFolder ? kComputationTexts[item] : kOutputTexts[item];
+int NavigationModel::ItemCount(int folder) const {
+  if (folder < 0 || folder >= FolderCount()) return 0;
+  return int(items_[size_t(folder)].size());
 }
 
-// The reading items are open in a new window; every other step waits for
-// the step before it.
+const Command* NavigationModel::At(int folder, int item) const {
+  if (item < 0 || item >= ItemCount(folder)) return nullptr;
+  return items_[size_t(folder)][size_t(item)];
+}
+
+std::optional<NavigationPosition> NavigationModel::PositionOf(std::string_view id) const {
+  for (int folder = 0; folder < FolderCount(); ++folder)
+    for (int item = 0; item < ItemCount(folder); ++item)
+      if (items_[size_t(folder)][size_t(item)]->id == id) return NavigationPosition{folder, item};
+  return std::nullopt;
+}
+
+ItemLook LookOf(const Command& command, const WindowDocument& document) {
+  if (command.look == LookRule::kAlwaysActive) return ItemLook::kActive;
+  return CommandReady(command, document) ? ItemLook::kActive : ItemLook::kGreyed;
+}
+
 ItemLook InitialLook(ComputationItem item) {
-  switch (item) {
-    case kReadPlanar:
-    case kReadLevelling:
-    case kReadPingChaYi:
-      return ItemLook::kActive;
-    default:
-      return ItemLook::kGreyed;
-  }
+  const Command* command = NavigationModel(DefaultRegistry()).At(kComputationFolder, item);
+  return command ? LookOf(*command, WindowDocument{}) : ItemLook::kGreyed;
 }
 
 }  // namespace varo

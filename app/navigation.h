@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// The items of an adjustment window's navigation bar, in neutral form: the
-// two folders, the items of each at their positions (the keys the
-// dispatcher acts on), their texts, and how the items of the first folder
-// look in a new window. Each front end draws them its own way.
+// The navigation bar of an adjustment window, in neutral form, built from a
+// registry: its folders, the commands of each at their positions (the keys
+// a click and an icon change act on), their texts and icons, and how each
+// looks for the window's state. Each front end draws it its own way.
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace varo {
 
+class Registry;
+struct Command;
+struct WindowDocument;
+
+// The positions of Varo's own folders and commands, which stay where they
+// are for good: the default registry holds them there.
 inline constexpr int kComputationFolder = 0;  // "平差计算"
 inline constexpr int kOutputFolder = 1;       // "成果输出"
-inline constexpr int kFolderCount = 2;
 
 enum ComputationItem {
   kReadPlanar = 0,     // "平面读入"
@@ -35,14 +42,38 @@ enum OutputItem {
   kOutputItemCount
 };
 
-// A computation item looks active while it is the next thing to do on its
-// track, and greyed before and after. The output items always look the same.
 enum class ItemLook { kActive, kGreyed };
 
-std::string_view FolderText(int folder);
-int ItemCount(int folder);
-// Empty for a position that holds no item.
-std::string_view ItemText(int folder, int item);
+struct NavigationPosition {
+  int folder;
+  int item;
+};
+
+// The folders of the registry in its order, each with the commands that
+// stand in it in the order they were registered. It refers to the registry,
+// which outlives it.
+class NavigationModel {
+ public:
+  explicit NavigationModel(const Registry& registry);
+
+  int FolderCount() const { return int(items_.size()); }
+  // Empty for a folder the bar does not have.
+  std::string_view FolderText(int folder) const;
+  // 0 for a folder the bar does not have.
+  int ItemCount(int folder) const;
+  // Null for a position that holds no item.
+  const Command* At(int folder, int item) const;
+  std::optional<NavigationPosition> PositionOf(std::string_view id) const;
+
+ private:
+  const Registry& registry_;
+  std::vector<std::vector<const Command*>> items_;
+};
+
+// How the command's item looks while the window's document is so.
+ItemLook LookOf(const Command& command, const WindowDocument& document);
+
+// How an item of Varo's own first folder looks in a new window.
 ItemLook InitialLook(ComputationItem item);
 
 }  // namespace varo

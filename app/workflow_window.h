@@ -20,6 +20,9 @@
 
 namespace varo {
 
+class Registry;
+const Registry& DefaultRegistry();
+
 // The computing part of a step: it reads, computes or writes on the network
 // it is given, shows its messages on the sink given, and touches nothing of
 // the window. It may run on another thread than the window's.
@@ -57,6 +60,8 @@ class WorkflowWindow {
   virtual WindowDocument& Document() = 0;
   virtual MessageSink& Messages() = 0;
   virtual Launcher& FileLauncher() = 0;
+  // The commands of the window, which outlive it.
+  virtual const Registry& Commands() const { return DefaultRegistry(); }
 
   // Navigation bar: the item at that position of the selected folder looks
   // so from the next redraw on.

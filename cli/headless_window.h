@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/launcher.h"
+#include "app/registry.h"
 #include "app/workflow_window.h"
 #include "cli/progress_line.h"
 #include "core/message_sink.h"
@@ -37,7 +38,8 @@ class DesktopLauncher : public Launcher {
 
 class HeadlessWindow : public WorkflowWindow {
  public:
-  explicit HeadlessWindow(bool launchExports) : messages_(progress_), launcher_(launchExports) {}
+  explicit HeadlessWindow(bool launchExports, const Registry& commands = DefaultRegistry())
+      : commands_(commands), messages_(progress_), launcher_(launchExports) {}
 
   ProgressLine& Progress() { return progress_; }
   const std::vector<std::string>& PointHeaders() const { return pointHeaders_; }
@@ -46,6 +48,7 @@ class HeadlessWindow : public WorkflowWindow {
   WindowDocument& Document() override { return document_; }
   MessageSink& Messages() override { return messages_; }
   Launcher& FileLauncher() override { return launcher_; }
+  const Registry& Commands() const override { return commands_; }
   void SetItemLook(int, ItemLook) override {}
   void RedrawNavBar() override {}
   void CreateTable(ResultTable table, const std::vector<std::string>& headers) override;
@@ -57,6 +60,7 @@ class HeadlessWindow : public WorkflowWindow {
   std::optional<std::string> AskSaveFile(const SaveDialogRequest&) override { return std::nullopt; }
 
  private:
+  const Registry& commands_;
   WindowDocument document_;
   ProgressLine progress_;
   StderrSink messages_;

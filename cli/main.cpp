@@ -82,9 +82,11 @@ class Step {
   HeadlessWindow& window_;
 };
 
-Outcome Click(HeadlessWindow& window, int folder, int item) {
-  const Step step(window, ItemText(folder, item));
-  return OnNavItemClick(window, folder, item);
+// Runs the window's command of that id, as its item does.
+Outcome RunItem(HeadlessWindow& window, std::string_view id) {
+  const Command* command = window.Commands().Find(id);
+  const Step step(window, command != nullptr ? std::string_view(command->text) : id);
+  return RunCommand(window, id);
 }
 
 int Run(const Options& options) {
@@ -97,8 +99,8 @@ int Run(const Options& options) {
   for (const InputFile& input : options.inputs) {
     Outcome outcome;
     {
-      const Step step(window, input.kind ? ItemText(kComputationFolder, ReadingItem(*input.kind))
-                                         : std::string_view(input.path));
+      const Command* reading = input.kind ? window.Commands().Reading(*input.kind) : nullptr;
+      const Step step(window, reading != nullptr ? std::string_view(reading->text) : std::string_view(input.path));
       outcome = ReadObservationFile(window, input.kind, input.path);
     }
     switch (outcome.ending) {
@@ -123,30 +125,30 @@ int Run(const Options& options) {
   }
 
   if (options.until != LastStep::kRead) {
-    status.Note(Click(window, kComputationFolder, kApproxCoordinates));
-    if (options.until == LastStep::kAdjust) status.Note(Click(window, kComputationFolder, kAdjustPlanar));
-    status.Note(Click(window, kComputationFolder, kApproxHeights));
-    if (options.until == LastStep::kAdjust) status.Note(Click(window, kComputationFolder, kAdjustLevelling));
+    status.Note(RunItem(window, "approx-coordinates"));
+    if (options.until == LastStep::kAdjust) status.Note(RunItem(window, "adjust-planar"));
+    status.Note(RunItem(window, "approx-heights"));
+    if (options.until == LastStep::kAdjust) status.Note(RunItem(window, "adjust-levelling"));
   }
 
   struct Export {
     const std::string& path;
-    OutputItem item;
+    const char* id;
   };
   const bool wordReport = options.report.size() >= 4 && options.report.ends_with(".doc");
-  const Export exports[] = {{options.report, wordReport ? kWordReport : kWebReport},
-                            {options.excel, kExcelTable},
-                            {options.xlsx, kExcelTable},  // a workbook by its name
-                            {options.cass, kCassFile},
-                            {options.graphic, kGraphic}};
+  const Export exports[] = {{options.report, wordReport ? "word-report" : "web-report"},
+                            {options.excel, "excel-table"},
+                            {options.xlsx, "excel-table"},  // a workbook by its name
+                            {options.cass, "cass-file"},
+                            {options.graphic, "graphic"}};
   for (const Export& e : exports) {
     if (e.path.empty()) continue;
     if (!document.HoldsData()) {
       std::cerr << "varo-cli: " << e.path << " was not written: no data were read\n";
       continue;
     }
-    const Step step(window, ItemText(kOutputFolder, e.item));
-    status.Note(WriteOutput(window, e.item, e.path));
+    const Step step(window, window.Commands().Find(e.id)->text);
+    status.Note(WriteOutput(window, e.id, e.path));
   }
 #ifdef VARO_CLI_PLOTS
   WritePlots(window, options, [&status](const Outcome& outcome) { status.Note(outcome); });

@@ -14,7 +14,9 @@ void WritePlots(HeadlessWindow& window, const Options& options, const std::funct
   const std::pair<const std::string*, plot::PlotFileKind> files[] = {{&options.plotPdf, plot::PlotFileKind::kPdf},
                                                                      {&options.plotSvg, plot::PlotFileKind::kSvg},
                                                                      {&options.plotPng, plot::PlotFileKind::kPng}};
-  const bool plottable = ItemReady(window.Document(), kComputationFolder, kPlot);
+  // As the plot item: once the planar network has approximate coordinates.
+  const Command* plotItem = window.Commands().Find("plot");
+  const bool plottable = plotItem != nullptr && CommandReady(*plotItem, window.Document());
   std::unique_ptr<QGuiApplication> gui;
   for (const auto& [path, kind] : files) {
     if (path->empty()) continue;
@@ -23,7 +25,7 @@ void WritePlots(HeadlessWindow& window, const Options& options, const std::funct
       continue;
     }
     if (!gui && QGuiApplication::instance() == nullptr) gui = plot::OffscreenGuiForPlots();
-    window.Progress().Begin("平面展绘");
+    window.Progress().Begin(plotItem->text);
     const Outcome outcome = plot::WritePlotFile(window.Document().network, *path, kind, options.plotPage);
     window.Progress().End();
     if (!outcome) window.ShowFileError(outcome.message);

@@ -42,35 +42,41 @@ QStringList Headers(const std::vector<std::string>& headers) {
   return list;
 }
 
-struct ToolButton {
+// The window's own buttons, before those of the registry's commands.
+struct ViewButton {
   ToolPicture picture;
   const char* caption;
   const char* prompt;  // tooltip and status-bar prompt; empty: none
-  int outputItem;      // the output item it runs, or -1
 };
 
-constexpr ToolButton kToolButtons[] = {
-    {ToolPicture::kGrid, "表格", "显示网格", -1},
-    {ToolPicture::kGraph, "图形", "显示图形", -1},
-    {ToolPicture::kZoomIn, "放大", "", -1},
-    {ToolPicture::kZoomOut, "缩小", "", -1},
-    {ToolPicture::kZoomReset, "还原", "", -1},
-    {ToolPicture::kCalculator, "计算", "打开计算器", -1},
-    {ToolPicture::kNotebook, "编辑", "打开记事本", -1},
-    {ToolPicture::kWordLogo, "输出", "", kWordReport},
-    {ToolPicture::kWebLogo, "输出", "", kWebReport},
-    {ToolPicture::kSpreadsheetLogo, "输出", "", kExcelTable},
-    {ToolPicture::kCass, "输出", "", kCassFile},
-    {ToolPicture::kDrawing, "输出", "", -1},
-    {ToolPicture::kGlobe, "成图", "", kGraphic},
+constexpr ViewButton kViewButtons[] = {
+    {ToolPicture::kGrid, "表格", "显示网格"},
+    {ToolPicture::kGraph, "图形", "显示图形"},
+    {ToolPicture::kZoomIn, "放大", ""},
+    {ToolPicture::kZoomOut, "缩小", ""},
+    {ToolPicture::kZoomReset, "还原", ""},
+    {ToolPicture::kCalculator, "计算", "打开计算器"},
+    {ToolPicture::kNotebook, "编辑", "打开记事本"},
 };
+
+// A button's tooltip is its prompt, or its caption when it has none.
+QAction* AddButton(QToolBar& tools, const QIcon& icon, const QString& caption, const QString& prompt) {
+  if (!tools.actions().isEmpty()) tools.addSeparator();
+  QAction* action = tools.addAction(icon, caption);
+  action->setToolTip(prompt.isEmpty() ? caption : prompt);
+  action->setStatusTip(prompt);
+  return action;
+}
 
 }  // namespace
 
-AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner, QWidget* parent)
+AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner, QWidget* parent,
+                                   const Registry& commands)
     : QWidget(parent),
       interaction_(interaction),
       runner_(runner),
+      commands_(commands),
+      navigation_(commands),
       tools_(new QToolBar(this)),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       navBar_(new NavigationBar(splitter_)),
@@ -101,24 +107,14 @@ AdjustmentWindow::~AdjustmentWindow() = default;
 void AdjustmentWindow::BuildToolBar() {
   tools_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tools_->setIconSize(QSize(24, 23));
-  bool first = true;
-  for (const ToolButton& button : kToolButtons) {
-    if (!first) tools_->addSeparator();
-    first = false;
-    QAction* action = tools_->addAction(ToolIcon(button.picture), button.caption);
-    action->setToolTip(button.prompt[0] ? QString(button.prompt) : QString(button.caption));
-    action->setStatusTip(button.prompt);
-    if (button.outputItem >= 0) {
-      const int item = button.outputItem;
-      connect(action, &QAction::triggered, this, [this, item] { Click(kOutputFolder, item); });
-      continue;
-    }
+  for (const ViewButton& button : kViewButtons) {
+    QAction* action = AddButton(*tools_, ToolIcon(button.picture), button.caption, button.prompt);
     switch (button.picture) {
       case ToolPicture::kGrid:
         connect(action, &QAction::triggered, this, [this] { varo::ShowTables(*this); });
         break;
       case ToolPicture::kGraph:  // as the navigation item: only once approximate coordinates exist
-        connect(action, &QAction::triggered, this, [this] { Click(kComputationFolder, kPlot); });
+        connect(action, &QAction::triggered, this, [this] { static_cast<void>(RunCommand(*this, "plot")); });
         break;
       case ToolPicture::kZoomIn:
         connect(action, &QAction::triggered, this, [this] {
@@ -141,23 +137,30 @@ void AdjustmentWindow::BuildToolBar() {
       case ToolPicture::kNotebook:
         connect(action, &QAction::triggered, this, &AdjustmentWindow::StartTextEditor);
         break;
-      default:  // the drawing symbol's 输出 does nothing
-        break;
     }
+  }
+  // The commands with a button, in the registry's order; a button whose
+  // command has no work does nothing.
+  for (const Command& command : commands_.Entries()) {
+    if (!command.tool) continue;
+    QAction* action =
+        AddButton(*tools_, CommandToolIcon(command.iconKey), Q(command.tool->caption), Q(command.tool->prompt));
+    if (!command.work) continue;
+    const std::string id = command.id;
+    connect(action, &QAction::triggered, this, [this, id] { static_cast<void>(RunCommand(*this, id)); });
   }
 }
 
 void AdjustmentWindow::BuildNavigationBar() {
-  for (int folder = 0; folder < kFolderCount; ++folder) {
-    navBar_->AddFolder(Q(FolderText(folder)));
-    for (int item = 0; item < ItemCount(folder); ++item) {
-      const ItemLook look =
-          folder == kComputationFolder ? InitialLook(ComputationItem(item)) : ItemLook::kActive;
-      navBar_->InsertItem(folder, item, Q(ItemText(folder, item)),
-                          NavigationImageOf(folder, item, look));
+  for (int folder = 0; folder < navigation_.FolderCount(); ++folder) {
+    navBar_->AddFolder(Q(navigation_.FolderText(folder)));
+    for (int item = 0; item < navigation_.ItemCount(folder); ++item) {
+      const Command& command = *navigation_.At(folder, item);
+      navBar_->InsertItem(folder, item, Q(command.text),
+                          NavigationImageOf(command.iconKey, LookOf(command, document_)));
     }
   }
-  navBar_->SelectFolder(kComputationFolder);
+  navBar_->SelectFolder(0);  // the first folder: the steps, which come first
   connect(navBar_, &NavigationBar::ItemClicked, this, &AdjustmentWindow::Click);
 }
 
@@ -197,13 +200,15 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
 }
 
 void AdjustmentWindow::Click(int folder, int item) {
-  if (ItemText(folder, item).empty()) return;
+  if (navigation_.At(folder, item) == nullptr) return;
   static_cast<void>(OnNavItemClick(*this, folder, item));  // its end shows in the window
 }
 
 void AdjustmentWindow::ReadFile(std::optional<ObservationKind> kind, const QString& path, const ReadDone& done) {
-  // The reading items change the icons of the selected folder.
-  navBar_->SelectFolder(kComputationFolder);
+  // The reading items change the icons of the selected folder: that of the
+  // items, which stand beside their reading item.
+  if (const Command* reading = commands_.Reading(kind.value_or(ObservationKind::kPingChaYi)))
+    if (const auto at = navigation_.PositionOf(reading->id)) navBar_->SelectFolder(at->folder);
   static_cast<void>(ReadObservationFile(*this, kind, path.toStdString(), done));  // done tells how it went
 }
 
@@ -240,7 +245,8 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
-  navBar_->SetItemImage(item, NavigationImageOf(navBar_->SelectedFolder(), item, look));
+  if (const Command* command = navigation_.At(navBar_->SelectedFolder(), item))
+    navBar_->SetItemImage(item, NavigationImageOf(command->iconKey, look));
 }
 
 void AdjustmentWindow::RedrawNavBar() { navBar_->RedrawNavBar(); }
@@ -274,7 +280,7 @@ void AdjustmentWindow::ShowStatus(const QString& text) {
   if (auto* main = qobject_cast<QMainWindow*>(window())) main->statusBar()->showMessage(text);
 }
 
-bool AdjustmentWindow::PlotReady() const { return ItemReady(document_, kComputationFolder, kPlot); }
+bool AdjustmentWindow::PlotReady() const { return CommandReady(*this, document_, "plot"); }
 
 void AdjustmentWindow::Print(QPrinter& printer) {
   QPainter painter;

@@ -13,6 +13,8 @@
 
 #include "app/dispatcher.h"
 #include "app/launcher.h"
+#include "app/navigation.h"
+#include "app/registry.h"
 #include "app/workflow_window.h"
 #include "core/message_sink.h"
 
@@ -33,7 +35,10 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   Q_OBJECT
 
  public:
-  AdjustmentWindow(Interaction& interaction, StepRunner& runner, QWidget* parent = nullptr);
+  // The navigation bar and the toolbar show the commands of the registry,
+  // which outlives the window.
+  AdjustmentWindow(Interaction& interaction, StepRunner& runner, QWidget* parent = nullptr,
+                   const Registry& commands = DefaultRegistry());
   ~AdjustmentWindow() override;
 
   // Runs one navigation item through the dispatcher, as a click does.
@@ -71,6 +76,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   WindowDocument& Document() override { return document_; }
   MessageSink& Messages() override { return messages_; }
   Launcher& FileLauncher() override { return launcher_; }
+  const Registry& Commands() const override { return commands_; }
   void SetItemLook(int item, ItemLook look) override;
   void RedrawNavBar() override;
   void CreateTable(ResultTable table, const std::vector<std::string>& headers) override;
@@ -113,6 +119,8 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
 
   Interaction& interaction_;
   StepRunner& runner_;
+  const Registry& commands_;
+  const NavigationModel navigation_;
   WindowDocument document_;
   WindowMessages messages_{*this};
   WindowLauncher launcher_{*this};

@@ -270,12 +270,6 @@ QPixmap ToolPixmap(ToolPicture picture) {
       for (int i = 0; i < 5; ++i) p.drawLine(QPointF(5, 6 + i * 5), QPointF(9, 6 + i * 5));
       break;
     }
-    case ToolPicture::kWordLogo: DrawActive(p, 19); break;
-    case ToolPicture::kWebLogo: DrawActive(p, 20); break;
-    case ToolPicture::kSpreadsheetLogo: DrawActive(p, 21); break;
-    case ToolPicture::kCass: DrawActive(p, 18); break;
-    case ToolPicture::kDrawing: DrawActive(p, 22); break;
-    case ToolPicture::kGlobe: DrawActive(p, 17); break;
   }
   return pixmap;
 }
@@ -291,13 +285,39 @@ QPixmap NavigationImage(int index) {
   return pixmap;
 }
 
-int NavigationImageOf(int folder, int item, ItemLook look) {
-  if (folder == kComputationFolder) return look == ItemLook::kActive ? item : item + 8;
-  static constexpr int kOutputImages[kOutputItemCount] = {19, 20, 21, 18, 17, 24, 25};
-  return item >= 0 && item < kOutputItemCount ? kOutputImages[item] : 23;
+namespace {
+
+constexpr int kBlankImage = 23;
+
+// The strip's image of each icon key; images 0–7 have their grey form 8 on.
+struct KeyedImage {
+  std::string_view key;
+  int image;
+};
+constexpr KeyedImage kKeyedImages[] = {
+    {"tool-set", 0},     {"crossed-tools", 1}, {"green-arrow", 2}, {"bar-chart", 3},
+    {"line-chart", 4},   {"purple-chart", 5},  {"pen", 6},         {"target", 7},
+    {"table-sheet", 16}, {"globe", 17},        {"cass", 18},       {"word-processor", 19},
+    {"web-browser", 20}, {"spreadsheet", 21},  {"drawing", 22},    {"quality-report", 24},
+    {"snooping", 25},
+};
+
+int ActiveImageOf(std::string_view iconKey) {
+  for (const KeyedImage& keyed : kKeyedImages)
+    if (keyed.key == iconKey) return keyed.image;
+  return kBlankImage;
+}
+
+}  // namespace
+
+int NavigationImageOf(std::string_view iconKey, ItemLook look) {
+  const int image = ActiveImageOf(iconKey);
+  return look == ItemLook::kGreyed && image < 8 ? image + 8 : image;
 }
 
 QIcon ToolIcon(ToolPicture picture) { return QIcon(ToolPixmap(picture)); }
+
+QIcon CommandToolIcon(std::string_view iconKey) { return QIcon(NavigationImage(ActiveImageOf(iconKey))); }
 
 QIcon MainIcon(MainPicture picture) {
   QPixmap pixmap = Blank(16, 15);

@@ -5,6 +5,7 @@
 // picture and the background tile.
 #include <QIcon>
 #include <QPixmap>
+#include <string_view>
 
 #include "app/navigation.h"
 
@@ -17,15 +18,15 @@ namespace varo::shell {
 // snooping.
 inline constexpr int kNavigationImageCount = 26;
 QPixmap NavigationImage(int index);
-// The strip's image of an item of the navigation bar, as it looks.
-int NavigationImageOf(int folder, int item, ItemLook look);
+// The strip's image of a command's icon key, as its item looks: the grey
+// form where the picture has one; 23, blank, for a key without a picture.
+int NavigationImageOf(std::string_view iconKey, ItemLook look);
 
-// Pictures of the adjustment window's toolbar.
-enum class ToolPicture {
-  kGrid, kGraph, kZoomIn, kZoomOut, kZoomReset, kCalculator, kNotebook,
-  kWordLogo, kWebLogo, kSpreadsheetLogo, kCass, kDrawing, kGlobe,
-};
+// Pictures of the adjustment window's own toolbar buttons.
+enum class ToolPicture { kGrid, kGraph, kZoomIn, kZoomOut, kZoomReset, kCalculator, kNotebook };
 QIcon ToolIcon(ToolPicture picture);
+// The toolbar's picture of a command: its navigation icon.
+QIcon CommandToolIcon(std::string_view iconKey);
 
 // Pictures of the main toolbar.
 enum class MainPicture { kNew, kCut, kCopy, kPaste, kPrint, kAbout, kBlank };

@@ -1,0 +1,426 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/command_works.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "adjust/levelling_system.h"
+#include "adjust/planar_system.h"
+#include "app/file_kind.h"
+#include "app/navigation.h"
+#include "app/snooping.h"
+#include "core/file_identity.h"
+#include "core/text_codec.h"
+#include "input/pingchayi_reader.h"
+
+namespace varo {
+
+namespace {
+
+using Path = std::optional<std::string>;
+
+bool Reached(TrackState state, TrackState step) { return state >= step; }
+
+std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+Outcome Finish(const ItemDone& done, const Outcome& outcome) {
+  if (done) done(outcome);
+  return outcome;
+}
+
+// How every item of the window's navigation bar looks, folder by folder,
+// to be compared once the document has changed.
+using Looks = std::vector<std::vector<ItemLook>>;
+
+Looks LooksOf(const NavigationModel& model, const WindowDocument& document) {
+  Looks looks(size_t(model.FolderCount()));
+  for (int folder = 0; folder < model.FolderCount(); ++folder)
+    for (int item = 0; item < model.ItemCount(folder); ++item)
+      looks[size_t(folder)].push_back(LookOf(*model.At(folder, item), document));
+  return looks;
+}
+
+Looks LooksOf(const WorkflowWindow& view, const WindowDocument& document) {
+  return LooksOf(NavigationModel(view.Commands()), document);
+}
+
+// The items whose look the change of the document changed take it, then the
+// bar is repainted. The window sets the look of the item at that position
+// of the folder it shows, where the items of the steps stand.
+void ShowChangedLooks(WorkflowWindow& view, const Looks& before) {
+  const Looks after = LooksOf(view, view.Document());
+  bool changed = false;
+  for (size_t folder = 0; folder < after.size(); ++folder)
+    for (size_t item = 0; item < after[folder].size(); ++item) {
+      if (after[folder][item] == before[folder][item]) continue;
+      view.SetItemLook(int(item), after[folder][item]);
+      changed = true;
+    }
+  if (changed) view.RedrawNavBar();
+}
+
+// The tables: the rough table comes with the first file, the others when
+// their track is adjusted; each is filled again after every step that
+// changes what it shows.
+void CreateTable(WorkflowWindow& view, ResultTable table, const std::vector<std::string>& headers) {
+  view.Document().tables[static_cast<size_t>(table)] = true;
+  view.CreateTable(table, headers);
+}
+
+void FillTable(WorkflowWindow& view, ResultTable table) {
+  if (view.Document().HasTable(table)) view.FillTable(table);
+}
+
+// After an adjustment: the tables of the adjusted tracks appear, and the
+// adjusted table is filled again once every track is adjusted.
+void ShowResultTables(WorkflowWindow& view) {
+  const WindowDocument& document = view.Document();
+  bool allAdjusted = true;
+  for (const Track* track : AllTracks()) allAdjusted = allAdjusted && document.*(track->state) == TrackState::kAdjusted;
+  const bool hadAdjustedTable = document.HasTable(ResultTable::kAdjusted);
+  if (!hadAdjustedTable) {
+    CreateTable(view, ResultTable::kAdjusted, kAdjustedHeaders);
+    view.FillTable(ResultTable::kAdjusted);
+  }
+  for (const Track* track : AllTracks()) {
+    if (document.*(track->state) != TrackState::kAdjusted || document.HasTable(track->resultTable)) continue;
+    CreateTable(view, track->resultTable, *track->resultHeaders);
+    view.FillTable(track->resultTable);
+  }
+  if (hadAdjustedTable && allAdjusted) view.FillTable(ResultTable::kAdjusted);
+  // The checks of every adjustment follow the tables it fills.
+  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, kCheckHeaders);
+  view.FillTable(ResultTable::kChecks);
+}
+
+// Runs the step through the window; after the window's part, the item's
+// outcome goes to done. Returns it when the step ended before the return.
+Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then,
+                    const ItemDone& done) {
+  auto ended = std::make_shared<std::optional<Outcome>>();
+  view.RunStep(what, work, [then, done, ended](const Outcome& outcome) {
+    then(outcome);
+    *ended = outcome;
+    if (done) done(outcome);
+  });
+  return *ended ? **ended : Outcome::Success();
+}
+
+// A track's computations run once per network: a third-party file that
+// would reopen a track that is already computed is refused before anything
+// changes.
+bool RefusedForComputedTrack(const TrackStates& tracks, const std::string& text, MessageSink& messages) {
+  bool anyComputed = false;
+  for (const Track* track : AllTracks())
+    anyComputed = anyComputed || Reached(tracks.Of(*track), TrackState::kApproximated);
+  if (!anyComputed) return false;
+  CNetwork scratch;
+  DiscardingSink silent;
+  const int format = ReadPingChaYiText(scratch, text, silent);
+  for (const Track* track : AllTracks()) {
+    if (!track->heldByPingChaYi(format) || !Reached(tracks.Of(*track), TrackState::kApproximated)) continue;
+    messages.Show(std::string(track->computedRefusal));
+    return true;
+  }
+  return false;
+}
+
+// What the work of a read found out, for the window's part after it.
+struct ReadState {
+  std::optional<ObservationKind> kind;  // once the text was read and the window takes such a file
+  bool refusedForComputedTrack = false;
+  TracksRead tracks;
+};
+
+// After a read: the tracks the file brought data for move to their next
+// step, and the icons and the rough table follow.
+void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& state) {
+  WindowDocument& document = view.Document();
+  // Whatever came of it, an export never replaces the file.
+  document.inputFiles.push_back(path);
+  if (state.refusedForComputedTrack) return;
+  // A file of one track's own kind; otherwise third-party data.
+  const bool trackFile = state.kind && TrackOfFile(*state.kind) != nullptr;
+  const TracksRead read = state.tracks;
+  if (trackFile && !read.Any()) return;  // refused by its precision line
+  const Looks before = LooksOf(view, document);
+  document.network.title = FileTitle(path);
+  const std::vector<std::string>* headers = nullptr;
+  for (const Track* track : AllTracks()) {
+    if (!(read.*(track->read))) continue;
+    document.*(track->state) = TrackState::kRead;
+    headers = track->firstPointHeaders;
+  }
+  // Third-party data come alone: after a planar or levelling file, none may
+  // follow; after third-party data for every track, none is needed.
+  if (trackFile) document.pcyAllowed = false;
+  ShowChangedLooks(view, before);
+  // The rough table's headers follow the first file read.
+  if (headers != nullptr && !document.HasTable(ResultTable::kPoint)) CreateTable(view, ResultTable::kPoint, *headers);
+  ShowTables(view);
+  FillTable(view, ResultTable::kPoint);
+}
+
+// The texts of the reading items, by the kind each reads.
+std::map<ObservationKind, std::string> ReadingTexts(const Registry& registry) {
+  std::map<ObservationKind, std::string> texts;
+  for (const Command& command : registry.Entries())
+    if (command.reads && !texts.count(*command.reads)) texts[*command.reads] = command.text;
+  return texts;
+}
+
+// The computing part of a track step and the window's part after it: the
+// track moves on, the items' looks follow, and the tables show the results.
+Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::function<void()>& keep) {
+  WorkflowWindow& view = run.view;
+  const TrackStep step = *run.command.step;
+  const StepThen then = [&view, step, keep](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    WindowDocument& document = view.Document();
+    const Looks before = LooksOf(view, document);
+    if (keep) keep();
+    document.*(step.track->state) = TrackState(int(step.from) + 1);
+    ShowChangedLooks(view, before);
+    FillTable(view, ResultTable::kPoint);
+    ShowTables(view);
+    if (document.*(step.track->state) == TrackState::kAdjusted) ShowResultTables(view);
+  };
+  return RunItemStep(view, run.command.text, work, then, run.done);
+}
+
+ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade) { return system.CheckObservations(); }
+ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade) {
+  return system.CheckObservations(grade);
+}
+
+template <typename System>
+CommandWork AdjustmentWork(std::shared_ptr<const System> WindowDocument::*kept,
+                           Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath)) {
+  return [kept, adjust](const CommandRun& run) {
+    auto system = std::make_shared<std::shared_ptr<const System>>();
+    auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
+    const LevellingGrade grade = run.view.Document().levellingGrade;
+    const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages) {
+      Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
+      *system = std::move(adjustment.system);
+      if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
+      return std::move(adjustment.outcome);
+    };
+    WindowDocument& document = run.view.Document();
+    const auto keptChecks = run.command.step->track->checks;
+    return RunTrackStep(run, work, [&document, kept, keptChecks, system, checks] {
+      document.*kept = *system;
+      document.*keptChecks = *checks;
+    });
+  };
+}
+
+}  // namespace
+
+void ShowTables(WorkflowWindow& view) {
+  view.Document().plotMode = false;
+  view.ShowTables();
+}
+
+// The file's text is read by the step's work, before anything in the window
+// changes, so that a file that cannot be read leaves the window as it was.
+Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, const Path& given, const ReadDone& done) {
+  const Path path = given ? given : view.AskOpenFile();
+  if (!path) {
+    const Outcome cancelled = Outcome::Failure(Ending::kCancelled);
+    if (done) done(cancelled, std::nullopt);
+    return cancelled;
+  }
+  auto state = std::make_shared<ReadState>();
+  const TrackStates before = TrackStates::Of(view.Document());
+  const std::map<ObservationKind, std::string> readingTexts = ReadingTexts(view.Commands());
+  const std::string file = *path;
+  const StepWork work = [file, kind, before, state, readingTexts](CNetwork& network, MessageSink& messages) -> Outcome {
+    std::string text, reason;
+    if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
+    const ObservationKind told = kind ? *kind : TellFileKind(text);
+    if (!ReadingReady(before, told)) return Outcome::Failure(Ending::kNotReady, file);
+    state->kind = told;
+    if (!TrackOfFile(told) && RefusedForComputedTrack(before, text, messages)) {
+      state->refusedForComputedTrack = true;
+      return Outcome::Failure(Ending::kRefused, file);
+    }
+    ReadResult read = ReadObservations(network, told, text, messages, file);
+    // A file refused as the kind the user chose says which kind its content
+    // shows, so that he knows where it belongs.
+    if (kind && read.outcome.ending == Ending::kRefused) {
+      const ObservationKind shown = TellFileKind(text);
+      const auto reading = readingTexts.find(shown);
+      if (shown != told && reading != readingTexts.end())
+        messages.Show("文件的内容看来应由“" + reading->second + "”读入");
+    }
+    state->tracks = read.tracks;
+    return std::move(read.outcome);
+  };
+  const StepThen then = [&view, file, state](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    if (outcome.ending == Ending::kCannotRead) {
+      view.ShowFileError(outcome.message);
+      return;
+    }
+    TakeRead(view, file, *state);
+  };
+  const ItemDone readDone = [done, state](const Outcome& outcome) {
+    // A step that was stopped may still be running: its findings are not looked at.
+    if (done) done(outcome, Interrupted(outcome) ? std::nullopt : state->kind);
+  };
+  const auto reading = kind ? readingTexts.find(*kind) : readingTexts.end();
+  const std::string what =
+      reading != readingTexts.end() ? reading->second : std::filesystem::path(file).filename().string();
+  return RunItemStep(view, what, work, then, readDone);
+}
+
+CommandWork ReadingWork() {
+  return [](const CommandRun& run) {
+    const ItemDone done = run.done;
+    return ReadFile(run.view, run.command.reads, run.file,
+                    [done](const Outcome& outcome, std::optional<ObservationKind>) {
+                      if (done) done(outcome);
+                    });
+  };
+}
+
+CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&)) {
+  return [approximate](const CommandRun& run) {
+    const StepWork work = [approximate](CNetwork& network, MessageSink& messages) {
+      return approximate(network, messages);
+    };
+    return RunTrackStep(run, work, {});
+  };
+}
+
+CommandWork PlanarAdjustmentWork() { return AdjustmentWork(&WindowDocument::planarSystem, AdjustPlanar); }
+CommandWork LevellingAdjustmentWork() { return AdjustmentWork(&WindowDocument::levellingSystem, AdjustLevelling); }
+
+CommandWork PlotWork() {
+  return [](const CommandRun& run) {
+    run.view.Document().plotMode = true;
+    run.view.ShowPlot();
+    return Finish(run.done, Outcome::Success());
+  };
+}
+
+// The user is shown what was left out and decides whether the window keeps
+// the network without it, or (by default) all observations.
+CommandWork SnoopingWork() {
+  return [](const CommandRun& run) {
+    WorkflowWindow& view = run.view;
+    const WindowDocument& document = view.Document();
+    const bool planar = document.planar == TrackState::kAdjusted;
+    const bool levelling = document.levelling == TrackState::kAdjusted;
+    if (!planar && !levelling) return Finish(run.done, Outcome::Failure(Ending::kNotReady));
+    struct Found {
+      std::optional<SnoopingResult<PlanarSystem>> planar;
+      std::optional<SnoopingResult<LevellingSystem>> levelling;
+    };
+    auto found = std::make_shared<Found>();
+    const LevellingGrade grade = document.levellingGrade;
+    const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
+      // The adjustments' messages were shown when the user ran them.
+      DiscardingSink quiet;
+      // The levelling is snooped in the network the planar snooping left, so
+      // that what is kept holds both.
+      if (planar) found->planar = SnoopPlanar(network, quiet);
+      const CNetwork& base = found->planar ? *found->planar->network : network;
+      if (levelling) found->levelling = SnoopLevelling(base, quiet, grade);
+      return Outcome::Success();
+    };
+    const StepThen then = [&view, found](const Outcome& outcome) {
+      if (Interrupted(outcome)) return;
+      std::string text;
+      bool anyLeftOut = false;
+      if (const auto& p = found->planar) {
+        text += DescribeSnooping("平面网", p->leftOut, p->end, "″");
+        anyLeftOut = anyLeftOut || !p->leftOut.empty();
+      }
+      if (const auto& h = found->levelling) {
+        text += DescribeSnooping("水准网", h->leftOut, h->end, "mm/√km");
+        anyLeftOut = anyLeftOut || !h->leftOut.empty();
+      }
+      if (!anyLeftOut) {
+        view.Messages().Show(text);
+        return;
+      }
+      if (!view.AskToKeep(text + "\n保留剔除后的平差结果吗？")) return;
+      WindowDocument& keeping = view.Document();
+      std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
+      keeping.network = std::move(*kept);
+      if (found->planar) {
+        // Its equations were formed from the network kept only when no
+        // levelling snooping copied that one again.
+        keeping.planarSystem = found->levelling ? nullptr : found->planar->system;
+        keeping.planarChecks = std::make_shared<const ObservationChecks>(std::move(found->planar->checks));
+      }
+      if (found->levelling) {
+        keeping.levellingSystem = found->levelling->system;
+        keeping.levellingChecks = std::make_shared<const ObservationChecks>(std::move(found->levelling->checks));
+      }
+      for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+    };
+    return RunItemStep(view, run.command.text, work, then, run.done);
+  };
+}
+
+CommandWork ExportWork() {
+  return [](const CommandRun& run) {
+    WorkflowWindow& view = run.view;
+    WindowDocument& document = view.Document();
+    const ExportSpec& spec = *run.command.exported;
+    Path path = run.file;
+    if (!path) {
+      SaveDialogRequest request;
+      request.defaultExtension = spec.extension;
+      request.defaultName = document.network.title + "." + spec.extension;
+      request.filters = spec.filters;
+      path = view.AskSaveFile(request);
+    }
+    if (!path) return Finish(run.done, Outcome::Failure(Ending::kCancelled));
+    // However the name is spelled, an export never replaces a file the window read.
+    for (const std::string& input : document.inputFiles) {
+      if (!IsSameFile(*path, input)) continue;
+      const Outcome refused = Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”");
+      view.ShowFileError(refused.message);
+      return Finish(run.done, refused);
+    }
+    const std::string file = *path;
+    const StepThen then = [&view, file, opened = spec.opened](const Outcome& outcome) {
+      if (Interrupted(outcome)) return;
+      if (!outcome) {
+        view.ShowFileError(outcome.message);
+        return;
+      }
+      if (opened) view.FileLauncher().Open(file);
+    };
+    return RunItemStep(view, run.command.text, spec.writer(document, file), then, run.done);
+  };
+}
+
+Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec) {
+  return Command{
+      .id = std::move(id),
+      .folder = std::move(folder),
+      .text = std::move(text),
+      .iconKey = std::move(iconKey),
+      .ready = [](const WindowDocument& document) { return document.HoldsData(); },
+      .look = LookRule::kAlwaysActive,
+      .work = ExportWork(),
+      .exported = std::move(spec),
+  };
+}
+
+ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path)) {
+  return [write](const WindowDocument&, const std::string& path) -> StepWork {
+    return [write, path](CNetwork& network, MessageSink&) { return write(network, path); };
+  };
+}
+
+}  // namespace varo

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The work of each kind of command, for the registry's entries: reading an
+// observation file, a track's approximation and adjustment, the plot, data
+// snooping, and writing an export. Each takes what it acts on from the
+// command it runs (the kind it reads, the track it steps, the export), so
+// that one function serves every entry of its kind.
+//
+// An item's dialogs and the changes of the window happen on the window's
+// thread; its computing part goes through the window's RunStep.
+#include <optional>
+#include <string>
+
+#include "app/registry.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+
+namespace varo {
+
+// Reads the file named or asked for as the kind the command reads.
+CommandWork ReadingWork();
+// Reads a file, the given one or the one the user picks, as the kind given
+// or, without one, as the kind its content shows.
+Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, const std::optional<std::string>& given,
+                 const ReadDone& done);
+
+// The approximation of the command's track.
+CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&));
+// The adjustment of the command's track; the document keeps its equations
+// and the checks of its observations.
+CommandWork PlanarAdjustmentWork();
+CommandWork LevellingAdjustmentWork();
+
+// The plot takes the window's view.
+CommandWork PlotWork();
+
+// Data snooping of each adjusted track on a copy of the window's network.
+CommandWork SnoopingWork();
+
+// Writes the command's export to the file named, or the one the user picks
+// in the save dialog, and opens it.
+CommandWork ExportWork();
+// An export of the folder given, ready once the window holds data; its
+// work is ExportWork.
+Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec);
+// An export written from the network alone.
+ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path));
+
+// The tables take the window's view again, in place of the plot.
+void ShowTables(WorkflowWindow& view);
+
+}  // namespace varo

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: Apache-2.0
+// Varo's commands and exports, in the order the navigation bar shows them.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "adjust/levelling_misclosures.h"
+#include "app/command_works.h"
+#include "app/registry.h"
+#include "app/steps.h"
+#include "export/cass_writer.h"
+#include "export/excel_writer.h"
+#include "export/graphic_writer.h"
+#include "export/quality_report.h"
+#include "export/report_writer.h"
+#include "export/workbook_writer.h"
+
+namespace varo {
+
+namespace {
+
+constexpr const char* kComputation = "computation";
+constexpr const char* kOutput = "output";
+
+const FileFilter kAllFiles{"All Files", "*.*"};
+
+// A reading item is open while the window takes a file of its kind.
+Command Reading(std::string id, std::string text, std::string iconKey, ObservationKind kind) {
+  return Command{
+      .id = std::move(id),
+      .folder = kComputation,
+      .text = std::move(text),
+      .iconKey = std::move(iconKey),
+      .ready = [kind](const WindowDocument& document) { return ReadingReady(TrackStates::Of(document), kind); },
+      .look = LookRule::kActiveWhenReady,
+      .work = ReadingWork(),
+      .reads = kind,
+  };
+}
+
+// A step of a track runs once, when the track has come to the state before it.
+Command Stepping(std::string id, std::string text, std::string iconKey, const Track& track, TrackState from,
+                 CommandWork work) {
+  return Command{
+      .id = std::move(id),
+      .folder = kComputation,
+      .text = std::move(text),
+      .iconKey = std::move(iconKey),
+      .ready = [&track, from](const WindowDocument& document) { return document.*(track.state) == from; },
+      .look = LookRule::kActiveWhenReady,
+      .work = std::move(work),
+      .step = TrackStep{&track, from},
+  };
+}
+
+// The plot shows the planar network once it has approximate coordinates.
+Command Plot() {
+  return Command{
+      .id = "plot",
+      .folder = kComputation,
+      .text = "平面展绘",
+      .iconKey = "pen",
+      .ready =
+          [](const WindowDocument& document) { return document.*(kPlanarTrack.state) >= TrackState::kApproximated; },
+      .look = LookRule::kActiveWhenReady,
+      .work = PlotWork(),
+  };
+}
+
+std::vector<FileFilter> Filters(std::initializer_list<const char*> patterns) {
+  std::vector<FileFilter> filters;
+  for (const char* pattern : patterns) filters.push_back({"Data Files", pattern});
+  filters.push_back(kAllFiles);
+  return filters;
+}
+
+// varo-cli's report option writes the page for a word processor under a
+// ".doc" name, and the web page under any other.
+bool WordName(std::string_view path) { return path.ends_with(".doc"); }
+
+Command WithButton(Command command, std::string caption) {
+  command.tool = ToolButton{std::move(caption), ""};
+  return command;
+}
+
+// The classic table, or a workbook chosen by its filter or its name.
+Outcome WriteSpreadsheet(const CNetwork& network, const std::string& path) {
+  if (IsWorkbookName(path)) return WriteWorkbook(network, path);
+  return WriteExcel(network, path);
+}
+
+// The quality report shows the checks the adjustments left in the document
+// and the misclosures of the levelling data the network holds.
+StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
+  QualityReportContent content;
+  content.title = document.network.title;
+  content.grade = document.levellingGrade;
+  const bool levelling = document.levelling != TrackState::kEmpty;
+  return [content, path, levelling, planar = document.planarChecks, heights = document.levellingChecks](
+             CNetwork& network, MessageSink&) mutable {
+    std::vector<LevellingMisclosure> misclosures;
+    if (levelling) misclosures = LevellingMisclosures(network, content.grade);
+    content.planar = planar.get();
+    content.levelling = heights.get();
+    content.misclosures = levelling ? &misclosures : nullptr;
+    return WriteQualityReport(content, path);
+  };
+}
+
+// Data snooping stands among the outputs; it writes nothing.
+Command Snooping() {
+  return Command{
+      .id = "snooping",
+      .folder = kOutput,
+      .text = "数据探测",
+      .iconKey = "snooping",
+      .ready = [](const WindowDocument& document) { return document.HoldsData(); },
+      .look = LookRule::kAlwaysActive,
+      .work = SnoopingWork(),
+  };
+}
+
+// The drawing symbol's button on the toolbar has always been there, and has
+// never run anything.
+Command DrawingButton() {
+  return Command{.id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"输出", ""}};
+}
+
+Registry MakeDefaultRegistry() {
+  Registry registry({{kComputation, "平差计算"}, {kOutput, "成果输出"}});
+  registry.Add(Reading("read-planar", "平面读入", "tool-set", ObservationKind::kPlanar))
+      .Add(Stepping("approx-coordinates", "近似坐标", "crossed-tools", kPlanarTrack, TrackState::kRead,
+                    ApproximationWork(ApproximateCoordinates)))
+      .Add(Stepping("adjust-planar", "平面解算", "green-arrow", kPlanarTrack, TrackState::kApproximated,
+                    PlanarAdjustmentWork()))
+      .Add(Reading("read-levelling", "高程读入", "bar-chart", ObservationKind::kLevelling))
+      .Add(Stepping("approx-heights", "近似高程", "line-chart", kLevellingTrack, TrackState::kRead,
+                    ApproximationWork(ApproximateHeights)))
+      .Add(Stepping("adjust-levelling", "高程解算", "purple-chart", kLevellingTrack, TrackState::kApproximated,
+                    LevellingAdjustmentWork()))
+      .Add(Plot())
+      .Add(Reading("read-pingchayi", "读平差易数据", "target", ObservationKind::kPingChaYi));
+
+  registry
+      .Add(WithButton(ExportCommand("word-report", kOutput, "WORD输出", "word-processor",
+                                    {.extension = "doc",
+                                     .filters = Filters({"*.doc"}),
+                                     .writer = NetworkWriter(WriteReport),
+                                     .cliOptions = {{.name = "--report", .takes = WordName}}}),
+                      "输出"))
+      .Add(WithButton(ExportCommand("web-report", kOutput, "网页输出", "web-browser",
+                                    {.extension = "htm",
+                                     .filters = Filters({"*.htm"}),
+                                     .writer = NetworkWriter(WriteReport),
+                                     .cliOptions = {{.name = "--report",
+                                                     .takes = [](std::string_view path) { return !WordName(path); }}}}),
+                      "输出"))
+      .Add(WithButton(ExportCommand("excel-table", kOutput, "EXCEL输出", "spreadsheet",
+                                    {.extension = "xls",
+                                     .filters = {{"Data Files", "*.xls"}, {"Excel Workbook", "*.xlsx"}, kAllFiles},
+                                     .writer = NetworkWriter(WriteSpreadsheet),
+                                     // An --excel name that ends in .xlsx gets the workbook too.
+                                     .cliOptions = {{.name = "--excel"},
+                                                    {.name = "--xlsx",
+                                                     .refuses = [](std::string_view path) -> std::string {
+                                                       if (IsWorkbookName(path)) return {};
+                                                       return "--xlsx needs a file name ending in .xlsx";
+                                                     }}}}),
+                      "输出"))
+      .Add(WithButton(ExportCommand("cass-file", kOutput, "CASS坐标文件", "cass",
+                                    {.extension = "dat",
+                                     .filters = Filters({"*.dat"}),
+                                     .opened = false,
+                                     .writer = NetworkWriter(WriteCass),
+                                     .cliOptions = {{.name = "--cass"}}}),
+                      "输出"))
+      .Add(DrawingButton())
+      .Add(WithButton(ExportCommand("graphic", kOutput, "图形输出", "globe",
+                                    {.extension = "htm",
+                                     .filters = Filters({"*.htm", "*.doc"}),
+                                     .writer = NetworkWriter(WriteGraphic),
+                                     .cliOptions = {{.name = "--graphic"}}}),
+                      "成图"))
+      .Add(ExportCommand("quality-report", kOutput, "质量报告", "quality-report",
+                         {.extension = "htm",
+                          .filters = Filters({"*.htm"}),
+                          .writer = QualityReportWork,
+                          .cliOptions = {{.name = "--qc-report", .withChecks = true}}}))
+      .Add(Snooping());
+  return registry;
+}
+
+}  // namespace
+
+const Registry& DefaultRegistry() {
+  // Built once and never changed: constant data, as a table would be.
+  static const Registry registry = MakeDefaultRegistry();
+  return registry;
+}
+
+}  // namespace varo
