@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/file_identity.h"
-#include "export/workbook_writer.h"
 
 namespace varo::cli {
 
 namespace {
+
 std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   for (const LevellingGrade grade :
        {LevellingGrade::kSecond, LevellingGrade::kThird, LevellingGrade::kFourth, LevellingGrade::kUngraded}) {
@@ -20,9 +21,8 @@ std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   if (name == "ungraded") return LevellingGrade::kUngraded;
   return std::nullopt;
 }
-}  // namespace
 
-const char* const kUsage =
+constexpr const char* kUsage =
     "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
@@ -53,7 +53,44 @@ const char* const kUsage =
     "no observation reaches) took no part. The outputs that can be written are written all\n"
     "the same. When several apply, 2 wins, otherwise the first met.\n";
 
-namespace {
+// The registry's export options, each once, in its order.
+std::vector<const CliOption*> ExportOptions(const Registry& registry) {
+  std::vector<const CliOption*> options;
+  for (const Command& command : registry.Entries()) {
+    if (!command.exported) continue;
+    for (const CliOption& option : command.exported->cliOptions) {
+      const bool seen =
+          std::any_of(options.begin(), options.end(), [&](const CliOption* o) { return o->name == option.name; });
+      if (!seen) options.push_back(&option);
+    }
+  }
+  return options;
+}
+
+// The export options in the order the usage names them, which is the order
+// they are checked in; those it does not name follow, in the registry's.
+std::vector<const CliOption*> InUsageOrder(std::vector<const CliOption*> options) {
+  const std::string_view usage = kUsage;
+  const auto named = [usage](const CliOption* option) {
+    return std::min(usage.find("[" + option->name + " "), usage.size());
+  };
+  std::stable_sort(options.begin(), options.end(),
+                   [&](const CliOption* a, const CliOption* b) { return named(a) < named(b); });
+  return options;
+}
+
+// The usage error for a file given to the export option; empty when every
+// export of that option takes it.
+std::string ExportFileRefused(const Registry& registry, const std::string& option, const std::string& path) {
+  for (const Command& command : registry.Entries()) {
+    if (!command.exported) continue;
+    for (const CliOption& o : command.exported->cliOptions) {
+      if (o.name != option || !o.refuses) continue;
+      if (std::string error = o.refuses(path); !error.empty()) return error;
+    }
+  }
+  return {};
+}
 
 bool IsPlotOption(const std::string& arg) {
   return arg == "--plot-pdf" || arg == "--plot-svg" || arg == "--plot-png" || arg == "--plot-page" ||
@@ -94,7 +131,24 @@ bool TakePlotOption(Options& options, const std::string& arg, const std::string&
 
 }  // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+const std::string* Options::ExportFileOf(std::string_view option) const {
+  for (const ExportFile& file : exports)
+    if (file.option == option) return &file.path;
+  return nullptr;
+}
+
+std::string Usage(const Registry& registry) {
+  std::string usage = kUsage;
+  std::string more;
+  for (const CliOption* option : ExportOptions(registry))
+    if (!option->usage.empty()) more += (more.empty() ? "" : " ") + option->usage;
+  if (!more.empty()) usage.insert(usage.find("       varo-cli --help"), "                " + more + "\n");
+  return usage;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const Registry& registry) {
+  const std::vector<const CliOption*> exportOptions = ExportOptions(registry);
   Options options;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -125,8 +179,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       continue;
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
-    if (!kind && arg != "--until" && arg != "--report" && arg != "--graphic" && arg != "--excel" && arg != "--xlsx" &&
-        arg != "--cass" && arg != "--qc-report" && arg != "--grade" && !IsPlotOption(arg)) {
+    const bool exportOption =
+        std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -148,22 +203,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--until takes read, approx or adjust";
         return std::nullopt;
       }
-    } else if (arg == "--report") {
-      options.report = *v;
-    } else if (arg == "--graphic") {
-      options.graphic = *v;
-    } else if (arg == "--excel") {
-      options.excel = *v;
-    } else if (IsPlotOption(arg)) {
-      if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
-    } else if (arg == "--xlsx") {
-      if (!IsWorkbookName(*v)) {
-        error = "--xlsx needs a file name ending in .xlsx";
+    } else if (exportOption) {
+      if (std::string refused = ExportFileRefused(registry, arg, *v); !refused.empty()) {
+        error = std::move(refused);
         return std::nullopt;
       }
-      options.xlsx = *v;
-    } else if (arg == "--qc-report") {
-      options.qcReport = *v;
+      // The file named last is written.
+      const auto given = std::find_if(options.exports.begin(), options.exports.end(),
+                                      [&](const ExportFile& file) { return file.option == arg; });
+      if (given != options.exports.end()) given->path = *v;
+      else options.exports.push_back({arg, *v});
+    } else if (IsPlotOption(arg)) {
+      if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {
@@ -171,8 +222,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.grade = *grade;
-    } else {
-      options.cass = *v;
     }
   }
   if (options.inputs.empty()) {
@@ -182,22 +231,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   return options;
 }
 
-bool ExportsSpareInputs(const Options& options, std::string& error) {
-  const std::pair<const char*, const std::string*> exports[] = {{"--report", &options.report},
-                                                                {"--graphic", &options.graphic},
-                                                                {"--excel", &options.excel},
-                                                                {"--xlsx", &options.xlsx},
-                                                                {"--cass", &options.cass},
-                                                                {"--qc-report", &options.qcReport},
-                                                                {"--plot-pdf", &options.plotPdf},
-                                                                {"--plot-svg", &options.plotSvg},
-                                                                {"--plot-png", &options.plotPng}};
+bool ExportsSpareInputs(const Options& options, std::string& error, const Registry& registry) {
+  std::vector<std::pair<std::string, const std::string*>> exports;
+  for (const CliOption* option : InUsageOrder(ExportOptions(registry)))
+    exports.emplace_back(option->name, options.ExportFileOf(option->name));
+  exports.emplace_back("--plot-pdf", &options.plotPdf);
+  exports.emplace_back("--plot-svg", &options.plotSvg);
+  exports.emplace_back("--plot-png", &options.plotPng);
   for (const auto& [option, path] : exports) {
-    if (path->empty()) continue;
+    if (path == nullptr || path->empty()) continue;
     for (const InputFile& input : options.inputs) {
       if (!IsSameFile(*path, input.path)) continue;
-      error = std::string(option) + " " + *path + " is the observation file " + input.path +
-              ": the export would replace it";
+      error = option + " " + *path + " is the observation file " + input.path + ": the export would replace it";
       return false;
     }
   }

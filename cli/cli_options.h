@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Command line of varo-cli.
+// Command line of varo-cli. The options that write exports are those of the
+// registry's exports.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/registry.h"
 #include "app/steps.h"
 #include "core/quality.h"
 #include "plot/plot_page.h"
@@ -18,19 +21,20 @@ struct InputFile {
 
 enum class LastStep { kRead, kApprox, kAdjust };
 
+// An export option given, with the file it names.
+struct ExportFile {
+  std::string option;  // "--report"
+  std::string path;
+};
+
 struct Options {
   std::vector<InputFile> inputs;  // in command-line order
   LastStep until = LastStep::kAdjust;
-  std::string report;   // .htm, or .doc for Word
-  std::string graphic;  // drawing page
-  std::string excel;
-  std::string xlsx;  // workbook; the name ends in .xlsx
-  std::string cass;
+  std::vector<ExportFile> exports;  // one per option given, the file named last
   bool openExports = false;  // launch written files with the desktop's program
   // Checks of the observations after the adjustment.
   bool qc = false;        // print the global tests and the flagged observations
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
-  std::string qcReport;   // the quality report, .htm
   LevellingGrade grade = kDefaultLevellingGrade;
   // The plot of the planar network as files, on a page of this size.
   std::string plotPdf;
@@ -39,15 +43,20 @@ struct Options {
   plot::PlotPage plotPage;  // A4 landscape unless asked otherwise
 
   bool Plots() const { return !plotPdf.empty() || !plotSvg.empty() || !plotPng.empty(); }
+  // The file named for the export option; null when it was not given.
+  const std::string* ExportFileOf(std::string_view option) const;
 };
 
-// Parses argv; on a usage error returns nullopt and sets error.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses argv, with the export options of the registry's exports; on a
+// usage error returns nullopt and sets error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error,
+                                    const Registry& registry = DefaultRegistry());
 
 // False, with error naming both, when an export would replace one of the
 // observation files (however either is spelled).
-bool ExportsSpareInputs(const Options& options, std::string& error);
+bool ExportsSpareInputs(const Options& options, std::string& error, const Registry& registry = DefaultRegistry());
 
-extern const char* const kUsage;
+// The usage text, with the options of exports the text does not describe.
+std::string Usage(const Registry& registry = DefaultRegistry());
 
 }  // namespace varo::cli

@@ -62,8 +62,8 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
 
 }  // namespace
 
-Outcome RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
-  if (!options.qc && !options.snoop && options.qcReport.empty()) return Outcome::Success();
+void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
+  if (!options.qc && !options.snoop) return;
   std::optional<ObservationChecks> planar, levelling;
   if (document.planarSystem) planar = document.planarSystem->CheckObservations();
   if (document.levellingSystem) levelling = document.levellingSystem->CheckObservations(options.grade);
@@ -87,14 +87,6 @@ Outcome RunQualityChecks(const Options& options, const WindowDocument& document,
       out << DescribeSnooping("水准网", levellingSnooping.leftOut, levellingSnooping.end, "mm/√km");
     }
   }
-  if (options.qcReport.empty()) return Outcome::Success();
-  QualityReportContent content;
-  content.title = document.network.title;
-  content.planar = planar ? &*planar : nullptr;
-  content.levelling = levelling ? &*levelling : nullptr;
-  content.misclosures = misclosures ? &*misclosures : nullptr;
-  content.grade = options.grade;
-  return WriteQualityReport(content, options.qcReport);
 }
 
 }  // namespace varo::cli
