@@ -58,10 +58,10 @@ class LevellingSystem {
   const std::string& NameOfColumn(int column) const;
   // After Solve, at the adjusted heights: every line that entered the
   // adjustment, station by station in list order, with the statistics of
-  // data snooping and the global test against the standard error the grade
-  // allows. Lengths are taken in km, as levelling lines are given. Empty
+  // data snooping and the global test against the standard error the
+  // settings' grade allows. Lengths are taken in km, as levelling lines are given. Empty
   // when the system could not be solved.
-  ObservationChecks CheckObservations(LevellingGrade grade = kDefaultLevellingGrade) const;
+  ObservationChecks CheckObservations(const Settings& settings = {}) const;
 
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();

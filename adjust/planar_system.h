@@ -99,7 +99,7 @@ class PlanarSystem {
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
   // Empty when the system could not be solved.
-  ObservationChecks CheckObservations() const;
+  ObservationChecks CheckObservations(const Settings& settings = {}) const;
 
  private:
   struct Point {

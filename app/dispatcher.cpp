@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/levelling_misclosures.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "app/file_kind.h"
+#include "app/quality_control.h"
 #include "app/snooping.h"
 #include "core/file_identity.h"
 #include "core/outcome.h"
@@ -258,32 +258,25 @@ Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocume
   return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
-ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade) { return system.CheckObservations(); }
-ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade) {
-  return system.CheckObservations(grade);
-}
-
-// The adjustment of a track: the document keeps its equations and the
-// checks of its observations, and the tables of the adjusted tracks appear.
+// The adjustment of a track: the document keeps the checks of its
+// observations, made with the window's settings (the equations go with the
+// step), and the tables of the adjusted tracks appear.
 template <typename System>
 Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
-                      std::shared_ptr<const System> WindowDocument::*kept,
                       std::shared_ptr<const ObservationChecks> WindowDocument::*keptChecks,
                       Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath), const ItemDone& done) {
-  auto system = std::make_shared<std::shared_ptr<const System>>();
   auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
-  const LevellingGrade grade = view.Document().levellingGrade;
-  const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages) {
+  const Settings settings = view.Document().settings;
+  const StepWork work = [checks, adjust, settings](CNetwork& network, MessageSink& messages) {
     Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
-    *system = std::move(adjustment.system);
-    if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
+    if (adjustment.system)
+      *checks = std::make_shared<const ObservationChecks>(adjustment.system->CheckObservations(settings));
     return std::move(adjustment.outcome);
   };
-  const StepThen then = [&view, item, track, kept, keptChecks, system, checks](const Outcome& outcome) {
+  const StepThen then = [&view, item, track, keptChecks, checks](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     WindowDocument& document = view.Document();
     SetLooks(view, {{item, kGreyed}});
-    document.*kept = *system;
     document.*keptChecks = *checks;
     document.*track = TrackState::kAdjusted;
     FillTable(view, ResultTable::kPoint);
@@ -323,14 +316,13 @@ Outcome RunComputationItem(WorkflowWindow& view, int item, const ItemDone& done)
       return RunApproximation(view, item, &WindowDocument::planar, ApproximateCoordinates,
                               {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}}, done);
     case kAdjustPlanar:
-      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarSystem,
-                           &WindowDocument::planarChecks, AdjustPlanar, done);
+      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarChecks, AdjustPlanar, done);
     case kApproxHeights:
       return RunApproximation(view, item, &WindowDocument::levelling, ApproximateHeights,
                               {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}}, done);
     case kAdjustLevelling:
-      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingSystem,
-                           &WindowDocument::levellingChecks, AdjustLevelling, done);
+      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingChecks, AdjustLevelling,
+                           done);
     case kPlot:
       return ShowPlot(view, done);
     default:
@@ -378,18 +370,10 @@ Outcome WriteExport(const CNetwork& network, OutputItem item, const std::string&
 // The quality report shows the checks the adjustments left in the document
 // and the misclosures of the levelling data the network holds.
 StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
-  QualityReportContent content;
-  content.title = document.network.title;
-  content.grade = document.levellingGrade;
-  const bool levelling = document.levelling != TrackState::kEmpty;
-  return [content, path, levelling, planar = document.planarChecks, heights = document.levellingChecks](
-             CNetwork& network, MessageSink&) mutable {
-    std::vector<LevellingMisclosure> misclosures;
-    if (levelling) misclosures = LevellingMisclosures(network, content.grade);
-    content.planar = planar.get();
-    content.levelling = heights.get();
-    content.misclosures = levelling ? &misclosures : nullptr;
-    return WriteQualityReport(content, path);
+  return [control = ControlQuality(document), title = document.network.title, path](CNetwork& network,
+                                                                                      MessageSink&) mutable {
+    control.FindMisclosures(network);
+    return WriteQualityReport(control.ReportContent(title), path);
   };
 }
 
@@ -406,15 +390,15 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
     std::optional<SnoopingResult<LevellingSystem>> levelling;
   };
   auto found = std::make_shared<Found>();
-  const LevellingGrade grade = document.levellingGrade;
-  const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
+  const Settings settings = document.settings;
+  const StepWork work = [found, planar, levelling, settings](CNetwork& network, MessageSink&) {
     // The adjustments' messages were shown when the user ran them.
     DiscardingSink quiet;
     // The levelling is snooped in the network the planar snooping left, so
     // that what is kept holds both.
-    if (planar) found->planar = SnoopPlanar(network, quiet);
+    if (planar) found->planar = SnoopPlanar(network, quiet, settings);
     const CNetwork& base = found->planar ? *found->planar->network : network;
-    if (levelling) found->levelling = SnoopLevelling(base, quiet, grade);
+    if (levelling) found->levelling = SnoopLevelling(base, quiet, settings);
     return Outcome::Success();
   };
   const StepThen then = [&view, found](const Outcome& outcome) {
@@ -437,16 +421,10 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
     WindowDocument& keeping = view.Document();
     std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
     keeping.network = std::move(*kept);
-    if (found->planar) {
-      // Its equations were formed from the network kept only when no
-      // levelling snooping copied that one again.
-      keeping.planarSystem = found->levelling ? nullptr : found->planar->system;
+    if (found->planar)
       keeping.planarChecks = std::make_shared<const ObservationChecks>(std::move(found->planar->checks));
-    }
-    if (found->levelling) {
-      keeping.levellingSystem = found->levelling->system;
+    if (found->levelling)
       keeping.levellingChecks = std::make_shared<const ObservationChecks>(std::move(found->levelling->checks));
-    }
     for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
   };
   return RunItemStep(view, ItemText(kOutputFolder, kSnooping), work, then, done);

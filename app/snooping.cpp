@@ -98,17 +98,18 @@ int SnoopingLimit(int redundancy) {
   return redundancy < 10 ? 1 : redundancy / 10;
 }
 
-SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, SolverPath path) {
+SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                         SolverPath path) {
   return Snoop<PlanarSystem>(
       network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, path); },
-      [](const PlanarSystem& s) { return s.CheckObservations(); });
+      [&settings](const PlanarSystem& s) { return s.CheckObservations(settings); });
 }
 
-SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages, LevellingGrade grade,
-                                               SolverPath path) {
+SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages,
+                                               const Settings& settings, SolverPath path) {
   return Snoop<LevellingSystem>(
       network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, path); },
-      [grade](const LevellingSystem& s) { return s.CheckObservations(grade); });
+      [&settings](const LevellingSystem& s) { return s.CheckObservations(settings); });
 }
 
 }  // namespace varo

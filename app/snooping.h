@@ -15,6 +15,7 @@
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "core/settings.h"
 
 namespace varo {
 
@@ -58,11 +59,12 @@ std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>&
 int SnoopingLimit(int redundancy);
 
 // The network must hold approximate coordinates (heights); messages of the
-// adjustments after the first are not repeated.
+// adjustments after the first are not repeated. The settings give the
+// tests' thresholds and the levelling grade.
 SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages,
-                                         SolverPath path = SolverPath::kBySize);
+                                         const Settings& settings = {}, SolverPath path = SolverPath::kBySize);
 SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages,
-                                               LevellingGrade grade = kDefaultLevellingGrade,
+                                               const Settings& settings = {},
                                                SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

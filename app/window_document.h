@@ -10,12 +10,10 @@
 
 #include "core/network.h"
 #include "core/quality.h"
+#include "core/settings.h"
 #include "export/result_tables.h"
 
 namespace varo {
-
-class PlanarSystem;
-class LevellingSystem;
 
 // A track's steps run once each, in this order.
 enum class TrackState { kEmpty, kRead, kApproximated, kAdjusted };
@@ -28,15 +26,14 @@ struct WindowDocument {
   bool plotMode = false;                // the window shows the plot instead of the tables
   std::vector<std::string> inputFiles;  // every file read into the window: no export replaces one
   std::array<bool, kResultTableCount> tables{};  // the result tables the window has created
-  // The equations of the last adjustment of each track, for what comes after
-  // it (null until the track is adjusted, or when none were formed).
-  std::shared_ptr<const PlanarSystem> planarSystem;
-  std::shared_ptr<const LevellingSystem> levellingSystem;
+  // What the user chose for the adjustments and their checks; both front
+  // ends set it before the steps run.
+  Settings settings;
   // The checks of every observation of each track's last adjustment (null
-  // until it is adjusted), and the levelling grade they were made for.
+  // until it is adjusted), made with the settings: values of their own,
+  // which outlive the adjustment's equations and any later step.
   std::shared_ptr<const ObservationChecks> planarChecks;
   std::shared_ptr<const ObservationChecks> levellingChecks;
-  LevellingGrade levellingGrade = kDefaultLevellingGrade;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
   // The planar observations the checks flag, by the names of their ends.

@@ -92,6 +92,8 @@ int Run(const Options& options) {
     std::cerr << "varo-cli: iconv cannot convert " << converter
               << ": text of the files is read as U+FFFD and written as \"?\"\n";
   HeadlessWindow window(options.openExports);
+  // The adjustments check their observations once, with what was asked.
+  window.Document().settings.levellingGrade = options.grade;
   const WindowDocument& document = window.Document();
   ExitStatus status;
   for (const InputFile& input : options.inputs) {

@@ -85,7 +85,7 @@ TEST(Snooping, LeavesOutAWrongLevelledLine) {
   line.direction += 0.2;  // 200 mm
   line.target->levellings.Find(station)->direction -= 0.2;
 
-  const SnoopingResult<LevellingSystem> result = SnoopLevelling(network, messages, LevellingGrade::kFourth);
+  const SnoopingResult<LevellingSystem> result = SnoopLevelling(network, messages, Settings{.levellingGrade = LevellingGrade::kFourth});
   ASSERT_FALSE(result.leftOut.empty());
   const LeftOut& first = result.leftOut.front();
   EXPECT_EQ(first.kind, CheckedKind::kHeightDifference);
