@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/levelling_system.h"
-#include "adjust/planar_system.h"
 #include "app/file_kind.h"
 #include "app/quality_control.h"
 #include "app/snooping.h"
@@ -258,26 +256,26 @@ Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocume
   return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
-// The adjustment of a track: the document keeps the checks of its
-// observations, made with the window's settings (the equations go with the
-// step), and the tables of the adjusted tracks appear.
-template <typename System>
+// The adjustment of a track: the document keeps its result, with the
+// checks of its observations made with the window's settings, and the
+// tables of the adjusted tracks appear.
+template <typename Result>
 Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
-                      std::shared_ptr<const ObservationChecks> WindowDocument::*keptChecks,
-                      Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath), const ItemDone& done) {
-  auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
+                      std::shared_ptr<const Result> WindowDocument::*kept,
+                      Adjustment<Result> (*adjust)(CNetwork&, MessageSink&, const Settings&, SolverPath),
+                      const ItemDone& done) {
+  auto result = std::make_shared<std::shared_ptr<const Result>>();
   const Settings settings = view.Document().settings;
-  const StepWork work = [checks, adjust, settings](CNetwork& network, MessageSink& messages) {
-    Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
-    if (adjustment.system)
-      *checks = std::make_shared<const ObservationChecks>(adjustment.system->CheckObservations(settings));
+  const StepWork work = [result, adjust, settings](CNetwork& network, MessageSink& messages) {
+    Adjustment<Result> adjustment = adjust(network, messages, settings, SolverPath::kBySize);
+    *result = std::move(adjustment.result);
     return std::move(adjustment.outcome);
   };
-  const StepThen then = [&view, item, track, keptChecks, checks](const Outcome& outcome) {
+  const StepThen then = [&view, item, track, kept, result](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     WindowDocument& document = view.Document();
     SetLooks(view, {{item, kGreyed}});
-    document.*keptChecks = *checks;
+    document.*kept = *result;
     document.*track = TrackState::kAdjusted;
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
@@ -316,12 +314,12 @@ Outcome RunComputationItem(WorkflowWindow& view, int item, const ItemDone& done)
       return RunApproximation(view, item, &WindowDocument::planar, ApproximateCoordinates,
                               {{kApproxCoordinates, kGreyed}, {kAdjustPlanar, kActive}, {kPlot, kActive}}, done);
     case kAdjustPlanar:
-      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarChecks, AdjustPlanar, done);
+      return RunAdjustment(view, item, &WindowDocument::planar, &WindowDocument::planarResult, AdjustPlanar, done);
     case kApproxHeights:
       return RunApproximation(view, item, &WindowDocument::levelling, ApproximateHeights,
                               {{kApproxHeights, kGreyed}, {kAdjustLevelling, kActive}}, done);
     case kAdjustLevelling:
-      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingChecks, AdjustLevelling,
+      return RunAdjustment(view, item, &WindowDocument::levelling, &WindowDocument::levellingResult, AdjustLevelling,
                            done);
     case kPlot:
       return ShowPlot(view, done);
@@ -386,8 +384,8 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
   const bool levelling = document.levelling == TrackState::kAdjusted;
   if (!planar && !levelling) return Finish(done, Outcome::Failure(Ending::kNotReady));
   struct Found {
-    std::optional<SnoopingResult<PlanarSystem>> planar;
-    std::optional<SnoopingResult<LevellingSystem>> levelling;
+    std::optional<SnoopingResult<PlanarResult>> planar;
+    std::optional<SnoopingResult<LevellingResult>> levelling;
   };
   auto found = std::make_shared<Found>();
   const Settings settings = document.settings;
@@ -421,10 +419,8 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
     WindowDocument& keeping = view.Document();
     std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
     keeping.network = std::move(*kept);
-    if (found->planar)
-      keeping.planarChecks = std::make_shared<const ObservationChecks>(std::move(found->planar->checks));
-    if (found->levelling)
-      keeping.levellingChecks = std::make_shared<const ObservationChecks>(std::move(found->levelling->checks));
+    if (found->planar) keeping.planarResult = found->planar->result;
+    if (found->levelling) keeping.levellingResult = found->levelling->result;
     for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
   };
   return RunItemStep(view, ItemText(kOutputFolder, kSnooping), work, then, done);

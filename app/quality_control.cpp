@@ -8,8 +8,8 @@ namespace varo {
 QualityReportContent QualityControl::ReportContent(const std::string& title) const {
   QualityReportContent content;
   content.title = title;
-  content.planar = planar.get();
-  content.levelling = levelling.get();
+  content.planar = Planar();
+  content.levelling = Levelling();
   content.misclosures = misclosures ? &*misclosures : nullptr;
   content.grade = settings.levellingGrade;
   return content;
@@ -22,8 +22,8 @@ void QualityControl::FindMisclosures(const CNetwork& network) {
 QualityControl ControlQuality(const WindowDocument& document) {
   QualityControl control;
   control.settings = document.settings;
-  control.planar = document.planarChecks;
-  control.levelling = document.levellingChecks;
+  control.planarResult = document.planarResult;
+  control.levellingResult = document.levellingResult;
   control.levellingData = document.levelling != TrackState::kEmpty;
   return control;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window_document.h"
+#include "core/adjustment_result.h"
 #include "core/network.h"
 #include "core/quality.h"
 #include "core/settings.h"
@@ -19,8 +20,8 @@ namespace varo {
 
 struct QualityControl {
   Settings settings;
-  std::shared_ptr<const ObservationChecks> planar;     // null: the planar network is not adjusted
-  std::shared_ptr<const ObservationChecks> levelling;  // null: the levelling network is not adjusted
+  std::shared_ptr<const PlanarResult> planarResult;        // null: the planar network is not adjusted
+  std::shared_ptr<const LevellingResult> levellingResult;  // null: the levelling network is not adjusted
   bool levellingData = false;                          // the network holds levelled lines
   std::optional<std::vector<LevellingMisclosure>> misclosures;  // none: no levelling data
 
@@ -28,6 +29,8 @@ struct QualityControl {
   // when it holds any: the network is the document's or the copy a step
   // works on.
   void FindMisclosures(const CNetwork& network);
+  const ObservationChecks* Planar() const { return planarResult ? &planarResult->checks : nullptr; }
+  const ObservationChecks* Levelling() const { return levellingResult ? &levellingResult->checks : nullptr; }
   // What the quality report shows, pointing into this value.
   QualityReportContent ReportContent(const std::string& title) const;
 };

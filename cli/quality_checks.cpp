@@ -67,18 +67,18 @@ Outcome RunQualityChecks(const Options& options, const WindowDocument& document,
   const LevellingGrade grade = control.settings.levellingGrade;
 
   if (options.qc) {
-    if (control.planar) PrintGlobalTest(out, "平面网", *control.planar);
+    if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
-    if (control.levelling) PrintGlobalTest(out, "水准网", *control.levelling);
+    if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }
   if (options.snoop) {
     // The adjustments' messages were shown when they ran.
     DiscardingSink quiet;
-    if (control.planar) {
+    if (control.Planar()) {
       const auto planarSnooping = SnoopPlanar(document.network, quiet, control.settings);
       out << DescribeSnooping("平面网", planarSnooping.leftOut, planarSnooping.end, "″");
     }
-    if (control.levelling) {
+    if (control.Levelling()) {
       const auto levellingSnooping = SnoopLevelling(document.network, quiet, control.settings);
       out << DescribeSnooping("水准网", levellingSnooping.leftOut, levellingSnooping.end, "mm/√km");
     }

@@ -60,7 +60,7 @@ TEST(NamesAsEntered, EveryDistanceCheckAndRowNamesTheStationItWasMeasuredAt) {
 
   int fromTheCopy = 0;
   int distances = 0;
-  for (const ObservationCheck& c : adjustment.system->CheckObservations().observations) {
+  for (const ObservationCheck& c : adjustment.result->checks.observations) {
     if (c.kind != CheckedKind::kDistance) continue;
     ++distances;
     EXPECT_TRUE(entered.count({c.station, c.target})) << c.station << " → " << c.target;
@@ -100,7 +100,7 @@ TEST(NamesAsEntered, EveryLevelledLineKeepsItsStartAndTheSignOfItsHeightDifferen
   ASSERT_TRUE(adjustment.outcome.Done());
 
   const auto height = [&](const char* name) { return network.FindStation(name)->coord.h; };
-  const ObservationChecks checks = adjustment.system->CheckObservations();
+  const ObservationChecks& checks = adjustment.result->checks;
   ASSERT_EQ(checks.observations.size(), std::size(lines));
   const std::vector<TableRow> rows = BuildTableRows(ResultTable::kLevelling, network);
   ASSERT_EQ(rows.size(), std::size(lines));

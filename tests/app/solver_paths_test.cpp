@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/apply_result.h"
 #include "adjust/levelling_system.h"
 #include "adjust/packed_solver.h"
 #include "adjust/planar_system.h"
@@ -79,13 +80,13 @@ class WindowRun {
   void BuildPlanar() { planarSystem = std::make_unique<PlanarSystem>(network, messages, path_); }
   void SolvePlanarNetwork() {
     static_cast<void>(planarSystem->Solve(messages));
-    planarSystem->PutResults(network);
+    ApplyResult(network, planarSystem->Result());
     PutStationsInTableOrder(network);
   }
   void BuildLevelling() { levellingSystem = std::make_unique<LevellingSystem>(network, messages, path_); }
   void SolveLevellingNetwork() {
     static_cast<void>(levellingSystem->Solve(messages));
-    levellingSystem->PutResults(network);
+    ApplyResult(network, levellingSystem->Result());
     PutStationsInTableOrder(network);
   }
 
