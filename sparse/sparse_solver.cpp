@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/sparse_solver.h"
+#include "sparse/sparse_solver.h"
 
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "adjust/elimination_structure.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/supernodal_cholesky.h"
+#include "sparse/elimination_structure.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/supernodal_cholesky.h"
 
 namespace varo {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/graph_elimination_order.h"
+#include "sparse/graph_elimination_order.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "adjust/nested_dissection.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/nested_dissection.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 
