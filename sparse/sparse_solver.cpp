@@ -60,11 +60,11 @@ bool Factorisable(const SparseNormals& normals, std::span<const int> order) {
 // in every larger one. The whole matrix is known to be singular. Each block
 // is eliminated in the given order, restricted to its columns.
 //
-// Orientation unknowns stand for the reduced sum equations of the packed
-// solver, which eliminates them first: every block keeps all of them, and
-// the search runs over the coordinate columns. The block on the first j
-// coordinates and the orientations is singular exactly when the reduced
-// block N(1…j, 1…j) is, that being its Schur complement.
+// Orientation unknowns are those the packed reference reduces away before
+// it solves: every block keeps all of them, and the search runs over the
+// other columns (here "coordinates"). The block on the first j coordinates
+// and the orientations is singular exactly when the reduced block
+// N(1…j, 1…j) is, that being its Schur complement.
 int FirstUnsolvableColumn(const SparseNormals& normals, std::span<const int> order) {
   const int n = SparseUnknownCount(normals);
   const int coordinates = n - static_cast<int>(normals.orientationOwners.size());

@@ -351,8 +351,8 @@ TEST(NestedDissection, OrdersEveryNodeAndFillsLessThanRowByRow) {
             StoredFactor(AnalyseElimination(grid.sparse, grid.rowByRow)) * 3 / 4);
 }
 
-// A levelling network without positions: a grid of benchmarks, a second
-// small loop apart from it and a lone benchmark.
+// A graph without positions: a grid, a second small loop apart from it and
+// a lone node.
 TEST(GraphEliminationOrder, OrdersEveryUnknownOfEveryPartAndFillsLessThanRowByRow) {
   constexpr int kSide = 40;
   const int n = kSide * kSide + 3 + 1;
