@@ -10,10 +10,10 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
-#include "adjust/graph_elimination_order.h"
 #include "adjust/normal_accumulator.h"
-#include "adjust/packed_solver.h"
-#include "adjust/sparse_solver.h"
+#include "sparse/graph_elimination_order.h"
+#include "sparse/packed_solver.h"
+#include "sparse/sparse_solver.h"
 
 namespace varo {
 

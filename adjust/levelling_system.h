@@ -10,16 +10,16 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/quality.h"
 #include "adjust/observation_checks.h"
-#include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
-#include "adjust/sparse_normals.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "core/quality.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

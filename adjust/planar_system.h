@@ -19,16 +19,16 @@
 
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/sparse_solver.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/sparse_solver.h"
 
 namespace varo {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "adjust/dense_kernels.h"
 #include "bench/child_process.h"
 #include "bench/network_generator.h"
 #include "bench/timed_workflow.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
+#include "sparse/dense_kernels.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
+#include "adjust/adjust_network.h"
 #include "adjust/planar_system.h"
 #include "adjust/solver_path.h"
 #include "core/angles.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
 #include "planar_test_network.h"
 #include "support/test_support.h"
 

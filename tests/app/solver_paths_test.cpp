@@ -18,10 +18,7 @@
 #include "adjust/adjust_messages.h"
 #include "adjust/apply_result.h"
 #include "adjust/levelling_system.h"
-#include "adjust/packed_solver.h"
 #include "adjust/planar_system.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/sparse_solver.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
 #include "core/text_codec.h"
@@ -29,6 +26,9 @@
 #include "export/excel_writer.h"
 #include "export/report_writer.h"
 #include "export/result_tables.h"
+#include "sparse/packed_solver.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/sparse_solver.h"
 #include "support/test_support.h"
 
 namespace varo {
