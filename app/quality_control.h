@@ -20,9 +20,9 @@ namespace varo {
 
 struct QualityControl {
   Settings settings;
-  std::shared_ptr<const PlanarResult> planarResult;        // null: the planar network is not adjusted
-  std::shared_ptr<const LevellingResult> levellingResult;  // null: the levelling network is not adjusted
-  bool levellingData = false;                          // the network holds levelled lines
+  std::shared_ptr<const PlanarResult> planarResult;             // null: the planar network is not adjusted
+  std::shared_ptr<const LevellingResult> levellingResult;       // null: the levelling network is not adjusted
+  bool levellingData = false;                                   // the network holds levelled lines
   std::optional<std::vector<LevellingMisclosure>> misclosures;  // none: no levelling data
 
   // The misclosures of the network's levelled lines against the grade,

@@ -29,10 +29,10 @@ struct UnusedCopy {
 struct PlanarEstimate {
   std::size_t station = 0;  // its number in the network
   std::string name;
-  double x = 0.0;  // north, m
-  double y = 0.0;  // east, m
-  double mp = 0.0;              // point standard error, m
-  double ellipseE = 0.0;        // semi-axes of the standard error ellipse, m
+  double x = 0.0;         // north, m
+  double y = 0.0;         // east, m
+  double mp = 0.0;        // point standard error, m
+  double ellipseE = 0.0;  // semi-axes of the standard error ellipse, m
   double ellipseF = 0.0;
   double ellipseAzimuth = 0.0;  // of the major axis, radians in (−π/2, π/2]
   // The point's block of the cofactor matrix (cm² per unit weight), for the
@@ -59,8 +59,8 @@ struct PlanarResult {
 struct HeightEstimate {
   std::size_t station = 0;
   std::string name;
-  double h = 0.0;   // m
-  double mh = 0.0;  // m
+  double h = 0.0;    // m
+  double mh = 0.0;   // m
   double qhh = 0.0;  // its cofactor, per unit of line length
 };
 

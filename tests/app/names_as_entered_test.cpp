@@ -84,10 +84,7 @@ TEST(NamesAsEntered, EveryLevelledLineKeepsItsStartAndTheSignOfItsHeightDifferen
   };
   const Entered lines[] = {
       {"P1", "BM1", -1.004},  // from a new point back to the benchmark that leads the list
-      {"P1", "P2", 1.010},
-      {"BM2", "P2", -0.990},
-      {"P2", "BM1", -2.006},
-      {"BM2", "P1", -2.003},
+      {"P1", "P2", 1.010},   {"BM2", "P2", -0.990}, {"P2", "BM1", -2.006}, {"BM2", "P1", -2.003},
   };
   std::string text = "BM1,100.000\nBM2,103.000\n";
   for (const Entered& l : lines)
