@@ -418,7 +418,8 @@ PlanarResult PlanarSystem::Result(const Settings& settings) const {
   for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
     const CStation& s = *points_[k].station;
     for (std::size_t i = 0; i < s.directions.size(); ++i)
-      if (supersededDistances_[sightStarts_[k] + i]) result.unusedDistances.push_back({s.index, s.directions[i].target->index});
+      if (supersededDistances_[sightStarts_[k] + i])
+        result.unusedDistances.push_back({s.index, s.directions[i].target->index});
     if (!HasUnknowns(k) || precision_.empty()) continue;
     const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
     result.points.push_back({.station = s.index,

@@ -187,7 +187,8 @@ TEST(KeptResults, OutliveEveryLaterStep) {
   };
   ASSERT_TRUE(click(0, kReadPlanar, dir.WriteGbk("p.txt", kPlanarFile)).Done());
   ASSERT_TRUE(click(0, kReadLevelling, dir.WriteGbk("h.txt", kLevellingFile)).Done());
-  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling}) ASSERT_TRUE(click(0, item).Done());
+  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling})
+    ASSERT_TRUE(click(0, item).Done());
   ASSERT_TRUE(click(1, kCassFile, dir.Path("a.dat")).Done());
   ASSERT_TRUE(click(1, kWebReport, dir.Path("a.htm")).Done());
 
