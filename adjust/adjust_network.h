@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// One adjustment from start to end, for a step or a test: the system formed
-// from the network, solved, and its results put into the network.
+// One adjustment from start to end, for the tests: the system formed from
+// the network, solved, and its result shown in the network.
 #include <memory>
 
+#include "adjust/apply_result.h"
 #include "adjust/solver_path.h"
 #include "core/message_sink.h"
 #include "core/network.h"
+#include "core/settings.h"
 
 namespace varo {
 
 // System is PlanarSystem or LevellingSystem. How the solution ended is the
-// system's SolveOutcome; the system is kept for what comes after.
+// system's SolveOutcome; the system is kept for what its test looks at.
 template <typename System>
 std::shared_ptr<System> AdjustNetwork(CNetwork& network, MessageSink& messages,
-                                      SolverPath path = SolverPath::kBySize) {
+                                      SolverPath path = SolverPath::kBySize, const Settings& settings = {}) {
   auto system = std::make_shared<System>(network, messages, path);
   static_cast<void>(system->Solve(messages));
-  system->PutResults(network);
+  ApplyResult(network, system->Result(settings));
   return system;
 }
 

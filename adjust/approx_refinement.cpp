@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "adjust/approx_geometry.h"
-#include "adjust/graph_elimination_order.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/sparse_solver.h"
 #include "core/angles.h"
 #include "core/distance_precision.h"
+#include "sparse/graph_elimination_order.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/sparse_solver.h"
 
 namespace varo {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "adjust/packed_triangle.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

@@ -12,9 +12,9 @@ namespace {
 constexpr double kMillimetresPerMetre = 1000.0;
 }  // namespace
 
-ObservationChecks LevellingSystem::CheckObservations(LevellingGrade grade) const {
+ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) const {
   ObservationChecks checks;
-  checks.sigma0 = StandardErrorPerKmMm(grade);
+  checks.sigma0 = StandardErrorPerKmMm(settings.levellingGrade);
   checks.m0 = summary_.m0 * kMillimetresPerMetre;
   checks.redundancy = summary_.redundancy;
   if (!outcome_ || outcome_->ending == Ending::kUnsolvable) return checks;
@@ -33,10 +33,13 @@ ObservationChecks LevellingSystem::CheckObservations(LevellingGrade grade) const
       const double qFrom = q(k, to) - q(k, k);
       const double qTo = q(to, to) - q(to, k);
       ObservationCheck c;
-      c.station = from.name;
-      c.target = o.target->name;
+      // From the end the line was entered at, where its height difference,
+      // and so its residual, has the opposite sign to this copy's.
+      c.station = o.enteredAtTarget ? o.target->name : from.name;
+      c.target = o.enteredAtTarget ? from.name : o.target->name;
       c.kind = CheckedKind::kHeightDifference;
-      c.residual = (points_[to].h - points_[k].h - o.direction) * kMillimetresPerMetre;
+      const double residualHere = (points_[to].h - points_[k].h - o.direction) * kMillimetresPerMetre;
+      c.residual = o.enteredAtTarget ? -residualHere : residualHere;
       c.weight = 1.0 / o.distance;
       c.standardError = checks.sigma0 * std::sqrt(o.distance);
       c.cofactor = o.distance - (qTo - qFrom);
@@ -44,7 +47,7 @@ ObservationChecks LevellingSystem::CheckObservations(LevellingGrade grade) const
       checks.observations.push_back(c);
     }
   }
-  CompleteChecks(checks);
+  CompleteChecks(checks, settings);
   return checks;
 }
 

@@ -138,7 +138,12 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
     for (const CObservation& o : from.levellings) {
       if (otherEnds.count(&o) || o.target == &from || !(o.distance > 0)) continue;
       if (const CObservation* back = o.target->levellings.Find(&from)) otherEnds.insert(back);
-      edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
+      // Each line runs as it was entered, so that a closing line is named,
+      // and its misclosure signed, as the field book has it.
+      if (o.enteredAtTarget)
+        edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
+      else
+        edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
     }
   }
 

@@ -10,10 +10,10 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
-#include "adjust/graph_elimination_order.h"
 #include "adjust/normal_accumulator.h"
-#include "adjust/packed_solver.h"
-#include "adjust/sparse_solver.h"
+#include "sparse/graph_elimination_order.h"
+#include "sparse/packed_solver.h"
+#include "sparse/sparse_solver.h"
 
 namespace varo {
 
@@ -21,8 +21,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
-    : network_(&network) {
+LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path) {
   StationNumbering numbering = NumberStations(
       network, [](const CStation& s) { return s.hasApproxH; }, [](const CStation& s) { return s.isKnownH; },
       &CStation::levellings);
@@ -152,20 +151,25 @@ Outcome LevellingSystem::Solve(MessageSink& messages) {
   return *outcome_;
 }
 
-void LevellingSystem::PutResults(CNetwork& network) const {
-  if (&network != network_) throw std::logic_error("levelling system: results for another network");
-  for (CStation& s : network.Stations())
-    for (CObservation& o : s.levellings) o.reverseUsed = false;
+LevellingResult LevellingSystem::Result(const Settings& settings) const {
+  LevellingResult result;
+  result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
+  result.settings = settings;
+  result.summary = summary_;
   for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
-    // The network passed is the one the points were taken from, and may be changed.
-    CStation& s = const_cast<CStation&>(*points_[k].station);
+    const CStation& s = *points_[k].station;
     for (std::size_t i = 0; i < s.levellings.size(); ++i)
-      s.levellings[i].reverseUsed = supersededLines_[lineStarts_[k] + i];
-    if (k < knownCount_) continue;
-    s.coord.h = points_[k].h;
-    if (!mh_.empty()) s.mh = mh_[static_cast<std::size_t>(k - knownCount_)];
+      if (supersededLines_[lineStarts_[k] + i]) result.unusedLines.push_back({s.index, s.levellings[i].target->index});
+    if (k < knownCount_ || mh_.empty()) continue;
+    const int column = k - knownCount_;
+    result.heights.push_back({.station = s.index,
+                              .name = s.name,
+                              .h = points_[k].h,
+                              .mh = mh_[static_cast<std::size_t>(column)],
+                              .qhh = Cofactor(column, column)});
   }
-  network.levellingSummary = summary_;
+  if (outcome_) result.checks = CheckObservations(settings);
+  return result;
 }
 
 }  // namespace varo

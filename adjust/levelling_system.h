@@ -3,23 +3,23 @@
 // The equations of one levelling adjustment by indirect observations: one
 // unknown per heighted station that is not known (its height correction,
 // m), one observation per levelled line weighted by the reciprocal of its
-// length. Formed from the network's lines at its current heights, solved,
-// and its results put into the same network; the window's document keeps
-// it for what comes after.
+// length. Formed from the network's lines at its current heights and
+// solved; its result is a value of its own.
 #include <optional>
 #include <string>
 #include <cstddef>
 #include <vector>
 
-#include "core/quality.h"
 #include "adjust/observation_checks.h"
-#include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
-#include "adjust/sparse_normals.h"
 #include "adjust/station_numbering.h"
+#include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "core/quality.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 
@@ -42,10 +42,11 @@ class LevellingSystem {
   Outcome Solve(MessageSink& messages);
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
-  // Into the network the system was formed from (and no other, which would
-  // throw std::logic_error): heights, mh, levellingSummary and which lines
-  // were used from their other end.
-  void PutResults(CNetwork& network) const;
+  // After Solve, what it made, as a value of its own: heights and mh of
+  // every unknown station, which lines were used from their other end, the
+  // summary and, when the system could be solved, the checks of every line
+  // made with the settings.
+  LevellingResult Result(const Settings& settings = {}) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   int UnknownCount() const { return static_cast<int>(points_.size()) - knownCount_; }
@@ -58,10 +59,10 @@ class LevellingSystem {
   const std::string& NameOfColumn(int column) const;
   // After Solve, at the adjusted heights: every line that entered the
   // adjustment, station by station in list order, with the statistics of
-  // data snooping and the global test against the standard error the grade
-  // allows. Lengths are taken in km, as levelling lines are given. Empty
+  // data snooping and the global test against the standard error the
+  // settings' grade allows. Lengths are taken in km, as levelling lines are given. Empty
   // when the system could not be solved.
-  ObservationChecks CheckObservations(LevellingGrade grade = kDefaultLevellingGrade) const;
+  ObservationChecks CheckObservations(const Settings& settings = {}) const;
 
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();
@@ -72,7 +73,6 @@ class LevellingSystem {
     double h;
   };
 
-  const CNetwork* network_;  // formed from; PutResults writes into it
   std::vector<Point> points_;
   int knownCount_ = 0;
   PackedTriangle packed_;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "adjust/packed_solver.h"
+#include "sparse/packed_solver.h"
 
 namespace varo {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "adjust/packed_triangle.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

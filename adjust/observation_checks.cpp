@@ -2,6 +2,7 @@
 #include "adjust/observation_checks.h"
 
 #include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/normal.hpp>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +26,17 @@ GlobalTest MakeGlobalTest(double statistic, int redundancy) {
   return test;
 }
 
-void CompleteChecks(ObservationChecks& checks) {
+TestThresholds ThresholdsOf(const Settings& settings) {
+  const boost::math::normal standard;
+  const double critical = boost::math::quantile(standard, 1.0 - settings.significance / 2.0);
+  const double shift = boost::math::quantile(standard, settings.power);
+  auto printed = [](double value) { return std::round(value * 100.0) / 100.0; };
+  return {printed(critical), printed(critical + shift)};
+}
+
+void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
+  checks.thresholds = ThresholdsOf(settings);
+  const TestThresholds& limits = checks.thresholds;
   checks.redundancySum = 0.0;
   for (ObservationCheck& c : checks.observations) {
     c.redundancy = c.cofactor * c.weight;
@@ -41,9 +52,9 @@ void CompleteChecks(ObservationChecks& checks) {
     c.studentized = c.residual / (checks.m0 * sigmaV);
     // ∇ = δ0 σ0 / (p √q_vv): the error the w-test finds with the power
     // chosen, δ0 standard deviations of its residual.
-    c.mdb = kSnoopingNonCentrality * checks.sigma0 / (c.weight * sigmaV);
+    c.mdb = limits.nonCentrality * checks.sigma0 / (c.weight * sigmaV);
     c.mdbShiftMm = c.shiftPerBias * c.mdb;
-    c.flagged = std::fabs(c.w) > kSnoopingCriticalValue;
+    c.flagged = std::fabs(c.w) > limits.criticalValue;
   }
   const double ratio = checks.m0 / checks.sigma0;
   checks.global = MakeGlobalTest(checks.redundancy * ratio * ratio, checks.redundancy);

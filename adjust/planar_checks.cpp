@@ -56,7 +56,7 @@ PlanarSystem::Propagated PlanarSystem::Propagate(const std::vector<RowEntry>& ro
   return result;
 }
 
-ObservationChecks PlanarSystem::CheckObservations() const {
+ObservationChecks PlanarSystem::CheckObservations(const Settings& settings) const {
   ObservationChecks checks;
   checks.sigma0 = sigmaDirection_;
   checks.m0 = summary_.m0;
@@ -139,8 +139,9 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       WriteDistanceRow(k, to, line, row);
       const double sigmaCm = DistanceStandardErrorCm(line.lengthMetres, sigmaDistConst_, sigmaDistPpm_);
       ObservationCheck c;
-      c.station = station.name;
-      c.target = o.target->name;
+      // From the end the distance was entered at; its residual is the same.
+      c.station = o.enteredAtTarget ? target.name : station.name;
+      c.target = o.enteredAtTarget ? station.name : target.name;
       c.kind = CheckedKind::kDistance;
       c.residual = (line.lengthMetres - o.distance) * kCentimetresPerMetre * kMillimetresPerCentimetre;
       c.standardError = sigmaCm * kMillimetresPerCentimetre;
@@ -154,7 +155,7 @@ ObservationChecks PlanarSystem::CheckObservations() const {
       checks.observations.push_back(c);
     });
   }
-  CompleteChecks(checks);
+  CompleteChecks(checks, settings);
   return checks;
 }
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "adjust/nested_dissection.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/nested_dissection.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

@@ -27,8 +27,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
-    : network_(&network),
-      sigmaDirection_(network.sigmaDirection),
+    : sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
   StationNumbering numbering = NumberStations(
@@ -327,7 +326,7 @@ void PlanarSystem::MarkUnsolved() {
   if (sparse_) std::fill(sparse_->values.begin(), sparse_->values.end(), kNaN);
   std::fill(solution_.begin(), solution_.end(), kNaN);
   for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) points_[k].x = points_[k].y = kNaN;
-  precision_.assign(points_.size() - static_cast<std::size_t>(knownCount_), {kNaN, kNaN, kNaN, kNaN});
+  precision_.assign(points_.size() - static_cast<std::size_t>(knownCount_), {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN});
 }
 
 Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject) {
@@ -396,34 +395,47 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
     const int kx = XColumn(k);
     const int ky = kx + 1;
-    const PointPrecision p = ComputePointPrecision(summary_.m0, Cofactor(kx, kx), Cofactor(ky, ky), Cofactor(ky, kx));
-    precision_.push_back(
-        {p.mpMetres, p.semiMajorCm * kMetresPerCentimetre, p.semiMinorCm * kMetresPerCentimetre, p.azimuth});
+    const double qxx = Cofactor(kx, kx);
+    const double qyy = Cofactor(ky, ky);
+    const double qxy = Cofactor(ky, kx);
+    const PointPrecision p = ComputePointPrecision(summary_.m0, qxx, qyy, qxy);
+    precision_.push_back({p.mpMetres, p.semiMajorCm * kMetresPerCentimetre, p.semiMinorCm * kMetresPerCentimetre,
+                          p.azimuth, qxx, qyy, qxy});
   }
   return *outcome_;
 }
 
 double PlanarSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
-void PlanarSystem::PutResults(CNetwork& network) const {
-  if (&network != network_) throw std::logic_error("planar system: results for another network");
-  for (CStation& s : network.Stations())
-    for (CObservation& o : s.directions) o.reverseUsed = false;
+PlanarResult PlanarSystem::Result(const Settings& settings) const {
+  PlanarResult result;
+  result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
+  result.settings = settings;
+  result.sigmaDirection = sigmaDirection_;
+  result.sigmaDistConst = sigmaDistConst_;
+  result.sigmaDistPpm = sigmaDistPpm_;
+  result.summary = summary_;
   for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
-    // The network passed is the one the points were taken from, and may be changed.
-    CStation& s = const_cast<CStation&>(*points_[k].station);
+    const CStation& s = *points_[k].station;
     for (std::size_t i = 0; i < s.directions.size(); ++i)
-      s.directions[i].reverseUsed = supersededDistances_[sightStarts_[k] + i];
-    if (!HasUnknowns(k)) continue;
-    s.coord.SetXY(points_[k].x, points_[k].y);
-    if (precision_.empty()) continue;  // not solved
+      if (supersededDistances_[sightStarts_[k] + i])
+        result.unusedDistances.push_back({s.index, s.directions[i].target->index});
+    if (!HasUnknowns(k) || precision_.empty()) continue;
     const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
-    s.mp = p.mp;
-    s.ellipseE = p.ellipseE;
-    s.ellipseF = p.ellipseF;
-    s.ellipseAzimuth = p.ellipseAzimuth;
+    result.points.push_back({.station = s.index,
+                             .name = s.name,
+                             .x = points_[k].x,
+                             .y = points_[k].y,
+                             .mp = p.mp,
+                             .ellipseE = p.ellipseE,
+                             .ellipseF = p.ellipseF,
+                             .ellipseAzimuth = p.ellipseAzimuth,
+                             .qxx = p.qxx,
+                             .qyy = p.qyy,
+                             .qxy = p.qxy});
   }
-  network.planarSummary = summary_;
+  if (outcome_) result.checks = CheckObservations(settings);
+  return result;
 }
 
 }  // namespace varo

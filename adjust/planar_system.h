@@ -9,10 +9,9 @@
 // the a-priori precision.
 //
 // A step forms the system from the network's observations at its current
-// coordinates, solves it and puts the results into the same network; the
-// window's document keeps it for what comes after (its summary, cofactors
-// and numbering). The system reads the network's stations while it is
-// formed and solved and changes nothing of them until PutResults.
+// coordinates, solves it and takes its result, a value of its own. The
+// system reads the network's stations while it is formed and solved and
+// changes nothing of them; it lives no longer than the step.
 #include <optional>
 #include <string>
 #include <cstddef>
@@ -20,15 +19,16 @@
 
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
 #include "adjust/solver_path.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/sparse_solver.h"
 #include "adjust/station_numbering.h"
+#include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/sparse_solver.h"
 
 namespace varo {
 
@@ -69,11 +69,11 @@ class PlanarSystem {
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
-  // Into the network the system was formed from (and no other, which would
-  // throw std::logic_error): the adjusted coordinates, mp, the error ellipses
-  // of every unknown station, planarSummary, and which distances were used
-  // from the other end of their line.
-  void PutResults(CNetwork& network) const;
+  // After Solve, what it made, as a value of its own: the adjusted
+  // coordinates and precision of every unknown station, which distances were
+  // used from the other end of their line, the summary and, when the system
+  // could be solved, the checks of every observation made with the settings.
+  PlanarResult Result(const Settings& settings = {}) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   bool IsSparse() const { return sparse_.has_value(); }
@@ -99,7 +99,7 @@ class PlanarSystem {
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
   // Empty when the system could not be solved.
-  ObservationChecks CheckObservations() const;
+  ObservationChecks CheckObservations(const Settings& settings = {}) const;
 
  private:
   struct Point {
@@ -152,7 +152,6 @@ class PlanarSystem {
                        std::vector<double>& block) const;
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
-  const CNetwork* network_;  // formed from; PutResults writes into it
   std::vector<Point> points_;
   int knownCount_ = 0;
   double sigmaDirection_ = 0.0;
@@ -181,6 +180,7 @@ class PlanarSystem {
   AdjustmentSummary summary_;
   struct Precision {
     double mp, ellipseE, ellipseF, ellipseAzimuth;
+    double qxx, qyy, qxy;
   };
   std::vector<Precision> precision_;  // per point with unknowns
 };

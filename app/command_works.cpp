@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/levelling_system.h"
-#include "adjust/planar_system.h"
 #include "app/file_kind.h"
 #include "app/navigation.h"
 #include "app/snooping.h"
@@ -192,30 +190,21 @@ Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::fun
   return RunItemStep(view, run.command.text, work, then, run.done);
 }
 
-ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade) { return system.CheckObservations(); }
-ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade) {
-  return system.CheckObservations(grade);
-}
-
-template <typename System>
-CommandWork AdjustmentWork(std::shared_ptr<const System> WindowDocument::*kept,
-                           Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath)) {
+// The document keeps the result, with the checks of its observations made
+// with the window's settings.
+template <typename Result>
+CommandWork AdjustmentWork(std::shared_ptr<const Result> WindowDocument::*kept,
+                           Adjustment<Result> (*adjust)(CNetwork&, MessageSink&, const Settings&, SolverPath)) {
   return [kept, adjust](const CommandRun& run) {
-    auto system = std::make_shared<std::shared_ptr<const System>>();
-    auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
-    const LevellingGrade grade = run.view.Document().levellingGrade;
-    const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages) {
-      Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
-      *system = std::move(adjustment.system);
-      if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
+    auto result = std::make_shared<std::shared_ptr<const Result>>();
+    const Settings settings = run.view.Document().settings;
+    const StepWork work = [result, adjust, settings](CNetwork& network, MessageSink& messages) {
+      Adjustment<Result> adjustment = adjust(network, messages, settings, SolverPath::kBySize);
+      *result = std::move(adjustment.result);
       return std::move(adjustment.outcome);
     };
     WindowDocument& document = run.view.Document();
-    const auto keptChecks = run.command.step->track->checks;
-    return RunTrackStep(run, work, [&document, kept, keptChecks, system, checks] {
-      document.*kept = *system;
-      document.*keptChecks = *checks;
-    });
+    return RunTrackStep(run, work, [&document, kept, result] { document.*kept = *result; });
   };
 }
 
@@ -298,8 +287,8 @@ CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&)) {
   };
 }
 
-CommandWork PlanarAdjustmentWork() { return AdjustmentWork(&WindowDocument::planarSystem, AdjustPlanar); }
-CommandWork LevellingAdjustmentWork() { return AdjustmentWork(&WindowDocument::levellingSystem, AdjustLevelling); }
+CommandWork PlanarAdjustmentWork() { return AdjustmentWork(&WindowDocument::planarResult, AdjustPlanar); }
+CommandWork LevellingAdjustmentWork() { return AdjustmentWork(&WindowDocument::levellingResult, AdjustLevelling); }
 
 CommandWork PlotWork() {
   return [](const CommandRun& run) {
@@ -319,19 +308,19 @@ CommandWork SnoopingWork() {
     const bool levelling = document.levelling == TrackState::kAdjusted;
     if (!planar && !levelling) return Finish(run.done, Outcome::Failure(Ending::kNotReady));
     struct Found {
-      std::optional<SnoopingResult<PlanarSystem>> planar;
-      std::optional<SnoopingResult<LevellingSystem>> levelling;
+      std::optional<SnoopingResult<PlanarResult>> planar;
+      std::optional<SnoopingResult<LevellingResult>> levelling;
     };
     auto found = std::make_shared<Found>();
-    const LevellingGrade grade = document.levellingGrade;
-    const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
+    const Settings settings = document.settings;
+    const StepWork work = [found, planar, levelling, settings](CNetwork& network, MessageSink&) {
       // The adjustments' messages were shown when the user ran them.
       DiscardingSink quiet;
       // The levelling is snooped in the network the planar snooping left, so
       // that what is kept holds both.
-      if (planar) found->planar = SnoopPlanar(network, quiet);
+      if (planar) found->planar = SnoopPlanar(network, quiet, settings);
       const CNetwork& base = found->planar ? *found->planar->network : network;
-      if (levelling) found->levelling = SnoopLevelling(base, quiet, grade);
+      if (levelling) found->levelling = SnoopLevelling(base, quiet, settings);
       return Outcome::Success();
     };
     const StepThen then = [&view, found](const Outcome& outcome) {
@@ -354,16 +343,8 @@ CommandWork SnoopingWork() {
       WindowDocument& keeping = view.Document();
       std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
       keeping.network = std::move(*kept);
-      if (found->planar) {
-        // Its equations were formed from the network kept only when no
-        // levelling snooping copied that one again.
-        keeping.planarSystem = found->levelling ? nullptr : found->planar->system;
-        keeping.planarChecks = std::make_shared<const ObservationChecks>(std::move(found->planar->checks));
-      }
-      if (found->levelling) {
-        keeping.levellingSystem = found->levelling->system;
-        keeping.levellingChecks = std::make_shared<const ObservationChecks>(std::move(found->levelling->checks));
-      }
+      if (found->planar) keeping.planarResult = found->planar->result;
+      if (found->levelling) keeping.levellingResult = found->levelling->result;
       for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
     };
     return RunItemStep(view, run.command.text, work, then, run.done);

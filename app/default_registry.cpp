@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/levelling_misclosures.h"
 #include "app/command_works.h"
+#include "app/quality_control.h"
 #include "app/registry.h"
 #include "app/steps.h"
 #include "export/cass_writer.h"
@@ -93,18 +93,10 @@ Outcome WriteSpreadsheet(const CNetwork& network, const std::string& path) {
 // The quality report shows the checks the adjustments left in the document
 // and the misclosures of the levelling data the network holds.
 StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
-  QualityReportContent content;
-  content.title = document.network.title;
-  content.grade = document.levellingGrade;
-  const bool levelling = document.levelling != TrackState::kEmpty;
-  return [content, path, levelling, planar = document.planarChecks, heights = document.levellingChecks](
-             CNetwork& network, MessageSink&) mutable {
-    std::vector<LevellingMisclosure> misclosures;
-    if (levelling) misclosures = LevellingMisclosures(network, content.grade);
-    content.planar = planar.get();
-    content.levelling = heights.get();
-    content.misclosures = levelling ? &misclosures : nullptr;
-    return WriteQualityReport(content, path);
+  return [control = ControlQuality(document), title = document.network.title, path](CNetwork& network,
+                                                                                    MessageSink&) mutable {
+    control.FindMisclosures(network);
+    return WriteQualityReport(control.ReportContent(title), path);
   };
 }
 

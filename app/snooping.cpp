@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "adjust/levelling_system.h"
-#include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "core/number_text.h"
 
@@ -34,44 +32,42 @@ void LeaveOut(CNetwork& network, const LeftOut& observation) {
   }
 }
 
-template <typename System, typename AdjustStep, typename Check>
-SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, AdjustStep adjust, Check check) {
-  SnoopingResult<System> result;
-  result.network = std::make_unique<CNetwork>(original.Clone());
-  Adjustment<System> adjustment = adjust(*result.network, messages);
-  result.outcome = adjustment.outcome;
-  result.system = adjustment.system;
+template <typename Result, typename AdjustStep>
+SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, AdjustStep adjust) {
+  SnoopingResult<Result> snooped;
+  snooped.network = std::make_unique<CNetwork>(original.Clone());
+  Adjustment<Result> adjustment = adjust(*snooped.network, messages);
+  snooped.outcome = adjustment.outcome;
+  snooped.result = adjustment.result;
   if (!Adjusted(adjustment.outcome)) {
-    result.end = SnoopingEnd::kNotAdjustable;
-    return result;
+    snooped.end = SnoopingEnd::kNotAdjustable;
+    return snooped;
   }
-  result.checks = check(*result.system);
-  const int limit = SnoopingLimit(result.checks.redundancy);
+  const int limit = SnoopingLimit(snooped.result->checks.redundancy);
   DiscardingSink quiet;
-  while (const ObservationCheck* largest = LargestFlagged(result.checks)) {
-    if (static_cast<int>(result.leftOut.size()) >= limit) {
-      result.end = SnoopingEnd::kRedundancyUsedUp;
-      return result;
+  while (const ObservationCheck* largest = LargestFlagged(snooped.result->checks)) {
+    if (static_cast<int>(snooped.leftOut.size()) >= limit) {
+      snooped.end = SnoopingEnd::kRedundancyUsedUp;
+      return snooped;
     }
     LeftOut next{largest->station, largest->target, largest->kind, largest->w, 0.0};
-    auto without = std::make_unique<CNetwork>(result.network->Clone());
+    auto without = std::make_unique<CNetwork>(snooped.network->Clone());
     LeaveOut(*without, next);
-    Adjustment<System> again = adjust(*without, quiet);
+    Adjustment<Result> again = adjust(*without, quiet);
     if (!Adjusted(again.outcome)) {
       // Without it the network cannot be adjusted: it stays, and so does
       // the last result.
-      result.end = SnoopingEnd::kNotAdjustable;
-      return result;
+      snooped.end = SnoopingEnd::kNotAdjustable;
+      return snooped;
     }
-    result.network = std::move(without);
-    result.outcome = again.outcome;
-    result.system = again.system;
-    result.checks = check(*result.system);
-    next.m0After = result.checks.m0;
-    result.leftOut.push_back(std::move(next));
+    snooped.network = std::move(without);
+    snooped.outcome = again.outcome;
+    snooped.result = again.result;
+    next.m0After = snooped.result->checks.m0;
+    snooped.leftOut.push_back(std::move(next));
   }
-  result.end = SnoopingEnd::kNothingFlagged;
-  return result;
+  snooped.end = SnoopingEnd::kNothingFlagged;
+  return snooped;
 }
 
 }  // namespace
@@ -98,17 +94,16 @@ int SnoopingLimit(int redundancy) {
   return redundancy < 10 ? 1 : redundancy / 10;
 }
 
-SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, SolverPath path) {
-  return Snoop<PlanarSystem>(
-      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, path); },
-      [](const PlanarSystem& s) { return s.CheckObservations(); });
+SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                         SolverPath path) {
+  return Snoop<PlanarResult>(network, messages,
+                             [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, settings, path); });
 }
 
-SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages, LevellingGrade grade,
-                                               SolverPath path) {
-  return Snoop<LevellingSystem>(
-      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, path); },
-      [grade](const LevellingSystem& s) { return s.CheckObservations(grade); });
+SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
+                                               const Settings& settings, SolverPath path) {
+  return Snoop<LevellingResult>(
+      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, settings, path); });
 }
 
 }  // namespace varo

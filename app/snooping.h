@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "core/quality.h"
-#include "adjust/observation_checks.h"
 #include "adjust/solver_path.h"
+#include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "core/settings.h"
 
 namespace varo {
-
-class PlanarSystem;
-class LevellingSystem;
 
 struct LeftOut {
   std::string station;
@@ -35,17 +33,15 @@ enum class SnoopingEnd {
   kNotAdjustable,     // the first adjustment, or one without the next observation, failed
 };
 
-template <typename System>
+template <typename Result>
 struct SnoopingResult {
   Outcome outcome;  // of the last adjustment that was kept
   SnoopingEnd end = SnoopingEnd::kNothingFlagged;
   std::vector<LeftOut> leftOut;  // in the order they were left out
-  // The network adjusted without them, with its system and checks: the
-  // window may keep it in place of its own. Held where the system that
-  // was formed from it can find it.
+  // The network adjusted without them, and the result of that adjustment
+  // with its checks: the window may keep both in place of its own.
   std::unique_ptr<CNetwork> network;
-  std::shared_ptr<const System> system;
-  ObservationChecks checks;
+  std::shared_ptr<const Result> result;
 };
 
 // What was left out, one line each, and why it stopped, for the user:
@@ -58,11 +54,12 @@ std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>&
 int SnoopingLimit(int redundancy);
 
 // The network must hold approximate coordinates (heights); messages of the
-// adjustments after the first are not repeated.
-SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages,
-                                         SolverPath path = SolverPath::kBySize);
-SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages,
-                                               LevellingGrade grade = kDefaultLevellingGrade,
+// adjustments after the first are not repeated. The settings give the
+// tests' thresholds and the levelling grade.
+SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages,
+                                         const Settings& settings = {}, SolverPath path = SolverPath::kBySize);
+SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
+                                               const Settings& settings = {},
                                                SolverPath path = SolverPath::kBySize);
 
 }  // namespace varo

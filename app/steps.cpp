@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/adjust_network.h"
+#include "adjust/apply_result.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
 #include "adjust/finite_results.h"
@@ -113,25 +113,37 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
   return PlacedUnless(UnheightedPoints(network));
 }
 
-Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path) {
+Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings,
+                                      SolverPath path) {
   // From the approximate coordinates, however often the step runs.
   for (CStation& s : network.Stations())
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
-  auto system = AdjustNetwork<PlanarSystem>(network, messages, path);
+  auto result = [&] {
+    PlanarSystem system(network, messages, path);
+    static_cast<void>(system.Solve(messages));
+    return std::make_shared<PlanarResult>(system.Result(settings));
+  }();
+  ApplyResult(network, *result);
   PutStationsInTableOrder(network);
-  return {Finite(*system->SolveOutcome(), PointsWithoutFinitePlanarResults(network),
-                 adjust_messages::PlanarResultsNotFinite, messages),
-          std::move(system)};
+  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(network),
+                           adjust_messages::PlanarResultsNotFinite, messages);
+  return {result->outcome, std::move(result)};
 }
 
-Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages, SolverPath path) {
+Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings,
+                                            SolverPath path) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
-  auto system = AdjustNetwork<LevellingSystem>(network, messages, path);
+  auto result = [&] {
+    LevellingSystem system(network, messages, path);
+    static_cast<void>(system.Solve(messages));
+    return std::make_shared<LevellingResult>(system.Result(settings));
+  }();
+  ApplyResult(network, *result);
   PutStationsInTableOrder(network);
-  return {Finite(*system->SolveOutcome(), PointsWithoutFiniteHeights(network),
-                 adjust_messages::LevellingResultsNotFinite, messages),
-          std::move(system)};
+  result->outcome = Finite(result->outcome, PointsWithoutFiniteHeights(network),
+                           adjust_messages::LevellingResultsNotFinite, messages);
+  return {result->outcome, std::move(result)};
 }
 
 size_t ObservationCount(const CNetwork& network) {

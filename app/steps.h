@@ -14,14 +14,14 @@
 #include <string_view>
 
 #include "adjust/solver_path.h"
+#include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/outcome.h"
+#include "core/settings.h"
 
 namespace varo {
 
 class CNetwork;
-class PlanarSystem;
-class LevellingSystem;
 
 enum class ObservationKind { kPlanar, kLevelling, kPingChaYi };
 
@@ -57,21 +57,22 @@ Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages);
 // one (kIncomplete).
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages);
 
-// An adjustment's outcome and its equations, which the window's document
-// keeps for what comes after (null when none were formed).
-template <typename System>
+// An adjustment's outcome and its result, which the window's document
+// keeps: a value of its own, which no later step changes.
+template <typename Result>
 struct Adjustment {
   Outcome outcome;
-  std::shared_ptr<const System> system;
+  std::shared_ptr<const Result> result;
 };
 
-// Normal equations, solution, point errors (and error ellipses). The
-// outcome tells a system without a unique solution, without redundancy or
-// whose iteration did not converge; the results are in the network all the
-// same (non-finite where they cannot be told).
-Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages,
+// Normal equations, solution, point errors (and error ellipses), the checks
+// of every observation made with the settings; the result is shown in the
+// network. The outcome tells a system without a unique solution, without
+// redundancy or whose iteration did not converge; the results are in the
+// network all the same (non-finite where they cannot be told).
+Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                       SolverPath path = SolverPath::kBySize);
-Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages,
+Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                             SolverPath path = SolverPath::kBySize);
 
 // Directions, distances and levelled lines held by the stations.

@@ -15,27 +15,25 @@ bool LevellingFormat(int format) { return format == kPingChaYiLevelling || forma
 }  // namespace
 
 const Track kPlanarTrack{
-    &WindowDocument::planar,
-    &WindowDocument::planarChecks,
-    &TracksRead::planar,
-    ObservationKind::kPlanar,
-    PlanarFormat,
-    &kPlanarFirstPointHeaders,
-    ResultTable::kDistance,
-    &kDistanceHeaders,
-    "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
+    .state = &WindowDocument::planar,
+    .read = &TracksRead::planar,
+    .fileKind = ObservationKind::kPlanar,
+    .heldByPingChaYi = PlanarFormat,
+    .firstPointHeaders = &kPlanarFirstPointHeaders,
+    .resultTable = ResultTable::kDistance,
+    .resultHeaders = &kDistanceHeaders,
+    .computedRefusal = "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
 };
 
 const Track kLevellingTrack{
-    &WindowDocument::levelling,
-    &WindowDocument::levellingChecks,
-    &TracksRead::levelling,
-    ObservationKind::kLevelling,
-    LevellingFormat,
-    &kLevellingFirstPointHeaders,
-    ResultTable::kLevelling,
-    &kLevellingHeaders,
-    "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
+    .state = &WindowDocument::levelling,
+    .read = &TracksRead::levelling,
+    .fileKind = ObservationKind::kLevelling,
+    .heldByPingChaYi = LevellingFormat,
+    .firstPointHeaders = &kLevellingFirstPointHeaders,
+    .resultTable = ResultTable::kLevelling,
+    .resultHeaders = &kLevellingHeaders,
+    .computedRefusal = "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
 };
 
 std::span<const Track* const> AllTracks() {

@@ -19,7 +19,6 @@ namespace varo {
 
 struct Track {
   TrackState WindowDocument::*state;
-  std::shared_ptr<const ObservationChecks> WindowDocument::*checks;
   bool TracksRead::*read;               // the file read brought data for it
   ObservationKind fileKind;             // the files that hold this track's data alone
   bool (*heldByPingChaYi)(int format);  // third-party data of that format hold data for it

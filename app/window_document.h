@@ -8,14 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/adjustment_result.h"
 #include "core/network.h"
 #include "core/quality.h"
+#include "core/settings.h"
 #include "export/result_tables.h"
 
 namespace varo {
-
-class PlanarSystem;
-class LevellingSystem;
 
 // A track's steps run once each, in this order.
 enum class TrackState { kEmpty, kRead, kApproximated, kAdjusted };
@@ -28,29 +27,30 @@ struct WindowDocument {
   bool plotMode = false;                // the window shows the plot instead of the tables
   std::vector<std::string> inputFiles;  // every file read into the window: no export replaces one
   std::array<bool, kResultTableCount> tables{};  // the result tables the window has created
-  // The equations of the last adjustment of each track, for what comes after
-  // it (null until the track is adjusted, or when none were formed).
-  std::shared_ptr<const PlanarSystem> planarSystem;
-  std::shared_ptr<const LevellingSystem> levellingSystem;
-  // The checks of every observation of each track's last adjustment (null
-  // until it is adjusted), and the levelling grade they were made for.
-  std::shared_ptr<const ObservationChecks> planarChecks;
-  std::shared_ptr<const ObservationChecks> levellingChecks;
-  LevellingGrade levellingGrade = kDefaultLevellingGrade;
+  // What the user chose for the adjustments and their checks; both front
+  // ends set it before the steps run.
+  Settings settings;
+  // The result of each track's last adjustment (null until it is adjusted),
+  // with the checks of every observation made with the settings: values of
+  // their own, which outlive any later step.
+  std::shared_ptr<const PlanarResult> planarResult;
+  std::shared_ptr<const LevellingResult> levellingResult;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
   // The planar observations the checks flag, by the names of their ends.
   std::vector<std::pair<std::string, std::string>> FlaggedLines() const {
     std::vector<std::pair<std::string, std::string>> lines;
-    if (planarChecks)
-      for (const ObservationCheck& c : planarChecks->observations)
+    if (planarResult)
+      for (const ObservationCheck& c : planarResult->checks.observations)
         if (c.flagged) lines.emplace_back(c.station, c.target);
     return lines;
   }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
   // The rows of a table as the window shows them now.
   std::vector<TableRow> TableRows(ResultTable table) const {
-    if (table == ResultTable::kChecks) return BuildCheckRows(planarChecks.get(), levellingChecks.get());
+    if (table == ResultTable::kChecks)
+      return BuildCheckRows(planarResult ? &planarResult->checks : nullptr,
+                            levellingResult ? &levellingResult->checks : nullptr);
     return BuildTableRows(table, network);
   }
 };

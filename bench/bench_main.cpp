@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "adjust/dense_kernels.h"
 #include "bench/child_process.h"
 #include "bench/network_generator.h"
 #include "bench/timed_workflow.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
+#include "sparse/dense_kernels.h"
 
 namespace {
 
@@ -150,12 +150,12 @@ double GrowthExponent(const std::vector<std::pair<int, double>>& samples) {
 void PrintHeader(Kind kind) {
   if (kind != Kind::kLevelling) {
     std::cout << "\n| " << KindName(kind) << " points"
-              << " | unknowns | read | approx | adjust | checks | report | total s "
+              << " | unknowns | read | approx | adjust and checks | report | total s "
                  "| peak MB | m0 ″ | iterations | RMS / max error mm | dense adjust s | dense peak MB "
                  "| dense / sparse |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   } else {
-    std::cout << "\n| levelling benchmarks | unknowns | read | approx | adjust | checks | report | total s "
+    std::cout << "\n| levelling benchmarks | unknowns | read | approx | adjust and checks | misclosures | report | total s "
                  "| peak MB | m0 mm | dense adjust s | dense peak MB | dense / sparse |\n"
                  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   }
@@ -237,8 +237,6 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, double>> planarSolves;
   std::vector<std::pair<int, double>> levellingSolves;
   std::map<std::pair<Kind, int>, double> shapeTotals;
-  // The checks of every observation against the adjustment they follow.
-  std::vector<std::pair<Case, double>> checkShares;
   Kind current = cases.front().kind;
   PrintHeader(current);
   for (const Case& c : cases) {
@@ -256,7 +254,6 @@ int main(int argc, char** argv) {
     if (runDense) dense = Measure(c, data, truth, report, SolverPath::kPacked);
     PrintRow(c, sparse, runDense ? &dense : nullptr);
     if (sparse.ok) shapeTotals[{c.kind, c.points}] = sparse.times.TotalSeconds();
-    if (sparse.ok) checkShares.emplace_back(c, sparse.times.Seconds("checks") / sparse.times.Seconds("adjust"));
     if (sparse.ok && c.points >= 1000 && (c.kind == Kind::kPlanar || c.kind == Kind::kLevelling)) {
       const bool planar = c.kind == Kind::kPlanar;
       (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
@@ -285,10 +282,6 @@ int main(int argc, char** argv) {
     std::cout << "  radial survey / traverse of " << FormatInt(key.second)
               << " points, whole run: " << FormatFixed(seconds / traverse->second, 2) << "\n";
   }
-  std::cout << "\nChecks of every observation (residuals, redundancy numbers, w-tests, MDB; levelling also the "
-               "misclosures) against the adjustment's own time:\n";
-  for (const auto& [c, share] : checkShares)
-    std::cout << "  " << KindName(c.kind) << " " << FormatInt(c.points) << ": " << FormatFixed(share, 3) << "\n";
   std::cout << std::flush;
   return 0;
 }

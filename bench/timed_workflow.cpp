@@ -152,13 +152,12 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
     static_cast<void>(ReadObservations(network, ObservationKind::kPlanar, ReadFileText(dataPath), messages, dataPath));
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
-  Adjustment<PlanarSystem> adjustment;
-  clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, path); });
-  ObservationChecks checks;
-  clock.Run("checks", [&] { checks = adjustment.system->CheckObservations(); });
-  NoteRedundancySum(checks, messages);
+  // The window's adjustment step: solution, precision and the checks.
+  Adjustment<PlanarResult> adjustment;
+  clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, Settings{}, path); });
+  NoteRedundancySum(adjustment.result->checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
-  times.unknowns = adjustment.system->CoordinateUnknowns();
+  times.unknowns = 2 * static_cast<int>(adjustment.result->points.size());
   times.m0 = network.planarSummary.m0;
   times.messages = messages.count;
   times.iterations = network.planarSummary.iterations;
@@ -177,14 +176,10 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
         ReadObservations(network, ObservationKind::kLevelling, ReadFileText(dataPath), messages, dataPath));
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
-  Adjustment<LevellingSystem> adjustment;
-  clock.Run("adjust", [&] { adjustment = AdjustLevelling(network, messages, path); });
-  ObservationChecks checks;
-  clock.Run("checks", [&] {
-    checks = adjustment.system->CheckObservations();
-    static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade));
-  });
-  NoteRedundancySum(checks, messages);
+  Adjustment<LevellingResult> adjustment;
+  clock.Run("adjust", [&] { adjustment = AdjustLevelling(network, messages, Settings{}, path); });
+  clock.Run("misclosures", [&] { static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade)); });
+  NoteRedundancySum(adjustment.result->checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
   times.unknowns = network.levellingSummary.unknowns;
   times.m0 = network.levellingSummary.m0;

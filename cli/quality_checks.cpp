@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/levelling_misclosures.h"
-#include "adjust/levelling_system.h"
-#include "adjust/observation_checks.h"
-#include "adjust/planar_system.h"
+#include "app/quality_control.h"
 #include "app/snooping.h"
 #include "core/number_text.h"
 #include "export/quality_report.h"
@@ -44,7 +41,7 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind) << "  w = "
         << FormatFixed(largest->w, 2) << '\n';
   else if (g.applicable)
-    out << "无 |w| 超过 " << FormatFixed(kSnoopingCriticalValue, 2) << " 的观测值\n";
+    out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
 
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
@@ -64,26 +61,25 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
   if (!options.qc && !options.snoop) return;
-  std::optional<ObservationChecks> planar, levelling;
-  if (document.planarSystem) planar = document.planarSystem->CheckObservations();
-  if (document.levellingSystem) levelling = document.levellingSystem->CheckObservations(options.grade);
-  std::optional<std::vector<LevellingMisclosure>> misclosures;
-  if (document.levelling != TrackState::kEmpty) misclosures = LevellingMisclosures(document.network, options.grade);
+  // The checks the adjustments made, with the grade of the options.
+  QualityControl control = ControlQuality(document);
+  control.FindMisclosures(document.network);
+  const LevellingGrade grade = control.settings.levellingGrade;
 
   if (options.qc) {
-    if (planar) PrintGlobalTest(out, "平面网", *planar);
-    if (misclosures) PrintMisclosures(out, *misclosures, options.grade);
-    if (levelling) PrintGlobalTest(out, "水准网", *levelling);
+    if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
+    if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
+    if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }
   if (options.snoop) {
     // The adjustments' messages were shown when they ran.
     DiscardingSink quiet;
-    if (document.planarSystem) {
-      const auto planarSnooping = SnoopPlanar(document.network, quiet);
+    if (control.Planar()) {
+      const auto planarSnooping = SnoopPlanar(document.network, quiet, control.settings);
       out << DescribeSnooping("平面网", planarSnooping.leftOut, planarSnooping.end, "″");
     }
-    if (document.levellingSystem) {
-      const auto levellingSnooping = SnoopLevelling(document.network, quiet, options.grade);
+    if (control.Levelling()) {
+      const auto levellingSnooping = SnoopLevelling(document.network, quiet, control.settings);
       out << DescribeSnooping("水准网", levellingSnooping.leftOut, levellingSnooping.end, "mm/√km");
     }
   }

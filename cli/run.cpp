@@ -105,8 +105,8 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
               << ": text of the files is read as U+FFFD and written as \"?\"\n";
   HeadlessWindow window(options.openExports, registry);
   const WindowDocument& document = window.Document();
-  // The checks the adjustments leave are made for the grade asked for.
-  window.Document().levellingGrade = options.grade;
+  // The adjustments check their observations once, with what was asked.
+  window.Document().settings.levellingGrade = options.grade;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
     Outcome outcome;

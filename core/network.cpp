@@ -80,9 +80,20 @@ void ObservationList::RebuildIndex() {
   for (size_t i = 0; i < nodes_.size(); ++i) index_.emplace(nodes_[i].target, i);
 }
 
+namespace {
+
+// A distance read at this station replaces a copy from the other end.
+void TakeDistance(CObservation& node, double distance) {
+  if (!(distance > kMergeThreshold)) return;
+  node.distance = distance;
+  node.enteredAtTarget = false;
+}
+
+}  // namespace
+
 void CStation::SetPlanarObservation(double distance, double direction, CStation* target) {
   if (CObservation* node = directions.Find(target)) {
-    if (distance > kMergeThreshold) node->distance = distance;
+    TakeDistance(*node, distance);
     // A first reading is taken as it is, 0 included.
     if (direction > kMergeThreshold || node->noDirection) node->direction = direction;
     node->noDirection = false;
@@ -93,19 +104,24 @@ void CStation::SetPlanarObservation(double distance, double direction, CStation*
 
 void CStation::SetPlanarDistance(double distance, CStation* target) {
   if (CObservation* node = directions.Find(target)) {
-    if (distance > kMergeThreshold) node->distance = distance;
+    TakeDistance(*node, distance);
     return;
   }
   directions.Append({.distance = distance, .target = target, .noDirection = true});
 }
 
-void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target) {
+void CStation::SetLevellingObservation(double length, double heightDifference, CStation* target, LineEnd end) {
+  const bool atTarget = end == LineEnd::kTarget;
   if (CObservation* node = levellings.Find(target)) {
     if (length > kMergeThreshold) node->distance = length;
-    if (heightDifference > kMergeThreshold) node->direction = heightDifference;
+    if (heightDifference > kMergeThreshold) {
+      node->direction = heightDifference;
+      node->enteredAtTarget = atTarget;
+    }
     return;
   }
-  levellings.Append({.distance = length, .direction = heightDifference, .target = target});
+  levellings.Append(
+      {.distance = length, .direction = heightDifference, .target = target, .enteredAtTarget = atTarget});
 }
 
 void CStation::SetKnownAzimuth(double azimuth, CStation* target) {

@@ -84,7 +84,16 @@ struct CObservation {
   // used there (the distance of a planar line, a levelled line), so this
   // copy was neither used nor is it listed with the results.
   bool reverseUsed = false;
+  // The distance (planar) or the height difference (levelling) held here
+  // was entered at the target, for the line from there to here, and copied
+  // to this end: the results name it from the target, as the field book
+  // has it, and give a height difference the sign it was entered with.
+  bool enteredAtTarget = false;
 };
+
+// Which end of a line an observation of it is stored at: the station of
+// record, where the field book has it, or the target, which holds a copy.
+enum class LineEnd { kRecord, kTarget };
 
 // A station's observations in the order they were first made, with at most
 // one node per target. Long lists (a station sighting many points) get a
@@ -156,7 +165,9 @@ class CStation {
   // (a reading of 0 included); SetPlanarDistance records a distance alone.
   void SetPlanarObservation(double distance, double direction, CStation* target);
   void SetPlanarDistance(double distance, CStation* target);
-  void SetLevellingObservation(double length, double heightDifference, CStation* target);
+  // The height difference decides the node's end when it is taken.
+  void SetLevellingObservation(double length, double heightDifference, CStation* target,
+                               LineEnd end = LineEnd::kRecord);
   // An azimuth of 1e-7 or less is stored only in a new node.
   void SetKnownAzimuth(double azimuth, CStation* target);
 

@@ -31,10 +31,6 @@ inline const char* KindName(CheckedKind kind) {
 // The unit of its residual: "″" for a direction, "mm" for the others.
 inline const char* UnitOf(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
 
-// Of the w-test, one observation at a time: α0 = 0.1 % two-sided.
-inline constexpr double kSnoopingCriticalValue = 3.29;
-// The non-centrality of α0 = 0.1 % and a power of 80 %.
-inline constexpr double kSnoopingNonCentrality = 4.13;
 struct ObservationCheck {
   // By name: a window's network may be replaced by a copy of it after the
   // adjustment, and the checks outlive it.
@@ -52,7 +48,7 @@ struct ObservationCheck {
   double mdb = 0.0;            // minimal detectable bias, in the unit of the residual
   double shiftPerBias = 0.0;   // mm of the largest shift of its own stations per unit of error
   double mdbShiftMm = 0.0;     // that shift under an error of the MDB
-  bool flagged = false;        // |w| above kSnoopingCriticalValue
+  bool flagged = false;        // |w| above the critical value of its checks
 };
 
 // The a-posteriori against the a-priori variance factor: [pvv]/σ0² against
@@ -65,8 +61,15 @@ struct GlobalTest {
   bool passed = false;
 };
 
+// The thresholds of the w-test, from its significance level and power.
+struct TestThresholds {
+  double criticalValue = 0.0;  // |w| above it is flagged
+  double nonCentrality = 0.0;  // δ0 of the minimal detectable bias
+};
+
 struct ObservationChecks {
   std::vector<ObservationCheck> observations;  // in the order of the network's lists
+  TestThresholds thresholds;
   double sigma0 = 0.0;  // a-priori unit-weight standard error (″ planar, mm/√km levelling)
   double m0 = 0.0;      // a-posteriori, same unit
   int redundancy = 0;

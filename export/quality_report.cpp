@@ -78,10 +78,10 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
 void PutLargest(ExportFile& out, const ObservationChecks& checks) {
   const ObservationCheck* largest = LargestFlagged(checks);
   if (!largest) {
-    out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值。</p>\n");
+    out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) + " 的观测值。</p>\n");
     return;
   }
-  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(kSnoopingCriticalValue, 2) + " 的观测值 ");
+  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) + " 的观测值 ");
   out.Put(FormatInt(std::count_if(checks.observations.begin(), checks.observations.end(),
                                   [](const ObservationCheck& c) { return c.flagged; })));
   out.Put(" 个；最大者：");
@@ -157,7 +157,7 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   for (int i = 0; i < kBins; ++i) {
     const double density = counts[static_cast<std::size_t>(i)] / (total * kBinWidth);
     const double left = kLow + i * kBinWidth;
-    const bool outside = std::fabs(left + kBinWidth / 2) > kSnoopingCriticalValue;
+    const bool outside = std::fabs(left + kBinWidth / 2) > checks.thresholds.criticalValue;
     out.Put("<rect x=\"" + FormatFixed(x(left), 1) + "\" y=\"" + FormatFixed(y(density), 1) + "\" width=\"" +
             FormatFixed(kBinWidth * xScale, 1) + "\" height=\"" + FormatFixed(density * yScale, 1) + "\" fill=\"" +
             (outside ? "#e06060" : "#a0b8e0") + "\" stroke=\"#405070\"/>");

@@ -113,7 +113,7 @@ void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
 void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
   for (const CStation& s : network.Stations()) {
-    ForEachDistanceRow(s, [&](const DistanceRow& row) {
+    ForEachDistanceRow(s, network.planarSummary.adjusted, [&](const DistanceRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Centimetres(row.correction),
                 Fixed3(row.adjusted), FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true));
     });
@@ -121,18 +121,15 @@ void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
   table.End();
 }
 
-// One row per levelled line, from the back point; a line is listed from both
-// ends until the adjustment has used it from one.
+// One row per levelled line, from the back point as entered; a line is
+// listed at both ends until the adjustment has used it from one.
 void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kLevellingCaption, kLevellingColumns, kLevellingHeaderPt);
   for (const CStation& s : network.Stations()) {
-    for (const CObservation& node : s.levellings) {
-      if (node.reverseUsed || node.target == nullptr) continue;
-      const CStation& t = *node.target;
-      const double adjusted = t.coord.h - s.coord.h;
-      table.Row(HtmlEscape(s.name), HtmlEscape(t.name), Fixed3(node.distance), Centimetres(adjusted - node.direction),
-                Fixed3(adjusted));
-    }
+    ForEachLevellingRow(s, network.levellingSummary.adjusted, [&](const LevellingRow& row) {
+      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Fixed3(row.length), Centimetres(row.correction),
+                Fixed3(row.adjusted));
+    });
   }
   table.End();
 }

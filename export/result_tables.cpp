@@ -69,7 +69,7 @@ std::vector<TableRow> BuildAdjustedRows(const CNetwork& network) {
 std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
   std::vector<TableRow> rows;
   for (const CStation* s : StationsInTableOrder(network)) {
-    ForEachDistanceRow(*s, [&](const DistanceRow& row) {
+    ForEachDistanceRow(*s, network.planarSummary.adjusted, [&](const DistanceRow& row) {
       rows.push_back(PlainRow({row.from->name, row.to->name, Centimetres(row.correction), Fixed3(row.adjusted),
                                FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true)}));
     });
@@ -80,12 +80,10 @@ std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
 std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
   std::vector<TableRow> rows;
   for (const CStation& s : network.Stations()) {
-    for (const CObservation& o : s.levellings) {
-      if (o.reverseUsed) continue;
-      const double adjusted = o.target->coord.h - s.coord.h;
-      rows.push_back(PlainRow({s.name, o.target->name, Fixed3(o.distance), Centimetres(adjusted - o.direction),
-                               Fixed3(adjusted)}));
-    }
+    ForEachLevellingRow(s, network.levellingSummary.adjusted, [&](const LevellingRow& row) {
+      rows.push_back(PlainRow({row.from->name, row.to->name, Fixed3(row.length), Centimetres(row.correction),
+                               Fixed3(row.adjusted)}));
+    });
   }
   return rows;
 }

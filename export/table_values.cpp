@@ -22,9 +22,10 @@ bool IsDistanceRow(const CStation&, const CObservation& observation) {
   return observation.target != nullptr && observation.distance != 0.0 && !observation.reverseUsed;
 }
 
-DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation) {
-  const CStation& s = station;
-  const CStation& t = *observation.target;
+DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation, bool lineChosen) {
+  const bool fromHere = !(lineChosen && observation.enteredAtTarget);
+  const CStation& s = fromHere ? station : *observation.target;
+  const CStation& t = fromHere ? *observation.target : station;
   const double dX = s.coord.x - t.coord.x;
   const double dY = s.coord.y - t.coord.y;
   const double adjusted = std::sqrt(dX * dX + dY * dY);

@@ -26,7 +26,7 @@ double SemiMajorAxisCm(const CStation& station);
 double SemiMinorAxisCm(const CStation& station);
 
 // One row of a distance table: a distance observed at from and aimed at to,
-// with what the working coordinates make of it.
+// as the field book has it, with what the working coordinates make of it.
 struct DistanceRow {
   const CStation* from;
   const CStation* to;
@@ -41,15 +41,46 @@ struct DistanceRow {
 // adjustment has used at its other end holds none).
 bool IsDistanceRow(const CStation& station, const CObservation& observation);
 
-// The row of an observation for which IsDistanceRow holds.
-DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation);
+// The row of an observation for which IsDistanceRow holds. Once the
+// adjustment has chosen one copy of each line (lineChosen), the copy is named
+// from the end the distance was entered at; before it, every copy is
+// listed as it is stored.
+DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation, bool lineChosen);
 
 // Calls visit(const DistanceRow&) for each distance row of station, in the
 // order of its observations.
 template <typename Visit>
-void ForEachDistanceRow(const CStation& station, Visit visit) {
+void ForEachDistanceRow(const CStation& station, bool lineChosen, Visit visit) {
   for (const CObservation& observation : station.directions)
-    if (IsDistanceRow(station, observation)) visit(MakeDistanceRow(station, observation));
+    if (IsDistanceRow(station, observation)) visit(MakeDistanceRow(station, observation, lineChosen));
+}
+
+// One row of a levelling table: a line from the back point to the fore
+// point as it was entered, with the height difference's correction and its
+// adjusted value (m) between the working heights.
+struct LevellingRow {
+  const CStation* from;
+  const CStation* to;
+  double length;
+  double correction;
+  double adjusted;
+};
+
+// Calls visit(const LevellingRow&) for each levelled line of station that
+// the tables list: every copy as it is stored until the adjustment has used
+// the line from one end (lineChosen), then the copy it used, named from the
+// end it was entered at and with the sign it was entered with.
+template <typename Visit>
+void ForEachLevellingRow(const CStation& station, bool lineChosen, Visit visit) {
+  for (const CObservation& line : station.levellings) {
+    if (line.reverseUsed || line.target == nullptr) continue;
+    const bool fromHere = !(lineChosen && line.enteredAtTarget);
+    const CStation& from = fromHere ? station : *line.target;
+    const CStation& to = fromHere ? *line.target : station;
+    const double observed = fromHere ? line.direction : -line.direction;
+    const double adjustedDifference = to.coord.h - from.coord.h;
+    visit(LevellingRow{&from, &to, line.distance, adjustedDifference - observed, adjustedDifference});
+  }
 }
 
 }  // namespace varo

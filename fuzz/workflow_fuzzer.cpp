@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (read.planar) {
     static_cast<void>(ApproximateCoordinates(network, messages));
-    AdjustPlanar(network, messages, path);
+    AdjustPlanar(network, messages, Settings{}, path);
   }
   if (read.levelling) {
     static_cast<void>(ApproximateHeights(network, messages));
-    AdjustLevelling(network, messages, path);
+    AdjustLevelling(network, messages, Settings{}, path);
   }
   for (const ResultTable table :
        {ResultTable::kAdjusted, ResultTable::kPoint, ResultTable::kDistance, ResultTable::kLevelling})

@@ -82,7 +82,7 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
   const double heightDifference = fields.Number(3);
   const double length = fields.Number(4);
   start.SetLevellingObservation(length, heightDifference, &end);
-  end.SetLevellingObservation(length, -heightDifference, &start);
+  end.SetLevellingObservation(length, -heightDifference, &start, LineEnd::kTarget);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void CheckStation(CStation& station, MessageSink& messages, DeferredRemovals* de
         continue;
       }
       line.distance = back->distance;
+      line.enteredAtTarget = true;
       if (!(line.distance >= kNoLengthBelow) && !HasCoordinates(station)) {
         messages.Show(MissingLengthMessage(station, target));
         // For a line to station itself, back is the line dropped here: it

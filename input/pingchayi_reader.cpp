@@ -270,7 +270,7 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
     CStation& station = *network.GetLevellingStation(from, false);
     CStation& target = *network.GetLevellingStation(to, false);
     station.SetLevellingObservation(distance, heightDifference, &target);
-    target.SetLevellingObservation(distance, -heightDifference, &station);
+    target.SetLevellingObservation(distance, -heightDifference, &station, LineEnd::kTarget);
     levelled.insert({&station, &target});
   }
 }

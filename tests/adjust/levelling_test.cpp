@@ -212,7 +212,7 @@ TEST(LevellingAdjustment, AnIncompleteSparsePatternStopsTheAdjustment) {
   // As a pattern without the B–C pair would leave it.
   system.MarkIncomplete();
   EXPECT_EQ(system.Solve(sink).ending, Ending::kUnsolvable);
-  system.PutResults(t.network);
+  ApplyResult(t.network, system.Result());
   EXPECT_TRUE(sink.messages.empty());
   for (const char* name : {"B", "C"}) {
     EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;

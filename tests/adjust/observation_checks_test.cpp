@@ -198,6 +198,37 @@ TEST(GlobalTest, BoundsAreTheChiSquaredQuantiles) {
   EXPECT_FALSE(MakeGlobalTest(200.0, 100).passed);
 }
 
+// The w-test's critical value and the MDB's non-centrality from the
+// significance level and power, as Baarda's tables give them (Baarda 1968,
+// "A testing procedure for use in geodetic networks": α0 = 0.1 %, β0 = 80 %
+// give 3.29 and √17.07 = 4.13; α0 = 5 % gives 1.96 and 2.80).
+TEST(TestThresholds, FollowTheSignificanceLevelAndPower) {
+  struct Case {
+    double significance, power, critical, nonCentrality;
+  };
+  for (const Case c : {Case{0.001, 0.80, 3.29, 4.13}, Case{0.05, 0.80, 1.96, 2.80}, Case{0.01, 0.90, 2.58, 3.86}}) {
+    const TestThresholds t = ThresholdsOf({.significance = c.significance, .power = c.power});
+    EXPECT_DOUBLE_EQ(t.criticalValue, c.critical) << c.significance;
+    EXPECT_DOUBLE_EQ(t.nonCentrality, c.nonCentrality) << c.significance;
+  }
+  // The same residuals flagged against the level chosen: w = 2.5 passes at
+  // 0.1 % and fails at 5 %; the MDB grows with the non-centrality.
+  ObservationChecks checks;
+  checks.sigma0 = checks.m0 = 1.0;
+  checks.redundancy = 1;
+  ObservationCheck c;
+  c.residual = 2.5;
+  c.standardError = c.weight = c.cofactor = 1.0;
+  checks.observations.push_back(c);
+  CompleteChecks(checks, Settings{});
+  EXPECT_FALSE(checks.observations[0].flagged);
+  EXPECT_NEAR(checks.observations[0].mdb, 4.13, 1e-12);
+  CompleteChecks(checks, Settings{.significance = 0.05});
+  EXPECT_TRUE(checks.observations[0].flagged);
+  EXPECT_NEAR(checks.observations[0].mdb, 2.80, 1e-12);
+  EXPECT_EQ(checks.thresholds.criticalValue, 1.96);
+}
+
 TEST(LevellingChecks, RedundancyNumbersSumToTheRedundancyOnBothPaths) {
   for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
     CNetwork network;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
+#include "adjust/adjust_network.h"
 #include "adjust/planar_system.h"
 #include "adjust/solver_path.h"
 #include "core/angles.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
 #include "planar_test_network.h"
 #include "support/test_support.h"
 
@@ -166,7 +166,7 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::fabs(system.RightHandSide()[i]));
   ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
   EXPECT_TRUE(system.Solve(sink));
-  system.PutResults(t.network);
+  ApplyResult(t.network, system.Result());
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_GT(t.network.planarSummary.iterations, 1);
   EXPECT_TRUE(t.network.planarSummary.converged);

@@ -8,13 +8,6 @@
 
 namespace varo::test {
 
-double Noise::Uniform(double amplitude) {
-  // 64-bit linear congruential generator (Knuth's MMIX constants), top 53 bits.
-  state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-  const double unit = static_cast<double>(state_ >> 11) / 9007199254740992.0;
-  return (2.0 * unit - 1.0) * amplitude;
-}
-
 PlanarTestNetwork::PlanarTestNetwork() {
   network.sigmaDirection = 1.0;  // ″
   network.sigmaDistConst = 2.0;  // mm

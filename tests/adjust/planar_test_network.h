@@ -3,24 +3,14 @@
 // Planar networks for the adjustment tests, made from true coordinates: the
 // readings of a set are the true azimuths minus the set's orientation, the
 // distances the true lengths, each with optional noise.
-#include <cstdint>
 #include <map>
 #include <string>
 
 #include "core/message_sink.h"
 #include "core/network.h"
+#include "support/noise.h"
 
 namespace varo::test {
-
-// Reproducible noise, uniform in [−amplitude, amplitude].
-class Noise {
- public:
-  explicit Noise(std::uint64_t seed) : state_(seed) {}
-  double Uniform(double amplitude);
-
- private:
-  std::uint64_t state_;
-};
 
 class PlanarTestNetwork {
  public:

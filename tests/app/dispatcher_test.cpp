@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/network.h"
@@ -159,6 +161,63 @@ class WorkflowTest : public testing::Test {
   test::TempDir dir;
   ViewWindow window;
 };
+
+// A window that runs each step as the desktop does: on a copy of its
+// network, which replaces the window's own when the step is done, so that
+// every station the step before knew is gone.
+class CopyingWindow : public ViewWindow {
+ public:
+  void RunStep(std::string_view, const StepWork& work, const StepThen& then) override {
+    CNetwork copy = document.network.Clone();
+    const Outcome outcome = work(copy, messages);
+    document.network = std::move(copy);
+    then(outcome);
+  }
+};
+
+// The results the window keeps are values of their own: after the read, both
+// adjustments and two exports, each of which replaced the network, every
+// number of both results is still there and is what the tables show.
+TEST(KeptResults, OutliveEveryLaterStep) {
+  test::TempDir dir;
+  CopyingWindow w;
+  const auto click = [&](int folder, int item, const std::string& answer = "") {
+    if (!answer.empty()) w.answers.push_back(answer);
+    return OnNavItemClick(w, folder, item);
+  };
+  ASSERT_TRUE(click(0, kReadPlanar, dir.WriteGbk("p.txt", kPlanarFile)).Done());
+  ASSERT_TRUE(click(0, kReadLevelling, dir.WriteGbk("h.txt", kLevellingFile)).Done());
+  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling})
+    ASSERT_TRUE(click(0, item).Done());
+  ASSERT_TRUE(click(1, kCassFile, dir.Path("a.dat")).Done());
+  ASSERT_TRUE(click(1, kWebReport, dir.Path("a.htm")).Done());
+
+  const WindowDocument& document = w.document;
+  ASSERT_TRUE(document.planarResult && document.levellingResult);
+  const PlanarResult& planar = *document.planarResult;
+  ASSERT_EQ(planar.points.size(), 1u);
+  const CStation& p = *document.network.FindStation("P");
+  EXPECT_EQ(planar.points[0].name, "P");
+  EXPECT_EQ(planar.points[0].station, p.index);
+  EXPECT_EQ(planar.points[0].x, p.coord.x);
+  EXPECT_EQ(planar.points[0].y, p.coord.y);
+  EXPECT_EQ(planar.points[0].mp, p.mp);
+  EXPECT_GT(planar.points[0].qxx, 0.0);
+  EXPECT_EQ(planar.summary.redundancy, document.network.planarSummary.redundancy);
+  EXPECT_EQ(planar.checks.observations.size(), static_cast<size_t>(planar.summary.observations));
+  for (const ObservationCheck& c : planar.checks.observations) {
+    EXPECT_NE(document.network.FindStation(c.station), nullptr);
+    EXPECT_TRUE(std::isfinite(c.residual));
+  }
+  const LevellingResult& levelling = *document.levellingResult;
+  ASSERT_EQ(levelling.heights.size(), 2u);
+  for (const HeightEstimate& h : levelling.heights) {
+    EXPECT_EQ(h.h, document.network.FindStation(h.name)->coord.h) << h.name;
+    EXPECT_EQ(h.mh, document.network.FindStation(h.name)->mh) << h.name;
+  }
+  EXPECT_EQ(levelling.checks.observations.size(), 3u);
+  EXPECT_EQ(w.document.TableRows(ResultTable::kChecks).size(), planar.checks.observations.size() + 3u);
+}
 
 TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   EXPECT_TRUE(ClickWith(0, kReadPlanar, File("网一.txt", kPlanarFile)).Done());

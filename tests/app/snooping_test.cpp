@@ -52,7 +52,7 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
   }
   const double firstLength = distances[distances.size() / 4].first->distance;
 
-  const SnoopingResult<PlanarSystem> result = SnoopPlanar(network, messages);
+  const SnoopingResult<PlanarResult> result = SnoopPlanar(network, messages);
   ASSERT_EQ(result.end, SnoopingEnd::kNothingFlagged);
   ASSERT_GE(result.leftOut.size(), 2u);
   std::set<Line> leftOut;
@@ -66,7 +66,7 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
   EXPECT_EQ(leftOut, wrong);
   for (std::size_t i = 2; i < result.leftOut.size(); ++i) EXPECT_LT(std::abs(result.leftOut[i].w), 4.5);
   EXPECT_LT(result.leftOut[1].m0After, result.leftOut[0].m0After);
-  EXPECT_TRUE(result.checks.global.passed);
+  EXPECT_TRUE(result.result->checks.global.passed);
   EXPECT_EQ(distances[distances.size() / 4].first->distance, firstLength);
 }
 
@@ -85,7 +85,7 @@ TEST(Snooping, LeavesOutAWrongLevelledLine) {
   line.direction += 0.2;  // 200 mm
   line.target->levellings.Find(station)->direction -= 0.2;
 
-  const SnoopingResult<LevellingSystem> result = SnoopLevelling(network, messages, LevellingGrade::kFourth);
+  const SnoopingResult<LevellingResult> result = SnoopLevelling(network, messages, Settings{.levellingGrade = LevellingGrade::kFourth});
   ASSERT_FALSE(result.leftOut.empty());
   const LeftOut& first = result.leftOut.front();
   EXPECT_EQ(first.kind, CheckedKind::kHeightDifference);

@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/apply_result.h"
 #include "adjust/levelling_system.h"
-#include "adjust/packed_solver.h"
 #include "adjust/planar_system.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/sparse_solver.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
 #include "core/text_codec.h"
@@ -28,6 +26,9 @@
 #include "export/excel_writer.h"
 #include "export/report_writer.h"
 #include "export/result_tables.h"
+#include "sparse/packed_solver.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/sparse_solver.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -79,13 +80,13 @@ class WindowRun {
   void BuildPlanar() { planarSystem = std::make_unique<PlanarSystem>(network, messages, path_); }
   void SolvePlanarNetwork() {
     static_cast<void>(planarSystem->Solve(messages));
-    planarSystem->PutResults(network);
+    ApplyResult(network, planarSystem->Result());
     PutStationsInTableOrder(network);
   }
   void BuildLevelling() { levellingSystem = std::make_unique<LevellingSystem>(network, messages, path_); }
   void SolveLevellingNetwork() {
     static_cast<void>(levellingSystem->Solve(messages));
-    levellingSystem->PutResults(network);
+    ApplyResult(network, levellingSystem->Result());
     PutStationsInTableOrder(network);
   }
 

@@ -68,7 +68,7 @@ TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
   }
 
   const std::size_t before = messages.messages.size();
-  const Adjustment<PlanarSystem> first = AdjustPlanar(network, messages);
+  const Adjustment<PlanarResult> first = AdjustPlanar(network, messages);
   if (!c.levelling.empty()) {
     ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
   }
@@ -78,12 +78,12 @@ TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
   const std::vector<std::string> firstMessages(messages.messages.begin() + before, messages.messages.end());
   messages.messages.resize(before);
 
-  const Adjustment<PlanarSystem> second = AdjustPlanar(network, messages);
+  const Adjustment<PlanarResult> second = AdjustPlanar(network, messages);
   if (!c.levelling.empty()) {
     ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
   }
   EXPECT_TRUE(second.outcome);
-  EXPECT_NE(second.system, first.system);  // equations of their own
+  EXPECT_NE(second.result, first.result);  // results of their own
   EXPECT_EQ(Printed(network), once);
   const std::vector<std::string> secondMessages(messages.messages.begin() + before, messages.messages.end());
   EXPECT_EQ(secondMessages, firstMessages);

@@ -38,7 +38,7 @@ struct Fixture {
     checks.sigma0 = 1.5;
     checks.m0 = 2.0;
     checks.redundancy = 1;
-    CompleteChecks(checks);
+    CompleteChecks(checks, Settings{});
   }
 };
 

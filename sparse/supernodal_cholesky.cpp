@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/supernodal_cholesky.h"
+#include "sparse/supernodal_cholesky.h"
 
 #include <Eigen/Core>
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
-#include "adjust/dense_kernels.h"
-#include "adjust/packed_solver.h"
+#include "sparse/dense_kernels.h"
+#include "sparse/packed_solver.h"
 
 namespace varo {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/elimination_structure.h"
+#include "sparse/elimination_structure.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <cstddef>
 #include <utility>
 
-#include "adjust/sparse_normals.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

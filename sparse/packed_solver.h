@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "adjust/packed_triangle.h"
+#include "sparse/packed_triangle.h"
 
 namespace varo {
 

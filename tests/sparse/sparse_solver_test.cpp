@@ -3,7 +3,7 @@
 // normal equations in several elimination orders, singular systems, the
 // symbolic analysis against a plain symbolic elimination, the threads, and
 // the nested dissection order.
-#include "adjust/sparse_solver.h"
+#include "sparse/sparse_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/elimination_structure.h"
-#include "adjust/graph_elimination_order.h"
-#include "adjust/nested_dissection.h"
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/supernodal_cholesky.h"
-#include "planar_test_network.h"
+#include "sparse/elimination_structure.h"
+#include "sparse/graph_elimination_order.h"
+#include "sparse/nested_dissection.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/supernodal_cholesky.h"
+#include "support/noise.h"
 
 namespace varo {
 namespace {
@@ -351,8 +351,8 @@ TEST(NestedDissection, OrdersEveryNodeAndFillsLessThanRowByRow) {
             StoredFactor(AnalyseElimination(grid.sparse, grid.rowByRow)) * 3 / 4);
 }
 
-// A levelling network without positions: a grid of benchmarks, a second
-// small loop apart from it and a lone benchmark.
+// A graph without positions: a grid, a second small loop apart from it and
+// a lone node.
 TEST(GraphEliminationOrder, OrdersEveryUnknownOfEveryPartAndFillsLessThanRowByRow) {
   constexpr int kSide = 40;
   const int n = kSide * kSide + 3 + 1;

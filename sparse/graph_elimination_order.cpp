@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/graph_elimination_order.h"
+#include "sparse/graph_elimination_order.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "adjust/nested_dissection.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/nested_dissection.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 
@@ -43,7 +43,7 @@ Graph GraphOf(const SparseNormals& normals) {
   return graph;
 }
 
-// Distances in lines from source; every other part of the graph is measured
+// Distances in edges from source; every other part of the graph is measured
 // from its first node.
 std::vector<int> DistancesFrom(const Graph& graph, int source) {
   const int n = graph.Size();
@@ -81,7 +81,7 @@ std::vector<int> GraphEliminationOrder(const SparseNormals& normals) {
   const Graph graph = GraphOf(normals);
   const int n = graph.Size();
   if (n == 0) return {};
-  // Two ends of the network, a and b, then the two ends across it: c as far
+  // Two ends of the graph, a and b, then the two ends across it: c as far
   // as can be from both, and d far from c.
   const int a = Farthest(DistancesFrom(graph, 0));
   const std::vector<int> da = DistancesFrom(graph, a);

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "adjust/elimination_structure.h"
+#include "sparse/elimination_structure.h"
 
 namespace varo {
 

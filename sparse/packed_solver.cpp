@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/packed_solver.h"
+#include "sparse/packed_solver.h"
 
 #include <cstddef>
 #include <initializer_list>

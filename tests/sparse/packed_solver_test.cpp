@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/packed_solver.h"
+#include "sparse/packed_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "planar_test_network.h"
+#include "support/noise.h"
 
 namespace varo {
 namespace {

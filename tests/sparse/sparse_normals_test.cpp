@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/sparse_normals.h"
+#include "sparse/sparse_normals.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "adjust/packed_solver.h"
-#include "adjust/packed_triangle.h"
-#include "planar_test_network.h"
+#include "sparse/packed_solver.h"
+#include "sparse/packed_triangle.h"
+#include "support/noise.h"
 
 namespace varo {
 namespace {

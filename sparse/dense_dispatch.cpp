@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/dense_kernels.h"
+#include "sparse/dense_kernels.h"
 
 // The copies of the kernels this build holds: one compiled for the building
 // machine (VARO_DENSE_NATIVE), or one per instruction set.

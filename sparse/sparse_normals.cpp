@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/sparse_normals.h"
+#include "sparse/sparse_normals.h"
 
 #include <algorithm>
 #include <stdexcept>

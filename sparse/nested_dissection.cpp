@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/nested_dissection.h"
+#include "sparse/nested_dissection.h"
 
 #include <algorithm>
 #include <cstddef>

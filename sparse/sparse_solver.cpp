@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "adjust/sparse_solver.h"
+#include "sparse/sparse_solver.h"
 
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "adjust/elimination_structure.h"
-#include "adjust/sparse_normals.h"
-#include "adjust/supernodal_cholesky.h"
+#include "sparse/elimination_structure.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/supernodal_cholesky.h"
 
 namespace varo {
 
@@ -60,11 +60,11 @@ bool Factorisable(const SparseNormals& normals, std::span<const int> order) {
 // in every larger one. The whole matrix is known to be singular. Each block
 // is eliminated in the given order, restricted to its columns.
 //
-// Orientation unknowns stand for the reduced sum equations of the packed
-// solver, which eliminates them first: every block keeps all of them, and
-// the search runs over the coordinate columns. The block on the first j
-// coordinates and the orientations is singular exactly when the reduced
-// block N(1…j, 1…j) is, that being its Schur complement.
+// Orientation unknowns are those the packed reference reduces away before
+// it solves: every block keeps all of them, and the search runs over the
+// other columns (here "coordinates"). The block on the first j coordinates
+// and the orientations is singular exactly when the reduced block
+// N(1…j, 1…j) is, that being its Schur complement.
 int FirstUnsolvableColumn(const SparseNormals& normals, std::span<const int> order) {
   const int n = SparseUnknownCount(normals);
   const int coordinates = n - static_cast<int>(normals.orientationOwners.size());

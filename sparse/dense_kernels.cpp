@@ -7,7 +7,7 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
 
-#include "adjust/dense_kernels.h"
+#include "sparse/dense_kernels.h"
 
 VARO_DECLARE_DENSE_KERNELS(VARO_DENSE_ISA)
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "adjust/sparse_normals.h"
+#include "sparse/sparse_normals.h"
 
 namespace varo {
 

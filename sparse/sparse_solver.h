@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "adjust/packed_solver.h"
-#include "adjust/supernodal_cholesky.h"
-#include "adjust/sparse_normals.h"
+#include "sparse/packed_solver.h"
+#include "sparse/sparse_normals.h"
+#include "sparse/supernodal_cholesky.h"
 
 namespace varo {
 

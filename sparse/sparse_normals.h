@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Normal equations held by their non-zero elements. The pattern is fixed first, from the unknowns that observations
-// couple; then observation rows with a few non-zero coefficients are added
-// into it. The arithmetic of an element is that of AddNormalRow, so the two
+// Normal equations held by their non-zero elements. The pattern is fixed
+// first, from the unknowns that observation rows couple; then rows with a
+// few non-zero coefficients are added into it. The arithmetic of an element is that of AddNormalRow, so the two
 // storages hold the same numbers.
 #include <cstddef>
 #include <span>
@@ -10,7 +10,7 @@
 
 namespace varo {
 
-// The normal matrix of a large network by its non-zero elements only: the
+// A large normal matrix by its non-zero elements only: the
 // lower triangle in compressed columns, unknowns numbered from 0. The rows
 // of a column ascend and begin with its diagonal. values holds N, after
 // the solution Q = N⁻¹ on the same pattern.
@@ -18,10 +18,11 @@ struct SparseNormals {
   std::vector<int> columnStarts;  // n + 1 offsets into rows and values
   std::vector<int> rows;          // row of each stored element
   std::vector<double> values;
-  // The last columns, one per direction set, are the sets' orientation
-  // unknowns, which the sparse planar adjustment carries rather than
-  // reducing them away: each holds the number of its set's station among
-  // the located stations.
+  // The last columns, one per element, are orientation unknowns: unknowns
+  // the packed reference reduces away before it solves (it works on their
+  // Schur complement), carried here as columns so that N stays sparse. Each
+  // element is a number the caller gives its column (the node that owns
+  // it); the solver reads only how many there are.
   std::vector<int> orientationOwners;
   // An observation equation did not fit the pattern: N is not the normal
   // matrix of the observations and must not be solved.

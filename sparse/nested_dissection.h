@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// A fill-reducing elimination order for a network drawn in the plane:
-// nested dissection along its coordinates. The stations are split at the
-// median of their longer extent, the stations of one half that join the
-// other form the separator, eliminated after both halves, and each half is
-// dissected the same way. On a surveying network, where lines join near
-// neighbours, this keeps the factor's fill close to the least possible.
+// A fill-reducing elimination order for a graph drawn in the plane: nested
+// dissection along its coordinates. The nodes are split at the median of
+// their longer extent, the nodes of one half that join the other form the
+// separator, eliminated after both halves, and each half is dissected the
+// same way. Where edges join near neighbours, this keeps the factor's fill
+// close to the least possible.
 #include <span>
 #include <vector>
 

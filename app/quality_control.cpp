@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/quality_control.h"
+
+#include "adjust/levelling_misclosures.h"
+
+namespace varo {
+
+QualityReportContent QualityControl::ReportContent(const std::string& title) const {
+  QualityReportContent content;
+  content.title = title;
+  content.planar = Planar();
+  content.levelling = Levelling();
+  content.misclosures = misclosures ? &*misclosures : nullptr;
+  content.grade = settings.levellingGrade;
+  return content;
+}
+
+void QualityControl::FindMisclosures(const CNetwork& network) {
+  if (levellingData) misclosures = LevellingMisclosures(network, settings.levellingGrade);
+}
+
+QualityControl ControlQuality(const WindowDocument& document) {
+  QualityControl control;
+  control.settings = document.settings;
+  control.planarResult = document.planarResult;
+  control.levellingResult = document.levellingResult;
+  control.levellingData = document.levelling != TrackState::kEmpty;
+  return control;
+}
+
+}  // namespace varo

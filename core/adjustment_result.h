@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// What one adjustment made, as a value of its own: the settings and a-priori
+// precision it used, the estimates with their precision, the checks of
+// every observation, and how it ended. It holds no pointer into the network
+// it came from: stations are named by their numbers (CStation::index) and
+// names, so that a result outlives every later step, a copy of the network
+// included. The window keeps each track's last result beside its network.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/network.h"
+#include "core/outcome.h"
+#include "core/quality.h"
+#include "core/settings.h"
+
+namespace varo {
+
+// A copy of a line, stored at station and aimed at target (both station
+// numbers), that the adjustment did not use: the line was met at its other
+// end first.
+struct UnusedCopy {
+  std::size_t station = 0;
+  std::size_t target = 0;
+};
+
+// An adjusted planar point: one not known, located.
+struct PlanarEstimate {
+  std::size_t station = 0;  // its number in the network
+  std::string name;
+  double x = 0.0;         // north, m
+  double y = 0.0;         // east, m
+  double mp = 0.0;        // point standard error, m
+  double ellipseE = 0.0;  // semi-axes of the standard error ellipse, m
+  double ellipseF = 0.0;
+  double ellipseAzimuth = 0.0;  // of the major axis, radians in (−π/2, π/2]
+  // The point's block of the cofactor matrix (cm² per unit weight), for the
+  // questions that come after: confidence regions at other levels.
+  double qxx = 0.0;
+  double qyy = 0.0;
+  double qxy = 0.0;
+};
+
+struct PlanarResult {
+  Outcome outcome;
+  Settings settings;
+  // The a-priori precision the observations were weighted by.
+  double sigmaDirection = 0.0;  // ″
+  double sigmaDistConst = 0.0;  // mm
+  double sigmaDistPpm = 0.0;    // mm/km
+  AdjustmentSummary summary;
+  std::vector<PlanarEstimate> points;  // in the order the adjustment numbered them
+  std::vector<UnusedCopy> unusedDistances;
+  ObservationChecks checks;  // empty when the system could not be solved
+};
+
+// An adjusted height: a point not known, heighted.
+struct HeightEstimate {
+  std::size_t station = 0;
+  std::string name;
+  double h = 0.0;    // m
+  double mh = 0.0;   // m
+  double qhh = 0.0;  // its cofactor, per unit of line length
+};
+
+struct LevellingResult {
+  Outcome outcome;
+  Settings settings;
+  AdjustmentSummary summary;
+  std::vector<HeightEstimate> heights;
+  std::vector<UnusedCopy> unusedLines;
+  ObservationChecks checks;
+};
+
+}  // namespace varo
