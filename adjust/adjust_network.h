@@ -5,18 +5,20 @@
 #include <memory>
 
 #include "adjust/solver_path.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
 namespace varo {
 
 // System is PlanarSystem or LevellingSystem. How the solution ended is the
-// system's SolveOutcome; the system is kept for what comes after.
+// system's SolveOutcome (kCancelled when feedback was); the system is kept
+// for what comes after.
 template <typename System>
-std::shared_ptr<System> AdjustNetwork(CNetwork& network, MessageSink& messages,
-                                      SolverPath path = SolverPath::kBySize) {
+std::shared_ptr<System> AdjustNetwork(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
+                                      const Feedback& feedback = NoFeedback()) {
   auto system = std::make_shared<System>(network, messages, path);
-  static_cast<void>(system->Solve(messages));
+  static_cast<void>(system->Solve(messages, feedback));
   system->PutResults(network);
   return system;
 }

@@ -17,6 +17,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/sparse_normals.h"
 #include "adjust/station_numbering.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -38,8 +39,11 @@ class LevellingSystem {
   // (m) of every unknown station. Without redundancy the heights are
   // corrected, m0 and mh are NaN; when the normal equations cannot be
   // solved the heights and mh of every unknown station are NaN. Either case
-  // is told in a message and in the outcome. Solves once.
-  Outcome Solve(MessageSink& messages);
+  // is told in a message and in the outcome. Solves once. Cancelled
+  // through feedback (asked before and after the solution and, in the
+  // sparse storage, between supernodes) it stops with kCancelled, every
+  // height and mh of an unknown station NaN.
+  Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
   // Into the network the system was formed from (and no other, which would

@@ -292,11 +292,11 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
 // One solution of the normal equations in whichever storage holds them.
 // The sparse solver analyses the pattern once and factorises into the same
 // memory at every iteration.
-ReductionResult PlanarSystem::SolveOnce() {
+ReductionResult PlanarSystem::SolveOnce(const StopAsked& stop) {
   // The packed reduction overwrites N; the next iteration forms it again.
   if (!sparse_) return SolveNormals(packed_, rhs_, solution_, pll_);
   if (!sparseSolver_) sparseSolver_.emplace(*sparse_, EliminationOrder());
-  return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_);
+  return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_, stop);
 }
 
 // Applies the solution to the working coordinates.
@@ -337,8 +337,10 @@ Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, 
   return *outcome_;
 }
 
-Outcome PlanarSystem::Solve(MessageSink& messages) {
+Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
+  const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
+  auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();
   const int redundancy = directionCount_ - setCount_ + distanceCount_ - n;
   summary_ = {.adjusted = true,
@@ -354,8 +356,12 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   ReductionResult reduction;
   Correction largest;
   while (true) {
-    reduction = SolveOnce();
+    if (feedback.IsCancelled()) return cancelled();
+    reduction = SolveOnce(stop);
+    if (feedback.IsCancelled()) return cancelled();
     ++summary_.iterations;
+    // How many solutions a network needs is not known before: a count, no fraction.
+    feedback.Report({.count = summary_.iterations});
     if (reduction.unsolvableColumn) {
       const std::string name = *reduction.unsolvableColumn < n ? NameOfColumn(*reduction.unsolvableColumn) : "";
       return GiveUp(messages, adjust_messages::PlanarUnsolvable(name), Ending::kUnsolvable, name);
@@ -385,7 +391,8 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   }
 
   if (sparse_) {
-    sparseSolver_->PutInverse(*sparse_);
+    sparseSolver_->PutInverse(*sparse_, stop);
+    if (feedback.IsCancelled()) return cancelled();
     // The factor is the largest thing a large network's adjustment holds;
     // what comes after needs only Q.
     sparseSolver_.reset();

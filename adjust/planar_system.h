@@ -26,6 +26,7 @@
 #include "adjust/sparse_normals.h"
 #include "adjust/sparse_solver.h"
 #include "adjust/station_numbering.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -64,8 +65,12 @@ class PlanarSystem {
   // m0 and the precision are NaN; when the normal equations cannot be
   // solved every result of an unknown station is NaN. Each case, and an
   // iteration that does not converge, is told in one message and in the
-  // outcome. Solves once; a second call returns the first outcome.
-  Outcome Solve(MessageSink& messages);
+  // outcome. Solves once; a second call returns the first outcome. Each
+  // solution is reported to feedback; once it is cancelled (asked after
+  // each forming of the normals and, in the sparse storage, between
+  // supernodes) the solution stops with kCancelled and every result of an
+  // unknown station is NaN.
+  Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
@@ -141,7 +146,7 @@ class PlanarSystem {
   void AddDirectionSet(int k, NormalAccumulator& normals, bool first);
   void AddDistances(int k, NormalAccumulator& normals);
   void Reform();
-  ReductionResult SolveOnce();
+  ReductionResult SolveOnce(const StopAsked& stop);
   Correction ApplyCorrections();
   void MarkUnsolved();
   struct Propagated {
