@@ -81,8 +81,12 @@ int ResolveLinks(const std::string& path, std::string& target) {
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path, Content content)
-    : path_(std::move(path)), content_(content), targetPath_(path_) {
+ExportFile::ExportFile(std::string path, Content content, const Feedback& feedback)
+    : path_(std::move(path)), content_(content), feedback_(feedback), targetPath_(path_) {
+  if (feedback_.IsCancelled()) {
+    cancelled_ = true;
+    return;
+  }
   if (const int error = Open()) {
     Fail(error);
     return;
@@ -162,14 +166,23 @@ int ExportFile::OpenInPlace(const std::string& path, bool truncate) {
 ExportFile::~ExportFile() { Discard(); }
 
 void ExportFile::Put(std::string_view utf8) {
-  if (error_ != 0) return;
+  if (Stopped()) return;
   pending_.append(utf8);
   if (pending_.size() >= kBlockBytes) Flush();
 }
 
+// Asked once a block, which takes a writer a millisecond or so to fill.
 void ExportFile::Flush() {
-  if (error_ != 0 || pending_.empty()) return;
+  if (Stopped()) return;
+  if (feedback_.IsCancelled()) {
+    cancelled_ = true;
+    pending_.clear();
+    return;
+  }
+  if (pending_.empty()) return;
+  handed_ += static_cast<long long>(pending_.size());
   writer_->Write(pending_);
+  feedback_.Report({.count = handed_});
 }
 
 void ExportFile::Fail(int error) {
@@ -179,6 +192,10 @@ void ExportFile::Fail(int error) {
 
 Outcome ExportFile::Commit() {
   Flush();
+  if (cancelled_) {
+    Discard();
+    return Outcome::Failure(Ending::kCancelled, path_);
+  }
   if (writer_) {
     if (const int error = writer_->Finish()) Fail(error);
     writer_.reset();
@@ -190,6 +207,12 @@ Outcome ExportFile::Commit() {
   // as any file written normally is: on a large report waiting for the disk
   // would take longer than writing it.
   if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
+  // The last moment a cancel can keep the target as it was (a file written
+  // in place holds the new text already).
+  if (error_ == 0 && !inPlace_ && feedback_.IsCancelled()) {
+    Discard();
+    return Outcome::Failure(Ending::kCancelled, path_);
+  }
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
