@@ -117,12 +117,20 @@ Outcome Finish(const ItemDone& done, const Outcome& outcome) {
   return outcome;
 }
 
+void StartStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then) {
+  view.RunStep(what, work, then);
+}
+void StartStep(WorkflowWindow& view, std::string_view what, const ReadOnlyWork& work, const StepThen& then) {
+  view.RunReadOnlyStep(what, work, then);
+}
+
 // Runs the step through the window; after the window's part, the item's
 // outcome goes to done. Returns it when the step ended before the return.
-Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then,
+template <typename Work>
+Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const Work& work, const StepThen& then,
                     const ItemDone& done) {
   auto ended = std::make_shared<std::optional<Outcome>>();
-  view.RunStep(what, work, [then, done, ended](const Outcome& outcome) {
+  StartStep(view, what, work, [then, done, ended](const Outcome& outcome) {
     then(outcome);
     *ended = outcome;
     if (done) done(outcome);
@@ -201,7 +209,8 @@ Outcome Read(WorkflowWindow& view, std::optional<ObservationKind> kind, const Pa
   auto state = std::make_shared<ReadState>();
   const Tracks before = TracksOf(view.Document());
   const std::string file = *path;
-  const StepWork work = [file, kind, before, state](CNetwork& network, MessageSink& messages) -> Outcome {
+  const StepWork work = [file, kind, before, state](CNetwork& network, MessageSink& messages,
+                                                    const Feedback& feedback) -> Outcome {
     std::string text, reason;
     if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
     const ObservationKind told = kind ? *kind : TellFileKind(text);
@@ -211,7 +220,7 @@ Outcome Read(WorkflowWindow& view, std::optional<ObservationKind> kind, const Pa
       state->refusedForComputedTrack = true;
       return Outcome::Failure(Ending::kRefused, file);
     }
-    ReadResult read = ReadObservations(network, told, text, messages, file);
+    ReadResult read = ReadObservations(network, told, text, messages, file, feedback);
     // A file refused as the kind the user chose says which kind its content
     // shows, so that he knows where it belongs.
     if (kind && read.outcome.ending == Ending::kRefused) {
@@ -244,9 +253,10 @@ std::string_view ComputationText(int item) { return ItemText(kComputationFolder,
 // The approximation of a track: its item greys, the next ones wake, and the
 // rough table shows the approximate values.
 Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
-                         Outcome (*approximate)(CNetwork&, MessageSink&), const Looks& looks, const ItemDone& done) {
-  const StepWork work = [approximate](CNetwork& network, MessageSink& messages) {
-    return approximate(network, messages);
+                         Outcome (*approximate)(CNetwork&, MessageSink&, const Feedback&), const Looks& looks,
+                         const ItemDone& done) {
+  const StepWork work = [approximate](CNetwork& network, MessageSink& messages, const Feedback& feedback) {
+    return approximate(network, messages, feedback);
   };
   const StepThen then = [&view, track, looks](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
@@ -269,14 +279,18 @@ template <typename System>
 Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument::*track,
                       std::shared_ptr<const System> WindowDocument::*kept,
                       std::shared_ptr<const ObservationChecks> WindowDocument::*keptChecks,
-                      Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath), const ItemDone& done) {
+                      Adjustment<System> (*adjust)(CNetwork&, MessageSink&, SolverPath, const Feedback&),
+                      const ItemDone& done) {
   auto system = std::make_shared<std::shared_ptr<const System>>();
   auto checks = std::make_shared<std::shared_ptr<const ObservationChecks>>();
   const LevellingGrade grade = view.Document().levellingGrade;
-  const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages) {
-    Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize);
+  const StepWork work = [system, checks, adjust, grade](CNetwork& network, MessageSink& messages,
+                                                        const Feedback& feedback) {
+    Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize, feedback);
+    if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     *system = std::move(adjustment.system);
     if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
+    if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     return std::move(adjustment.outcome);
   };
   const StepThen then = [&view, item, track, kept, keptChecks, system, checks](const Outcome& outcome) {
@@ -360,36 +374,36 @@ const ExportKind& Export(OutputItem item) {
   return kExports[item];
 }
 
-Outcome WriteExport(const CNetwork& network, OutputItem item, const std::string& path) {
+Outcome WriteExport(const CNetwork& network, OutputItem item, const std::string& path, const Feedback& feedback) {
   switch (item) {
     case kWordReport:
     case kWebReport:
-      return WriteReport(network, path);
+      return WriteReport(network, path, feedback);
     case kExcelTable:
-      if (IsWorkbookName(path)) return WriteWorkbook(network, path);
-      return WriteExcel(network, path);
+      if (IsWorkbookName(path)) return WriteWorkbook(network, path, feedback);
+      return WriteExcel(network, path, feedback);
     case kCassFile:
-      return WriteCass(network, path);
+      return WriteCass(network, path, feedback);
     default:
-      return WriteGraphic(network, path);
+      return WriteGraphic(network, path, feedback);
   }
 }
 
 // The quality report shows the checks the adjustments left in the document
 // and the misclosures of the levelling data the network holds.
-StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
+ReadOnlyWork QualityReportWork(const WindowDocument& document, const std::string& path) {
   QualityReportContent content;
   content.title = document.network.title;
   content.grade = document.levellingGrade;
   const bool levelling = document.levelling != TrackState::kEmpty;
   return [content, path, levelling, planar = document.planarChecks, heights = document.levellingChecks](
-             CNetwork& network, MessageSink&) mutable {
+             const CNetwork& network, MessageSink&, const Feedback& feedback) mutable {
     std::vector<LevellingMisclosure> misclosures;
     if (levelling) misclosures = LevellingMisclosures(network, content.grade);
     content.planar = planar.get();
     content.levelling = heights.get();
     content.misclosures = levelling ? &misclosures : nullptr;
-    return WriteQualityReport(content, path);
+    return WriteQualityReport(content, path, feedback);
   };
 }
 
@@ -407,14 +421,17 @@ Outcome Snoop(WorkflowWindow& view, const ItemDone& done) {
   };
   auto found = std::make_shared<Found>();
   const LevellingGrade grade = document.levellingGrade;
-  const StepWork work = [found, planar, levelling, grade](CNetwork& network, MessageSink&) {
+  const ReadOnlyWork work = [found, planar, levelling, grade](const CNetwork& network, MessageSink&,
+                                                              const Feedback& feedback) {
     // The adjustments' messages were shown when the user ran them.
     DiscardingSink quiet;
     // The levelling is snooped in the network the planar snooping left, so
     // that what is kept holds both.
-    if (planar) found->planar = SnoopPlanar(network, quiet);
+    if (planar) found->planar = SnoopPlanar(network, quiet, SolverPath::kBySize, feedback);
+    if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     const CNetwork& base = found->planar ? *found->planar->network : network;
-    if (levelling) found->levelling = SnoopLevelling(base, quiet, grade);
+    if (levelling) found->levelling = SnoopLevelling(base, quiet, grade, SolverPath::kBySize, feedback);
+    if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     return Outcome::Success();
   };
   const StepThen then = [&view, found](const Outcome& outcome) {
@@ -473,10 +490,11 @@ Outcome Write(WorkflowWindow& view, OutputItem item, const Path& given, const It
     return Finish(done, refused);
   }
   const std::string file = *path;
-  const StepWork work = item == kQualityReport ? QualityReportWork(document, file)
-                                               : [item, file](CNetwork& network, MessageSink&) {
-                                                   return WriteExport(network, item, file);
-                                                 };
+  const ReadOnlyWork work = item == kQualityReport
+                                ? QualityReportWork(document, file)
+                                : [item, file](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+                                    return WriteExport(network, item, file, feedback);
+                                  };
   const StepThen then = [&view, file, opened = kind.opened](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     if (!outcome) {

@@ -35,12 +35,20 @@ void LeaveOut(CNetwork& network, const LeftOut& observation) {
 }
 
 template <typename System, typename AdjustStep, typename Check>
-SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, AdjustStep adjust, Check check) {
+SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, const Feedback& feedback,
+                             AdjustStep adjust, Check check) {
   SnoopingResult<System> result;
+  auto stopped = [&result] {
+    result.outcome = Outcome::Failure(Ending::kCancelled);
+    result.end = SnoopingEnd::kCancelled;
+    return std::move(result);
+  };
+  if (feedback.IsCancelled()) return stopped();
   result.network = std::make_unique<CNetwork>(original.Clone());
   Adjustment<System> adjustment = adjust(*result.network, messages);
   result.outcome = adjustment.outcome;
   result.system = adjustment.system;
+  if (feedback.IsCancelled()) return stopped();
   if (!Adjusted(adjustment.outcome)) {
     result.end = SnoopingEnd::kNotAdjustable;
     return result;
@@ -48,7 +56,9 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
   result.checks = check(*result.system);
   const int limit = SnoopingLimit(result.checks.redundancy);
   DiscardingSink quiet;
+  feedback.Report({.count = 0});
   while (const ObservationCheck* largest = LargestFlagged(result.checks)) {
+    if (feedback.IsCancelled()) return stopped();
     if (static_cast<int>(result.leftOut.size()) >= limit) {
       result.end = SnoopingEnd::kRedundancyUsedUp;
       return result;
@@ -57,6 +67,7 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
     auto without = std::make_unique<CNetwork>(result.network->Clone());
     LeaveOut(*without, next);
     Adjustment<System> again = adjust(*without, quiet);
+    if (feedback.IsCancelled()) return stopped();
     if (!Adjusted(again.outcome)) {
       // Without it the network cannot be adjusted: it stays, and so does
       // the last result.
@@ -69,6 +80,7 @@ SnoopingResult<System> Snoop(const CNetwork& original, MessageSink& messages, Ad
     result.checks = check(*result.system);
     next.m0After = result.checks.m0;
     result.leftOut.push_back(std::move(next));
+    feedback.Report({.count = static_cast<long long>(result.leftOut.size())});
   }
   result.end = SnoopingEnd::kNothingFlagged;
   return result;
@@ -98,16 +110,26 @@ int SnoopingLimit(int redundancy) {
   return redundancy < 10 ? 1 : redundancy / 10;
 }
 
-SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, SolverPath path) {
+SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages, SolverPath path,
+                                         const Feedback& feedback) {
   return Snoop<PlanarSystem>(
-      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, path); },
+      network, messages, feedback,
+      [&](CNetwork& n, MessageSink& sink) {
+        // Cancelled with the snooping; its iterations are not the snooping's rounds.
+        const Feedback adjustment({}, feedback);
+        return AdjustPlanar(n, sink, path, adjustment);
+      },
       [](const PlanarSystem& s) { return s.CheckObservations(); });
 }
 
 SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages, LevellingGrade grade,
-                                               SolverPath path) {
+                                               SolverPath path, const Feedback& feedback) {
   return Snoop<LevellingSystem>(
-      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, path); },
+      network, messages, feedback,
+      [&](CNetwork& n, MessageSink& sink) {
+        const Feedback adjustment({}, feedback);
+        return AdjustLevelling(n, sink, path, adjustment);
+      },
       [grade](const LevellingSystem& s) { return s.CheckObservations(grade); });
 }
 

@@ -12,6 +12,7 @@
 #include "core/quality.h"
 #include "adjust/observation_checks.h"
 #include "adjust/solver_path.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -33,6 +34,7 @@ enum class SnoopingEnd {
   kNothingFlagged,    // the last adjustment flags nothing
   kRedundancyUsedUp,  // a tenth of the redundancy is left out and something is still flagged
   kNotAdjustable,     // the first adjustment, or one without the next observation, failed
+  kCancelled,         // stopped through its feedback: the outcome is kCancelled, nothing to keep
 };
 
 template <typename System>
@@ -58,11 +60,15 @@ std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>&
 int SnoopingLimit(int redundancy);
 
 // The network must hold approximate coordinates (heights); messages of the
-// adjustments after the first are not repeated.
+// adjustments after the first are not repeated. Each round is reported to
+// feedback; once it is cancelled (asked between the rounds, and inside
+// each adjustment) the snooping stops with SnoopingEnd::kCancelled.
 SnoopingResult<PlanarSystem> SnoopPlanar(const CNetwork& network, MessageSink& messages,
-                                         SolverPath path = SolverPath::kBySize);
+                                         SolverPath path = SolverPath::kBySize,
+                                         const Feedback& feedback = NoFeedback());
 SnoopingResult<LevellingSystem> SnoopLevelling(const CNetwork& network, MessageSink& messages,
                                                LevellingGrade grade = kDefaultLevellingGrade,
-                                               SolverPath path = SolverPath::kBySize);
+                                               SolverPath path = SolverPath::kBySize,
+                                               const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

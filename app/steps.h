@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "adjust/solver_path.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/outcome.h"
 
@@ -45,17 +46,21 @@ struct ReadResult {
 // messages name fileName. A planar file whose precision line cannot weight
 // the observations is refused before anything changes. The line check runs
 // on a planar file after reading it, and on a third-party file after the
-// station list took the tables' order, whatever the file held.
+// station list took the tables' order, whatever the file held. Cancelled
+// through feedback (asked after the reading and after the line check), it
+// ends with kCancelled and the network is of no use.
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName);
+                            std::string_view fileName, const Feedback& feedback = NoFeedback());
 
 // Approximate coordinates in the known points' frame, each part of the
 // network that directions join in the frame of its own known points, with a
 // message naming the stations that could not be located (kIncomplete).
-Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages);
+// Cancelled through feedback (asked between its parts and in the
+// refinement), it ends with kCancelled and the network is of no use.
+Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
 // Approximate heights, with a message naming the benchmarks left without
-// one (kIncomplete).
-Outcome ApproximateHeights(CNetwork& network, MessageSink& messages);
+// one (kIncomplete); kCancelled as above.
+Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
 
 // An adjustment's outcome and its equations, which the window's document
 // keeps for what comes after (null when none were formed).
@@ -68,11 +73,13 @@ struct Adjustment {
 // Normal equations, solution, point errors (and error ellipses). The
 // outcome tells a system without a unique solution, without redundancy or
 // whose iteration did not converge; the results are in the network all the
-// same (non-finite where they cannot be told).
-Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages,
-                                      SolverPath path = SolverPath::kBySize);
+// same (non-finite where they cannot be told). A cancelled adjustment ends
+// with kCancelled, its results NaN.
+Adjustment<PlanarSystem> AdjustPlanar(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
+                                      const Feedback& feedback = NoFeedback());
 Adjustment<LevellingSystem> AdjustLevelling(CNetwork& network, MessageSink& messages,
-                                            SolverPath path = SolverPath::kBySize);
+                                            SolverPath path = SolverPath::kBySize,
+                                            const Feedback& feedback = NoFeedback());
 
 // Directions, distances and levelled lines held by the stations.
 size_t ObservationCount(const CNetwork& network);
