@@ -295,7 +295,12 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
 ReductionResult PlanarSystem::SolveOnce(const StopAsked& stop) {
   // The packed reduction overwrites N; the next iteration forms it again.
   if (!sparse_) return SolveNormals(packed_, rhs_, solution_, pll_);
-  if (!sparseSolver_) sparseSolver_.emplace(*sparse_, EliminationOrder());
+  if (!sparseSolver_) {
+    // The order and the analysis each take a large network a while.
+    const std::vector<int> order = EliminationOrder();
+    if (stop && stop()) return {};
+    sparseSolver_.emplace(*sparse_, order);
+  }
   return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_, stop);
 }
 

@@ -103,8 +103,9 @@ class PlanarSystem {
   // that entered the adjustment, station by station in list order (each
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
-  // Empty when the system could not be solved.
-  ObservationChecks CheckObservations() const;
+  // Empty when the system could not be solved. Cancelled through feedback
+  // (asked per station), it stops and what it returns is of no use.
+  ObservationChecks CheckObservations(const Feedback& feedback = NoFeedback()) const;
 
  private:
   struct Point {

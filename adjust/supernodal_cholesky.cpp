@@ -131,7 +131,15 @@ SupernodalCholesky::SupernodalCholesky(EliminationStructure structure, int threa
 bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsked& stop) {
   const int n = e_.Size();
   const int supernodes = e_.SupernodeCount();
-  blocks_.assign(blockStarts_.back(), 0.0);
+  // Zeroed a piece at a time, with a question between them: the first
+  // factorisation of a large network touches a gigabyte here.
+  constexpr std::size_t kZeroedAtOnce = std::size_t{1} << 21;
+  blocks_.clear();
+  blocks_.reserve(blockStarts_.back());
+  while (blocks_.size() < blockStarts_.back()) {
+    if (stop && stop()) return false;
+    blocks_.insert(blocks_.end(), std::min(kZeroedAtOnce, blockStarts_.back() - blocks_.size()), 0.0);
+  }
 
   std::vector<double> diagonalBefore(static_cast<std::size_t>(n), 0.0);
   for (int k = 0; k < n; ++k) {

@@ -67,6 +67,10 @@ TEST_P(CancelledPlanarAdjustment, StopsBeforeItsIterationsAreDone) {
   ASSERT_GE(iterations, 2);
   EXPECT_EQ(never.reports, iterations);  // one report per solution
   EXPECT_EQ(never.last.count, iterations);
+  // The checks that follow the adjustment in the window's step stop too.
+  EXPECT_FALSE(finished->CheckObservations().observations.empty());
+  test::CancelAtReport cancelledChecks(0);
+  EXPECT_TRUE(finished->CheckObservations(cancelledChecks.feedback).observations.empty());
 
   CNetwork network = approximated.Clone();
   test::CancelAtReport cancel(c.cancelAtReport);

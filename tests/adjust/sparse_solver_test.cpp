@@ -411,8 +411,9 @@ TEST(SupernodalCholesky, ThreadsChangeNoDigit) {
 }
 
 // Asked to stop, the factorisation and the selected inversion ask once per
-// supernode, on every thread, and stop there; a stop never asked for
-// changes no digit.
+// supernode, on every thread (the factorisation once more before it zeroes
+// its storage, a single piece here), and stop there; a stop never asked
+// for changes no digit.
 TEST(SupernodalCholesky, StopsBetweenSupernodesAndChangesNoDigitOtherwise) {
   const GridSystem grid = MakeGridSystem(50);
   const int supernodes = AnalyseElimination(grid.sparse, grid.dissected).SupernodeCount();
@@ -432,7 +433,7 @@ TEST(SupernodalCholesky, StopsBetweenSupernodesAndChangesNoDigitOtherwise) {
     };
     SupernodalCholesky watched(AnalyseElimination(grid.sparse, grid.dissected), threads);
     ASSERT_TRUE(watched.Factorise(grid.sparse.values, never));
-    EXPECT_EQ(asked, supernodes);
+    EXPECT_EQ(asked, supernodes + 1);
     std::vector<double> watchedX(grid.rhs.begin(), grid.rhs.end());
     watched.Solve(watchedX);
     EXPECT_EQ(watchedX, plainX);
