@@ -84,7 +84,7 @@ int ResolveLinks(const std::string& path, std::string& target) {
 ExportFile::ExportFile(std::string path, Content content, const Feedback& feedback)
     : path_(std::move(path)), content_(content), feedback_(feedback), targetPath_(path_) {
   if (feedback_.IsCancelled()) {
-    cancelled_ = true;
+    Fail(ECANCELED);
     return;
   }
   if (const int error = Open()) {
@@ -166,20 +166,19 @@ int ExportFile::OpenInPlace(const std::string& path, bool truncate) {
 ExportFile::~ExportFile() { Discard(); }
 
 void ExportFile::Put(std::string_view utf8) {
-  if (Stopped()) return;
+  if (error_ != 0) return;
   pending_.append(utf8);
   if (pending_.size() >= kBlockBytes) Flush();
 }
 
-// Asked once a block, which takes a writer a millisecond or so to fill.
+// A cancel is asked for once a block, which takes a writer a millisecond or
+// so to fill; it stops the export as a failure would.
 void ExportFile::Flush() {
-  if (Stopped()) return;
+  if (error_ != 0 || pending_.empty()) return;
   if (feedback_.IsCancelled()) {
-    cancelled_ = true;
-    pending_.clear();
+    Fail(ECANCELED);
     return;
   }
-  if (pending_.empty()) return;
   handed_ += static_cast<long long>(pending_.size());
   writer_->Write(pending_);
   feedback_.Report({.count = handed_});
@@ -192,27 +191,25 @@ void ExportFile::Fail(int error) {
 
 Outcome ExportFile::Commit() {
   Flush();
-  if (cancelled_) {
-    Discard();
-    return Outcome::Failure(Ending::kCancelled, path_);
-  }
   if (writer_) {
     if (const int error = writer_->Finish()) Fail(error);
     writer_.reset();
   }
   if (error_ == 0 && !inPlace_ && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
+  // Up to the rename a cancel keeps the target as it was (a file written in
+  // place holds the new text already): asked before the sync, which may
+  // wait for the disk, and after it.
+  const auto askCancel = [this] {
+    if (error_ == 0 && !inPlace_ && feedback_.IsCancelled()) Fail(ECANCELED);
+  };
+  askCancel();
   // Replacing a file, the new text must be on disk before the rename, or a
   // crash soon after could leave neither the old text nor the new. A new
   // file has no old text to lose and is left to the kernel's own write-back,
   // as any file written normally is: on a large report waiting for the disk
   // would take longer than writing it.
   if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
-  // The last moment a cancel can keep the target as it was (a file written
-  // in place holds the new text already).
-  if (error_ == 0 && !inPlace_ && feedback_.IsCancelled()) {
-    Discard();
-    return Outcome::Failure(Ending::kCancelled, path_);
-  }
+  askCancel();
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
@@ -221,6 +218,7 @@ Outcome ExportFile::Commit() {
   if (error_ == 0 && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {
     Discard();
+    if (error_ == ECANCELED) return Outcome::Failure(Ending::kCancelled, path_);
     return Outcome::CannotWrite(path_, std::strerror(error_));
   }
   committed_ = true;

@@ -13,9 +13,10 @@
 // but which may itself be written.
 //
 // A cancelled export (its feedback asked once per block, and before the
-// rename) removes its temporary file and never touches the target. Only a
-// file written in place, where no temporary file could be made, keeps what
-// was written before the cancel, as it would after a failed write.
+// sync and the rename) stops as a failed one does: it removes its temporary
+// file and never touches the target. Only a file written in place, where no
+// temporary file could be made, keeps what was written before the cancel,
+// as it would after a failed write.
 #include <sys/types.h>
 
 #include <optional>
@@ -49,7 +50,7 @@ class ExportFile : public TextSink {
   // whatever the network's size. After a failure or a cancel further pieces
   // are dropped.
   void Put(std::string_view utf8) override;
-  bool Stopped() const override { return cancelled_ || error_ != 0; }
+  bool Stopped() const override { return error_ != 0; }
 
   // Writes the rest, flushes it to disk if it replaces a file, and renames
   // the temporary file over the target. On failure the temporary file is removed and the status
@@ -67,7 +68,6 @@ class ExportFile : public TextSink {
   std::string path_;        // as the caller named it
   Content content_;
   const Feedback& feedback_;
-  bool cancelled_ = false;
   long long handed_ = 0;    // bytes handed to the writer
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
@@ -77,7 +77,7 @@ class ExportFile : public TextSink {
   bool replacing_ = false;  // the target exists: sync before the rename
   bool inPlace_ = false;    // written into the target itself, no temporary file
   int fd_ = -1;
-  int error_ = 0;  // errno of the first failure
+  int error_ = 0;  // errno of the first failure; ECANCELED once cancelled
   bool committed_ = false;
   std::string pending_;  // UTF-8 not yet handed to the writer
   std::optional<BlockWriter> writer_;  // while the temporary file is open

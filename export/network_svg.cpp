@@ -86,6 +86,7 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
 void WriteNetworkSvg(const CNetwork& network, TextSink& out) { WriteSvgDocument(NetworkDrawing(network, 0.0), out); }
 
 void WriteNetworkImage(const CNetwork& network, TextSink& out) {
+  if (out.Stopped()) return;  // laying out a large drawing takes a while
   const NetworkDrawing drawing(network, 0.0);
   if (drawing.Empty()) return;
   out.Put("<img width=\"" + Points(kSvgDrawingWidthPt * kPixelsPerPoint) + "\" height=\"" +

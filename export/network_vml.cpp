@@ -8,6 +8,7 @@
 namespace varo {
 
 void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
+  if (out.Stopped()) return;  // laying out a large drawing takes a while
   const NetworkDrawing drawing(network, topPt);
   // Each piece is made only while the text is still wanted.
   drawing.ForEachLine([&](const DrawingLine& l) {
