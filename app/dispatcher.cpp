@@ -268,8 +268,10 @@ Outcome RunApproximation(WorkflowWindow& view, int item, TrackState WindowDocume
   return RunItemStep(view, ComputationText(item), work, then, done);
 }
 
-ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade) { return system.CheckObservations(); }
-ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade) {
+ObservationChecks ChecksAfter(const PlanarSystem& system, LevellingGrade, const Feedback& feedback) {
+  return system.CheckObservations(feedback);
+}
+ObservationChecks ChecksAfter(const LevellingSystem& system, LevellingGrade grade, const Feedback&) {
   return system.CheckObservations(grade);
 }
 
@@ -289,7 +291,7 @@ Outcome RunAdjustment(WorkflowWindow& view, int item, TrackState WindowDocument:
     Adjustment<System> adjustment = adjust(network, messages, SolverPath::kBySize, feedback);
     if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     *system = std::move(adjustment.system);
-    if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade));
+    if (*system) *checks = std::make_shared<const ObservationChecks>(ChecksAfter(**system, grade, feedback));
     if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
     return std::move(adjustment.outcome);
   };
