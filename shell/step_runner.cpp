@@ -321,8 +321,9 @@ void StepRunner::UpdateProgress() {
     progress_->reset();
     connect(progress_, &QProgressDialog::canceled, this, &StepRunner::Cancel);
   }
+  // While a cancel waits for the worker the button stays: pressed again, it
+  // does nothing more.
   progress_->setLabelText(what_ + (cancelling_ ? "……正在取消" : "……"));
-  progress_->setCancelButtonText(cancelling_ ? QString() : QString("取消"));
   ShowFraction();
   progress_->show();
   progress_->raise();
