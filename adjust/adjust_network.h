@@ -6,6 +6,7 @@
 
 #include "adjust/apply_result.h"
 #include "adjust/solver_path.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/settings.h"
@@ -13,13 +14,14 @@
 namespace varo {
 
 // System is PlanarSystem or LevellingSystem. How the solution ended is the
-// system's SolveOutcome; the system is kept for what its test looks at.
+// system's SolveOutcome (kCancelled when feedback was); the system is kept
+// for what its test looks at.
 template <typename System>
-std::shared_ptr<System> AdjustNetwork(CNetwork& network, MessageSink& messages,
-                                      SolverPath path = SolverPath::kBySize, const Settings& settings = {}) {
+std::shared_ptr<System> AdjustNetwork(CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
+                                      const Settings& settings = {}, const Feedback& feedback = NoFeedback()) {
   auto system = std::make_shared<System>(network, messages, path);
-  static_cast<void>(system->Solve(messages));
-  ApplyResult(network, system->Result(settings));
+  static_cast<void>(system->Solve(messages, feedback));
+  ApplyResult(network, system->Result(settings, feedback));
   return system;
 }
 

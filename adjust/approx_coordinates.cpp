@@ -330,7 +330,7 @@ void ComputeApproxCoordinates(CNetwork& network) {
   LocateFrom(traversal, *start, AllStations(network));
 }
 
-bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed) {
+bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed, const Feedback& feedback) {
   // What the first traversal located.
   std::vector<CStation*> first;
   for (CStation& s : network.Stations())
@@ -367,7 +367,7 @@ bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed) {
   // The parts share no direction, so the new ones are refined alone: the
   // first part keeps what it had, as if it had been the only one.
   for (CStation* s : first) s->hasApproxXY = false;
-  RefineApproxCoordinates(network);
+  RefineApproxCoordinates(network, feedback);
   for (CStation* s : placed) {
     if (s->isKnownXY) continue;
     s->approxX = s->coord.x;
@@ -379,7 +379,7 @@ bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed) {
   return true;
 }
 
-bool TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
+bool TransformToKnownFrame(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
   CStation* anchor = FirstLocated(network);
   if (network.hasKnownAzimuth) {
     if (FixAzimuthTarget(anchor, messages) == nullptr) return false;
@@ -399,7 +399,7 @@ bool TransformToKnownFrame(CNetwork& network, MessageSink& messages) {
     p.approxX = p.coord.x;
     p.approxY = p.coord.y;
   }
-  RefineApproxCoordinates(network);
+  RefineApproxCoordinates(network, feedback);
   for (CStation& p : network.Stations()) {
     if (!p.hasApproxXY || p.isKnownXY) continue;
     p.approxX = p.coord.x;

@@ -6,6 +6,7 @@
 // then adjusted to them as a net of coordinate differences, and the known
 // points get their given coordinates back. Run once per network, in this
 // order.
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -31,8 +32,9 @@ void ComputeApproxCoordinates(CNetwork& network);
 // again on the corrected positions a few times over. The unknown stations
 // keep the result, the known ones the fitted figure's position, in
 // approxX/approxY. Shows one message, transforms nothing and returns false
-// when the starting data do not fix the frame.
-bool TransformToKnownFrame(CNetwork& network, MessageSink& messages);
+// when the starting data do not fix the frame. The refinement stops early
+// once feedback is cancelled.
+bool TransformToKnownFrame(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
 
 // After TransformToKnownFrame: every further part of the network (stations
 // that directions join to each other but not to the first part) is located
@@ -41,8 +43,8 @@ bool TransformToKnownFrame(CNetwork& network, MessageSink& messages);
 // A part without such a frame is left as it was, unlocated. When a further
 // part is placed and the first part found no frame (firstPartFramed false),
 // the first part is left unlocated too. Returns whether a further part was
-// placed.
-bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed);
+// placed. The refinement stops early once feedback is cancelled.
+bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed, const Feedback& feedback = NoFeedback());
 
 // Every known station, located or not, gets its given coordinates back;
 // every other located station keeps its coordinates in approxX/approxY,

@@ -77,15 +77,16 @@ class Refinement {
 
   bool Empty() const { return unknowns_.empty() || lines_.empty(); }
 
-  void Run() {
+  void Run(const Feedback& feedback) {
     SparseNormals normals = Normals();
     SparseNormalSolver solver(normals, GraphEliminationOrder(normals));
     const std::size_t size = unknowns_.size();
     std::vector<double> rhsX(size), rhsY(size), dx(size), dy(size);
+    const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
     for (int round = 0; round < kRounds; ++round) {
-      if (!RightHandSides(rhsX, rhsY)) return;
+      if (feedback.IsCancelled() || !RightHandSides(rhsX, rhsY)) return;
       if (round == 0) {
-        if (solver.Solve(normals, rhsX, dx, 0.0).unsolvableColumn) return;
+        if (solver.Solve(normals, rhsX, dx, 0.0, stop).unsolvableColumn || feedback.IsCancelled()) return;
       } else {
         solver.SolveAgain(rhsX, dx, 0.0);
       }
@@ -187,9 +188,9 @@ class Refinement {
 
 }  // namespace
 
-void RefineApproxCoordinates(CNetwork& network) {
+void RefineApproxCoordinates(CNetwork& network, const Feedback& feedback) {
   Refinement refinement(network);
-  if (!refinement.Empty()) refinement.Run();
+  if (!refinement.Empty()) refinement.Run(feedback);
 }
 
 }  // namespace varo

@@ -7,6 +7,7 @@
 // least squares with the known stations held fixed. The orientations come
 // from the coordinates, so each set is oriented again on the corrected
 // positions and the differences adjusted again, a few times over.
+#include "core/feedback.h"
 #include "core/network.h"
 
 namespace varo {
@@ -14,7 +15,8 @@ namespace varo {
 // On located stations in the known frame: corrects coord of the located
 // stations that are not known. A station whose lines carry no distance
 // keeps its position; so does a part of the network joined to no known
-// station by such lines.
-void RefineApproxCoordinates(CNetwork& network);
+// station by such lines. Cancelled through feedback (asked per round and
+// between the factor's supernodes), it stops where it is.
+void RefineApproxCoordinates(CNetwork& network, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

@@ -107,7 +107,7 @@ const std::string& LevellingSystem::NameOfColumn(int column) const {
 
 double LevellingSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
-Outcome LevellingSystem::Solve(MessageSink& messages) {
+Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
   const int u = UnknownCount();
   const int redundancy = lineCount_ - u;
@@ -123,13 +123,17 @@ Outcome LevellingSystem::Solve(MessageSink& messages) {
   // A row the sparse pattern could not hold was said when the normals were
   // formed.
   if (sparse_ && sparse_->incomplete) return unsolved(Outcome::Failure(Ending::kUnsolvable));
+  if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
 
   std::vector<double> x(static_cast<std::size_t>(u));
   // The sparse solver leaves Q at once; the packed one inverts after the
   // corrections are applied.
+  const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
   const ReductionResult reduction =
-      sparse_ ? SolveSparseNormals(*sparse_, rhs_, x, pll_, GraphEliminationOrder(*sparse_))
+      sparse_ ? SolveSparseNormals(*sparse_, rhs_, x, pll_, GraphEliminationOrder(*sparse_), stop)
               : SolveNormals(packed_, rhs_, x, pll_);
+  feedback.Report({.fraction = 1.0, .count = 1});  // one solution, no iteration
+  if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
   if (reduction.unsolvableColumn) {
     const std::string& name = NameOfColumn(*reduction.unsolvableColumn);
     messages.Show(adjust_messages::LevellingUnsolvable(name));
@@ -151,7 +155,7 @@ Outcome LevellingSystem::Solve(MessageSink& messages) {
   return *outcome_;
 }
 
-LevellingResult LevellingSystem::Result(const Settings& settings) const {
+LevellingResult LevellingSystem::Result(const Settings& settings, const Feedback&) const {
   LevellingResult result;
   result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
   result.settings = settings;

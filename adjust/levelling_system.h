@@ -14,6 +14,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -38,15 +39,18 @@ class LevellingSystem {
   // (m) of every unknown station. Without redundancy the heights are
   // corrected, m0 and mh are NaN; when the normal equations cannot be
   // solved the heights and mh of every unknown station are NaN. Either case
-  // is told in a message and in the outcome. Solves once.
-  Outcome Solve(MessageSink& messages);
+  // is told in a message and in the outcome. Solves once. Cancelled
+  // through feedback (asked before and after the solution and, in the
+  // sparse storage, between supernodes) it stops with kCancelled, every
+  // height and mh of an unknown station NaN.
+  Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
   // After Solve, what it made, as a value of its own: heights and mh of
   // every unknown station, which lines were used from their other end, the
   // summary and, when the system could be solved, the checks of every line
   // made with the settings.
-  LevellingResult Result(const Settings& settings = {}) const;
+  LevellingResult Result(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   int UnknownCount() const { return static_cast<int>(points_.size()) - knownCount_; }

@@ -56,7 +56,7 @@ PlanarSystem::Propagated PlanarSystem::Propagate(const std::vector<RowEntry>& ro
   return result;
 }
 
-ObservationChecks PlanarSystem::CheckObservations(const Settings& settings) const {
+ObservationChecks PlanarSystem::CheckObservations(const Settings& settings, const Feedback& feedback) const {
   ObservationChecks checks;
   checks.sigma0 = sigmaDirection_;
   checks.m0 = summary_.m0;
@@ -78,6 +78,7 @@ ObservationChecks PlanarSystem::CheckObservations(const Settings& settings) cons
   std::vector<double> block;
   const int count = static_cast<int>(points_.size());
   for (int k = 0; k < count; ++k) {
+    if (feedback.IsCancelled()) return checks;
     const CStation& station = *points_[k].station;
     if (station.directions.empty()) continue;
     const bool hasSet = HasOrientationUnknown(k);

@@ -291,11 +291,16 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
 // One solution of the normal equations in whichever storage holds them.
 // The sparse solver analyses the pattern once and factorises into the same
 // memory at every iteration.
-ReductionResult PlanarSystem::SolveOnce() {
+ReductionResult PlanarSystem::SolveOnce(const StopAsked& stop) {
   // The packed reduction overwrites N; the next iteration forms it again.
   if (!sparse_) return SolveNormals(packed_, rhs_, solution_, pll_);
-  if (!sparseSolver_) sparseSolver_.emplace(*sparse_, EliminationOrder());
-  return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_);
+  if (!sparseSolver_) {
+    // The order and the analysis each take a large network a while.
+    const std::vector<int> order = EliminationOrder();
+    if (stop && stop()) return {};
+    sparseSolver_.emplace(*sparse_, order);
+  }
+  return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_, stop);
 }
 
 // Applies the solution to the working coordinates.
@@ -336,8 +341,10 @@ Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, 
   return *outcome_;
 }
 
-Outcome PlanarSystem::Solve(MessageSink& messages) {
+Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
+  const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
+  auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();
   const int redundancy = directionCount_ - setCount_ + distanceCount_ - n;
   summary_ = {.adjusted = true,
@@ -353,8 +360,12 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   ReductionResult reduction;
   Correction largest;
   while (true) {
-    reduction = SolveOnce();
+    if (feedback.IsCancelled()) return cancelled();
+    reduction = SolveOnce(stop);
+    if (feedback.IsCancelled()) return cancelled();
     ++summary_.iterations;
+    // How many solutions a network needs is not known before: a count, no fraction.
+    feedback.Report({.count = summary_.iterations});
     if (reduction.unsolvableColumn) {
       const std::string name = *reduction.unsolvableColumn < n ? NameOfColumn(*reduction.unsolvableColumn) : "";
       return GiveUp(messages, adjust_messages::PlanarUnsolvable(name), Ending::kUnsolvable, name);
@@ -384,7 +395,8 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
   }
 
   if (sparse_) {
-    sparseSolver_->PutInverse(*sparse_);
+    sparseSolver_->PutInverse(*sparse_, stop);
+    if (feedback.IsCancelled()) return cancelled();
     // The factor is the largest thing a large network's adjustment holds;
     // what comes after needs only Q.
     sparseSolver_.reset();
@@ -407,7 +419,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages) {
 
 double PlanarSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_, packed_, i, j); }
 
-PlanarResult PlanarSystem::Result(const Settings& settings) const {
+PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feedback) const {
   PlanarResult result;
   result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
   result.settings = settings;
@@ -434,7 +446,7 @@ PlanarResult PlanarSystem::Result(const Settings& settings) const {
                              .qyy = p.qyy,
                              .qxy = p.qxy});
   }
-  if (outcome_) result.checks = CheckObservations(settings);
+  if (outcome_) result.checks = CheckObservations(settings, feedback);
   return result;
 }
 

@@ -22,6 +22,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -64,16 +65,21 @@ class PlanarSystem {
   // m0 and the precision are NaN; when the normal equations cannot be
   // solved every result of an unknown station is NaN. Each case, and an
   // iteration that does not converge, is told in one message and in the
-  // outcome. Solves once; a second call returns the first outcome.
-  Outcome Solve(MessageSink& messages);
+  // outcome. Solves once; a second call returns the first outcome. Each
+  // solution is reported to feedback; once it is cancelled (asked after
+  // each forming of the normals and, in the sparse storage, between
+  // supernodes) the solution stops with kCancelled and every result of an
+  // unknown station is NaN.
+  Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
   // After Solve, what it made, as a value of its own: the adjusted
   // coordinates and precision of every unknown station, which distances were
   // used from the other end of their line, the summary and, when the system
-  // could be solved, the checks of every observation made with the settings.
-  PlanarResult Result(const Settings& settings = {}) const;
+  // could be solved, the checks of every observation made with the settings
+  // (of no use when feedback was cancelled).
+  PlanarResult Result(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   bool IsSparse() const { return sparse_.has_value(); }
@@ -98,8 +104,9 @@ class PlanarSystem {
   // that entered the adjustment, station by station in list order (each
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
-  // Empty when the system could not be solved.
-  ObservationChecks CheckObservations(const Settings& settings = {}) const;
+  // Empty when the system could not be solved. Cancelled through feedback
+  // (asked per station), it stops and what it returns is of no use.
+  ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
 
  private:
   struct Point {
@@ -141,7 +148,7 @@ class PlanarSystem {
   void AddDirectionSet(int k, NormalAccumulator& normals, bool first);
   void AddDistances(int k, NormalAccumulator& normals);
   void Reform();
-  ReductionResult SolveOnce();
+  ReductionResult SolveOnce(const StopAsked& stop);
   Correction ApplyCorrections();
   void MarkUnsolved();
   struct Propagated {

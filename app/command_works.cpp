@@ -95,12 +95,20 @@ void ShowResultTables(WorkflowWindow& view) {
   view.FillTable(ResultTable::kChecks);
 }
 
+void StartStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then) {
+  view.RunStep(what, work, then);
+}
+void StartStep(WorkflowWindow& view, std::string_view what, const ReadOnlyWork& work, const StepThen& then) {
+  view.RunReadOnlyStep(what, work, then);
+}
+
 // Runs the step through the window; after the window's part, the item's
 // outcome goes to done. Returns it when the step ended before the return.
-Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const StepWork& work, const StepThen& then,
+template <typename Work>
+Outcome RunItemStep(WorkflowWindow& view, std::string_view what, const Work& work, const StepThen& then,
                     const ItemDone& done) {
   auto ended = std::make_shared<std::optional<Outcome>>();
-  view.RunStep(what, work, [then, done, ended](const Outcome& outcome) {
+  StartStep(view, what, work, [then, done, ended](const Outcome& outcome) {
     then(outcome);
     *ended = outcome;
     if (done) done(outcome);
@@ -194,12 +202,15 @@ Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::fun
 // with the window's settings.
 template <typename Result>
 CommandWork AdjustmentWork(std::shared_ptr<const Result> WindowDocument::*kept,
-                           Adjustment<Result> (*adjust)(CNetwork&, MessageSink&, const Settings&, SolverPath)) {
+                           Adjustment<Result> (*adjust)(CNetwork&, MessageSink&, const Settings&, SolverPath,
+                                                        const Feedback&)) {
   return [kept, adjust](const CommandRun& run) {
     auto result = std::make_shared<std::shared_ptr<const Result>>();
     const Settings settings = run.view.Document().settings;
-    const StepWork work = [result, adjust, settings](CNetwork& network, MessageSink& messages) {
-      Adjustment<Result> adjustment = adjust(network, messages, settings, SolverPath::kBySize);
+    const StepWork work = [result, adjust, settings](CNetwork& network, MessageSink& messages,
+                                                     const Feedback& feedback) {
+      Adjustment<Result> adjustment = adjust(network, messages, settings, SolverPath::kBySize, feedback);
+      if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
       *result = std::move(adjustment.result);
       return std::move(adjustment.outcome);
     };
@@ -228,7 +239,8 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
   const TrackStates before = TrackStates::Of(view.Document());
   const std::map<ObservationKind, std::string> readingTexts = ReadingTexts(view.Commands());
   const std::string file = *path;
-  const StepWork work = [file, kind, before, state, readingTexts](CNetwork& network, MessageSink& messages) -> Outcome {
+  const StepWork work = [file, kind, before, state, readingTexts](CNetwork& network, MessageSink& messages,
+                                                                  const Feedback& feedback) -> Outcome {
     std::string text, reason;
     if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
     const ObservationKind told = kind ? *kind : TellFileKind(text);
@@ -238,7 +250,7 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
       state->refusedForComputedTrack = true;
       return Outcome::Failure(Ending::kRefused, file);
     }
-    ReadResult read = ReadObservations(network, told, text, messages, file);
+    ReadResult read = ReadObservations(network, told, text, messages, file, feedback);
     // A file refused as the kind the user chose says which kind its content
     // shows, so that he knows where it belongs.
     if (kind && read.outcome.ending == Ending::kRefused) {
@@ -278,10 +290,10 @@ CommandWork ReadingWork() {
   };
 }
 
-CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&)) {
+CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&, const Feedback&)) {
   return [approximate](const CommandRun& run) {
-    const StepWork work = [approximate](CNetwork& network, MessageSink& messages) {
-      return approximate(network, messages);
+    const StepWork work = [approximate](CNetwork& network, MessageSink& messages, const Feedback& feedback) {
+      return approximate(network, messages, feedback);
     };
     return RunTrackStep(run, work, {});
   };
@@ -313,14 +325,17 @@ CommandWork SnoopingWork() {
     };
     auto found = std::make_shared<Found>();
     const Settings settings = document.settings;
-    const StepWork work = [found, planar, levelling, settings](CNetwork& network, MessageSink&) {
+    const ReadOnlyWork work = [found, planar, levelling, settings](const CNetwork& network, MessageSink&,
+                                                                   const Feedback& feedback) {
       // The adjustments' messages were shown when the user ran them.
       DiscardingSink quiet;
       // The levelling is snooped in the network the planar snooping left, so
       // that what is kept holds both.
-      if (planar) found->planar = SnoopPlanar(network, quiet, settings);
+      if (planar) found->planar = SnoopPlanar(network, quiet, settings, SolverPath::kBySize, feedback);
+      if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
       const CNetwork& base = found->planar ? *found->planar->network : network;
-      if (levelling) found->levelling = SnoopLevelling(base, quiet, settings);
+      if (levelling) found->levelling = SnoopLevelling(base, quiet, settings, SolverPath::kBySize, feedback);
+      if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
       return Outcome::Success();
     };
     const StepThen then = [&view, found](const Outcome& outcome) {
@@ -398,9 +413,11 @@ Command ExportCommand(std::string id, std::string folder, std::string text, std:
   };
 }
 
-ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path)) {
-  return [write](const WindowDocument&, const std::string& path) -> StepWork {
-    return [write, path](CNetwork& network, MessageSink&) { return write(network, path); };
+ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path, const Feedback& feedback)) {
+  return [write](const WindowDocument&, const std::string& path) -> ReadOnlyWork {
+    return [write, path](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+      return write(network, path, feedback);
+    };
   };
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/registry.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -25,7 +26,7 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
                  const ReadDone& done);
 
 // The approximation of the command's track.
-CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&));
+CommandWork ApproximationWork(Outcome (*approximate)(CNetwork&, MessageSink&, const Feedback&));
 // The adjustment of the command's track; the document keeps its equations
 // and the checks of its observations.
 CommandWork PlanarAdjustmentWork();
@@ -44,7 +45,7 @@ CommandWork ExportWork();
 // work is ExportWork.
 Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec);
 // An export written from the network alone.
-ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path));
+ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path, const Feedback& feedback));
 
 // The tables take the window's view again, in place of the plot.
 void ShowTables(WorkflowWindow& view);

@@ -85,18 +85,18 @@ Command WithButton(Command command, std::string caption) {
 }
 
 // The classic table, or a workbook chosen by its filter or its name.
-Outcome WriteSpreadsheet(const CNetwork& network, const std::string& path) {
-  if (IsWorkbookName(path)) return WriteWorkbook(network, path);
-  return WriteExcel(network, path);
+Outcome WriteSpreadsheet(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+  if (IsWorkbookName(path)) return WriteWorkbook(network, path, feedback);
+  return WriteExcel(network, path, feedback);
 }
 
 // The quality report shows the checks the adjustments left in the document
 // and the misclosures of the levelling data the network holds.
-StepWork QualityReportWork(const WindowDocument& document, const std::string& path) {
-  return [control = ControlQuality(document), title = document.network.title, path](CNetwork& network,
-                                                                                    MessageSink&) mutable {
+ReadOnlyWork QualityReportWork(const WindowDocument& document, const std::string& path) {
+  return [control = ControlQuality(document), title = document.network.title, path](
+             const CNetwork& network, MessageSink&, const Feedback& feedback) mutable {
     control.FindMisclosures(network);
-    return WriteQualityReport(control.ReportContent(title), path);
+    return WriteQualityReport(control.ReportContent(title), path, feedback);
   };
 }
 

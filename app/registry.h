@@ -81,7 +81,7 @@ struct CliOption {
 
 // The work that writes the export to path, made from the document as it is
 // when the export starts; it runs on the window's network, maybe on a worker.
-using ExportWriter = std::function<StepWork(const WindowDocument& document, const std::string& path)>;
+using ExportWriter = std::function<ReadOnlyWork(const WindowDocument& document, const std::string& path)>;
 
 struct ExportSpec {
   std::string extension{};            // the save dialog's default, without the dot

@@ -33,19 +33,29 @@ void LeaveOut(CNetwork& network, const LeftOut& observation) {
 }
 
 template <typename Result, typename AdjustStep>
-SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, AdjustStep adjust) {
+SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, const Feedback& feedback,
+                             AdjustStep adjust) {
   SnoopingResult<Result> snooped;
+  auto stopped = [&snooped] {
+    snooped.outcome = Outcome::Failure(Ending::kCancelled);
+    snooped.end = SnoopingEnd::kCancelled;
+    return std::move(snooped);
+  };
+  if (feedback.IsCancelled()) return stopped();
   snooped.network = std::make_unique<CNetwork>(original.Clone());
   Adjustment<Result> adjustment = adjust(*snooped.network, messages);
   snooped.outcome = adjustment.outcome;
   snooped.result = adjustment.result;
+  if (feedback.IsCancelled()) return stopped();
   if (!Adjusted(adjustment.outcome)) {
     snooped.end = SnoopingEnd::kNotAdjustable;
     return snooped;
   }
   const int limit = SnoopingLimit(snooped.result->checks.redundancy);
   DiscardingSink quiet;
+  feedback.Report({.count = 0});
   while (const ObservationCheck* largest = LargestFlagged(snooped.result->checks)) {
+    if (feedback.IsCancelled()) return stopped();
     if (static_cast<int>(snooped.leftOut.size()) >= limit) {
       snooped.end = SnoopingEnd::kRedundancyUsedUp;
       return snooped;
@@ -54,6 +64,7 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, Ad
     auto without = std::make_unique<CNetwork>(snooped.network->Clone());
     LeaveOut(*without, next);
     Adjustment<Result> again = adjust(*without, quiet);
+    if (feedback.IsCancelled()) return stopped();
     if (!Adjusted(again.outcome)) {
       // Without it the network cannot be adjusted: it stays, and so does
       // the last result.
@@ -65,6 +76,7 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, Ad
     snooped.result = again.result;
     next.m0After = snooped.result->checks.m0;
     snooped.leftOut.push_back(std::move(next));
+    feedback.Report({.count = static_cast<long long>(snooped.leftOut.size())});
   }
   snooped.end = SnoopingEnd::kNothingFlagged;
   return snooped;
@@ -95,15 +107,20 @@ int SnoopingLimit(int redundancy) {
 }
 
 SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
-                                         SolverPath path) {
-  return Snoop<PlanarResult>(network, messages,
-                             [&](CNetwork& n, MessageSink& sink) { return AdjustPlanar(n, sink, settings, path); });
+                                         SolverPath path, const Feedback& feedback) {
+  return Snoop<PlanarResult>(network, messages, feedback, [&](CNetwork& n, MessageSink& sink) {
+    // Cancelled with the snooping; its iterations are not the snooping's rounds.
+    const Feedback adjustment({}, feedback);
+    return AdjustPlanar(n, sink, settings, path, adjustment);
+  });
 }
 
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
-                                               const Settings& settings, SolverPath path) {
-  return Snoop<LevellingResult>(
-      network, messages, [&](CNetwork& n, MessageSink& sink) { return AdjustLevelling(n, sink, settings, path); });
+                                               const Settings& settings, SolverPath path, const Feedback& feedback) {
+  return Snoop<LevellingResult>(network, messages, feedback, [&](CNetwork& n, MessageSink& sink) {
+    const Feedback adjustment({}, feedback);
+    return AdjustLevelling(n, sink, settings, path, adjustment);
+  });
 }
 
 }  // namespace varo

@@ -12,6 +12,7 @@
 #include "core/quality.h"
 #include "adjust/solver_path.h"
 #include "core/adjustment_result.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -31,6 +32,7 @@ enum class SnoopingEnd {
   kNothingFlagged,    // the last adjustment flags nothing
   kRedundancyUsedUp,  // a tenth of the redundancy is left out and something is still flagged
   kNotAdjustable,     // the first adjustment, or one without the next observation, failed
+  kCancelled,         // stopped through its feedback: the outcome is kCancelled, nothing to keep
 };
 
 template <typename Result>
@@ -55,11 +57,15 @@ int SnoopingLimit(int redundancy);
 
 // The network must hold approximate coordinates (heights); messages of the
 // adjustments after the first are not repeated. The settings give the
-// tests' thresholds and the levelling grade.
+// tests' thresholds and the levelling grade. Each round is reported to
+// feedback; once it is cancelled (asked between the rounds, and inside each
+// adjustment) the snooping stops with SnoopingEnd::kCancelled.
 SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages,
-                                         const Settings& settings = {}, SolverPath path = SolverPath::kBySize);
+                                         const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
+                                         const Feedback& feedback = NoFeedback());
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
                                                const Settings& settings = {},
-                                               SolverPath path = SolverPath::kBySize);
+                                               SolverPath path = SolverPath::kBySize,
+                                               const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

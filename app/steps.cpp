@@ -44,33 +44,38 @@ ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view 
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName) {
+                            std::string_view fileName, const Feedback& feedback) {
   const size_t before = ObservationCount(network);
   TracksRead read;
   bool added = false;
+  const ReadResult cancelled{Outcome::Failure(Ending::kCancelled, std::string(fileName)), {}};
   switch (kind) {
     case ObservationKind::kPlanar:
       if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, added, fileName);
-      ReadPlanarText(network, text, messages, fileName);
+      ReadPlanarText(network, text, messages, fileName, feedback);
+      if (feedback.IsCancelled()) return cancelled;
       added = ObservationCount(network) != before;
       PointSummary(network, messages);
       read.planar = true;
       break;
     case ObservationKind::kLevelling:
-      ReadLevellingText(network, text, messages, fileName);
+      ReadLevellingText(network, text, messages, fileName, feedback);
       added = ObservationCount(network) != before;
       read.levelling = true;
       break;
     case ObservationKind::kPingChaYi: {
-      const int format = ReadPingChaYiText(network, text, messages, fileName);
+      const int format = ReadPingChaYiText(network, text, messages, fileName, feedback);
+      if (feedback.IsCancelled()) return cancelled;
       added = ObservationCount(network) != before;
       read.planar = format == kPingChaYiPlanar || format == kPingChaYiBoth;
       read.levelling = format == kPingChaYiLevelling || format == kPingChaYiBoth;
       if (read.Any()) PutStationsInTableOrder(network);
       PointSummary(network, messages);
+      if (feedback.IsCancelled()) return cancelled;
       return ReadEnding(read, added, fileName);
     }
   }
+  if (feedback.IsCancelled()) return cancelled;
   PutStationsInTableOrder(network);
   return ReadEnding(read, added, fileName);
 }
@@ -93,19 +98,25 @@ Outcome Finite(const Outcome& solved, const std::vector<std::string>& withoutRes
 
 }  // namespace
 
-Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages) {
+Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
+  const Outcome cancelled = Outcome::Failure(Ending::kCancelled);
   ComputeApproxCoordinates(network);
-  bool framed = TransformToKnownFrame(network, messages);
+  if (feedback.IsCancelled()) return cancelled;
+  bool framed = TransformToKnownFrame(network, messages, feedback);
+  if (feedback.IsCancelled()) return cancelled;
   // Every part that has a frame of its own is placed, whatever the first.
-  if (PlaceFurtherParts(network, framed)) framed = true;
+  if (PlaceFurtherParts(network, framed, feedback)) framed = true;
+  if (feedback.IsCancelled()) return cancelled;
   RestoreKnownCoordinates(network);
   ReportUnlocatedPoints(network, messages);
   PutStationsInTableOrder(network);
   return framed ? PlacedUnless(UnlocatedPoints(network)) : Outcome::Failure(Ending::kNoFrame);
 }
 
-Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
+Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
+  // Linear in the lines, and quick: asked once.
   ComputeApproxHeights(network, messages);
+  if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
   ReportUnheightedPoints(network, messages);
   for (CStation& s : network.Stations())
     if (s.hasApproxH) s.approxH = s.coord.h;
@@ -114,14 +125,14 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages) {
 }
 
 Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings,
-                                      SolverPath path) {
+                                      SolverPath path, const Feedback& feedback) {
   // From the approximate coordinates, however often the step runs.
   for (CStation& s : network.Stations())
     if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
   auto result = [&] {
     PlanarSystem system(network, messages, path);
-    static_cast<void>(system.Solve(messages));
-    return std::make_shared<PlanarResult>(system.Result(settings));
+    static_cast<void>(system.Solve(messages, feedback));
+    return std::make_shared<PlanarResult>(system.Result(settings, feedback));
   }();
   ApplyResult(network, *result);
   PutStationsInTableOrder(network);
@@ -131,13 +142,13 @@ Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, 
 }
 
 Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings,
-                                            SolverPath path) {
+                                            SolverPath path, const Feedback& feedback) {
   for (CStation& s : network.Stations())
     if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
   auto result = [&] {
     LevellingSystem system(network, messages, path);
-    static_cast<void>(system.Solve(messages));
-    return std::make_shared<LevellingResult>(system.Result(settings));
+    static_cast<void>(system.Solve(messages, feedback));
+    return std::make_shared<LevellingResult>(system.Result(settings, feedback));
   }();
   ApplyResult(network, *result);
   PutStationsInTableOrder(network);

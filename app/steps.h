@@ -15,6 +15,7 @@
 
 #include "adjust/solver_path.h"
 #include "core/adjustment_result.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/outcome.h"
 #include "core/settings.h"
@@ -45,17 +46,21 @@ struct ReadResult {
 // messages name fileName. A planar file whose precision line cannot weight
 // the observations is refused before anything changes. The line check runs
 // on a planar file after reading it, and on a third-party file after the
-// station list took the tables' order, whatever the file held.
+// station list took the tables' order, whatever the file held. Cancelled
+// through feedback (asked after the reading and after the line check), it
+// ends with kCancelled and the network is of no use.
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName);
+                            std::string_view fileName, const Feedback& feedback = NoFeedback());
 
 // Approximate coordinates in the known points' frame, each part of the
 // network that directions join in the frame of its own known points, with a
 // message naming the stations that could not be located (kIncomplete).
-Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages);
+// Cancelled through feedback (asked between its parts and in the
+// refinement), it ends with kCancelled and the network is of no use.
+Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
 // Approximate heights, with a message naming the benchmarks left without
-// one (kIncomplete).
-Outcome ApproximateHeights(CNetwork& network, MessageSink& messages);
+// one (kIncomplete); kCancelled as above.
+Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
 
 // An adjustment's outcome and its result, which the window's document
 // keeps: a value of its own, which no later step changes.
@@ -69,11 +74,14 @@ struct Adjustment {
 // of every observation made with the settings; the result is shown in the
 // network. The outcome tells a system without a unique solution, without
 // redundancy or whose iteration did not converge; the results are in the
-// network all the same (non-finite where they cannot be told).
+// network all the same (non-finite where they cannot be told). A cancelled
+// adjustment ends with kCancelled, its results NaN.
 Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings = {},
-                                      SolverPath path = SolverPath::kBySize);
+                                      SolverPath path = SolverPath::kBySize,
+                                      const Feedback& feedback = NoFeedback());
 Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings = {},
-                                            SolverPath path = SolverPath::kBySize);
+                                            SolverPath path = SolverPath::kBySize,
+                                            const Feedback& feedback = NoFeedback());
 
 // Directions, distances and levelled lines held by the stations.
 size_t ObservationCount(const CNetwork& network);

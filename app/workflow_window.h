@@ -14,6 +14,7 @@
 #include "app/launcher.h"
 #include "app/navigation.h"
 #include "app/window_document.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
@@ -25,8 +26,13 @@ const Registry& DefaultRegistry();
 
 // The computing part of a step: it reads, computes or writes on the network
 // it is given, shows its messages on the sink given, and touches nothing of
-// the window. It may run on another thread than the window's.
-using StepWork = std::function<Outcome(CNetwork& network, MessageSink& messages)>;
+// the window. It may run on another thread than the window's. It asks the
+// feedback given whether to stop, and ends with kCancelled when it did.
+using StepWork = std::function<Outcome(CNetwork& network, MessageSink& messages, const Feedback& feedback)>;
+// The computing part of a step that leaves the network as it is (an
+// export, data snooping on a copy of its own): it may run on the window's
+// own network rather than on a copy.
+using ReadOnlyWork = std::function<Outcome(const CNetwork& network, MessageSink& messages, const Feedback& feedback)>;
 // The window's part after it, on the window's thread, with the work's outcome.
 using StepThen = std::function<void(const Outcome& outcome)>;
 
@@ -84,10 +90,17 @@ class WorkflowWindow {
   // window without a screen runs both at once, on its own network, and lets
   // whatever work throws go to its caller. The desktop's window runs work on
   // a worker, on a copy of its network that it takes back when work has come
-  // to its end; what names the step for the user.
+  // to its end; what names the step for the user. Its feedback is the
+  // window's: a window that cannot be cancelled gives one never cancelled.
   virtual void RunStep(std::string_view what, const StepWork& work, const StepThen& then) {
     static_cast<void>(what);
-    then(work(Document().network, Messages()));
+    then(work(Document().network, Messages(), NoFeedback()));
+  }
+  // The same for work that leaves the network as it is: the desktop's
+  // window runs it on its own network, which no step changes meanwhile.
+  virtual void RunReadOnlyStep(std::string_view what, const ReadOnlyWork& work, const StepThen& then) {
+    static_cast<void>(what);
+    then(work(Document().network, Messages(), NoFeedback()));
   }
 
   // Shows what was found and asks whether to keep it; true to keep. A

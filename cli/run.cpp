@@ -84,7 +84,7 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
       const std::string* path = options.ExportFileOf(option.name);
       if (path == nullptr || option.withChecks != withChecks || (option.takes && !option.takes(*path))) continue;
       if (withChecks) {
-        status.Note(command.exported->writer(document, *path)(document.network, window.Messages()));
+        status.Note(command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback()));
         continue;
       }
       if (!document.HoldsData()) {

@@ -23,12 +23,13 @@ bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKn
 // A value that could not be computed is left empty.
 }  // namespace
 
-Outcome WriteCass(const CNetwork& network, const std::string& path) {
-  ExportFile file(path);
+Outcome WriteCass(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+  ExportFile file(path, ExportFile::Content::kText, feedback);
   const auto placed = std::count_if(network.Stations().begin(), network.Stations().end(), HasPlace);
   file.Put(FormatInt(placed));  // always the number of rows that follow
   file.Put(kLineEnd);
   for (const CStation& s : network.Stations()) {
+    if (file.Stopped()) break;
     if (!HasPlace(s)) continue;
     file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + FixedOrEmpty(s.coord.y) + "," + FixedOrEmpty(s.coord.x) +
              "," + FixedOrEmpty(s.coord.h));

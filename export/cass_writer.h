@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/network.h"
 
@@ -11,6 +12,6 @@ namespace varo {
 // stations in the planar adjustment, then every station (which need not be
 // that many) as name, point code, Y (east), X (north) and height. Names
 // are written as export/neutral_name.h says. The file is never opened.
-Outcome WriteCass(const CNetwork& network, const std::string& path);
+Outcome WriteCass(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

@@ -17,6 +17,7 @@ class DataUrlSink : public TextSink {
  public:
   explicit DataUrlSink(TextSink& out) : out_(out) {}
   void Put(std::string_view bytes) override;
+  bool Stopped() const override { return out_.Stopped(); }
 
  private:
   TextSink& out_;

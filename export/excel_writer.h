@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/network.h"
 
@@ -10,6 +11,6 @@ namespace varo {
 // Writes a tab-separated table of every station's name, X, Y and height for a
 // spreadsheet program (plain text under an .xls name). Names are written as
 // export/neutral_name.h says.
-Outcome WriteExcel(const CNetwork& network, const std::string& path);
+Outcome WriteExcel(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

@@ -81,8 +81,12 @@ int ResolveLinks(const std::string& path, std::string& target) {
 
 }  // namespace
 
-ExportFile::ExportFile(std::string path, Content content)
-    : path_(std::move(path)), content_(content), targetPath_(path_) {
+ExportFile::ExportFile(std::string path, Content content, const Feedback& feedback)
+    : path_(std::move(path)), content_(content), feedback_(feedback), targetPath_(path_) {
+  if (feedback_.IsCancelled()) {
+    Fail(ECANCELED);
+    return;
+  }
   if (const int error = Open()) {
     Fail(error);
     return;
@@ -167,9 +171,17 @@ void ExportFile::Put(std::string_view utf8) {
   if (pending_.size() >= kBlockBytes) Flush();
 }
 
+// A cancel is asked for once a block, which takes a writer a millisecond or
+// so to fill; it stops the export as a failure would.
 void ExportFile::Flush() {
   if (error_ != 0 || pending_.empty()) return;
+  if (feedback_.IsCancelled()) {
+    Fail(ECANCELED);
+    return;
+  }
+  handed_ += static_cast<long long>(pending_.size());
   writer_->Write(pending_);
+  feedback_.Report({.count = handed_});
 }
 
 void ExportFile::Fail(int error) {
@@ -184,12 +196,20 @@ Outcome ExportFile::Commit() {
     writer_.reset();
   }
   if (error_ == 0 && !inPlace_ && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
+  // Up to the rename a cancel keeps the target as it was (a file written in
+  // place holds the new text already): asked before the sync, which may
+  // wait for the disk, and after it.
+  const auto askCancel = [this] {
+    if (error_ == 0 && !inPlace_ && feedback_.IsCancelled()) Fail(ECANCELED);
+  };
+  askCancel();
   // Replacing a file, the new text must be on disk before the rename, or a
   // crash soon after could leave neither the old text nor the new. A new
   // file has no old text to lose and is left to the kernel's own write-back,
   // as any file written normally is: on a large report waiting for the disk
   // would take longer than writing it.
   if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
+  askCancel();
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
@@ -198,6 +218,7 @@ Outcome ExportFile::Commit() {
   if (error_ == 0 && !inPlace_ && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) Fail(errno);
   if (error_ != 0) {
     Discard();
+    if (error_ == ECANCELED) return Outcome::Failure(Ending::kCancelled, path_);
     return Outcome::CannotWrite(path_, std::strerror(error_));
   }
   committed_ = true;

@@ -11,12 +11,19 @@
 // pipe is written into as it is, and so is a file in a folder where no
 // temporary file can be made, or whose owner the new file could not keep,
 // but which may itself be written.
+//
+// A cancelled export (its feedback asked once per block, and before the
+// sync and the rename) stops as a failed one does: it removes its temporary
+// file and never touches the target. Only a file written in place, where no
+// temporary file could be made, keeps what was written before the cancel,
+// as it would after a failed write.
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "export/block_writer.h"
 #include "export/text_sink.h"
@@ -31,19 +38,24 @@ class ExportFile : public TextSink {
   };
 
   // Creates the temporary file; a failure to do so is reported by Commit.
-  explicit ExportFile(std::string path, Content content = Content::kText);
+  // Cancelled already, it opens nothing. Each block handed to the writing
+  // thread is reported to feedback as the bytes handed so far.
+  explicit ExportFile(std::string path, Content content = Content::kText, const Feedback& feedback = NoFeedback());
   ~ExportFile() override;
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
 
   // Pieces (UTF-8 text, or bytes) are gathered into blocks, and each block
   // is handed to a writing thread as soon as it fills, so memory stays small
-  // whatever the network's size. After a failure further pieces are dropped.
+  // whatever the network's size. After a failure or a cancel further pieces
+  // are dropped.
   void Put(std::string_view utf8) override;
+  bool Stopped() const override { return error_ != 0; }
 
   // Writes the rest, flushes it to disk if it replaces a file, and renames
   // the temporary file over the target. On failure the temporary file is removed and the status
-  // names the file and the reason of the first error met.
+  // names the file and the reason of the first error met; once cancelled,
+  // it is removed and the status is kCancelled.
   Outcome Commit();
 
  private:
@@ -55,6 +67,8 @@ class ExportFile : public TextSink {
 
   std::string path_;        // as the caller named it
   Content content_;
+  const Feedback& feedback_;
+  long long handed_ = 0;    // bytes handed to the writer
   std::string targetPath_;  // path_, or the file that a symbolic link there points to
   std::string tempPath_;
   mode_t targetMode_ = 0;
@@ -63,7 +77,7 @@ class ExportFile : public TextSink {
   bool replacing_ = false;  // the target exists: sync before the rename
   bool inPlace_ = false;    // written into the target itself, no temporary file
   int fd_ = -1;
-  int error_ = 0;  // errno of the first failure
+  int error_ = 0;  // errno of the first failure; ECANCELED once cancelled
   bool committed_ = false;
   std::string pending_;  // UTF-8 not yet handed to the writer
   std::optional<BlockWriter> writer_;  // while the temporary file is open

@@ -9,9 +9,9 @@
 
 namespace varo {
 
-Outcome WriteGraphic(const CNetwork& network, const std::string& path) {
+Outcome WriteGraphic(const CNetwork& network, const std::string& path, const Feedback& feedback) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
-  ExportFile file(path);
+  ExportFile file(path, ExportFile::Content::kText, feedback);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
   file.Put(HtmlTitleParagraph(""));
   if (markup == DrawingMarkup::kVml) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/network.h"
 
@@ -9,6 +10,6 @@ namespace varo {
 
 // Writes the network drawing as a page of its own — in VML under a .doc name,
 // in SVG under any other.
-Outcome WriteGraphic(const CNetwork& network, const std::string& path);
+Outcome WriteGraphic(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

@@ -57,24 +57,26 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
   // Ellipses are filled white, as a VML oval without a fill colour is.
   out.Put("<g fill='white' stroke='black' stroke-width='.25'>\n");
   DrawnOnce ellipses;
+  // Each piece is made only while the text is still wanted.
   drawing.ForEachMark([&](const DrawingMark& m) {
-    if (m.hasEllipse && ellipses.First(m.station))
+    if (!out.Stopped() && m.hasEllipse && ellipses.First(m.station))
       out.Put(SvgEllipse(m.xPt, m.yPt, m.azimuthRadians, m.majorPt, m.minorPt));
   });
   out.Put("</g>\n<g font-family='宋体, SimSun, serif' font-size='12'>\n");
   DrawnOnce labels;
   drawing.ForEachLabel([&](const DrawingLabel& l) {
-    if (labels.First(l.station)) out.Put(SvgLabel(l.xPt, l.yPt, XmlEscape(*l.name)));
+    if (!out.Stopped() && labels.First(l.station)) out.Put(SvgLabel(l.xPt, l.yPt, XmlEscape(*l.name)));
   });
   out.Put("</g>\n<g stroke='black' stroke-width='.25'>\n");
   DrawnOnce sides;
   drawing.ForEachLine([&](const DrawingLine& l) {
-    if (sides.FirstSide(l)) out.Put(SvgLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt));
+    if (!out.Stopped() && sides.FirstSide(l)) out.Put(SvgLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt));
   });
   out.Put("</g>\n<g stroke='black' stroke-width='.25'>\n");
   DrawnOnce marks;
   drawing.ForEachMark([&](const DrawingMark& m) {
-    if (marks.First(m.station)) out.Put(m.control ? SvgKnownMark(m.xPt, m.yPt) : SvgPointMark(m.xPt, m.yPt));
+    if (!out.Stopped() && marks.First(m.station))
+      out.Put(m.control ? SvgKnownMark(m.xPt, m.yPt) : SvgPointMark(m.xPt, m.yPt));
   });
   out.Put("</g>\n</svg>\n");
 }
@@ -84,6 +86,7 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
 void WriteNetworkSvg(const CNetwork& network, TextSink& out) { WriteSvgDocument(NetworkDrawing(network, 0.0), out); }
 
 void WriteNetworkImage(const CNetwork& network, TextSink& out) {
+  if (out.Stopped()) return;  // laying out a large drawing takes a while
   const NetworkDrawing drawing(network, 0.0);
   if (drawing.Empty()) return;
   out.Put("<img width=\"" + Points(kSvgDrawingWidthPt * kPixelsPerPoint) + "\" height=\"" +

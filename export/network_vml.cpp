@@ -8,9 +8,14 @@
 namespace varo {
 
 void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
+  if (out.Stopped()) return;  // laying out a large drawing takes a while
   const NetworkDrawing drawing(network, topPt);
-  drawing.ForEachLine([&](const DrawingLine& l) { out.Put(VmlLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt)); });
+  // Each piece is made only while the text is still wanted.
+  drawing.ForEachLine([&](const DrawingLine& l) {
+    if (!out.Stopped()) out.Put(VmlLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt));
+  });
   drawing.ForEachMark([&](const DrawingMark& m) {
+    if (out.Stopped()) return;
     if (m.control) {
       out.Put(VmlKnownMark(m.xPt, m.yPt));
       return;
@@ -18,8 +23,9 @@ void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
     if (m.hasEllipse) out.Put(VmlEllipse(m.xPt, m.yPt, m.azimuthRadians, m.majorPt, m.minorPt));
     out.Put(VmlPointMark(m.xPt, m.yPt));
   });
-  drawing.ForEachLabel(
-      [&](const DrawingLabel& l) { out.Put(VmlLabel(l.xPt, l.yPt, HtmlEscape(*l.name))); });
+  drawing.ForEachLabel([&](const DrawingLabel& l) {
+    if (!out.Stopped()) out.Put(VmlLabel(l.xPt, l.yPt, HtmlEscape(*l.name)));
+  });
 }
 
 std::string BuildNetworkVml(const CNetwork& network, double top) {

@@ -103,6 +103,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
              "MDB 引起点位移动(mm)"},
             true);
   for (const ObservationCheck* c : ChecksByAbsoluteW(checks)) {
+    if (out.Stopped()) break;
     const std::string unit = UnitOf(c->kind);
     out.Put(c->flagged ? "<tr style=\"color:red\">" : "<tr>");
     PutCell(out, HtmlEscape(c->station));
@@ -213,8 +214,8 @@ const char* GlobalTestVerdict(const GlobalTest& test) {
   return test.passed ? "通过" : "未通过";
 }
 
-Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path) {
-  ExportFile out(path);
+Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path, const Feedback& feedback) {
+  ExportFile out(path, ExportFile::Content::kText, feedback);
   out.Put(HtmlPageHead(HtmlEscape(content.title), DrawingMarkup::kSvg));
   out.Put(kSortScript);
   out.Put(HtmlTitleParagraph(kTitle));

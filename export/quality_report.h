@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/quality.h"
 
@@ -22,7 +23,8 @@ struct QualityReportContent {
   LevellingGrade grade = kDefaultLevellingGrade;
 };
 
-Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path);
+Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path,
+                           const Feedback& feedback = NoFeedback());
 
 // "通过", "未通过" or "不适用 (r = 0)".
 const char* GlobalTestVerdict(const GlobalTest& test);

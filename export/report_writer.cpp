@@ -93,17 +93,21 @@ class ReportTable {
 
 void WriteControlTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
-  for (const CStation& s : network.Stations())
+  for (const CStation& s : network.Stations()) {
+    if (out.Stopped()) break;
     table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h));
+  }
   table.End();
 }
 
 void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kErrorCaption, kErrorColumns, kErrorHeaderPt);
-  for (const CStation& s : network.Stations())
+  for (const CStation& s : network.Stations()) {
+    if (out.Stopped()) break;
     table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp), Fixed3(s.coord.h),
               Centimetres(s.mh), Fixed3(std::fabs(SemiMajorAxisCm(s))), Fixed3(std::fabs(SemiMinorAxisCm(s))),
               FormatDms(s.ellipseAzimuth, false));
+  }
   table.End();
 }
 
@@ -113,6 +117,7 @@ void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
 void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
   for (const CStation& s : network.Stations()) {
+    if (out.Stopped()) break;
     ForEachDistanceRow(s, network.planarSummary.adjusted, [&](const DistanceRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Centimetres(row.correction),
                 Fixed3(row.adjusted), FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true));
@@ -126,6 +131,7 @@ void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
 void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kLevellingCaption, kLevellingColumns, kLevellingHeaderPt);
   for (const CStation& s : network.Stations()) {
+    if (out.Stopped()) break;
     ForEachLevellingRow(s, network.levellingSummary.adjusted, [&](const LevellingRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Fixed3(row.length), Centimetres(row.correction),
                 Fixed3(row.adjusted));
@@ -136,9 +142,9 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 
 }  // namespace
 
-Outcome WriteReport(const CNetwork& network, const std::string& path) {
+Outcome WriteReport(const CNetwork& network, const std::string& path, const Feedback& feedback) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
-  ExportFile file(path);
+  ExportFile file(path, ExportFile::Content::kText, feedback);
   file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
   file.Put(HtmlTitleParagraph(kReportTitle));
   double topPt = 0.0;

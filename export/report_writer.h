@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/network.h"
 
@@ -12,6 +13,6 @@ namespace varo {
 // the network drawing below them — as one HTML page. Under a .doc name (for a
 // word processor) the drawing is VML; under any other name (for a browser) it
 // is SVG. The report shows what the model holds now, adjusted or not.
-Outcome WriteReport(const CNetwork& network, const std::string& path);
+Outcome WriteReport(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

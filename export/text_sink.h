@@ -12,6 +12,9 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Put(std::string_view utf8) = 0;
+  // No more text is wanted (the export was cancelled, or failed): a writer
+  // asks per row and stops producing it.
+  virtual bool Stopped() const { return false; }
 };
 
 class StringSink : public TextSink {

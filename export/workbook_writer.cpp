@@ -52,6 +52,8 @@ constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
 
 constexpr std::string_view kSecondsMark = "″";
 constexpr char kWorkbookFile[] = "workbook.xlsx";
+// A cancel is looked for once per this many rows of a sheet.
+constexpr size_t kRowsPerCheck = 4096;
 
 // The number a cell text of the tables stands for, when it is one: digits
 // with an optional sign and decimals, as "%.3f" and "%d" write them. "nan"
@@ -109,7 +111,7 @@ int SheetWriteError(lxw_worksheet* sheet) {
 // of its rows that failed is LXW_ERROR_CREATING_TMPFILE, with errno in
 // writeError.
 lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std::span<const Column> columns,
-                     const std::vector<TableRow>& rows, int& writeError) {
+                     const std::vector<TableRow>& rows, int& writeError, const Feedback& feedback) {
   lxw_worksheet* sheet = workbook_add_worksheet(book, name);
   if (sheet == nullptr) return LXW_ERROR_MEMORY_MALLOC_FAILED;
   lxw_error first = LXW_NO_ERROR;
@@ -122,6 +124,7 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
   }
   worksheet_freeze_panes(sheet, 1, 0);
   for (size_t r = 0; r < rows.size() && first == LXW_NO_ERROR; ++r) {
+    if (r % kRowsPerCheck == 0 && feedback.IsCancelled()) break;
     const auto row = static_cast<lxw_row_t>(r + 1);
     if (row != r + 1) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
     for (lxw_col_t c = 0; c < columns.size() && c < rows[r].cells.size(); ++c) {
@@ -173,10 +176,12 @@ bool IsWorkbookName(std::string_view path) {
                     [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
 }
 
-Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
+Outcome WriteWorkbook(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+  const Outcome cancelled = Outcome::Failure(Ending::kCancelled, path);
   const std::vector<TableRow> points = BuildPointRows(network);
   const std::vector<TableRow> distances = BuildDistanceRows(network);
   const std::vector<TableRow> levellings = BuildLevellingRows(network);
+  if (feedback.IsCancelled()) return cancelled;
 
   // The library would stop at a sheet's limits with words that name neither
   // the sheet nor the row: they are looked at first.
@@ -202,12 +207,15 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   // The workbook's properties name the program that wrote it.
   const std::string generator = std::string("varo ") + kVersionText;
   lxw_error error = workbook_set_custom_property_string(book, "Generator", generator.c_str());
-  if (error == LXW_NO_ERROR) error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError);
+  if (error == LXW_NO_ERROR)
+    error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError, feedback);
   if (error == LXW_NO_ERROR && !distances.empty())
-    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError);
+    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError, feedback);
   if (error == LXW_NO_ERROR && !levellings.empty())
-    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings, writeError);
+    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings, writeError, feedback);
+  // A cancelled workbook is closed all the same, short: closing frees it.
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
+  if (feedback.IsCancelled()) return cancelled;
   if (writeError != 0) return Outcome::CannotWrite(path, std::strerror(writeError));
   if (error == LXW_NO_ERROR) error = closed;
   if (error != LXW_NO_ERROR) return Outcome::CannotWrite(path, lxw_strerror(error));
@@ -218,7 +226,7 @@ Outcome WriteWorkbook(const CNetwork& network, const std::string& path) {
   // puts the workbook together: what it wrote is read back.
   if (std::string problem; !WorkbookReadsBackWhole(bytes, problem))
     return Outcome::CannotWrite(path, "工作簿未能完整写出，" + problem);
-  ExportFile file(path, ExportFile::Content::kBytes);
+  ExportFile file(path, ExportFile::Content::kBytes, feedback);
   file.Put(bytes);
   return file.Commit();
 }

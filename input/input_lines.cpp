@@ -10,11 +10,20 @@ namespace varo {
 
 namespace {
 constexpr char kCtrlZ = '\x1a';
+// A block of lines reads in well under a millisecond.
+constexpr size_t kLinesPerCheck = 4096;
 }  // namespace
 
-InputLines::InputLines(std::string_view text) : rest_(text.substr(0, text.find(kCtrlZ))) {}
+InputLines::InputLines(std::string_view text, const Feedback& feedback)
+    : rest_(text.substr(0, text.find(kCtrlZ))), feedback_(feedback), size_(rest_.size()), untilCheck_(kLinesPerCheck) {}
 
 bool InputLines::Next(std::string& line) {
+  if (--untilCheck_ == 0) {
+    untilCheck_ = kLinesPerCheck;
+    feedback_.Report({.fraction = 1.0 - static_cast<double>(rest_.size()) / static_cast<double>(size_),
+                      .count = static_cast<long long>(lineNumber_)});
+    if (feedback_.IsCancelled()) rest_ = {};
+  }
   while (!rest_.empty()) {
     const size_t end = rest_.find_first_of("\r\n");
     const std::string_view raw = rest_.substr(0, end);

@@ -7,16 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/feedback.h"
+
 namespace varo {
 
 // Walks decoded file text line by line. A line ends at CR LF, at LF, or at a
 // CR alone (the line end of old Macintosh files). Every ASCII space
 // is removed wherever it stands (tabs stay), and lines that are then empty
 // are passed over. A Ctrl-Z ends the text, as it ends a file read in text
-// mode.
+// mode. Every few thousand lines the share of the text read goes to
+// feedback, and once it is cancelled the text ends early: the reader's
+// caller asks it too, and drops what was read.
 class InputLines {
  public:
-  explicit InputLines(std::string_view text);
+  explicit InputLines(std::string_view text, const Feedback& feedback = NoFeedback());
 
   // The next non-empty line without its spaces; false after the last line.
   bool Next(std::string& line);
@@ -27,6 +31,9 @@ class InputLines {
  private:
   std::string_view rest_;
   size_t lineNumber_ = 0;
+  const Feedback& feedback_;
+  size_t size_;  // of the text
+  size_t untilCheck_;
 };
 
 bool HasComma(std::string_view line);

@@ -87,11 +87,12 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
 
 }  // namespace
 
-void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                       const Feedback& feedback) {
   const LineReport report(fileName, messages);
   // A line names about one station not seen before.
   network.ReserveStations(static_cast<size_t>(std::count(utf8.begin(), utf8.end(), '\n')) + 1);
-  InputLines lines(utf8);
+  InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
     const auto commas = std::count(line.begin(), line.end(), ',');

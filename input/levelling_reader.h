@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -22,8 +23,10 @@ namespace varo {
 // "inf", "nan"), a name holding a control character or a noncharacter, a
 // known point given again with another height (the first stays), a line
 // levelled again in either direction (the first values stay at both ends).
-// inputText is left as it is (the levelling file is not echoed).
-void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
+// inputText is left as it is (the levelling file is not echoed). Once
+// feedback is cancelled the reading stops early, as input/input_lines.h says.
+void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                       const Feedback& feedback = NoFeedback());
 // The same without messages.
 void ReadLevellingText(CNetwork& network, std::string_view utf8);
 

@@ -277,12 +277,13 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
 
 }  // namespace
 
-int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                      const Feedback& feedback) {
   const LineReport report(fileName, messages);
   const double priorSigmas[] = {network.sigmaDirection, network.sigmaDistConst, network.sigmaDistPpm};
   ReaderState state;
   bool sectionsChecked = false;
-  InputLines lines(utf8);
+  InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
     const bool hasComma = HasComma(line);

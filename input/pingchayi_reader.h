@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -32,9 +33,10 @@ inline constexpr int kPingChaYiBoth = 6;
 // a known point whose X or Y is no number, a value no double can use (1e309,
 // "inf", "nan"), a known point given again with other values (the first
 // stay). A direction whose minutes or seconds reach 60 is read as written,
-// with a message.
-int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages,
-                      std::string_view fileName = {});
+// with a message. Once feedback is cancelled the reading stops early, as
+// input/input_lines.h says.
+int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName = {},
+                      const Feedback& feedback = NoFeedback());
 
 struct PingChaYiRead {
   Outcome status;

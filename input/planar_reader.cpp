@@ -199,7 +199,8 @@ bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::s
   return true;
 }
 
-bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName) {
+bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                    const Feedback& feedback) {
   if (!AcceptsPlanarPrecision(utf8, messages, fileName)) return false;
   const LineReport report(fileName, messages);
   // A line names about one station not seen before.
@@ -208,7 +209,7 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
   bool precisionRead = false;
   CStation* current = nullptr;
 
-  InputLines lines(utf8);
+  InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
     network.inputText += line;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -27,8 +28,10 @@ namespace varo {
 // the station already holds towards the target (the first stays). An angle
 // whose minutes or seconds reach 60 is read as written, with a message. A
 // precision line that cannot weight the observations refuses the file: a
-// message, nothing changed, false.
-bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName);
+// message, nothing changed, false. Once feedback is cancelled the reading
+// stops early, as input/input_lines.h says.
+bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                    const Feedback& feedback = NoFeedback());
 // The same without messages.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8);
 

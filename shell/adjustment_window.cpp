@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -179,7 +180,8 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
   }
   stepRunning_ = true;
   const bool started = runner_.Start(
-      text, window(), [copy, work](MessageSink& messages) { return work(*copy, messages); },
+      text, window(),
+      [copy, work](MessageSink& messages, const Feedback& feedback) { return work(*copy, messages, feedback); },
       [this, copy, then](const Outcome& outcome) {
         stepRunning_ = false;
         const bool taken = !Interrupted(outcome);
@@ -195,6 +197,33 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
       });
   if (started) return;
   // Another window's step runs: this one does not run now.
+  stepRunning_ = false;
+  then(Outcome::Failure(Ending::kNotReady));
+}
+
+// Work that leaves the network as it is needs no copy: it reads the
+// window's own, which nothing changes while it runs (the window's input is
+// held, no other step starts, and a cancel waits for the worker to stop). A
+// window closed meanwhile leaves the worker the document until it has.
+void AdjustmentWindow::RunReadOnlyStep(std::string_view what, const ReadOnlyWork& work, const StepThen& then) {
+  stepRunning_ = true;
+  const QPointer<AdjustmentWindow> self(this);
+  const bool started = runner_.Start(
+      Q(what), window(),
+      [document = std::shared_ptr<const WindowDocument>(sharedDocument_), work](
+          MessageSink& messages, const Feedback& feedback) { return work(document->network, messages, feedback); },
+      [self, then](const Outcome& outcome) {
+        if (!self) return;  // closed while its worker stopped
+        self->stepRunning_ = false;
+        then(outcome);
+        // What the window kept of it (the network data snooping left) is drawn.
+        if (Interrupted(outcome)) return;
+        self->plot_->SetNetwork(&self->document_.network);
+        self->plot_->SetFlagged(self->document_.FlaggedLines());
+        self->ShowTitle();
+      },
+      StepRunner::CancelEnd::kOnceStopped);
+  if (started) return;
   stepRunning_ = false;
   then(Outcome::Failure(Ending::kNotReady));
 }

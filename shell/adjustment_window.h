@@ -7,6 +7,7 @@
 // the window is carried out on the GUI thread.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   std::optional<std::string> AskOpenFile() override;
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override;
   void RunStep(std::string_view what, const StepWork& work, const StepThen& then) override;
+  void RunReadOnlyStep(std::string_view what, const ReadOnlyWork& work, const StepThen& then) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -121,7 +123,9 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   StepRunner& runner_;
   const Registry& commands_;
   const NavigationModel navigation_;
-  WindowDocument document_;
+  // Shared with the worker of a read-only step, which may outlive the window.
+  std::shared_ptr<WindowDocument> sharedDocument_ = std::make_shared<WindowDocument>();
+  WindowDocument& document_ = *sharedDocument_;
   WindowMessages messages_{*this};
   WindowLauncher launcher_{*this};
   bool closeWithoutPrompt_ = false;

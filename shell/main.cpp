@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   }
   const int code = QApplication::exec();
   // A step cancelled on the way out may still be computing on its worker, on
-  // a copy nobody will see: the program ends without waiting for it, and
-  // takes the temporary file of an export it was writing with it.
+  // a copy (or the document of a closed window) nobody will see: the program
+  // ends without waiting for it, and takes the temporary file of an export
+  // it was writing with it.
   if (StepRunner::RunningWorkers() > 0) {
     varo::RemoveExportTemporaries();
     std::fflush(nullptr);

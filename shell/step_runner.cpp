@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -24,6 +27,10 @@ namespace {
 
 // A step shorter than this shows no progress dialog at all.
 constexpr int kProgressDelayMs = 400;
+// The bar follows the work's fraction this often; the work reports as often
+// as it likes, into one number.
+constexpr int kFractionIntervalMs = 100;
+constexpr int kBarSteps = 1000;
 
 std::atomic<int> runningWorkers{0};
 
@@ -54,11 +61,16 @@ QString FailureText(const QString& what, const char* why) { return what + "未�
 }  // namespace
 
 // What the worker of one step shares with the GUI thread: where its messages
-// go, for as long as the step is wanted.
+// go, for as long as the step is wanted, its feedback, and the last fraction
+// it reported.
 struct StepRunner::Channel {
   std::mutex mutex;
   StepRunner* runner = nullptr;  // null once the step was stopped or the runner is gone
   quint64 step = 0;
+  std::atomic<double> fraction{std::numeric_limits<double>::quiet_NaN()};
+  Feedback feedback{[this](const Progress& progress) {
+    if (std::isfinite(progress.fraction)) fraction.store(progress.fraction, std::memory_order_relaxed);
+  }};
 };
 
 // How the worker ended: the work's outcome, or what it threw.
@@ -92,17 +104,24 @@ class WorkerCount {
 }  // namespace
 
 StepRunner::StepRunner(QWidget* guarded, Interaction& interaction, QObject* parent)
-    : QObject(parent), guarded_(guarded), interaction_(interaction), delay_(new QTimer(this)) {
+    : QObject(parent),
+      guarded_(guarded),
+      interaction_(interaction),
+      delay_(new QTimer(this)),
+      fractionTimer_(new QTimer(this)) {
   delay_->setSingleShot(true);
   delay_->setInterval(kProgressDelayMs);
   connect(delay_, &QTimer::timeout, this, [this] {
     progressDue_ = true;
     UpdateProgress();
   });
+  fractionTimer_->setInterval(kFractionIntervalMs);
+  connect(fractionTimer_, &QTimer::timeout, this, &StepRunner::ShowFraction);
 }
 
 StepRunner::~StepRunner() {
   if (channel_) {
+    channel_->feedback.Cancel();
     const std::lock_guard lock(channel_->mutex);
     channel_->runner = nullptr;
   }
@@ -118,9 +137,11 @@ bool StepRunner::ProgressVisible() const { return progress_ && progress_->isVisi
 
 bool StepRunner::ProgressScheduled() const { return delay_->isActive(); }
 
-bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, Then then) {
+bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, Then then, CancelEnd cancelEnd) {
   if (busy_) return false;
   busy_ = true;
+  cancelEnd_ = cancelEnd;
+  cancelling_ = false;
   what_ = what;
   messageParent_ = messageParent;
   then_ = std::move(then);
@@ -163,7 +184,7 @@ bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, T
             Qt::QueuedConnection);
       });
       try {
-        return {work(sink), {}};
+        return {work(sink, channel->feedback), {}};
       } catch (const std::bad_alloc&) {
         return {Outcome::Failure(Ending::kOutOfMemory), OutOfMemoryText(what)};
       } catch (const std::exception& e) {
@@ -182,6 +203,11 @@ bool StepRunner::Start(const QString& what, QWidget* messageParent, Work work, T
 
 void StepRunner::OnWorkerFinished(quint64 step, const WorkEnd& end) {
   if (!busy_ || step != step_) return;  // a cancelled step's worker: dropped
+  if (cancelling_) {
+    // It has stopped: what it read may change again. What it found is dropped.
+    Finish(Outcome::Failure(Ending::kCancelled));
+    return;
+  }
   {
     const std::lock_guard lock(channel_->mutex);
     channel_->runner = nullptr;  // every message it gave is queued already
@@ -234,10 +260,19 @@ void StepRunner::FinishWhenRead() {
 }
 
 void StepRunner::Cancel() {
-  if (!busy_) return;
+  if (!busy_ || cancelling_) return;
+  channel_->feedback.Cancel();
   {
     const std::lock_guard lock(channel_->mutex);
     channel_->runner = nullptr;
+  }
+  if (cancelEnd_ == CancelEnd::kOnceStopped && !workEnded_) {
+    // Its messages are dropped; the window stays held until the worker,
+    // which stops at its next check, has ended.
+    cancelling_ = true;
+    messages_.clear();
+    UpdateProgress();
+    return;
   }
   if (watcher_) {
     watcher_->disconnect(this);
@@ -251,6 +286,7 @@ void StepRunner::Finish(const Outcome& outcome) {
   Then then = std::move(then_);
   then_ = nullptr;
   busy_ = false;
+  cancelling_ = false;
   ++step_;  // nothing of this step is taken from now on
   channel_.reset();
   messages_.clear();
@@ -267,6 +303,7 @@ void StepRunner::Finish(const Outcome& outcome) {
 void StepRunner::UpdateProgress() {
   const bool show = busy_ && progressDue_ && !boxOpen_;
   if (!show) {
+    fractionTimer_->stop();
     if (progress_) progress_->hide();
     return;
   }
@@ -274,7 +311,7 @@ void StepRunner::UpdateProgress() {
     progress_ = new QProgressDialog(guarded_);
     progress_->setWindowTitle("varo");
     progress_->setCancelButtonText("取消");
-    progress_->setRange(0, 0);  // a step reports no fraction: the bar only shows it is alive
+    progress_->setRange(0, 0);  // until the work reports a fraction, the bar only shows it is alive
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
     progress_->setAutoReset(false);
@@ -284,9 +321,25 @@ void StepRunner::UpdateProgress() {
     progress_->reset();
     connect(progress_, &QProgressDialog::canceled, this, &StepRunner::Cancel);
   }
-  progress_->setLabelText(what_ + "……");
+  // While a cancel waits for the worker the button stays: pressed again, it
+  // does nothing more.
+  progress_->setLabelText(what_ + (cancelling_ ? "……正在取消" : "……"));
+  ShowFraction();
   progress_->show();
   progress_->raise();
+  fractionTimer_->start();
+}
+
+// A work that reports no fraction keeps the busy bar.
+void StepRunner::ShowFraction() {
+  if (!progress_ || !channel_) return;
+  const double fraction = channel_->fraction.load(std::memory_order_relaxed);
+  if (!std::isfinite(fraction)) {
+    progress_->setRange(0, 0);
+    return;
+  }
+  progress_->setRange(0, kBarSteps);
+  progress_->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kBarSteps)));
 }
 
 // Input to the guarded window is dropped while a step runs; the progress

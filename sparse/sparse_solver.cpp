@@ -118,9 +118,11 @@ SparseNormalSolver::SparseNormalSolver(const SparseNormals& normals, std::span<c
       factor_(AnalyseElimination(normals, order_), SolverThreads(SparseUnknownCount(normals))) {}
 
 ReductionResult SparseNormalSolver::Solve(const SparseNormals& normals, std::span<const double> rhs,
-                                          std::span<double> solution, double pll) {
-  if (!factor_.Factorise(normals.values)) {
+                                          std::span<double> solution, double pll, const StopAsked& stop) {
+  if (!factor_.Factorise(normals.values, stop)) {
     ReductionResult result;
+    // Stopped: the search for the column would factorise again and again.
+    if (stop && stop()) return result;
     result.unsolvableColumn = FirstUnsolvableColumn(normals, order_);
     return result;
   }
@@ -143,19 +145,20 @@ ReductionResult SparseNormalSolver::SolveAgain(std::span<const double> rhs, std:
   return result;
 }
 
-void SparseNormalSolver::PutInverse(SparseNormals& normals) {
-  factor_.InvertSelected();
+void SparseNormalSolver::PutInverse(SparseNormals& normals, const StopAsked& stop) {
+  factor_.InvertSelected(stop);
+  if (stop && stop()) return;
   for (int column = 0; column < SparseUnknownCount(normals); ++column) {
     for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p)
       normals.values[p] = factor_.InverseElement(normals.rows[p], column);
   }
 }
 
-ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
-                                   std::span<double> solution, double pll, std::span<const int> order) {
+ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs, std::span<double> solution,
+                                   double pll, std::span<const int> order, const StopAsked& stop) {
   SparseNormalSolver solver(normals, order);
-  const ReductionResult result = solver.Solve(normals, rhs, solution, pll);
-  if (!result.unsolvableColumn) solver.PutInverse(normals);
+  const ReductionResult result = solver.Solve(normals, rhs, solution, pll, stop);
+  if (!result.unsolvableColumn) solver.PutInverse(normals, stop);
   return result;
 }
 

@@ -24,17 +24,19 @@ class SparseNormalSolver {
   SparseNormalSolver(const SparseNormals& normals, std::span<const int> order);
 
   // Factorises the current values of normals and solves, as
-  // SolveSparseNormals does, but leaves normals as they are.
+  // SolveSparseNormals does, but leaves normals as they are. Stopped by
+  // stop, it returns a result of no use, which the caller, who asked to
+  // stop, drops.
   ReductionResult Solve(const SparseNormals& normals, std::span<const double> rhs, std::span<double> solution,
-                        double pll);
+                        double pll, const StopAsked& stop = {});
 
   // After a Solve that found every pivot positive: the solution of the same
   // N with another right-hand side, without factorising again.
   ReductionResult SolveAgain(std::span<const double> rhs, std::span<double> solution, double pll) const;
 
   // After a Solve that found every pivot positive: normals.values holds
-  // Q = N⁻¹ on the pattern of N.
-  void PutInverse(SparseNormals& normals);
+  // Q = N⁻¹ on the pattern of N (values of no use when stop said so).
+  void PutInverse(SparseNormals& normals, const StopAsked& stop = {});
 
  private:
   std::vector<int> order_;
@@ -50,9 +52,10 @@ class SparseNormalSolver {
 // solver's elimination in natural order stops — the first j whose leading
 // block N(0…j, 0…j) is singular — and x, [pvv] and normals are left for the
 // caller to discard. Orientation columns (SparseNormals::orientationOwners)
-// are unknowns like the others, and never the column named.
-ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs,
-                                   std::span<double> solution, double pll, std::span<const int> order = {});
+// are unknowns like the others, and never the column named. Stopped by
+// stop, everything it leaves is of no use.
+ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs, std::span<double> solution,
+                                   double pll, std::span<const int> order = {}, const StopAsked& stop = {});
 
 // The approximate minimum degree order of the columns of N.
 std::vector<int> MinimumDegreeOrder(const SparseNormals& normals);

@@ -128,10 +128,18 @@ SupernodalCholesky::SupernodalCholesky(EliminationStructure structure, int threa
     blockStarts_[s + 1] = blockStarts_[s] + static_cast<std::size_t>(e_.FrontSize(s)) * e_.ColumnCount(s);
 }
 
-bool SupernodalCholesky::Factorise(std::span<const double> values) {
+bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsked& stop) {
   const int n = e_.Size();
   const int supernodes = e_.SupernodeCount();
-  blocks_.assign(blockStarts_.back(), 0.0);
+  // Zeroed a piece at a time, with a question between them: the first
+  // factorisation of a large network touches a gigabyte here.
+  constexpr std::size_t kZeroedAtOnce = std::size_t{1} << 21;
+  blocks_.clear();
+  blocks_.reserve(blockStarts_.back());
+  while (blocks_.size() < blockStarts_.back()) {
+    if (stop && stop()) return false;
+    blocks_.insert(blocks_.end(), std::min(kZeroedAtOnce, blockStarts_.back() - blocks_.size()), 0.0);
+  }
 
   std::vector<double> diagonalBefore(static_cast<std::size_t>(n), 0.0);
   for (int k = 0; k < n; ++k) {
@@ -193,7 +201,7 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
     Scratch scratch(n);
     for (int root : schedule_.subtreeRoots[t]) {
       for (int s = SubtreeFirst(root); s <= root; ++s) {
-        if (!factorOne(s, scratch)) {
+        if ((stop && stop()) || !factorOne(s, scratch)) {
           failed[t] = 1;
           return;
         }
@@ -203,7 +211,7 @@ bool SupernodalCholesky::Factorise(std::span<const double> values) {
   if (std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; })) return false;
   Scratch scratch(n);
   for (int s : schedule_.top)
-    if (!factorOne(s, scratch)) return false;
+    if ((stop && stop()) || !factorOne(s, scratch)) return false;
   return true;
 }
 
@@ -239,7 +247,7 @@ void SupernodalCholesky::Solve(std::span<double> x) const {
   for (int k = 0; k < n; ++k) x[e_.order[k]] = y[k];
 }
 
-void SupernodalCholesky::InvertSelected() {
+void SupernodalCholesky::InvertSelected(const StopAsked& stop) {
   const int n = e_.Size();
   const int supernodes = e_.SupernodeCount();
   std::vector<std::atomic<int>> childrenLeft(static_cast<std::size_t>(supernodes));
@@ -286,12 +294,18 @@ void SupernodalCholesky::InvertSelected() {
   };
 
   Scratch scratch(n);
-  for (auto it = schedule_.top.rbegin(); it != schedule_.top.rend(); ++it) invertOne(*it, scratch);
+  for (auto it = schedule_.top.rbegin(); it != schedule_.top.rend(); ++it) {
+    if (stop && stop()) return;
+    invertOne(*it, scratch);
+  }
   const int threads = static_cast<int>(schedule_.subtreeRoots.size());
   RunThreads(threads, [&](int t) {
     Scratch own(n);
     for (int root : schedule_.subtreeRoots[t])
-      for (int s = root; s >= SubtreeFirst(root); --s) invertOne(s, own);
+      for (int s = root; s >= SubtreeFirst(root); --s) {
+        if (stop && stop()) return;
+        invertOne(s, own);
+      }
   });
 }
 

@@ -13,12 +13,17 @@
 // ancestors follow (factorisation) or precede (inversion) on one thread.
 // The arithmetic of each supernode is the same whatever thread runs it.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "sparse/elimination_structure.h"
 
 namespace varo {
+
+// Asked between supernodes, from whichever thread works on them, whether to
+// stop: the work then ends early and leaves nothing of use. Empty: never.
+using StopAsked = std::function<bool()>;
 
 class SupernodalCholesky {
  public:
@@ -27,14 +32,16 @@ class SupernodalCholesky {
 
   // Factorises the matrix whose values (in the layout analysed) are given.
   // False when a pivot, D = L(k, k)², is not positive relative to the
-  // diagonal element of N before the reduction; the factor is then useless.
-  bool Factorise(std::span<const double> values);
+  // diagonal element of N before the reduction, or when stop said so (it
+  // says so again to a caller who asks); the factor is then useless.
+  bool Factorise(std::span<const double> values, const StopAsked& stop = {});
 
   // Solves N·x = b in place; b and x by original column from 0.
   void Solve(std::span<double> x) const;
 
-  // Replaces the factor by the elements of Z = N⁻¹ on its pattern.
-  void InvertSelected();
+  // Replaces the factor by the elements of Z = N⁻¹ on its pattern; when
+  // stop says so, ends early and leaves neither.
+  void InvertSelected(const StopAsked& stop = {});
 
   // Z(i, j) after InvertSelected, original columns from 0, either triangle.
   // (i, j) must lie in one front; every element of N does.

@@ -169,15 +169,15 @@ class CopyingWindow : public ViewWindow {
  public:
   void RunStep(std::string_view, const StepWork& work, const StepThen& then) override {
     CNetwork copy = document.network.Clone();
-    const Outcome outcome = work(copy, messages);
+    const Outcome outcome = work(copy, messages, NoFeedback());
     document.network = std::move(copy);
     then(outcome);
   }
 };
 
-// The results the window keeps are values of their own: after the read, both
-// adjustments and two exports, each of which replaced the network, every
-// number of both results is still there and is what the tables show.
+// The results the window keeps are values of their own: after the reads and
+// both adjustments, each of which replaced the network, and two exports,
+// every number of both results is still there and is what the tables show.
 TEST(KeptResults, OutliveEveryLaterStep) {
   test::TempDir dir;
   CopyingWindow w;
@@ -632,7 +632,7 @@ class LaterWindow : public ViewWindow {
   // The step comes to its end.
   void Complete() {
     CNetwork copy = document.network.Clone();
-    const Outcome outcome = pendingWork(copy, messages);
+    const Outcome outcome = pendingWork(copy, messages, NoFeedback());
     document.network = std::move(copy);
     pendingThen(outcome);
   }
@@ -657,6 +657,104 @@ TEST(LaterStepTest, TheWindowChangesOnlyWhenTheStepHasEnded) {
   EXPECT_EQ(ended, std::vector<Ending>{Ending::kDone});
   EXPECT_EQ(window.document.planar, TrackState::kRead);
   EXPECT_FALSE(window.TableShown(ResultTable::kPoint).Row("P").empty());
+}
+
+// A window that runs each step at once, as the desktop's runs it on a
+// worker: on a copy of its network, taken back only when the step came to
+// its end, and with a feedback of its own that the test may cancel first.
+class CancellingWindow : public ViewWindow {
+ public:
+  void RunStep(std::string_view, const StepWork& work, const StepThen& then) override {
+    Feedback feedback;
+    if (cancel) feedback.Cancel();
+    CNetwork copy = document.network.Clone();
+    const Outcome outcome = work(copy, messages, feedback);
+    if (!Interrupted(outcome)) document.network = std::move(copy);
+    then(outcome);
+  }
+  void RunReadOnlyStep(std::string_view, const ReadOnlyWork& work, const StepThen& then) override {
+    Feedback feedback;
+    if (cancel) feedback.Cancel();
+    then(work(document.network, messages, feedback));
+  }
+
+  bool cancel = false;  // the steps from now on are cancelled as they start
+};
+
+// What the window shows and holds, compared before and after a step.
+struct Shown {
+  std::string looks;
+  TrackState planar;
+  TrackState levelling;
+  std::vector<TableRow> pointRows;
+  size_t tables;
+  bool operator==(const Shown& other) const {
+    return looks == other.looks && planar == other.planar && levelling == other.levelling &&
+           pointRows.size() == other.pointRows.size() && tables == other.tables &&
+           std::equal(pointRows.begin(), pointRows.end(), other.pointRows.begin(),
+                      [](const TableRow& a, const TableRow& b) { return a.cells == b.cells; });
+  }
+};
+
+Shown ShownBy(const CancellingWindow& w) {
+  return {w.shownLooks, w.document.planar, w.document.levelling,
+          w.HasTable(ResultTable::kPoint) ? w.TableShown(ResultTable::kPoint).rows : std::vector<TableRow>{},
+          w.tables.size()};
+}
+
+// Every item whose step is cancelled ends with kCancelled and leaves the
+// window as it was: no track moves on, no icon or table changes, no export
+// replaces its old file or is opened, no question is asked; run again
+// without the cancel, it does its work.
+TEST(CancelledStepTest, EveryItemLeavesTheWindowAsItWas) {
+  test::TempDir dir;
+  CancellingWindow window;
+  const std::string planar = dir.WriteGbk("p.txt", kPlanarFile);
+  const std::string levelling = dir.WriteGbk("h.txt", kLevellingFile);
+
+  window.cancel = true;
+  EXPECT_EQ(ReadObservationFile(window, ObservationKind::kPlanar, planar).ending, Ending::kCancelled);
+  EXPECT_EQ(window.shownLooks, kNewWindowLooks);
+  EXPECT_FALSE(window.document.network.HasStations());
+  EXPECT_TRUE(window.tables.empty());
+  window.cancel = false;
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, planar).Done());
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kLevelling, levelling).Done());
+
+  for (const int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling}) {
+    SCOPED_TRACE(item);
+    const Shown before = ShownBy(window);
+    window.cancel = true;
+    EXPECT_EQ(OnNavItemClick(window, kComputationFolder, item).ending, Ending::kCancelled);
+    EXPECT_TRUE(ShownBy(window) == before);
+    window.cancel = false;
+    ASSERT_TRUE(OnNavItemClick(window, kComputationFolder, item).Done());
+    EXPECT_FALSE(ShownBy(window) == before);
+  }
+  EXPECT_EQ(window.document.planar, TrackState::kAdjusted);
+  EXPECT_EQ(window.document.levelling, TrackState::kAdjusted);
+  window.messages.messages.clear();
+
+  const std::string old = "old content\r\n";
+  for (const int item : {kWordReport, kWebReport, kExcelTable, kCassFile, kGraphic, kQualityReport}) {
+    SCOPED_TRACE(item);
+    const std::string path = dir.Write("out" + std::to_string(item), old);
+    window.answers.push_back(path);
+    window.cancel = true;
+    EXPECT_EQ(OnNavItemClick(window, kOutputFolder, item).ending, Ending::kCancelled);
+    EXPECT_EQ(test::ReadBytes(path), old);
+    EXPECT_TRUE(window.launcher.opened.empty());
+    EXPECT_TRUE(window.errors.empty());
+  }
+  window.cancel = true;
+  const Shown before = ShownBy(window);
+  EXPECT_EQ(OnNavItemClick(window, kOutputFolder, kSnooping).ending, Ending::kCancelled);
+  EXPECT_TRUE(window.questions.empty());
+  EXPECT_TRUE(window.messages.messages.empty());
+  EXPECT_TRUE(ShownBy(window) == before);
+  // Nothing but the old files and the data: no temporary file stayed.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")), std::filesystem::directory_iterator()),
+            2 + 6);
 }
 
 TEST(LaterStepTest, AStoppedStepLeavesTheWindowAsItWas) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
@@ -26,21 +27,20 @@ constexpr int kPoints = 400;
 
 using Line = std::pair<std::string, std::string>;
 
-// Two distances far apart, each 15 σ too long, are left out first; what
-// follows them, if anything, is what chance flags at α0 = 0.1 % among some
-// 3,000 observations. The network given keeps both.
-TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
-  CNetwork network;
+// A generated network, approximated, whose two distances far apart are
+// each 15 σ too long (at both ends of their lines): their lines, and the
+// first of them as observed.
+std::set<Line> WithTwoWrongDistances(CNetwork& network, CObservation*& first) {
   test::RecordingSink messages;
   ReadObservations(network, ObservationKind::kPlanar, bench::GeneratePlanarFile({.points = kPoints, .seed = 8}),
                    messages, "net.txt");
-  ASSERT_TRUE(ApproximateCoordinates(network, messages).Done());
+  EXPECT_TRUE(ApproximateCoordinates(network, messages).Done());
 
   std::vector<std::pair<CObservation*, Line>> distances;
   for (CStation& s : network.Stations())
     for (CObservation& o : s.directions)
       if (o.distance > 0) distances.push_back({&o, {s.name, o.target->name}});
-  ASSERT_GT(distances.size(), 10u);
+  EXPECT_GT(distances.size(), 10u);
   std::set<Line> wrong;
   for (const std::size_t i : {distances.size() / 4, 3 * distances.size() / 4}) {
     // σ = 3 mm + 2 ppm; the reader keeps the distance at both ends.
@@ -50,7 +50,20 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
       back->distance = o.distance;
     wrong.insert(distances[i].second);
   }
-  const double firstLength = distances[distances.size() / 4].first->distance;
+  first = distances[distances.size() / 4].first;
+  return wrong;
+}
+
+// The two wrong distances are left out first; what follows them, if
+// anything, is what chance flags at α0 = 0.1 % among some 3,000
+// observations. The network given keeps both.
+TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
+  CNetwork network;
+  test::RecordingSink messages;
+  CObservation* first = nullptr;
+  const std::set<Line> wrong = WithTwoWrongDistances(network, first);
+  ASSERT_NE(first, nullptr);
+  const double firstLength = first->distance;
 
   const SnoopingResult<PlanarResult> result = SnoopPlanar(network, messages);
   ASSERT_EQ(result.end, SnoopingEnd::kNothingFlagged);
@@ -67,7 +80,33 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
   for (std::size_t i = 2; i < result.leftOut.size(); ++i) EXPECT_LT(std::abs(result.leftOut[i].w), 4.5);
   EXPECT_LT(result.leftOut[1].m0After, result.leftOut[0].m0After);
   EXPECT_TRUE(result.result->checks.global.passed);
-  EXPECT_EQ(distances[distances.size() / 4].first->distance, firstLength);
+  EXPECT_EQ(first->distance, firstLength);
+}
+
+// A cancel from the report after the first adjustment, or after the first
+// round, stops the snooping there: fewer observations are left out than a
+// run to its end leaves out, and it says it was cancelled.
+TEST(Snooping, CancelledStopsBetweenRounds) {
+  CNetwork network;
+  CObservation* first = nullptr;
+  static_cast<void>(WithTwoWrongDistances(network, first));
+  test::RecordingSink messages;
+  test::CancelAtReport never(-1);
+  const SnoopingResult<PlanarResult> whole = SnoopPlanar(network, messages, {}, SolverPath::kBySize, never.feedback);
+  ASSERT_EQ(whole.end, SnoopingEnd::kNothingFlagged);
+  ASSERT_GE(whole.leftOut.size(), 2u);
+  EXPECT_EQ(never.reports, static_cast<int>(whole.leftOut.size()) + 1);  // the first adjustment, then each round
+
+  for (const int report : {1, 2}) {
+    SCOPED_TRACE(report);
+    test::CancelAtReport cancel(report);
+    const SnoopingResult<PlanarResult> stopped =
+        SnoopPlanar(network, messages, {}, SolverPath::kBySize, cancel.feedback);
+    EXPECT_EQ(stopped.end, SnoopingEnd::kCancelled);
+    EXPECT_EQ(stopped.outcome.ending, Ending::kCancelled);
+    EXPECT_EQ(stopped.leftOut.size(), static_cast<std::size_t>(report - 1));
+    EXPECT_EQ(cancel.reports, report);
+  }
 }
 
 TEST(Snooping, LeavesOutAWrongLevelledLine) {

@@ -180,9 +180,9 @@ std::vector<std::vector<std::string>> Cells(const std::vector<TableRow>& rows) {
   return cells;
 }
 
-std::string Export(Outcome (*write)(const CNetwork&, const std::string&), const CNetwork& network,
+std::string Export(Outcome (*write)(const CNetwork&, const std::string&, const Feedback&), const CNetwork& network,
                    const std::string& path) {
-  EXPECT_TRUE(write(network, path));
+  EXPECT_TRUE(write(network, path, NoFeedback()));
   return test::ReadBytes(path);
 }
 

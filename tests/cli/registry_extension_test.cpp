@@ -18,6 +18,7 @@
 #include "app/registry.h"
 #include "cli/cli_options.h"
 #include "cli/run.h"
+#include "core/feedback.h"
 #include "core/network.h"
 #include "support/test_support.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kLevellingFile = "K1,10.000\nK1,K2,1.000,1.0\nK2,P,1.000,1.0\nP,K1,-2.003,1.0\n";
 
 // The toy writes the title of the network it is given, on one line.
-Outcome WriteToy(const CNetwork& network, const std::string& path) {
+Outcome WriteToy(const CNetwork& network, const std::string& path, const Feedback&) {
   std::ofstream out(path, std::ios::binary);
   out << "toy " << network.title << "\r\n";
   out.close();

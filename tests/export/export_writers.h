@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/network.h"
 
@@ -13,7 +14,10 @@ namespace varo::test {
 
 struct ExportWriter {
   const char* name;
-  Outcome (*write)(const CNetwork& network, const std::string& path);
+  Outcome (*writeWatched)(const CNetwork& network, const std::string& path, const Feedback& feedback);
+  Outcome write(const CNetwork& network, const std::string& path) const {
+    return writeWatched(network, path, NoFeedback());
+  }
 };
 
 extern const ExportWriter kExportWriters[4];

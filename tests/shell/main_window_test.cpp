@@ -230,7 +230,7 @@ class MainWindowTest : public QObject {
   void statusBarNamesTheRunningStep() {
     QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
     Gate gate;
-    QVERIFY(main_->Runner().Start("平面解算", main_.get(), [wait = gate.Waiter()](MessageSink&) {
+    QVERIFY(main_->Runner().Start("平面解算", main_.get(), [wait = gate.Waiter()](MessageSink&, const Feedback&) {
       wait();
       return Outcome::Success();
     }, {}));

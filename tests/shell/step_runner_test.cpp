@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // A step's work on a worker: the windows keep running, the guarded window
-// takes no input, a progress dialog shows after its delay and cancels the
-// step, the step's messages come in order on the GUI thread before its end,
+// takes no input, a progress dialog shows after its delay, follows the
+// fraction the work reports and cancels the step (the work sees it), a
+// read-only step works on the window's own network, the step's messages
+// come in order on the GUI thread before its end,
 // an exception from the work becomes a message, and a close or a quit while
 // a step runs ends neither in a hang nor in a crash.
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "core/network.h"
 #include "scripted_interaction.h"
@@ -59,7 +62,7 @@ struct Snapshot {
 
 // A step's work that changes the network it is given, then waits at the gate.
 StepWork ChangingWork(const Gate& gate, std::atomic<bool>* ended = nullptr) {
-  return [wait = gate.Waiter(), ended](CNetwork& network, MessageSink&) {
+  return [wait = gate.Waiter(), ended](CNetwork& network, MessageSink&, const Feedback&) {
     network.title = "changed";
     network = CNetwork();
     wait();
@@ -103,7 +106,7 @@ class StepRunnerTest : public QObject {
     std::atomic<QThread*> workThread = nullptr;
     std::optional<Outcome> ended;
     QVERIFY(runner.Start("slow", &window,
-                         [&workThread, wait = gate.Waiter()](MessageSink&) {
+                         [&workThread, wait = gate.Waiter()](MessageSink&, const Feedback&) {
                            workThread = QThread::currentThread();
                            wait();
                            return Outcome::Success();
@@ -113,7 +116,7 @@ class StepRunnerTest : public QObject {
     QTRY_VERIFY(VisibleProgress() != nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks.size(), 0);
-    QVERIFY(!runner.Start("again", &window, [](MessageSink&) { return Outcome::Success(); }, {}));
+    QVERIFY(!runner.Start("again", &window, [](MessageSink&, const Feedback&) { return Outcome::Success(); }, {}));
     QVERIFY(!ended);
 
     gate.Open();
@@ -133,7 +136,7 @@ class StepRunnerTest : public QObject {
     StepRunner runner(&window, *interaction_);
     runner.SetProgressDelay(60 * 60 * 1000);
     Gate gate;
-    QVERIFY(runner.Start("short", &window, [wait = gate.Waiter()](MessageSink&) {
+    QVERIFY(runner.Start("short", &window, [wait = gate.Waiter()](MessageSink&, const Feedback&) {
       wait();
       return Outcome::Success();
     }, {}));
@@ -153,7 +156,7 @@ class StepRunnerTest : public QObject {
     StepRunner runner(&window, *interaction_);
     QStringList seenAtEnd;
     QVERIFY(runner.Start("talk", &window,
-                         [](MessageSink& messages) {
+                         [](MessageSink& messages, const Feedback&) {
                            for (const char* text : {"一", "二", "三"}) messages.Show(text);
                            return Outcome::Failure(Ending::kNoRedundancy);
                          },
@@ -176,7 +179,7 @@ class StepRunnerTest : public QObject {
     for (int i = 1; i <= 4000; ++i) given << QString("K1 到 S%1 的边没有").arg(i);
     bool ended = false;
     QVERIFY(runner.Start("平面读入", &window,
-                         [given](MessageSink& messages) -> Outcome {
+                         [given](MessageSink& messages, const Feedback&) -> Outcome {
                            for (const QString& text : given) messages.Show(text.toStdString());
                            throw std::runtime_error("坏");
                          },
@@ -213,7 +216,7 @@ class StepRunnerTest : public QObject {
     std::vector<Ending> ends;
     window.RunStep(
         "平面读入",
-        [wait = gate.Waiter(), &told](CNetwork&, MessageSink& messages) {
+        [wait = gate.Waiter(), &told](CNetwork&, MessageSink& messages, const Feedback&) {
           for (int i = 0; i < 4000; ++i) messages.Show("K1 到 S 的边没有");
           told = true;
           wait();
@@ -265,6 +268,128 @@ class StepRunnerTest : public QObject {
     QCOMPARE(int(window.Document().planar), int(TrackState::kApproximated));
   }
 
+  // The dialog's 取消 reaches the work: its feedback is cancelled, and work
+  // that asks it stops by itself (no gate lets it go).
+  void cancelReachesTheWork() {
+    QWidget window;
+    window.show();
+    StepRunner runner(&window, *interaction_);
+    runner.SetProgressDelay(0);
+    std::atomic<bool> started = false;
+    std::atomic<bool> sawCancel = false;
+    std::vector<Ending> ends;
+    QVERIFY(runner.Start(
+        "平面解算", &window,
+        [&started, &sawCancel](MessageSink&, const Feedback& feedback) {
+          started = true;
+          while (!feedback.IsCancelled()) QThread::msleep(1);
+          sawCancel = true;
+          return Outcome::Success();
+        },
+        [&](const Outcome& o) { ends.push_back(o.ending); }));
+    QTRY_VERIFY(started && VisibleProgress() != nullptr);
+    QTest::mouseClick(VisibleProgress()->findChild<QPushButton*>(), Qt::LeftButton);
+    QCOMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(WorkersEnded());
+    QVERIFY(sawCancel);
+  }
+
+  // A fraction the work reports fills the bar; before it, the bar is busy.
+  void theBarFollowsTheFractionReported() {
+    QWidget window;
+    window.show();
+    StepRunner runner(&window, *interaction_);
+    runner.SetProgressDelay(0);
+    Gate reported;
+    Gate gate;
+    QVERIFY(runner.Start("平面读入", &window,
+                         [first = reported.Waiter(), wait = gate.Waiter()](MessageSink&, const Feedback& feedback) {
+                           first();
+                           feedback.Report({.fraction = 0.25});
+                           wait();
+                           return Outcome::Success();
+                         },
+                         {}));
+    QTRY_VERIFY(VisibleProgress() != nullptr);
+    QCOMPARE(VisibleProgress()->maximum(), 0);
+    reported.Open();
+    QTRY_COMPARE(VisibleProgress()->maximum(), 1000);
+    QCOMPARE(VisibleProgress()->value(), 250);
+    gate.Open();
+    QTRY_VERIFY(!runner.Busy());
+  }
+
+  // A read-only step (an export) works on the window's own network, not a
+  // copy; a cancel ends it only once its worker has stopped, the window
+  // held until then and as it was after.
+  void aReadOnlyStepReadsTheWindowsNetworkAndACancelWaitsForIt() {
+    AdjustmentWindow& window = WindowWithData();
+    const Snapshot before(window);
+    main_->Runner().SetProgressDelay(0);
+    Gate gate;
+    std::atomic<const CNetwork*> read = nullptr;
+    std::atomic<bool> sawCancel = false;
+    std::vector<Ending> ends;
+    window.RunReadOnlyStep(
+        "网页输出",
+        [&read, &sawCancel, wait = gate.Waiter()](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+          read = &network;
+          while (!feedback.IsCancelled()) QThread::msleep(1);
+          sawCancel = true;
+          wait();
+          return Outcome::Success();
+        },
+        [&](const Outcome& o) { ends.push_back(o.ending); });
+    QTRY_VERIFY(VisibleProgress() != nullptr && read.load() != nullptr);
+    QCOMPARE(read.load(), &window.Document().network);
+    QTest::mouseClick(VisibleProgress()->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(sawCancel);
+    QCoreApplication::processEvents();
+    QVERIFY(ends.empty());
+    QVERIFY(main_->Runner().Busy());
+    QVERIFY(window.StepRunning());
+    gate.Open();
+    QTRY_COMPARE(ends, std::vector<Ending>{Ending::kCancelled});
+    QVERIFY(!main_->Runner().Busy());
+    QVERIFY(Snapshot(window) == before);
+  }
+
+  // A window closed while its read-only step runs goes at once; the worker
+  // keeps the network it reads until it has stopped, and its end, for a
+  // window that is gone, is dropped.
+  void closeWhileAReadOnlyStepRunsLeavesTheWorkerItsNetwork() {
+    AdjustmentWindow& window = WindowWithData();
+    const size_t stations = window.Document().network.StationCount();
+    QVERIFY(stations > 0);
+    Gate gate;
+    std::atomic<bool> sawCancel = false;
+    std::atomic<size_t> readAfterClose = 0;
+    std::vector<Ending> ends;
+    window.RunReadOnlyStep(
+        "网页输出",
+        [&sawCancel, &readAfterClose, wait = gate.Waiter()](const CNetwork& network, MessageSink&,
+                                                            const Feedback& feedback) {
+          while (!feedback.IsCancelled()) QThread::msleep(1);
+          sawCancel = true;
+          wait();
+          size_t count = 0;
+          for (const CStation& s : network.Stations()) count += s.name.empty() ? 0 : 1;
+          readAfterClose = count;
+          return Outcome::Success();
+        },
+        [&](const Outcome& o) { ends.push_back(o.ending); });
+    interaction_->confirmAnswers = {true};
+    window.parentWidget()->close();
+    QTRY_COMPARE(main_->AdjustmentWindows().size(), 0);
+    QTRY_VERIFY(sawCancel);
+    QVERIFY(main_->Runner().Busy());
+    gate.Open();
+    QVERIFY(Settled(*main_));
+    QVERIFY(WorkersEnded());
+    QCOMPARE(readAfterClose.load(), stations);
+    QVERIFY(ends.empty());
+  }
+
   // Escape on the busy window stops the step as the dialog's button does:
   // the keyboard may still be there when the dialog comes up.
   void escapeOnTheBusyWindowCancels() {
@@ -306,7 +431,7 @@ class StepRunnerTest : public QObject {
     std::vector<Ending> ends;
     window.RunStep(
         "读入",
-        [thrown](CNetwork& network, MessageSink&) -> Outcome {
+        [thrown](CNetwork& network, MessageSink&, const Feedback&) -> Outcome {
           network = CNetwork();
           switch (thrown) {
             case 0:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -407,6 +408,69 @@ TEST(SupernodalCholesky, ThreadsChangeNoDigit) {
   EXPECT_EQ(solutions[2], solutions[0]);
   EXPECT_EQ(inverses[1], inverses[0]);
   EXPECT_EQ(inverses[2], inverses[0]);
+}
+
+// Asked to stop, the factorisation and the selected inversion ask once per
+// supernode, on every thread (the factorisation once more before it zeroes
+// its storage, a single piece here), and stop there; a stop never asked
+// for changes no digit.
+TEST(SupernodalCholesky, StopsBetweenSupernodesAndChangesNoDigitOtherwise) {
+  const GridSystem grid = MakeGridSystem(50);
+  const int supernodes = AnalyseElimination(grid.sparse, grid.dissected).SupernodeCount();
+  ASSERT_GT(supernodes, 100);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    SupernodalCholesky plain(AnalyseElimination(grid.sparse, grid.dissected), threads);
+    ASSERT_TRUE(plain.Factorise(grid.sparse.values));
+    std::vector<double> plainX(grid.rhs.begin(), grid.rhs.end());
+    plain.Solve(plainX);
+    plain.InvertSelected();
+
+    std::atomic<int> asked = 0;
+    const StopAsked never = [&asked] {
+      ++asked;
+      return false;
+    };
+    SupernodalCholesky watched(AnalyseElimination(grid.sparse, grid.dissected), threads);
+    ASSERT_TRUE(watched.Factorise(grid.sparse.values, never));
+    EXPECT_EQ(asked, supernodes + 1);
+    std::vector<double> watchedX(grid.rhs.begin(), grid.rhs.end());
+    watched.Solve(watchedX);
+    EXPECT_EQ(watchedX, plainX);
+    asked = 0;
+    watched.InvertSelected(never);
+    EXPECT_EQ(asked, supernodes);
+    for (int c = 0; c < grid.n; ++c)
+      for (int p = grid.sparse.columnStarts[c]; p < grid.sparse.columnStarts[c + 1]; ++p)
+        ASSERT_EQ(watched.InverseElement(grid.sparse.rows[p], c), plain.InverseElement(grid.sparse.rows[p], c));
+
+    // Stop once a few supernodes are done: each thread asks once more at most.
+    constexpr int kDone = 10;
+    asked = 0;
+    const StopAsked soon = [&asked] { return ++asked > kDone; };
+    SupernodalCholesky stopped(AnalyseElimination(grid.sparse, grid.dissected), threads);
+    EXPECT_FALSE(stopped.Factorise(grid.sparse.values, soon));
+    EXPECT_LE(asked, kDone + threads);
+    ASSERT_TRUE(stopped.Factorise(grid.sparse.values));
+    asked = 0;
+    stopped.InvertSelected(soon);
+    EXPECT_LE(asked, kDone + threads);
+  }
+}
+
+// A solver stopped in its factorisation does not go on to search for the
+// first singular column, which would factorise again and again.
+TEST(SparseSolver, AStoppedSolutionLooksForNoColumn) {
+  RandomSparseSystem system(250, 77u);
+  SparseNormalSolver solver(system.sparse, {});
+  std::vector<double> x(250);
+  int asked = 0;
+  const ReductionResult result = solver.Solve(system.sparse, system.rhs, x, system.pll, [&asked] {
+    ++asked;
+    return true;
+  });
+  EXPECT_EQ(result.unsolvableColumn, std::optional<int>{});
+  EXPECT_LE(asked, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/feedback.h"
 #include "core/message_sink.h"
 
 namespace varo::test {
@@ -13,6 +14,22 @@ class RecordingSink : public MessageSink {
  public:
   void Show(const std::string& text) override { messages.push_back(text); }
   std::vector<std::string> messages;
+};
+
+// A feedback that cancels itself at its n-th progress report, as a user who
+// presses 取消 while the work runs; with n = 0 it is cancelled from the start.
+class CancelAtReport {
+ public:
+  explicit CancelAtReport(int n)
+      : feedback([this, n](const Progress& progress) {
+          last = progress;
+          if (++reports == n) feedback.Cancel();
+        }) {
+    if (n == 0) feedback.Cancel();
+  }
+  Feedback feedback;
+  int reports = 0;
+  Progress last;
 };
 
 // A file in a fresh temporary folder that is removed with the object.
