@@ -213,7 +213,7 @@ void AdjustmentWindow::RunReadOnlyStep(std::string_view what, const ReadOnlyWork
       [document = std::shared_ptr<const WindowDocument>(sharedDocument_), work](
           MessageSink& messages, const Feedback& feedback) { return work(document->network, messages, feedback); },
       [self, then](const Outcome& outcome) {
-        if (!self) return;  // closed while its worker stopped
+        if (!self || self->closed_) return;  // closed while its worker stopped
         self->stepRunning_ = false;
         then(outcome);
         // What the window kept of it (the network data snooping left) is drawn.
@@ -262,6 +262,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
       return;
     }
     // The step may have ended, and the next one begun, while he was asked.
+    closed_ = true;
     if (stepRunning_) runner_.Cancel();
     event->accept();
     return;

@@ -130,6 +130,9 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   WindowLauncher launcher_{*this};
   bool closeWithoutPrompt_ = false;
   bool stepRunning_ = false;
+  // The close was accepted: the window goes when the event loop gets to it,
+  // and takes no step's end meanwhile.
+  bool closed_ = false;
 
   QToolBar* tools_;
   QSplitter* splitter_;
