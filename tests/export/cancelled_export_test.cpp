@@ -25,16 +25,9 @@
 namespace varo {
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr char kOldContent[] = "old content\r\n";
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  return names;
-}
+using test::FolderEntries;
 
 // Enough stations that every text export takes several blocks: a traverse
 // of adjusted points, each with its errors, ellipse and height.

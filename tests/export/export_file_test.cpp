@@ -29,13 +29,7 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 
 constexpr char kOldContent[] = "old content\r\n";
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  return names;
-}
+using test::FolderEntries;
 
 mode_t PermissionsOf(const std::string& path) {
   struct stat info {};

@@ -40,4 +40,11 @@ std::string ReadBytes(const std::string& path) {
 std::string TestDataPath(const std::string& name) { return std::string(VARO_TEST_DATA_DIR) + "/" + name; }
 std::string ExamplePath(const std::string& name) { return std::string(VARO_EXAMPLES_DIR) + "/" + name; }
 
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
 }  // namespace varo::test

@@ -52,5 +52,7 @@ class TempDir {
 std::string ReadBytes(const std::string& path);
 std::string TestDataPath(const std::string& name);
 std::string ExamplePath(const std::string& name);
+// The names of the entries of a folder, in the order the system lists them.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace varo::test
