@@ -26,7 +26,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path)
+PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
+                           const std::vector<PlanarKindMaker>& kinds)
     : sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
@@ -37,7 +38,8 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   knownCount_ = numbering.knownCount;
   sightStarts_ = std::move(numbering.starts);
   targets_ = std::move(numbering.targets);
-  supersededDistances_.assign(targets_.size(), false);
+  numberOf_ = std::move(numbering.numberOf);
+  for (const PlanarKindMaker& make : kinds) kinds_.push_back(make(network));
 
   const int n = CoordinateUnknowns();
   if (UsesSparse(path, n)) {
@@ -55,204 +57,63 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
     PackedNormalAccumulator packed(packed_, rhs_);
     Accumulate(packed, true);
   }
-  if (!coincidentLines_.empty()) messages.Show(adjust_messages::CoincidentLines(coincidentLines_));
+  for (const auto& kind : kinds_) kind->Tell(messages);
   if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
 }
 
-PlanarSystem::LineGeometry PlanarSystem::Geometry(int from, int to) const {
-  const Point& a = points_[from];
-  const Point& b = points_[to];
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  return {std::sqrt(dx * dx + dy * dy), Azimuth(a.x, a.y, b.x, b.y)};
+std::size_t PlanarSystem::BackSight(int k, int to) const {
+  const ObservationList& back = points_[to].station->directions;
+  const CObservation* found = back.Find(points_[k].station);
+  if (found == nullptr) return static_cast<std::size_t>(-1);
+  return sightStarts_[to] + static_cast<std::size_t>(found - &back[0]);
 }
 
-// The length of Geometry is zero exactly when this is false.
-bool PlanarSystem::IsApart(int from, int to) const {
-  const double dx = points_[to].x - points_[from].x;
-  const double dy = points_[to].y - points_[from].y;
-  return dx * dx + dy * dy != 0.0;
-}
-
-// A direction enters the set only when one was read and its target is
-// located apart from the station; a distance alone is no direction.
-bool PlanarSystem::IsUsable(int from, const CObservation& o, int to) const {
-  return !o.noDirection && to != kNotLocated && IsApart(from, to);
-}
-
-bool PlanarSystem::HasOrientationUnknown(int k) const {
-  bool any = false;
-  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(k, o, to); });
-  return any;
-}
-
-// Mean orientation of the set: azimuth minus reading of every usable
-// direction, in [0, 2π). Values on both sides of north are taken on the side
-// of the first one, so that a set oriented near north does not average to
-// south.
-double PlanarSystem::MeanOrientation(int k) const {
-  double sum = 0.0;
-  double first = 0.0;
-  int count = 0;
-  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-    if (!IsUsable(k, o, to)) return;
-    double z = Geometry(k, to).azimuth - o.direction;
-    if (z < 0) z += kTwoPi;
-    if (count == 0) first = z;
-    if (z - first > kPi) z -= kTwoPi;
-    if (z - first < -kPi) z += kTwoPi;
-    sum += z;
-    ++count;
-  });
-  double z0 = sum / count;
-  if (z0 < 0) z0 += kTwoPi;
-  if (z0 >= kTwoPi) z0 -= kTwoPi;
-  return z0;
-}
-
-// Appends the coefficients of the point's X and Y corrections, when it has
-// any, to the row.
-void PlanarSystem::WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const {
-  if (!HasUnknowns(k)) return;
-  SetCoefficient(row, XColumn(k), aX);
-  SetCoefficient(row, XColumn(k) + 1, aY);
-}
-
-void PlanarSystem::AddDirectionSet(int k, NormalAccumulator& normals, bool first) {
-  const CStation& station = *points_[k].station;
-  if (first) {
-    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-      if (to == kNotLocated || IsApart(k, to)) return;
-      const auto sameLine = [&](const std::pair<std::string, std::string>& line) {
-        return (line.first == station.name && line.second == o.target->name) ||
-               (line.first == o.target->name && line.second == station.name);
-      };
-      if (std::none_of(coincidentLines_.begin(), coincidentLines_.end(), sameLine))
-        coincidentLines_.emplace_back(station.name, o.target->name);
-    });
-  }
-  if (!HasOrientationUnknown(k)) {
-    --setCount_;  // no direction, no orientation unknown
-    return;
-  }
-  const double z0 = MeanOrientation(k);
-
-  normals.BeginSet();
-  double total = 0.0;
-  int count = 0;
-  ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-    if (!IsUsable(k, o, to)) return;
-    row_.clear();
-    const LineGeometry line = Geometry(k, to);
-    const DirectionCoefficients a = DirectionCoefficientsOf(line.azimuth, line.lengthMetres);
-    WriteCoefficients(k, a.x, a.y, row_);
-    WriteCoefficients(to, -a.x, -a.y, row_);
-
-    const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
-    total += l;
-    pll_ += l * l;
-    normals.AddSetRow(row_, l);
-    ++count;
-  });
-  // Schreiber's reduced sum equation eliminates the orientation unknown
-  // (the sparse storage keeps it instead).
-  normals.EndSet(-1.0 / count, total);
-  directionCount_ += count;
-}
-
-void PlanarSystem::AddDistances(int k, NormalAccumulator& normals) {
-  const CStation& station = *points_[k].station;
-  ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
-    if (to == kNotLocated) return;
-    const CStation& target = *o.target;
-    if ((station.isKnownXY && target.isKnownXY) || o.distance == 0.0 || supersededDistances_[sight]) return;
-    // The same line measured from the target is not used again.
-    if (const CObservation* back = target.directions.Find(&station))
-      supersededDistances_[sightStarts_[to] + static_cast<std::size_t>(back - &target.directions[0])] = true;
-    const LineGeometry line = Geometry(k, to);
-    if (line.lengthMetres == 0.0) return;  // named with the directions
-
-    WriteDistanceRow(k, to, line, row_);
-    const double p = DistanceWeight(line.lengthMetres);
-    const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
-    normals.AddRow(row_, p, l);
-    ++distanceCount_;
-    pll_ += p * l * l;
-  });
-}
-
-void PlanarSystem::WriteDistanceRow(int k, int to, const LineGeometry& line, std::vector<RowEntry>& row) const {
-  const double c = std::cos(line.azimuth);
-  const double s = std::sin(line.azimuth);
-  row.clear();
-  WriteCoefficients(k, -c, -s, row);
-  WriteCoefficients(to, c, s, row);
-}
-
-// The direction's a-priori error over the distance's, squared: directions
-// have the unit weight.
-double PlanarSystem::DistanceWeight(double lengthMetres) const {
-  const double sigmaCm = DistanceStandardErrorCm(lengthMetres, sigmaDistConst_, sigmaDistPpm_);
-  const double ratio = sigmaDirection_ / sigmaCm;
-  return ratio * ratio;
-}
-
-// Adds every observation at the current coordinates and counts what the
-// redundancy needs.
+// Adds every kind's rows at the current coordinates, station by station,
+// and counts what the redundancy needs.
 void PlanarSystem::Accumulate(NormalAccumulator& normals, bool first) {
-  pll_ = 0.0;
-  setCount_ = 0;
-  directionCount_ = 0;
-  distanceCount_ = 0;
+  PlanarRows rows(normals);
   const int count = static_cast<int>(points_.size());
   for (int k = 0; k < count; ++k)
-    if (!points_[k].station->directions.empty()) ++setCount_;
-  for (int k = 0; k < count; ++k) {
-    if (points_[k].station->directions.empty()) continue;
-    AddDirectionSet(k, normals, first);
-    AddDistances(k, normals);
-  }
+    for (const auto& kind : kinds_) kind->AddAt(*this, k, rows, first);
+  pll_ = rows.Pll();
+  setCount_ = rows.Sets();
+  observationCount_ = rows.Observations();
 }
 
-// The pattern of N with the sets' orientation unknowns kept: a direction
-// joins its set's orientation, its station and its target; a distance joins
-// the ends of its line. Nodes: the stations with unknowns (X and Y) in
-// column order, then one orientation per set.
-SparseNormals PlanarSystem::Pattern() const {
+// The pattern of N with the sets' orientation unknowns kept. Nodes: the
+// stations with unknowns (X and Y) in column order, then one orientation
+// per set, in the order of the stations that own them.
+SparseNormals PlanarSystem::Pattern() {
   const int count = static_cast<int>(points_.size());
   const int stationNodes = count - knownCount_;
   std::vector<int> owners;
-  for (int k = 0; k < count; ++k)
-    if (HasOrientationUnknown(k)) owners.push_back(k);
+  std::vector<const PlanarKind*> setKinds(points_.size(), nullptr);
+  for (int k = 0; k < count; ++k) {
+    for (const auto& kind : kinds_) {
+      if (!kind->HasSetAt(*this, k)) continue;
+      owners.push_back(k);
+      setKinds[static_cast<std::size_t>(k)] = kind.get();
+      break;  // one set per station
+    }
+  }
   std::vector<int> nodeStarts;
   nodeStarts.reserve(static_cast<std::size_t>(stationNodes) + owners.size() + 1);
   for (int node = 0; node <= stationNodes; ++node) nodeStarts.push_back(2 * node);
   for (std::size_t set = 1; set <= owners.size(); ++set) nodeStarts.push_back(2 * stationNodes + static_cast<int>(set));
 
   SparsePatternBuilder pattern(std::move(nodeStarts));
-  int orientation = stationNodes;
-  std::vector<int> nodes;
-  for (const int k : owners) {
-    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-      if (!IsUsable(k, o, to)) return;
-      nodes.assign({orientation});
-      if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
-      if (HasUnknowns(to)) nodes.push_back(to - knownCount_);
-      pattern.Couple(nodes);
-    });
-    ++orientation;
-  }
-  // A distance on a line without a direction joins its ends by itself.
-  for (int k = 0; k < count; ++k) {
-    ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-      if (!o.noDirection || o.distance == 0.0 || to == kNotLocated) return;
-      nodes.clear();
-      if (HasUnknowns(k)) nodes.push_back(k - knownCount_);
-      if (HasUnknowns(to)) nodes.push_back(to - knownCount_);
-      pattern.Couple(nodes);
-    });
-  }
+  std::vector<int> setNodes(points_.size(), -1);
+  for (std::size_t set = 0; set < owners.size(); ++set)
+    setNodes[static_cast<std::size_t>(owners[set])] = stationNodes + static_cast<int>(set);
+  for (const auto& kind : kinds_)
+    for (int k = 0; k < count; ++k)
+      kind->CoupleAt(*this, k, setKinds[static_cast<std::size_t>(k)] == kind.get() ? setNodes[static_cast<std::size_t>(k)] : -1,
+                     pattern);
   SparseNormals normals = pattern.Build();
+  // The orientations' columns come after the coordinates', one per set.
+  orientationColumns_.assign(points_.size(), -1);
+  for (std::size_t set = 0; set < owners.size(); ++set)
+    orientationColumns_[static_cast<std::size_t>(owners[set])] = 2 * stationNodes + static_cast<int>(set);
   normals.orientationOwners = std::move(owners);
   return normals;
 }
@@ -346,12 +207,12 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
   auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();
-  const int redundancy = directionCount_ - setCount_ + distanceCount_ - n;
+  const int redundancy = observationCount_ - setCount_ - n;
   summary_ = {.adjusted = true,
               .m0 = kNaN,
               .redundancy = redundancy,
               .unknowns = n + setCount_,
-              .observations = directionCount_ + distanceCount_};
+              .observations = observationCount_};
 
   // A row the sparse pattern could not hold was said when the normals were
   // formed.
@@ -427,12 +288,9 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
   result.sigmaDistConst = sigmaDistConst_;
   result.sigmaDistPpm = sigmaDistPpm_;
   result.summary = summary_;
-  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
+  for (const auto& kind : kinds_) kind->AddToResult(*this, result);
+  for (int k = knownCount_; k < static_cast<int>(points_.size()) && !precision_.empty(); ++k) {
     const CStation& s = *points_[k].station;
-    for (std::size_t i = 0; i < s.directions.size(); ++i)
-      if (supersededDistances_[sightStarts_[k] + i])
-        result.unusedDistances.push_back({s.index, s.directions[i].target->index});
-    if (!HasUnknowns(k) || precision_.empty()) continue;
     const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
     result.points.push_back({.station = s.index,
                              .name = s.name,

@@ -12,16 +12,20 @@
 // coordinates, solves it and takes its result, a value of its own. The
 // system reads the network's stations while it is formed and solved and
 // changes nothing of them; it lives no longer than the step.
+#include <cmath>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
-#include <cstddef>
 #include <vector>
 
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
+#include "adjust/planar_kind.h"
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
+#include "core/angles.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -55,8 +59,11 @@ class PlanarSystem {
   // distance stored at both ends only the first met is used. Observations
   // to stations that are not located give no equation; observations between
   // two stations with the same position give no finite equation: they are
-  // left out and named in one message. The path chooses the storage.
-  PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
+  // left out and named in one message. The path chooses the storage; the
+  // kinds, the observations that give rows (those of the field book's
+  // lists unless told otherwise).
+  PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
+               const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds());
   PlanarSystem(const PlanarSystem&) = delete;
   PlanarSystem& operator=(const PlanarSystem&) = delete;
 
@@ -108,24 +115,26 @@ class PlanarSystem {
   // (asked per station), it stops and what it returns is of no use.
   ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
 
- private:
-  struct Point {
-    const CStation* station;
-    double x;  // working coordinates (m), corrected by each solution
-    double y;
-  };
+ // What the kinds see of the system: the points by number (the known ones
+  // first), their working coordinates and columns.
+  static constexpr int kNotLocated = StationNumbering::kNotTaking;
   struct LineGeometry {
     double lengthMetres;
     double azimuth;
   };
-  struct Correction {
-    double metres = 0.0;  // how far a point moved; NaN when a correction is not finite
-    int point = -1;
-  };
-
+  int PointCount() const { return static_cast<int>(points_.size()); }
+  const CStation& StationOf(int k) const { return *points_[k].station; }
+  // The number of the station of that CStation::index, or kNotLocated.
+  int NumberOf(std::size_t stationIndex) const {
+    return stationIndex < numberOf_.size() ? numberOf_[stationIndex] : kNotLocated;
+  }
   bool HasUnknowns(int k) const { return k >= knownCount_; }
   int XColumn(int k) const { return 2 * (k - knownCount_); }
-  static constexpr int kNotLocated = StationNumbering::kNotTaking;
+  // The point's node in the sparse pattern (X and Y), or −1 when it has no unknowns.
+  int NodeOf(int k) const { return HasUnknowns(k) ? k - knownCount_ : -1; }
+  // The column of point k's set orientation in the sparse storage.
+  int OrientationColumn(int k) const { return orientationColumns_[static_cast<std::size_t>(k)]; }
+  double SigmaDirection() const { return sigmaDirection_; }
   // visit(observation, target number or kNotLocated, sight number) for each
   // of the point's planar observations in list order.
   template <typename Visit>
@@ -134,29 +143,56 @@ class PlanarSystem {
     const std::size_t start = sightStarts_[k];
     for (std::size_t i = 0; i < sights.size(); ++i) visit(sights[i], targets_[start + i], start + i);
   }
-  LineGeometry Geometry(int from, int to) const;
-  bool IsApart(int from, int to) const;
-  bool IsUsable(int from, const CObservation& o, int to) const;
-  bool HasOrientationUnknown(int k) const;
-  double MeanOrientation(int k) const;
-  void WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const;
-  // The row of a distance from k to `to` along the line, and its weight.
-  void WriteDistanceRow(int k, int to, const LineGeometry& line, std::vector<RowEntry>& row) const;
-  double DistanceWeight(double lengthMetres) const;
-  SparseNormals Pattern() const;
-  void Accumulate(NormalAccumulator& normals, bool first);
-  void AddDirectionSet(int k, NormalAccumulator& normals, bool first);
-  void AddDistances(int k, NormalAccumulator& normals);
-  void Reform();
-  ReductionResult SolveOnce(const StopAsked& stop);
-  Correction ApplyCorrections();
-  void MarkUnsolved();
+  // The sight of point `to` back to point k's station, numbered as
+  // ForEachSight numbers them; npos when `to` has none.
+  std::size_t BackSight(int k, int to) const;
+  std::size_t SightCount() const { return targets_.size(); }
+  LineGeometry Geometry(int from, int to) const {
+    const Point& a = points_[from];
+    const Point& b = points_[to];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    return {std::sqrt(dx * dx + dy * dy), Azimuth(a.x, a.y, b.x, b.y)};
+  }
+  // The length of Geometry is zero exactly when this is false.
+  bool IsApart(int from, int to) const {
+    const double dx = points_[to].x - points_[from].x;
+    const double dy = points_[to].y - points_[from].y;
+    return dx * dx + dy * dy != 0.0;
+  }
+  // Appends the coefficients of the point's X and Y corrections, when it
+  // has any, to the row.
+  void WriteCoefficients(int k, double aX, double aY, std::vector<RowEntry>& row) const {
+    if (!HasUnknowns(k)) return;
+    SetCoefficient(row, XColumn(k), aX);
+    SetCoefficient(row, XColumn(k) + 1, aY);
+  }
   struct Propagated {
     double aQa;             // a Q aᵀ
     double shiftPerBiasMm;  // the larger shift of the line's ends per unit of error in the observation
   };
+  // After Solve: what an observation of that row and weight, between
+  // points from and to, propagates (block is scratch room).
   Propagated Propagate(const std::vector<RowEntry>& row, double weight, int from, int to,
                        std::vector<double>& block) const;
+
+ private:
+  struct Point {
+    const CStation* station;
+    double x;  // working coordinates (m), corrected by each solution
+    double y;
+  };
+  struct Correction {
+    double metres = 0.0;  // how far a point moved; NaN when a correction is not finite
+    int point = -1;
+  };
+
+  SparseNormals Pattern();
+  void Accumulate(NormalAccumulator& normals, bool first);
+  void Reform();
+  ReductionResult SolveOnce(const StopAsked& stop);
+  Correction ApplyCorrections();
+  void MarkUnsolved();
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
   std::vector<Point> points_;
@@ -172,15 +208,14 @@ class PlanarSystem {
   std::vector<double> solution_;
   double pll_ = 0.0;
   int setCount_ = 0;
-  int directionCount_ = 0;
-  int distanceCount_ = 0;
-  // The sights of point k are numbered from sightStarts_[k]: each one's
-  // target, and whether its distance is not used, the line having been met
-  // from its other end first.
+  int observationCount_ = 0;
+  std::vector<std::unique_ptr<PlanarKind>> kinds_;
+  // The sights of point k are numbered from sightStarts_[k], each with its
+  // target's number; numberOf_ gives the number of each station index.
   std::vector<std::size_t> sightStarts_;
   std::vector<int> targets_;
-  std::vector<bool> supersededDistances_;
-  std::vector<std::pair<std::string, std::string>> coincidentLines_;
+  std::vector<int> numberOf_;
+  std::vector<int> orientationColumns_;  // per point, sparse storage only (−1: no set)
   std::vector<RowEntry> row_;
 
   std::optional<Outcome> outcome_;

@@ -19,6 +19,7 @@ struct StationNumbering {
   // order; targets holds each one's target number or kNotTaking.
   std::vector<std::size_t> starts;
   std::vector<int> targets;
+  std::vector<int> numberOf;  // each station's number by its CStation::index, or kNotTaking
 };
 
 // takes(station) tells a station that takes part, known(station) one whose
@@ -27,7 +28,8 @@ template <typename Takes, typename Known>
 StationNumbering NumberStations(const CNetwork& network, Takes takes, Known known,
                                 ObservationList CStation::*list) {
   StationNumbering numbering;
-  std::vector<int> numberOf(network.StationCount(), StationNumbering::kNotTaking);
+  std::vector<int>& numberOf = numbering.numberOf;
+  numberOf.assign(network.StationCount(), StationNumbering::kNotTaking);
   for (const bool givenFirst : {true, false}) {
     for (const CStation& s : network.Stations()) {
       if (!takes(s) || known(s) != givenFirst) continue;

@@ -12,23 +12,24 @@ namespace {
 
 bool Adjusted(const Outcome& outcome) { return outcome.Done(); }
 
-// Leaves the observation out of the copy, at both ends of its line.
+// Leaves the observation out of the copy: a typed one is switched off, one
+// of the lists is taken out at both ends of its line.
 void LeaveOut(CNetwork& network, const LeftOut& observation) {
+  if (observation.observation != 0) {
+    network.SetObservationActive(observation.observation, false);
+    return;
+  }
   CStation* station = network.FindStation(observation.station);
   CStation* target = network.FindStation(observation.target);
-  switch (observation.kind) {
-    case CheckedKind::kDirection:
-      station->directions.Find(target)->noDirection = true;
-      break;
-    case CheckedKind::kDistance:
-      // Zero is a distance not measured; the other end's copy would stand in.
-      station->directions.Find(target)->distance = 0.0;
-      if (CObservation* back = target->directions.Find(station)) back->distance = 0.0;
-      break;
-    case CheckedKind::kHeightDifference:
-      station->levellings.Remove(target);
-      target->levellings.Remove(station);
-      break;
+  if (observation.kind == CheckedKind::kDirection) {
+    station->directions.Find(target)->noDirection = true;
+  } else if (observation.kind == CheckedKind::kDistance) {
+    // Zero is a distance not measured; the other end's copy would stand in.
+    station->directions.Find(target)->distance = 0.0;
+    if (CObservation* back = target->directions.Find(station)) back->distance = 0.0;
+  } else if (observation.kind == CheckedKind::kHeightDifference) {
+    station->levellings.Remove(target);
+    target->levellings.Remove(station);
   }
 }
 
@@ -60,7 +61,7 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
       snooped.end = SnoopingEnd::kRedundancyUsedUp;
       return snooped;
     }
-    LeftOut next{largest->station, largest->target, largest->kind, largest->w, 0.0};
+    LeftOut next{largest->station, largest->target, largest->kind, largest->observation, largest->w, 0.0};
     auto without = std::make_unique<CNetwork>(snooped.network->Clone());
     LeaveOut(*without, next);
     Adjustment<Result> again = adjust(*without, quiet);

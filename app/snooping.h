@@ -24,6 +24,7 @@ struct LeftOut {
   std::string station;
   std::string target;
   CheckedKind kind = CheckedKind::kDirection;
+  ObservationId observation = 0;  // a typed observation's id, 0 for one of the lists
   double w = 0.0;        // when it was left out
   double m0After = 0.0;  // of the adjustment without it (″ planar, mm/√km levelling)
 };

@@ -165,6 +165,26 @@ CStation* CNetwork::GetLevellingStation(const std::string& name, bool known) {
   return station;
 }
 
+ObservationId CNetwork::AddObservation(Observation observation) {
+  observation.id = nextObservationId_++;
+  observations_.push_back(observation);
+  return observation.id;
+}
+
+const Observation* CNetwork::FindObservation(ObservationId id) const {
+  // Ids grow with every observation added, so the list is in id order.
+  const auto it = std::lower_bound(observations_.begin(), observations_.end(), id,
+                                   [](const Observation& o, ObservationId wanted) { return o.id < wanted; });
+  return it != observations_.end() && it->id == id ? &*it : nullptr;
+}
+
+bool CNetwork::SetObservationActive(ObservationId id, bool active) {
+  const Observation* found = FindObservation(id);
+  if (found == nullptr) return false;
+  observations_[static_cast<std::size_t>(found - observations_.data())].active = active;
+  return true;
+}
+
 void CNetwork::MoveKnownXYFirst() {
   std::stable_partition(store_.owners.begin(), store_.owners.end(),
                         [](const std::unique_ptr<CStation>& s) { return s->isKnownXY; });

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/observation.h"
+
 namespace varo {
 
 class CStation;
@@ -233,6 +235,17 @@ class CNetwork {
   void MoveKnownXYFirst();
   void MoveKnownHFirst();
 
+  // Observations held as typed records, in the order they were added.
+  const std::vector<Observation>& Observations() const { return observations_; }
+  // Gives the observation the next id, and returns it.
+  ObservationId AddObservation(Observation observation);
+  // Null when the network holds no observation of that id.
+  const Observation* FindObservation(ObservationId id) const;
+  // Switches an observation on or off; false when there is none of that id.
+  bool SetObservationActive(ObservationId id, bool active);
+  // The files the typed observations were read from (Observation::file).
+  std::vector<std::string> sourceFiles;
+
   std::string inputText;         // echo of the last planar file: its non-empty lines without spaces, CR LF each
   double sigmaDirection = 0.0;   // a-priori standard error of a direction (″)
   double sigmaDistConst = 0.0;   // constant part of the distance error (mm)
@@ -248,6 +261,8 @@ class CNetwork {
   CStation* GetStation(const std::string& name);
 
   StationStore store_;
+  std::vector<Observation> observations_;  // in id order
+  ObservationId nextObservationId_ = 1;
 };
 
 }  // namespace varo

@@ -9,27 +9,33 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/observation.h"
 
 namespace varo {
 
-enum class CheckedKind { kDirection, kDistance, kHeightDifference };
+// What a check is of: the kind's name in the tables ("方向", "边长",
+// "高差") and the unit of its residual ("″" for a direction, "mm" for the
+// others). A kind of observation that comes later brings its own.
+struct CheckedKind {
+  std::string_view name;
+  std::string_view unit;
 
-// "方向", "边长", "高差".
-inline const char* KindName(CheckedKind kind) {
-  switch (kind) {
-    case CheckedKind::kDirection:
-      return "方向";
-    case CheckedKind::kDistance:
-      return "边长";
-    case CheckedKind::kHeightDifference:
-      return "高差";
-  }
-  return "";
-}
+  static const CheckedKind kDirection;
+  static const CheckedKind kDistance;
+  static const CheckedKind kHeightDifference;
 
-// The unit of its residual: "″" for a direction, "mm" for the others.
-inline const char* UnitOf(CheckedKind kind) { return kind == CheckedKind::kDirection ? "″" : "mm"; }
+  friend bool operator==(const CheckedKind&, const CheckedKind&) = default;
+};
+inline constexpr CheckedKind CheckedKind::kDirection{"方向", "″"};
+inline constexpr CheckedKind CheckedKind::kDistance{"边长", "mm"};
+inline constexpr CheckedKind CheckedKind::kHeightDifference{"高差", "mm"};
+
+// The names and units are literals: their text ends in a null.
+inline const char* KindName(const CheckedKind& kind) { return kind.name.data(); }
+inline const char* UnitOf(const CheckedKind& kind) { return kind.unit.data(); }
 
 struct ObservationCheck {
   // By name: a window's network may be replaced by a copy of it after the
@@ -37,6 +43,9 @@ struct ObservationCheck {
   std::string station;
   std::string target;
   CheckedKind kind = CheckedKind::kDirection;
+  // A typed observation's id (0 for one of the field book's lists, named
+  // by its ends and kind alone).
+  ObservationId observation = 0;
   double residual = 0.0;       // adjusted − observed
   double standardError = 0.0;  // a-priori
   double weight = 0.0;         // p = σ0² / standardError²

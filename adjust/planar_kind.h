@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// One kind of observation of the horizontal network, as the planar system
+// sees it: the rows its observations give at the current coordinates, the
+// unknowns each row joins, and the checks of its observations after the
+// solution. The system visits every kind at each station in turn, so that
+// rows, sums and checks come station by station whatever kinds there are.
+// A new kind is a file that defines one, added to the list the system is
+// made with.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "adjust/normal_accumulator.h"
+#include "core/adjustment_result.h"
+#include "core/message_sink.h"
+#include "core/network.h"
+#include "core/quality.h"
+#include "sparse/sparse_normals.h"
+
+namespace varo {
+
+class PlanarSystem;
+
+// Where a kind puts its rows: into the normals, counting what the
+// redundancy needs and summing p·l² in the order the rows come.
+class PlanarRows {
+ public:
+  explicit PlanarRows(NormalAccumulator& normals) : normals_(normals) {}
+
+  // A set of rows of weight 1 with an orientation unknown of its own (see
+  // NormalAccumulator).
+  void BeginSet() {
+    normals_.BeginSet();
+    ++sets_;
+  }
+  void AddSetRow(std::span<const RowEntry> row, double constantTerm) {
+    pll_ += constantTerm * constantTerm;
+    ++observations_;
+    normals_.AddSetRow(row, constantTerm);
+  }
+  void EndSet(double weight, double constantTerm) { normals_.EndSet(weight, constantTerm); }
+  void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) {
+    normals_.AddRow(row, weight, constantTerm);
+    ++observations_;
+    pll_ += weight * constantTerm * constantTerm;
+  }
+
+  double Pll() const { return pll_; }
+  int Observations() const { return observations_; }
+  int Sets() const { return sets_; }
+
+ private:
+  NormalAccumulator& normals_;
+  double pll_ = 0.0;
+  int observations_ = 0;
+  int sets_ = 0;
+};
+
+// A check of one of the observations at the station being visited, with
+// its place among that station's observations: the system lists a
+// station's checks by place, kinds in the order it visits them where two
+// share a place (a sight's direction before its distance).
+struct PlacedCheck {
+  std::size_t place = 0;
+  ObservationCheck check;
+};
+
+class PlanarKind {
+ public:
+  virtual ~PlanarKind() = default;
+
+  // Whether its rows at point k form a set with an orientation unknown.
+  virtual bool HasSetAt(const PlanarSystem&, int) const { return false; }
+  // Couples in the sparse pattern the nodes its rows at point k join
+  // (PlanarSystem::NodeOf; setNode is the node of k's set, when it has one).
+  virtual void CoupleAt(const PlanarSystem& system, int k, int setNode, SparsePatternBuilder& pattern) const = 0;
+  // Adds its rows at point k at the system's current coordinates. first:
+  // the first forming, which finds what to tell of the data.
+  virtual void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool first) = 0;
+  // What the first forming found, for the user.
+  virtual void Tell(MessageSink&) const {}
+  // After the solution, at the adjusted coordinates: the checks of its
+  // observations at point k (weights relative to the unit weight, the
+  // a-priori direction precision).
+  virtual void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const = 0;
+  // What else of it the result keeps.
+  virtual void AddToResult(const PlanarSystem&, PlanarResult&) const {}
+};
+
+// Makes a kind for a network; the kind may keep what it reads of it for
+// the system's lifetime, which the network outlives.
+using PlanarKindMaker = std::function<std::unique_ptr<PlanarKind>(const CNetwork&)>;
+
+// Direction sets and distances, the kinds of the field book's lists.
+std::vector<PlanarKindMaker> DefaultPlanarKinds();
+
+}  // namespace varo
