@@ -24,10 +24,17 @@ inline constexpr const char* kLevellingNoRedundancy =
 inline constexpr const char* kPlanarNoRedundancy =
     "平面网没有多余观测，无法计算单位权中误差和点位精度，请检查数据";
 
-// Normal equations with a zero or negative pivot: the station owning that
-// column is not fixed by the observations.
+// Normal equations with a zero or negative pivot: the stations of a part
+// no held point ties, or the station owning that column, are not fixed by
+// the observations (names "、"-joined).
 inline std::string PlanarUnsolvable(const std::string& stationName) {
   return "平面网法方程无法求解，" + stationName + "点的坐标没有足够的观测确定，请检查数据";
+}
+// A part of the planar network held by a single point: its orientation,
+// and without a distance its scale, are not fixed.
+inline std::string PlanarDatumLacks(const std::string& heldPoint, bool scaleToo) {
+  return "平面网法方程无法求解，" + heldPoint + "是其所在部分唯一的固定点，缺少起算方位" +
+         (scaleToo ? "和边长" : "") + "，请检查数据";
 }
 inline std::string LevellingUnsolvable(const std::string& stationName) {
   return "高程网法方程无法求解，" + stationName + "点的高程没有足够的观测确定，请检查数据";

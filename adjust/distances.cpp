@@ -93,11 +93,11 @@ class Distances final : public PlanarKind {
   }
 
  private:
-  // A measured distance to a located target, not between two known points,
+  // A measured distance to a located target, not between two held points,
   // and not met from the target's end first.
   bool Enters(const PlanarSystem& system, int k, const CObservation& o, int to, std::size_t sight) const {
     if (to == PlanarSystem::kNotLocated) return false;
-    return !(system.StationOf(k).isKnownXY && o.target->isKnownXY) && o.distance != 0.0 && !superseded_[sight];
+    return (system.HasUnknowns(k) || system.HasUnknowns(to)) && o.distance != 0.0 && !superseded_[sight];
   }
 
   static void WriteRow(const PlanarSystem& system, int k, int to, const PlanarSystem::LineGeometry& line,

@@ -28,7 +28,7 @@ ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) c
       const CObservation& o = from.levellings[i];
       const int to = targets_[lineStarts_[k] + i];
       if (to == kNotHeighted || to == k) continue;
-      if ((from.isKnownH && o.target->isKnownH) || supersededLines_[lineStarts_[k] + i] || !(o.distance > 0)) continue;
+      if ((held_[from.index] && held_[o.target->index]) || supersededLines_[lineStarts_[k] + i] || !(o.distance > 0)) continue;
       // The row is −1 at the start, +1 at the end: a Q aᵀ of each end.
       const double qFrom = q(k, to) - q(k, k);
       const double qTo = q(to, to) - q(to, k);

@@ -10,6 +10,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
+#include "adjust/datum_defect.h"
 #include "adjust/normal_accumulator.h"
 #include "sparse/graph_elimination_order.h"
 #include "sparse/packed_solver.h"
@@ -21,9 +22,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path) {
+LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
+                                 const Datum& datum)
+    : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
   StationNumbering numbering = NumberStations(
-      network, [](const CStation& s) { return s.hasApproxH; }, [](const CStation& s) { return s.isKnownH; },
+      network, [](const CStation& s) { return s.hasApproxH; }, [this](const CStation& s) { return held_[s.index]; },
       &CStation::levellings);
   for (const CStation* s : numbering.stations) points_.push_back({s, s->coord.h});
   knownCount_ = numbering.knownCount;
@@ -64,7 +67,7 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
       const int to = targets_[lineStarts_[k] + i];
       if (to == kNotHeighted) continue;
       const CStation& target = *o.target;
-      if ((from.isKnownH && target.isKnownH) || supersededLines_[lineStarts_[k] + i]) continue;
+      if ((held_[from.index] && held_[target.index]) || supersededLines_[lineStarts_[k] + i]) continue;
       if (&target == &from) {  // fixes nothing but would weigh as a fix of the point
         linesToItself.emplace_back(from.name, target.name);
         continue;
@@ -135,9 +138,10 @@ Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) 
   feedback.Report({.fraction = 1.0, .count = 1});  // one solution, no iteration
   if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
   if (reduction.unsolvableColumn) {
-    const std::string& name = NameOfColumn(*reduction.unsolvableColumn);
-    messages.Show(adjust_messages::LevellingUnsolvable(name));
-    return unsolved(Outcome::Failure(Ending::kUnsolvable, name));
+    UnsolvableCause cause =
+        ExplainLevellingUnsolvable(network_, held_, NameOfColumn(*reduction.unsolvableColumn));
+    messages.Show(cause.message);
+    return unsolved(Outcome::Failure(Ending::kUnsolvable, std::move(cause.subject)));
   }
   for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) points_[k].h += x[k - knownCount_];
 

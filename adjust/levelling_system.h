@@ -14,6 +14,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
+#include "core/datum.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -31,7 +32,10 @@ class LevellingSystem {
   // first met is used. Lines without a positive length can carry no
   // weight, lines from a station to itself fix nothing: both are left out
   // and named in one message each. The path chooses the storage.
-  LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize);
+  // The datum says which of the known stations are held (a datum it
+  // cannot take yet throws std::invalid_argument).
+  LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
+                  const Datum& datum = {});
   LevellingSystem(const LevellingSystem&) = delete;
   LevellingSystem& operator=(const LevellingSystem&) = delete;
 
@@ -77,6 +81,8 @@ class LevellingSystem {
     double h;
   };
 
+  const CNetwork& network_;
+  std::vector<bool> held_;  // by station number
   std::vector<Point> points_;
   int knownCount_ = 0;
   PackedTriangle packed_;

@@ -10,6 +10,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
+#include "adjust/datum_defect.h"
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
@@ -27,12 +28,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
-                           const std::vector<PlanarKindMaker>& kinds)
-    : sigmaDirection_(network.sigmaDirection),
+                           const std::vector<PlanarKindMaker>& kinds, const Datum& datum)
+    : network_(network),
+      held_(HeldStations(network, datum, &CStation::isKnownXY)),
+      sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
       sigmaDistPpm_(network.sigmaDistPpm) {
   StationNumbering numbering = NumberStations(
-      network, [](const CStation& s) { return s.hasApproxXY; }, [](const CStation& s) { return s.isKnownXY; },
+      network, [](const CStation& s) { return s.hasApproxXY; }, [this](const CStation& s) { return held_[s.index]; },
       &CStation::directions);
   for (const CStation* s : numbering.stations) points_.push_back({s, s->coord.x, s->coord.y});
   knownCount_ = numbering.knownCount;
@@ -229,7 +232,8 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     feedback.Report({.count = summary_.iterations});
     if (reduction.unsolvableColumn) {
       const std::string name = *reduction.unsolvableColumn < n ? NameOfColumn(*reduction.unsolvableColumn) : "";
-      return GiveUp(messages, adjust_messages::PlanarUnsolvable(name), Ending::kUnsolvable, name);
+      UnsolvableCause cause = ExplainPlanarUnsolvable(network_, held_, name);
+      return GiveUp(messages, cause.message, Ending::kUnsolvable, std::move(cause.subject));
     }
     largest = ApplyCorrections();
     if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||

@@ -25,6 +25,7 @@
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
 #include "core/adjustment_result.h"
+#include "core/datum.h"
 #include "core/angles.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
@@ -61,9 +62,10 @@ class PlanarSystem {
   // two stations with the same position give no finite equation: they are
   // left out and named in one message. The path chooses the storage; the
   // kinds, the observations that give rows (those of the field book's
-  // lists unless told otherwise).
+  // lists unless told otherwise); the datum, which of the known stations
+  // are held (a datum it cannot take yet throws std::invalid_argument).
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
-               const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds());
+               const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds(), const Datum& datum = {});
   PlanarSystem(const PlanarSystem&) = delete;
   PlanarSystem& operator=(const PlanarSystem&) = delete;
 
@@ -195,6 +197,8 @@ class PlanarSystem {
   void MarkUnsolved();
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
 
+  const CNetwork& network_;
+  std::vector<bool> held_;  // by station number
   std::vector<Point> points_;
   int knownCount_ = 0;
   double sigmaDirection_ = 0.0;

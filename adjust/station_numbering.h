@@ -4,8 +4,10 @@
 // ones first, each group in list order, and each observation of theirs by
 // the number of its target, found once for every pass over them.
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
+#include "core/datum.h"
 #include "core/network.h"
 
 namespace varo {
@@ -21,6 +23,18 @@ struct StationNumbering {
   std::vector<int> targets;
   std::vector<int> numberOf;  // each station's number by its CStation::index, or kNotTaking
 };
+
+// Which stations the datum holds, by station number; known is the flag of
+// a station known in the adjustment's track.
+inline std::vector<bool> HeldStations(const CNetwork& network, const Datum& datum, bool CStation::*known) {
+  if (!datum.IsSupported()) throw std::invalid_argument("adjustment: a datum of that kind is not taken yet");
+  std::vector<bool> chosen(network.StationCount(), datum.kind == Datum::Kind::kKnownPoints);
+  for (const std::size_t s : datum.fixed)
+    if (s < chosen.size()) chosen[s] = true;
+  std::vector<bool> held(network.StationCount(), false);
+  for (const CStation& s : network.Stations()) held[s.index] = s.*known && chosen[s.index];
+  return held;
+}
 
 // takes(station) tells a station that takes part, known(station) one whose
 // values are given; list is the observation list the adjustment reads.

@@ -21,7 +21,7 @@ enum class Ending {
   kNoObservations,   // a data file held no observations (subject: the file)
   kNoFrame,          // no frame for approximate coordinates (no start station, fewer than two known points)
   kIncomplete,       // done, but points could not be placed and take no part (subject: the first of them)
-  kUnsolvable,       // the normal equations have no unique solution (subject: the station)
+  kUnsolvable,       // the normal equations have no unique solution (subject: the points it names)
   kNoRedundancy,     // solved, but m0 and the precision cannot be told
   kNotConverged,     // the iteration did not converge (subject: the station that moved most)
   kFailed,           // anything else that stopped a step (message: what)

@@ -337,10 +337,8 @@ TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
 
   ASSERT_EQ(sink.messages.size(), 2u);
   EXPECT_EQ(sink.messages[0], adjust_messages::kTooFewKnownPoints);
-  bool namesANewPoint = false;
-  for (const char* name : {"K2", "P1", "P2", "P3", "P4"})
-    namesANewPoint |= sink.messages[1] == adjust_messages::PlanarUnsolvable(name);
-  EXPECT_TRUE(namesANewPoint) << sink.messages[1];
+  // The one held point is named with what the network lacks.
+  EXPECT_EQ(sink.messages[1], adjust_messages::PlanarDatumLacks("K1", false));
   ExpectUnsolved(t);
 }
 

@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         TroubleCase{"PlanarWithOneKnownPoint",
                     ObservationKind::kPlanar,
                     PlanarWithOneKnownPoint(),
-                    {adjust_messages::kTooFewKnownPoints, adjust_messages::PlanarUnsolvable("P000030")}},
+                    {adjust_messages::kTooFewKnownPoints, adjust_messages::PlanarDatumLacks("P000001", false)}},
         TroubleCase{"PlanarWithoutRedundancy",
                     ObservationKind::kPlanar,
                     "1.5,2,2\nK1,1000,1000\nK2,1000,2000\nK1\nK2,L,0\nP,L,45.0000\nP,S,707.107\n",
