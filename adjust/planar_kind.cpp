@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "adjust/planar_kind.h"
 
+#include "adjust/azimuths.h"
 #include "adjust/direction_sets.h"
 #include "adjust/distances.h"
 
 namespace varo {
 
-// A station's direction set comes before its distances, as its rows always have.
-std::vector<PlanarKindMaker> DefaultPlanarKinds() { return {MakeDirectionSets, MakeDistances}; }
+// A station's direction set comes before its distances, as its rows always
+// have; the typed kinds after them.
+std::vector<PlanarKindMaker> DefaultPlanarKinds() { return {MakeDirectionSets, MakeDistances, MakeAzimuths}; }
 
 }  // namespace varo

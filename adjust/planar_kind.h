@@ -94,7 +94,8 @@ class PlanarKind {
 // the system's lifetime, which the network outlives.
 using PlanarKindMaker = std::function<std::unique_ptr<PlanarKind>(const CNetwork&)>;
 
-// Direction sets and distances, the kinds of the field book's lists.
+// Direction sets and distances, the kinds of the field book's lists, and
+// observed azimuths.
 std::vector<PlanarKindMaker> DefaultPlanarKinds();
 
 }  // namespace varo

@@ -3,14 +3,19 @@
 // what a network that lacks a datum element is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/azimuths.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "planar_test_network.h"
+#include "core/angles.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -73,6 +78,45 @@ TEST(Datum, OneHeldPointLacksTheOrientation) {
   EXPECT_EQ(outcome.subject, "A");
   ASSERT_FALSE(messages.messages.empty());
   EXPECT_EQ(messages.messages.back(), adjust_messages::PlanarDatumLacks("A", false));
+}
+
+// Held by A alone, the network's orientation comes from an azimuth of AB
+// observed 5″ clockwise of the true one and far more precise than the
+// directions: every point, B included, is the truth turned 5″ about A.
+TEST(Datum, AnObservedAzimuthOrientsANetworkHeldByOnePoint) {
+  test::PlanarTestNetwork net = Braced();
+  const double turn = 5.0 / kSecondsPerRadian;
+  Observation azimuth;
+  azimuth.kind = kAzimuthKind;
+  azimuth.station = net.Station("A").index;
+  azimuth.target = net.Station("B").index;
+  azimuth.values[0] = net.TrueAzimuth("A", "B") + turn;
+  azimuth.covariance[0] = std::pow(0.001 / kSecondsPerRadian, 2);
+  net.network.AddObservation(azimuth);
+
+  for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
+    test::RecordingSink messages;
+    PlanarSystem system(net.network, messages, path, DefaultPlanarKinds(),
+                        {.kind = Datum::Kind::kChosenPoints, .fixed = {net.Station("A").index}, .weighted = {}});
+    ASSERT_TRUE(system.Solve(messages).Done());
+    const PlanarResult result = system.Result();
+    ASSERT_EQ(result.points.size(), 4u);  // B, C, P and Q
+    for (const PlanarEstimate& e : result.points) {
+      const double length = net.TrueDistance("A", e.name);
+      const double bearing = net.TrueAzimuth("A", e.name) + turn;
+      EXPECT_NEAR(e.x, net.TrueX("A") + length * std::cos(bearing), 1e-6) << e.name;
+      EXPECT_NEAR(e.y, net.TrueY("A") + length * std::sin(bearing), 1e-6) << e.name;
+    }
+    // Checked with A's observations, after its sights.
+    const auto& checks = result.checks.observations;
+    const auto checked = std::find_if(checks.begin(), checks.end(),
+                                      [](const ObservationCheck& c) { return c.kind == kAzimuthCheck; });
+    ASSERT_NE(checked, checks.end());
+    EXPECT_EQ(checked->station, "A");
+    EXPECT_EQ(checked->target, "B");
+    EXPECT_LT(std::fabs(checked->residual), 1e-3);
+    EXPECT_EQ(std::next(checked)->station, "B");
+  }
 }
 
 TEST(Datum, APartNoHeldPointTiesIsNamedWhole) {

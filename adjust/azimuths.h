@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// Observed azimuths (a gyro, or an astronomic azimuth): the grid bearing of
+// a line, with no orientation unknown, weighted by its own standard error.
+// Typed records of the survey: value in radians, variance in radians².
+// They fix a network's orientation as a second held point would.
+#include <memory>
+#include <string_view>
+
+#include "adjust/planar_kind.h"
+
+namespace varo {
+
+inline constexpr std::string_view kAzimuthKind = "azimuth";
+inline constexpr CheckedKind kAzimuthCheck{"方位角", "″"};
+
+std::unique_ptr<PlanarKind> MakeAzimuths(const CNetwork& network);
+
+}  // namespace varo
