@@ -33,7 +33,7 @@ class Azimuths final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
     ForEachAt(system, k, [&](const Observation& o, int to) {
       const Row r = RowOf(system, o, k, to);
       rows.AddRow(row_, r.weight, r.constantTerm);

@@ -48,7 +48,7 @@ class DirectionSets final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool first) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) override {
     if (first) NoteCoincidentLines(system, k);
     if (!HasSetAt(system, k)) return;
     const double z0 = MeanOrientation(system, k);

@@ -38,7 +38,7 @@ class Distances final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
     if (superseded_.empty()) superseded_.assign(system.SightCount(), false);
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;

@@ -23,7 +23,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
-                                 const Datum& datum)
+                                 const Datum& datum, const std::vector<LevellingKindMaker>& kinds)
     : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
   StationNumbering numbering = NumberStations(
       network, [](const CStation& s) { return s.hasApproxH; }, [this](const CStation& s) { return held_[s.index]; },
@@ -32,21 +32,14 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   knownCount_ = numbering.knownCount;
   lineStarts_ = std::move(numbering.starts);
   targets_ = std::move(numbering.targets);
-  supersededLines_.assign(targets_.size(), false);
+  for (const LevellingKindMaker& make : kinds) kinds_.push_back(make(network));
 
   const int u = UnknownCount();
-  auto column = [&](int k) { return k - knownCount_; };
+  const int count = static_cast<int>(points_.size());
   if (UsesSparse(path, u)) {
-    // A line joins the unknowns of its two ends.
     SparsePatternBuilder pattern(u, 1);
-    for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
-      for (std::size_t line = lineStarts_[k]; line < lineStarts_[k + 1]; ++line) {
-        const int to = targets_[line];
-        if (to < knownCount_) continue;  // not heighted, or known
-        const int blocks[] = {column(k), column(to)};
-        pattern.Couple(blocks);
-      }
-    }
+    for (int k = 0; k < count; ++k)
+      for (const auto& kind : kinds_) kind->CoupleAt(*this, k, pattern);
     sparse_ = pattern.Build();
   } else {
     packed_ = PackedTriangle(u);
@@ -55,43 +48,20 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   PackedNormalAccumulator packed(packed_, rhs_);
   std::optional<SparseNormalAccumulator> spread;
   if (sparse_) spread.emplace(*sparse_, rhs_);
-  NormalAccumulator& normals = sparse_ ? static_cast<NormalAccumulator&>(*spread) : packed;
-
-  adjust_messages::LineNames linesWithoutLength;
-  adjust_messages::LineNames linesToItself;
-  std::vector<RowEntry> row;
-  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
-    const CStation& from = *points_[k].station;
-    for (std::size_t i = 0; i < from.levellings.size(); ++i) {
-      const CObservation& o = from.levellings[i];
-      const int to = targets_[lineStarts_[k] + i];
-      if (to == kNotHeighted) continue;
-      const CStation& target = *o.target;
-      if ((held_[from.index] && held_[target.index]) || supersededLines_[lineStarts_[k] + i]) continue;
-      if (&target == &from) {  // fixes nothing but would weigh as a fix of the point
-        linesToItself.emplace_back(from.name, target.name);
-        continue;
-      }
-      // The same line stored at the other end is not used again.
-      if (const CObservation* back = target.levellings.Find(&from))
-        supersededLines_[lineStarts_[to] + static_cast<std::size_t>(back - &target.levellings[0])] = true;
-      if (!(o.distance > 0)) {
-        linesWithoutLength.emplace_back(from.name, target.name);
-        continue;
-      }
-      row.clear();
-      if (k >= knownCount_) SetCoefficient(row, column(k), -1.0);
-      if (to >= knownCount_) SetCoefficient(row, column(to), 1.0);
-      const double l = points_[to].h - points_[k].h - o.direction;
-      const double p = 1.0 / o.distance;
-      normals.AddRow(row, p, l);
-      ++lineCount_;
-      pll_ += p * l * l;
-    }
-  }
-  if (!linesToItself.empty()) messages.Show(adjust_messages::LevellingLinesToItself(linesToItself));
-  if (!linesWithoutLength.empty()) messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength));
+  ObservationRows rows(sparse_ ? static_cast<NormalAccumulator&>(*spread) : packed);
+  for (int k = 0; k < count; ++k)
+    for (const auto& kind : kinds_) kind->AddAt(*this, k, rows);
+  pll_ = rows.Pll();
+  lineCount_ = rows.Observations();
+  for (const auto& kind : kinds_) kind->Tell(messages);
   if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+}
+
+std::size_t LevellingSystem::BackLine(int k, int to) const {
+  const ObservationList& back = points_[to].station->levellings;
+  const CObservation* found = back.Find(points_[k].station);
+  if (found == nullptr) return static_cast<std::size_t>(-1);
+  return lineStarts_[to] + static_cast<std::size_t>(found - &back[0]);
 }
 
 const SparseNormals& LevellingSystem::SparseNormalEquations() const {
@@ -164,11 +134,9 @@ LevellingResult LevellingSystem::Result(const Settings& settings, const Feedback
   result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
   result.settings = settings;
   result.summary = summary_;
-  for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
+  for (const auto& kind : kinds_) kind->AddToResult(*this, result);
+  for (int k = knownCount_; k < static_cast<int>(points_.size()) && !mh_.empty(); ++k) {
     const CStation& s = *points_[k].station;
-    for (std::size_t i = 0; i < s.levellings.size(); ++i)
-      if (supersededLines_[lineStarts_[k] + i]) result.unusedLines.push_back({s.index, s.levellings[i].target->index});
-    if (k < knownCount_ || mh_.empty()) continue;
     const int column = k - knownCount_;
     result.heights.push_back({.station = s.index,
                               .name = s.name,

@@ -5,11 +5,13 @@
 // m), one observation per levelled line weighted by the reciprocal of its
 // length. Formed from the network's lines at its current heights and
 // solved; its result is a value of its own.
+#include <memory>
 #include <optional>
 #include <string>
 #include <cstddef>
 #include <vector>
 
+#include "adjust/levelling_kind.h"
 #include "adjust/observation_checks.h"
 #include "adjust/solver_path.h"
 #include "adjust/station_numbering.h"
@@ -35,7 +37,7 @@ class LevellingSystem {
   // The datum says which of the known stations are held (a datum it
   // cannot take yet throws std::invalid_argument).
   LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
-                  const Datum& datum = {});
+                  const Datum& datum = {}, const std::vector<LevellingKindMaker>& kinds = DefaultLevellingKinds());
   LevellingSystem(const LevellingSystem&) = delete;
   LevellingSystem& operator=(const LevellingSystem&) = delete;
 
@@ -75,6 +77,28 @@ class LevellingSystem {
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();
 
+ // What the kinds see of the system: the points by number (the held ones
+  // first), their working heights and columns.
+  static constexpr int kNotHeighted = StationNumbering::kNotTaking;
+  int PointCount() const { return static_cast<int>(points_.size()); }
+  const CStation& StationOf(int k) const { return *points_[k].station; }
+  bool HasUnknowns(int k) const { return k >= knownCount_; }
+  int Column(int k) const { return k - knownCount_; }
+  double Height(int k) const { return points_[k].h; }
+  bool IsHeld(const CStation& s) const { return held_[s.index]; }
+  // visit(line, target number or kNotHeighted, line number) for each of the
+  // point's levelled lines in list order.
+  template <typename Visit>
+  void ForEachLine(int k, Visit&& visit) const {
+    const ObservationList& lines = points_[k].station->levellings;
+    const std::size_t start = lineStarts_[k];
+    for (std::size_t i = 0; i < lines.size(); ++i) visit(lines[i], targets_[start + i], start + i);
+  }
+  // The line of point `to` back to point k's station, numbered as
+  // ForEachLine numbers them; npos when `to` has none.
+  std::size_t BackLine(int k, int to) const;
+  std::size_t LineCount() const { return targets_.size(); }
+
  private:
   struct Point {
     const CStation* station;
@@ -90,13 +114,11 @@ class LevellingSystem {
   std::vector<double> rhs_;
   double pll_ = 0.0;
   int lineCount_ = 0;
-  // The lines of point k are numbered from lineStarts_[k]: each one's
-  // target (kNotHeighted when it has no height), and whether it is not used,
-  // the line having been met from its other end first.
-  static constexpr int kNotHeighted = StationNumbering::kNotTaking;
+  std::vector<std::unique_ptr<LevellingKind>> kinds_;
+  // The lines of point k are numbered from lineStarts_[k], each with its
+  // target's number (kNotHeighted when it has no height).
   std::vector<std::size_t> lineStarts_;
   std::vector<int> targets_;
-  std::vector<bool> supersededLines_;
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
   std::vector<double> mh_;  // per unknown

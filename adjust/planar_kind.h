@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adjust/normal_accumulator.h"
+#include "adjust/observation_rows.h"
 #include "core/adjustment_result.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -23,50 +24,6 @@
 namespace varo {
 
 class PlanarSystem;
-
-// Where a kind puts its rows: into the normals, counting what the
-// redundancy needs and summing p·l² in the order the rows come.
-class PlanarRows {
- public:
-  explicit PlanarRows(NormalAccumulator& normals) : normals_(normals) {}
-
-  // A set of rows of weight 1 with an orientation unknown of its own (see
-  // NormalAccumulator).
-  void BeginSet() {
-    normals_.BeginSet();
-    ++sets_;
-  }
-  void AddSetRow(std::span<const RowEntry> row, double constantTerm) {
-    pll_ += constantTerm * constantTerm;
-    ++observations_;
-    normals_.AddSetRow(row, constantTerm);
-  }
-  void EndSet(double weight, double constantTerm) { normals_.EndSet(weight, constantTerm); }
-  void AddRow(std::span<const RowEntry> row, double weight, double constantTerm) {
-    normals_.AddRow(row, weight, constantTerm);
-    ++observations_;
-    pll_ += weight * constantTerm * constantTerm;
-  }
-
-  double Pll() const { return pll_; }
-  int Observations() const { return observations_; }
-  int Sets() const { return sets_; }
-
- private:
-  NormalAccumulator& normals_;
-  double pll_ = 0.0;
-  int observations_ = 0;
-  int sets_ = 0;
-};
-
-// A check of one of the observations at the station being visited, with
-// its place among that station's observations: the system lists a
-// station's checks by place, kinds in the order it visits them where two
-// share a place (a sight's direction before its distance).
-struct PlacedCheck {
-  std::size_t place = 0;
-  ObservationCheck check;
-};
 
 class PlanarKind {
  public:
@@ -79,7 +36,7 @@ class PlanarKind {
   virtual void CoupleAt(const PlanarSystem& system, int k, int setNode, SparsePatternBuilder& pattern) const = 0;
   // Adds its rows at point k at the system's current coordinates. first:
   // the first forming, which finds what to tell of the data.
-  virtual void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool first) = 0;
+  virtual void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) = 0;
   // What the first forming found, for the user.
   virtual void Tell(MessageSink&) const {}
   // After the solution, at the adjusted coordinates: the checks of its

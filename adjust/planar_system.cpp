@@ -74,7 +74,7 @@ std::size_t PlanarSystem::BackSight(int k, int to) const {
 // Adds every kind's rows at the current coordinates, station by station,
 // and counts what the redundancy needs.
 void PlanarSystem::Accumulate(NormalAccumulator& normals, bool first) {
-  PlanarRows rows(normals);
+  ObservationRows rows(normals);
   const int count = static_cast<int>(points_.size());
   for (int k = 0; k < count; ++k)
     for (const auto& kind : kinds_) kind->AddAt(*this, k, rows, first);

@@ -42,7 +42,7 @@ class CoordinateDifferences final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, PlanarRows& rows, bool) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
     ForEachAt(system, k, [&](const Observation& o, int to) {
       for (int c = 0; c < 2; ++c) {
         const Row r = RowOf(system, o, k, to, c);
