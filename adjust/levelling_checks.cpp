@@ -20,12 +20,12 @@ ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) c
   if (!outcome_ || outcome_->ending == Ending::kUnsolvable) return checks;
 
   std::vector<PlacedCheck> atStation;
+  std::vector<std::size_t> order;
+  checks.observations.reserve(static_cast<std::size_t>(summary_.observations));
   for (int k = 0; k < static_cast<int>(points_.size()); ++k) {
     atStation.clear();
     for (const auto& kind : kinds_) kind->CheckAt(*this, k, checks.sigma0, atStation);
-    std::stable_sort(atStation.begin(), atStation.end(),
-                     [](const PlacedCheck& a, const PlacedCheck& b) { return a.place < b.place; });
-    for (PlacedCheck& placed : atStation) checks.observations.push_back(std::move(placed.check));
+    AppendInPlaceOrder(atStation, order, checks.observations);
   }
   CompleteChecks(checks, settings);
   return checks;

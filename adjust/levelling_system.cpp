@@ -135,6 +135,7 @@ LevellingResult LevellingSystem::Result(const Settings& settings, const Feedback
   result.settings = settings;
   result.summary = summary_;
   for (const auto& kind : kinds_) kind->AddToResult(*this, result);
+  result.heights.reserve(mh_.size());
   for (int k = knownCount_; k < static_cast<int>(points_.size()) && !mh_.empty(); ++k) {
     const CStation& s = *points_[k].station;
     const int column = k - knownCount_;

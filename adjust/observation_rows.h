@@ -3,8 +3,11 @@
 // What every kind of observation hands its system: its rows, into the
 // normals with the sums the summary needs, and its checks, placed among
 // the checks of the station being visited.
+#include <algorithm>
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "adjust/normal_accumulator.h"
 #include "core/quality.h"
@@ -54,5 +57,17 @@ struct PlacedCheck {
   std::size_t place = 0;
   ObservationCheck check;
 };
+
+// Moves a station's placed checks to the end of `into` in the order of
+// their places (kinds in the order they were visited where two share one).
+// A check is large: an order of indices is sorted, and each moved once.
+inline void AppendInPlaceOrder(std::vector<PlacedCheck>& atStation, std::vector<std::size_t>& order,
+                               std::vector<ObservationCheck>& into) {
+  order.resize(atStation.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return atStation[a].place < atStation[b].place; });
+  for (const std::size_t i : order) into.push_back(std::move(atStation[i].check));
+}
 
 }  // namespace varo

@@ -50,14 +50,14 @@ ObservationChecks PlanarSystem::CheckObservations(const Settings& settings, cons
   if (!outcome_ || outcome_->ending == Ending::kUnsolvable) return checks;
 
   std::vector<PlacedCheck> atStation;
+  std::vector<std::size_t> order;
+  checks.observations.reserve(static_cast<std::size_t>(summary_.observations));
   const int count = static_cast<int>(points_.size());
   for (int k = 0; k < count; ++k) {
     if (feedback.IsCancelled()) return checks;
     atStation.clear();
     for (const auto& kind : kinds_) kind->CheckAt(*this, k, atStation);
-    std::stable_sort(atStation.begin(), atStation.end(),
-                     [](const PlacedCheck& a, const PlacedCheck& b) { return a.place < b.place; });
-    for (PlacedCheck& placed : atStation) checks.observations.push_back(std::move(placed.check));
+    AppendInPlaceOrder(atStation, order, checks.observations);
   }
   CompleteChecks(checks, settings);
   return checks;

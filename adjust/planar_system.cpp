@@ -293,6 +293,7 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
   result.sigmaDistPpm = sigmaDistPpm_;
   result.summary = summary_;
   for (const auto& kind : kinds_) kind->AddToResult(*this, result);
+  result.points.reserve(precision_.size());
   for (int k = knownCount_; k < static_cast<int>(points_.size()) && !precision_.empty(); ++k) {
     const CStation& s = *points_[k].station;
     const Precision& p = precision_[static_cast<std::size_t>(k - knownCount_)];
