@@ -75,6 +75,7 @@ class NetworkDrawing {
   // Scales the network, as shown with its results, into the box. The view
   // must outlive the drawing, and its network stay as it is meanwhile.
   NetworkDrawing(const AdjustedNetwork& adjusted, double topPt);
+  NetworkDrawing(AdjustedNetwork&&, double) = delete;  // it would outlive the view
 
   // A station's position in the box, without topPt.
   PagePoint PositionOf(const CStation& station) const { return placing_.At(adjusted_.Coord(station)); }

@@ -27,7 +27,7 @@ const QSize kWindow(800, 600);
 
 // The sample network with one more located station that nothing aims at.
 void BuildNetwork(CNetwork& network) {
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::AddLocated(network, "孤点", 1150.0, 1250.0, false);
 }
 
@@ -35,7 +35,7 @@ test::Recording Record(const CNetwork& network, PlotMedium medium = PlotMedium::
   test::RecordingDevice device(kWindow);
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(network), view, medium);
+    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(sample), view, medium);
   }
   return device.Recorded();
 }
@@ -181,7 +181,7 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
   test::RecordingDevice device(QSize(300, 200));
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(AdjustedNetwork(network)), {}, PlotMedium::kScreen);
   }
   const test::Recording& r = device.Recorded();
   int dots = 0;
@@ -218,7 +218,7 @@ TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
   PlotFrame frame;
   {
     QPainter painter(&device);
-    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(AdjustedNetwork(network)), {}, PlotMedium::kScreen);
   }
   const double major = 0.05 * frame.span;  // pixels: about the distance of two points
   ASSERT_GT(major, frame.scale * 0.9);
