@@ -135,7 +135,7 @@ TEST(WriteReport, SampleDrawingStartsAt587Points) {
 struct CorrectionCase {
   const char* label;
   double approxDegrees;  // azimuth of the line from the approximate coordinates
-  double seconds;        // change of the azimuth from the approximate to the working coordinates
+  double seconds;        // change of the azimuth from the approximate to the adjusted coordinates
   const char* text;
 };
 
