@@ -78,7 +78,9 @@ class NetworkDrawing {
   NetworkDrawing(AdjustedNetwork&&, double) = delete;  // it would outlive the view
 
   // A station's position in the box, without topPt.
-  PagePoint PositionOf(const CStation& station) const { return placing_.At(adjusted_.Coord(station)); }
+  PagePoint PositionOf(const CStation& station) const {
+    return placing_.At({adjusted_.X(station), adjusted_.Y(station), 0.0});
+  }
 
   // True when the drawing has no element.
   bool Empty() const;
