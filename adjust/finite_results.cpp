@@ -5,11 +5,12 @@
 
 namespace varo {
 
-std::vector<std::string> PointsWithoutFinitePlanarResults(const CNetwork& network) {
+std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork& adjusted) {
   std::vector<std::string> names;
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (!s.hasApproxXY || s.isKnownXY) continue;
-    for (const double value : {s.coord.x, s.coord.y, s.mp, s.ellipseE, s.ellipseF, s.ellipseAzimuth}) {
+    for (const double value : {adjusted.X(s), adjusted.Y(s), adjusted.Mp(s), adjusted.EllipseE(s),
+                               adjusted.EllipseF(s), adjusted.EllipseAzimuth(s)}) {
       if (!std::isfinite(value)) {
         names.push_back(s.name);
         break;
@@ -19,10 +20,11 @@ std::vector<std::string> PointsWithoutFinitePlanarResults(const CNetwork& networ
   return names;
 }
 
-std::vector<std::string> PointsWithoutFiniteHeights(const CNetwork& network) {
+std::vector<std::string> PointsWithoutFiniteHeights(const AdjustedNetwork& adjusted) {
   std::vector<std::string> names;
-  for (const CStation& s : network.Stations())
-    if (s.hasApproxH && !s.isKnownH && (!std::isfinite(s.coord.h) || !std::isfinite(s.mh))) names.push_back(s.name);
+  for (const CStation& s : adjusted.Network().Stations())
+    if (s.hasApproxH && !s.isKnownH && (!std::isfinite(adjusted.H(s)) || !std::isfinite(adjusted.Mh(s))))
+      names.push_back(s.name);
   return names;
 }
 

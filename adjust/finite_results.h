@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/network.h"
+#include "core/adjusted_network.h"
 
 namespace varo {
 
 // Adjusted planar points (located, not known) whose coordinates, MP or
-// error ellipse are not finite, in list order.
-std::vector<std::string> PointsWithoutFinitePlanarResults(const CNetwork& network);
+// error ellipse, as the outputs show them, are not finite, in list order.
+std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork& adjusted);
 // Adjusted levelling points (heighted, not known) whose height or MH is not
 // finite, in list order.
-std::vector<std::string> PointsWithoutFiniteHeights(const CNetwork& network);
+std::vector<std::string> PointsWithoutFiniteHeights(const AdjustedNetwork& adjusted);
 
 }  // namespace varo

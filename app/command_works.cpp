@@ -202,7 +202,7 @@ Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::fun
 // with the window's settings.
 template <typename Result>
 CommandWork AdjustmentWork(std::shared_ptr<const Result> WindowDocument::*kept,
-                           Adjustment<Result> (*adjust)(CNetwork&, MessageSink&, const Settings&, SolverPath,
+                           Adjustment<Result> (*adjust)(const CNetwork&, MessageSink&, const Settings&, SolverPath,
                                                         const Feedback&)) {
   return [kept, adjust](const CommandRun& run) {
     auto result = std::make_shared<std::shared_ptr<const Result>>();
@@ -413,10 +413,14 @@ Command ExportCommand(std::string id, std::string folder, std::string text, std:
   };
 }
 
-ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path, const Feedback& feedback)) {
-  return [write](const WindowDocument&, const std::string& path) -> ReadOnlyWork {
-    return [write, path](const CNetwork& network, MessageSink&, const Feedback& feedback) {
-      return write(network, path, feedback);
+// The results are those the document keeps when the export starts; the
+// work shows them with the network it is given.
+ExportWriter NetworkWriter(Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& path,
+                                            const Feedback& feedback)) {
+  return [write](const WindowDocument& document, const std::string& path) -> ReadOnlyWork {
+    return [write, path, planar = document.planarResult, levelling = document.levellingResult](
+               const CNetwork& network, MessageSink&, const Feedback& feedback) {
+      return write(AdjustedNetwork(network, planar, levelling), path, feedback);
     };
   };
 }

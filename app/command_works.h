@@ -13,6 +13,7 @@
 
 #include "app/registry.h"
 #include "core/feedback.h"
+#include "core/adjusted_network.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 
@@ -44,8 +45,9 @@ CommandWork ExportWork();
 // An export of the folder given, ready once the window holds data; its
 // work is ExportWork.
 Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec);
-// An export written from the network alone.
-ExportWriter NetworkWriter(Outcome (*write)(const CNetwork& network, const std::string& path, const Feedback& feedback));
+// An export written from the network and the results the document keeps.
+ExportWriter NetworkWriter(Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& path,
+                                            const Feedback& feedback));
 
 // The tables take the window's view again, in place of the plot.
 void ShowTables(WorkflowWindow& view);

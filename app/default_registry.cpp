@@ -85,9 +85,9 @@ Command WithButton(Command command, std::string caption) {
 }
 
 // The classic table, or a workbook chosen by its filter or its name.
-Outcome WriteSpreadsheet(const CNetwork& network, const std::string& path, const Feedback& feedback) {
-  if (IsWorkbookName(path)) return WriteWorkbook(network, path, feedback);
-  return WriteExcel(network, path, feedback);
+Outcome WriteSpreadsheet(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
+  if (IsWorkbookName(path)) return WriteWorkbook(adjusted, path, feedback);
+  return WriteExcel(adjusted, path, feedback);
 }
 
 // The quality report shows the checks the adjustments left in the document

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/apply_result.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/approx_heights.h"
 #include "adjust/finite_results.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "export/result_tables.h"
 #include "input/levelling_reader.h"
@@ -124,35 +124,28 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedb
   return PlacedUnless(UnheightedPoints(network));
 }
 
-Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings,
+// The adjustment starts from the approximate values in coord, which no
+// adjustment writes: run again, it starts where the first did.
+Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                       SolverPath path, const Feedback& feedback) {
-  // From the approximate coordinates, however often the step runs.
-  for (CStation& s : network.Stations())
-    if (s.hasApproxXY && !s.isKnownXY) s.coord.SetXY(s.approxX, s.approxY);
   auto result = [&] {
     PlanarSystem system(network, messages, path);
     static_cast<void>(system.Solve(messages, feedback));
     return std::make_shared<PlanarResult>(system.Result(settings, feedback));
   }();
-  ApplyResult(network, *result);
-  PutStationsInTableOrder(network);
-  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(network),
+  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(AdjustedNetwork(network, result)),
                            adjust_messages::PlanarResultsNotFinite, messages);
   return {result->outcome, std::move(result)};
 }
 
-Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings,
+Adjustment<LevellingResult> AdjustLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                             SolverPath path, const Feedback& feedback) {
-  for (CStation& s : network.Stations())
-    if (s.hasApproxH && !s.isKnownH) s.coord.h = s.approxH;
   auto result = [&] {
     LevellingSystem system(network, messages, path);
     static_cast<void>(system.Solve(messages, feedback));
     return std::make_shared<LevellingResult>(system.Result(settings, feedback));
   }();
-  ApplyResult(network, *result);
-  PutStationsInTableOrder(network);
-  result->outcome = Finite(result->outcome, PointsWithoutFiniteHeights(network),
+  result->outcome = Finite(result->outcome, PointsWithoutFiniteHeights(AdjustedNetwork(network, nullptr, result)),
                            adjust_messages::LevellingResultsNotFinite, messages);
   return {result->outcome, std::move(result)};
 }

@@ -8,6 +8,7 @@
 // Each step that leaves data in the network ends by putting the station list
 // in the tables' order, as a window does whenever it fills its tables: the
 // next steps number the stations, and the exports list them, in that order.
+// The adjustments change nothing in the network, so the order holds.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -71,16 +72,16 @@ struct Adjustment {
 };
 
 // Normal equations, solution, point errors (and error ellipses), the checks
-// of every observation made with the settings; the result is shown in the
-// network. The outcome tells a system without a unique solution, without
-// redundancy or whose iteration did not converge; the results are in the
-// network all the same (non-finite where they cannot be told). A cancelled
-// adjustment ends with kCancelled, its results NaN.
-Adjustment<PlanarResult> AdjustPlanar(CNetwork& network, MessageSink& messages, const Settings& settings = {},
+// of every observation made with the settings, all in the result: the
+// network is only read. The outcome tells a system without a unique
+// solution, without redundancy or whose iteration did not converge; the
+// result holds its estimates all the same (non-finite where they cannot be
+// told). A cancelled adjustment ends with kCancelled, its results NaN.
+Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                       SolverPath path = SolverPath::kBySize,
                                       const Feedback& feedback = NoFeedback());
-Adjustment<LevellingResult> AdjustLevelling(CNetwork& network, MessageSink& messages, const Settings& settings = {},
-                                            SolverPath path = SolverPath::kBySize,
+Adjustment<LevellingResult> AdjustLevelling(const CNetwork& network, MessageSink& messages,
+                                            const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
                                             const Feedback& feedback = NoFeedback());
 
 // Directions, distances and levelled lines held by the stations.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/adjusted_network.h"
 #include "core/adjustment_result.h"
 #include "core/network.h"
 #include "core/quality.h"
@@ -46,13 +47,11 @@ struct WindowDocument {
     return lines;
   }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
+  // The network as the outputs show it, with the results kept: valid while
+  // the network stays as it is.
+  AdjustedNetwork Adjusted() const { return AdjustedNetwork(network, planarResult, levellingResult); }
   // The rows of a table as the window shows them now.
-  std::vector<TableRow> TableRows(ResultTable table) const {
-    if (table == ResultTable::kChecks)
-      return BuildCheckRows(planarResult ? &planarResult->checks : nullptr,
-                            levellingResult ? &levellingResult->checks : nullptr);
-    return BuildTableRows(table, network);
-  }
+  std::vector<TableRow> TableRows(ResultTable table) const { return BuildTableRows(table, Adjusted()); }
 };
 
 }  // namespace varo

@@ -23,6 +23,7 @@
 #include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
+#include "core/adjusted_network.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
   }
   CNetwork approximated = read.Clone();
   static_cast<void>(ApproximateCoordinates(approximated, quiet));
-  CNetwork adjusted = approximated.Clone();
-  static_cast<void>(AdjustPlanar(adjusted, quiet));
+  // The report shows the approximated network with its adjustment's result.
+  const Adjustment<PlanarResult> adjustment = AdjustPlanar(approximated, quiet);
 
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varo-cancel-bench";
   std::filesystem::create_directories(folder);
@@ -123,10 +124,10 @@ int main(int argc, char** argv) {
          const Adjustment<PlanarResult> a = AdjustPlanar(n, quiet, Settings{}, SolverPath::kBySize, f);
          return f.IsCancelled() ? Outcome::Failure(Ending::kCancelled) : a.outcome;
        }},
-      {"report", &adjusted,
+      {"report", &approximated,
        [&](CNetwork& n, const Feedback& f) {
          std::ofstream(report, std::ios::binary) << old;
-         return WriteReport(n, report, f);
+         return WriteReport(AdjustedNetwork(n, adjustment.result), report, f);
        }},
   };
 
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
         std::printf("%-8s %10s %10.3f %14s  %s (before the cancel)\n", t.name, "", delay, "-",
                     EndingName(cancelled.ending));
       }
-      if (t.network == &adjusted && cancelled.ending == Ending::kCancelled)
+      if (std::string(t.name) == "report" && cancelled.ending == Ending::kCancelled)
         oldKept = oldKept && ReadBytes(report) == old;
     }
   }

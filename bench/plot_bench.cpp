@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   std::vector<plot::NetworkPlot> states;
   states.reserve(size_t(runs));
   for (int i = 0; i < runs; ++i) {
-    found.Time([&] { states.emplace_back(network); });
+    found.Time([&] { states.emplace_back(AdjustedNetwork(network)); });
     first.Time([&] { paint(states.back(), {}, nullptr); });
   }
 

@@ -13,6 +13,7 @@
 #include "adjust/observation_checks.h"
 #include "adjust/planar_system.h"
 #include "app/steps.h"
+#include "core/adjusted_network.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/number_text.h"
@@ -56,8 +57,8 @@ std::string ReadFileText(const std::string& path) {
 }
 
 // So does a report that cannot be written: its time would be a failure's.
-void WriteReportOrExit(CNetwork& network, const std::string& path) {
-  const Outcome outcome = WriteReport(network, path);
+void WriteReportOrExit(const AdjustedNetwork& adjusted, const std::string& path) {
+  const Outcome outcome = WriteReport(adjusted, path);
   if (!outcome) {
     std::cerr << "varo-bench: " << outcome.message << std::endl;
     std::_Exit(EXIT_FAILURE);
@@ -73,13 +74,14 @@ void NoteRedundancySum(const ObservationChecks& checks, MessageSink& messages) {
     messages.Show("Σr differs from the redundancy");
 }
 
-void CompareWithTruth(const CNetwork& network, const std::vector<TruePoint>& truth, WorkflowTimes& times) {
+void CompareWithTruth(const AdjustedNetwork& adjusted, const std::vector<TruePoint>& truth, WorkflowTimes& times) {
   double sum = 0.0;
   int count = 0;
   for (const TruePoint& p : truth) {
-    const CStation* s = network.FindStation(p.name);
+    const CStation* s = adjusted.Network().FindStation(p.name);
     if (s == nullptr || s->isKnownXY) continue;
-    const double error = s->hasApproxXY ? std::hypot(s->coord.x - p.x, s->coord.y - p.y) : std::nan("");
+    const double error =
+        s->hasApproxXY ? std::hypot(adjusted.X(*s) - p.x, adjusted.Y(*s) - p.y) : std::nan("");
     sum += error * error;
     ++count;
     if (std::isnan(error) || error > times.maxError) times.maxError = error;
@@ -156,12 +158,14 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   Adjustment<PlanarResult> adjustment;
   clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, Settings{}, path); });
   NoteRedundancySum(adjustment.result->checks, messages);
-  clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
+  // The report's time includes showing the network with its result.
+  clock.Run("report", [&] { WriteReportOrExit(AdjustedNetwork(network, adjustment.result), reportPath); });
+  const AdjustmentSummary& summary = adjustment.result->summary;
   times.unknowns = 2 * static_cast<int>(adjustment.result->points.size());
-  times.m0 = network.planarSummary.m0;
+  times.m0 = summary.m0;
   times.messages = messages.count;
-  times.iterations = network.planarSummary.iterations;
-  CompareWithTruth(network, truth, times);
+  times.iterations = summary.iterations;
+  CompareWithTruth(AdjustedNetwork(network, adjustment.result), truth, times);
   return times;
 }
 
@@ -180,9 +184,9 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   clock.Run("adjust", [&] { adjustment = AdjustLevelling(network, messages, Settings{}, path); });
   clock.Run("misclosures", [&] { static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade)); });
   NoteRedundancySum(adjustment.result->checks, messages);
-  clock.Run("report", [&] { WriteReportOrExit(network, reportPath); });
-  times.unknowns = network.levellingSummary.unknowns;
-  times.m0 = network.levellingSummary.m0;
+  clock.Run("report", [&] { WriteReportOrExit(AdjustedNetwork(network, nullptr, adjustment.result), reportPath); });
+  times.unknowns = adjustment.result->summary.unknowns;
+  times.m0 = adjustment.result->summary.m0;
   times.messages = messages.count;
   return times;
 }

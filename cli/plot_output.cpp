@@ -26,7 +26,7 @@ void WritePlots(HeadlessWindow& window, const Options& options, const std::funct
     }
     if (!gui && QGuiApplication::instance() == nullptr) gui = plot::OffscreenGuiForPlots();
     window.Progress().Begin(plotItem->text);
-    const Outcome outcome = plot::WritePlotFile(window.Document().network, *path, kind, options.plotPage);
+    const Outcome outcome = plot::WritePlotFile(window.Document().Adjusted(), *path, kind, options.plotPage);
     window.Progress().End();
     if (!outcome) window.ShowFileError(outcome.message);
     note(outcome);

@@ -36,8 +36,9 @@ void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary&
 void PrintResults(std::ostream& out, const HeadlessWindow& window) {
   PrintHeader(out, window.PointHeaders());
   const WindowDocument& document = window.Document();
+  const AdjustedNetwork adjusted = document.Adjusted();
   const std::vector<TableRow> rows =
-      document.HasTable(ResultTable::kPoint) ? BuildPointRows(document.network) : std::vector<TableRow>{};
+      document.HasTable(ResultTable::kPoint) ? BuildPointRows(adjusted) : std::vector<TableRow>{};
   for (const TableRow& row : rows) {
     for (size_t i = 0; i < row.cells.size(); ++i)
       out << (i == 0 ? "" : "\t")
@@ -45,11 +46,14 @@ void PrintResults(std::ostream& out, const HeadlessWindow& window) {
           << (row.given[i] ? "*" : "");
     out << '\n';
   }
-  const CNetwork& network = document.network;
-  if (document.planar == TrackState::kAdjusted)
-    PrintSummary(out, "平面网平差", network.planarSummary, Fixed3(network.planarSummary.m0) + "″");
-  if (document.levelling == TrackState::kAdjusted)
-    PrintSummary(out, "水准网平差", network.levellingSummary, Fixed3(network.levellingSummary.m0 * 1000) + "mm");
+  if (document.planar == TrackState::kAdjusted) {
+    const AdjustmentSummary& summary = adjusted.PlanarSummary();
+    PrintSummary(out, "平面网平差", summary, Fixed3(summary.m0) + "″");
+  }
+  if (document.levelling == TrackState::kAdjusted) {
+    const AdjustmentSummary& summary = adjusted.LevellingSummary();
+    PrintSummary(out, "水准网平差", summary, Fixed3(summary.m0 * 1000) + "mm");
+  }
 }
 
 }  // namespace varo::cli

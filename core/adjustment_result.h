@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "core/network.h"
 #include "core/outcome.h"
 #include "core/quality.h"
 #include "core/settings.h"
 
 namespace varo {
+
+// What one adjustment tells about itself, for the front ends to show.
+struct AdjustmentSummary {
+  bool adjusted = false;
+  double m0 = 0.0;      // unit-weight standard error (″ planar, m levelling)
+  int redundancy = 0;   // observations minus unknowns
+  int unknowns = 0;
+  int observations = 0;
+  int iterations = 0;     // solutions of the iterated planar adjustment
+  bool converged = true;  // the last solution's corrections vanished
+};
 
 // A copy of a line, stored at station and aimed at target (both station
 // numbers), that the adjustment did not use: the line was met at its other

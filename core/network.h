@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The in-memory model of one control network: stations in list order, the
-// observations measured at each, the a-priori precision, the work arrays and
-// counters of the two adjustments, and the results per station.
+// observations measured at each, the a-priori precision, and the given and
+// approximate values. What an adjustment makes of it is a result of its own
+// (core/adjustment_result.h); core/adjusted_network.h shows the two together.
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -82,10 +83,6 @@ struct CObservation {
   // Planar: no direction was read to the target (only a distance or a known
   // azimuth), so the node is no member of the station's direction set.
   bool noDirection = false;
-  // Written by the adjustment: the same line, stored at its other end, was
-  // used there (the distance of a planar line, a levelled line), so this
-  // copy was neither used nor is it listed with the results.
-  bool reverseUsed = false;
   // The distance (planar) or the height difference (levelling) held here
   // was entered at the target, for the line from there to here, and copied
   // to this end: the results name it from the target, as the field book
@@ -138,7 +135,7 @@ class CStation {
 
   ObservationList directions;  // planar observations made here
   ObservationList levellings;  // levelled lines from here
-  CCoordinate coord;           // given, then approximate, then adjusted
+  CCoordinate coord;           // given, then approximate: never adjusted
   // The approximate values the adjustments start from (m), kept by the
   // steps that compute them, so that an adjustment run again starts where
   // the first did. approxX and approxY of a known point are where the
@@ -156,11 +153,6 @@ class CStation {
   // 0: it stays when the list is reordered, so that a computation can keep
   // what it knows of each station in an array.
   size_t index = 0;
-  double mp = 0.0;  // planar point standard error (m)
-  double mh = 0.0;  // height standard error (m)
-  double ellipseE = 0.0;        // semi-major axis of the standard error ellipse (m)
-  double ellipseF = 0.0;        // semi-minor axis (m)
-  double ellipseAzimuth = 0.0;  // azimuth of the major axis, radians in (−π/2, π/2)
 
   // Merge rule: an existing node for target takes each value only when it is
   // greater than 1e-7; otherwise a node is appended. A direction was read
@@ -175,17 +167,6 @@ class CStation {
 
   CObservation* FindPlanarObservation(const CStation* target) { return directions.Find(target); }
   void RemovePlanarObservation(const CStation* target) { directions.Remove(target); }
-};
-
-// What one adjustment tells about itself, for the front ends to show.
-struct AdjustmentSummary {
-  bool adjusted = false;
-  double m0 = 0.0;      // unit-weight standard error (″ planar, m levelling)
-  int redundancy = 0;   // observations minus unknowns
-  int unknowns = 0;
-  int observations = 0;
-  int iterations = 0;     // solutions of the iterated planar adjustment
-  bool converged = true;  // the last solution's corrections vanished
 };
 
 // The stations a network owns, in list order, with the index of their names.
@@ -252,8 +233,6 @@ class CNetwork {
   double sigmaDistPpm = 0.0;     // proportional part (mm/km)
   std::string title;             // data file title shown by the exports
   bool hasKnownAzimuth = false;
-  AdjustmentSummary planarSummary;     // written by the planar solution
-  AdjustmentSummary levellingSummary;  // written by the levelling solution
 
  private:
   CNetwork(const CNetwork&) = default;

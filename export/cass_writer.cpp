@@ -23,7 +23,8 @@ bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKn
 // A value that could not be computed is left empty.
 }  // namespace
 
-Outcome WriteCass(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteCass(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
+  const CNetwork& network = adjusted.Network();
   ExportFile file(path, ExportFile::Content::kText, feedback);
   const auto placed = std::count_if(network.Stations().begin(), network.Stations().end(), HasPlace);
   file.Put(FormatInt(placed));  // always the number of rows that follow
@@ -31,8 +32,8 @@ Outcome WriteCass(const CNetwork& network, const std::string& path, const Feedba
   for (const CStation& s : network.Stations()) {
     if (file.Stopped()) break;
     if (!HasPlace(s)) continue;
-    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + FixedOrEmpty(s.coord.y) + "," + FixedOrEmpty(s.coord.x) +
-             "," + FixedOrEmpty(s.coord.h));
+    file.Put(NeutralName(s.name) + "," + std::string(kPointCode) + "," + FixedOrEmpty(adjusted.Y(s)) + "," +
+             FixedOrEmpty(adjusted.X(s)) + "," + FixedOrEmpty(adjusted.H(s)));
     file.Put(kLineEnd);
   }
   return file.Commit();

@@ -4,7 +4,7 @@
 
 #include "core/feedback.h"
 #include "core/outcome.h"
-#include "core/network.h"
+#include "core/adjusted_network.h"
 
 namespace varo {
 
@@ -12,6 +12,6 @@ namespace varo {
 // stations in the planar adjustment, then every station (which need not be
 // that many) as name, point code, Y (east), X (north) and height. Names
 // are written as export/neutral_name.h says. The file is never opened.
-Outcome WriteCass(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
+Outcome WriteCass(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

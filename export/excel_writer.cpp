@@ -18,13 +18,14 @@ constexpr std::string_view kLineEnd = "\n";
 // A value that could not be computed is left empty.
 }  // namespace
 
-Outcome WriteExcel(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteExcel(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   ExportFile file(path, ExportFile::Content::kText, feedback);
   file.Put(kHeader);
   file.Put(kLineEnd);
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (file.Stopped()) break;
-    file.Put(NeutralName(s.name) + "\t" + FixedOrEmpty(s.coord.x) + "\t" + FixedOrEmpty(s.coord.y) + "\t" + FixedOrEmpty(s.coord.h));
+    file.Put(NeutralName(s.name) + "\t" + FixedOrEmpty(adjusted.X(s)) + "\t" + FixedOrEmpty(adjusted.Y(s)) + "\t" +
+             FixedOrEmpty(adjusted.H(s)));
     file.Put(kLineEnd);
   }
   return file.Commit();

@@ -9,15 +9,15 @@
 
 namespace varo {
 
-Outcome WriteGraphic(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteGraphic(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path, ExportFile::Content::kText, feedback);
-  file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
+  file.Put(HtmlPageHead(HtmlEscape(adjusted.Network().title), markup));
   file.Put(HtmlTitleParagraph(""));
   if (markup == DrawingMarkup::kVml) {
-    WriteNetworkVml(network, 0.0, file);
+    WriteNetworkVml(adjusted, 0.0, file);
   } else {
-    WriteNetworkImage(network, file);
+    WriteNetworkImage(adjusted, file);
   }
   file.Put(HtmlPageTail());
   return file.Commit();

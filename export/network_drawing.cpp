@@ -31,19 +31,20 @@ const CStation& ExtentSeed(const CNetwork& network) {
   return *network.Stations().begin();
 }
 
-Extent MeasureExtent(const CNetwork& network) {
+Extent MeasureExtent(const AdjustedNetwork& adjusted) {
   Extent e;
-  const CStation& first = ExtentSeed(network);
-  e.minX = e.maxX = first.coord.x;
-  e.minY = e.maxY = first.coord.y;
-  e.maxE = SemiMajorAxisCm(first);
-  for (const CStation& s : network.Stations()) {
+  const CStation& first = ExtentSeed(adjusted.Network());
+  e.minX = e.maxX = adjusted.X(first);
+  e.minY = e.maxY = adjusted.Y(first);
+  e.maxE = SemiMajorAxisCm(adjusted, first);
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (!s.hasApproxXY) continue;
-    if (SemiMajorAxisCm(s) > e.maxE) e.maxE = SemiMajorAxisCm(s);
-    if (s.coord.x > e.maxX) e.maxX = s.coord.x;
-    if (s.coord.x < e.minX) e.minX = s.coord.x;
-    if (s.coord.y > e.maxY) e.maxY = s.coord.y;
-    if (s.coord.y < e.minY) e.minY = s.coord.y;
+    const double x = adjusted.X(s), y = adjusted.Y(s), major = SemiMajorAxisCm(adjusted, s);
+    if (major > e.maxE) e.maxE = major;
+    if (x > e.maxX) e.maxX = x;
+    if (x < e.minX) e.minX = x;
+    if (y > e.maxY) e.maxY = y;
+    if (y < e.minY) e.minY = y;
   }
   return e;
 }
@@ -63,9 +64,9 @@ BoxPlacing PlacingFor(const Extent& e) {
 
 }  // namespace
 
-NetworkDrawing::NetworkDrawing(const CNetwork& network, double topPt) : network_(network), topPt_(topPt) {
-  if (!network.HasStations()) return;
-  const Extent extent = MeasureExtent(network);
+NetworkDrawing::NetworkDrawing(const AdjustedNetwork& adjusted, double topPt) : adjusted_(adjusted), topPt_(topPt) {
+  if (!adjusted.Network().HasStations()) return;
+  const Extent extent = MeasureExtent(adjusted);
   placing_ = PlacingFor(extent);
   const double scale = 1 / extent.maxE;
   if (placing_.scalable && extent.maxE > 0 && std::isfinite(scale)) ellipseScale_ = scale;

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "export/table_values.h"
 
@@ -71,12 +72,15 @@ struct DrawingLabel {
 
 class NetworkDrawing {
  public:
-  // Scales the network into the box. The network must outlive the drawing
-  // and stay as it is meanwhile.
-  NetworkDrawing(const CNetwork& network, double topPt);
+  // Scales the network, as shown with its results, into the box. The view
+  // must outlive the drawing, and its network stay as it is meanwhile.
+  NetworkDrawing(const AdjustedNetwork& adjusted, double topPt);
+  NetworkDrawing(AdjustedNetwork&&, double) = delete;  // it would outlive the view
 
   // A station's position in the box, without topPt.
-  PagePoint PositionOf(const CStation& station) const { return placing_.At(station.coord); }
+  PagePoint PositionOf(const CStation& station) const {
+    return placing_.At({adjusted_.X(station), adjusted_.Y(station), 0.0});
+  }
 
   // True when the drawing has no element.
   bool Empty() const;
@@ -100,7 +104,7 @@ class NetworkDrawing {
   // The largest E is drawn this long; every other E and F in proportion.
   static constexpr double kLargestEllipsePt = 20.0;
 
-  const CNetwork& network_;
+  const AdjustedNetwork& adjusted_;
   double topPt_;
   BoxPlacing placing_;
   double ellipseScale_ = 0.0;  // 1 / largest E (per centimetre); 0 draws no ellipse
@@ -108,7 +112,7 @@ class NetworkDrawing {
 
 template <typename Visit>
 void NetworkDrawing::ForEachSighting(Visit visit) const {
-  for (const CStation& s : network_.Stations()) {
+  for (const CStation& s : adjusted_.Network().Stations()) {
     const PagePoint p = PositionOf(s);
     for (const CObservation& node : s.directions)
       if (node.target != nullptr) visit(s, p, *node.target, PositionOf(*node.target));
@@ -133,11 +137,11 @@ void NetworkDrawing::ForEachLine(Visit visit) const {
 template <typename Visit>
 void NetworkDrawing::ForEachMark(Visit visit) const {
   ForEachSighting([&](const CStation&, PagePoint, const CStation& t, PagePoint q) {
-    DrawingMark mark{&t, q.xPt, q.yPt + topPt_, t.isKnownXY, false, t.ellipseAzimuth, 0.0, 0.0};
+    DrawingMark mark{&t, q.xPt, q.yPt + topPt_, t.isKnownXY, false, adjusted_.EllipseAzimuth(t), 0.0, 0.0};
     if (!AllFinite({mark.xPt, mark.yPt})) return;
     if (!mark.control) {
-      mark.majorPt = ellipseScale_ * SemiMajorAxisCm(t) * kLargestEllipsePt;
-      mark.minorPt = ellipseScale_ * SemiMinorAxisCm(t) * kLargestEllipsePt;
+      mark.majorPt = ellipseScale_ * SemiMajorAxisCm(adjusted_, t) * kLargestEllipsePt;
+      mark.minorPt = ellipseScale_ * SemiMinorAxisCm(adjusted_, t) * kLargestEllipsePt;
       mark.hasEllipse = ellipseScale_ > 0 && AllFinite({mark.majorPt, mark.minorPt, mark.azimuthRadians});
     }
     visit(mark);

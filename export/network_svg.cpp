@@ -83,11 +83,13 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
 
 }  // namespace
 
-void WriteNetworkSvg(const CNetwork& network, TextSink& out) { WriteSvgDocument(NetworkDrawing(network, 0.0), out); }
+void WriteNetworkSvg(const AdjustedNetwork& adjusted, TextSink& out) {
+  WriteSvgDocument(NetworkDrawing(adjusted, 0.0), out);
+}
 
-void WriteNetworkImage(const CNetwork& network, TextSink& out) {
+void WriteNetworkImage(const AdjustedNetwork& adjusted, TextSink& out) {
   if (out.Stopped()) return;  // laying out a large drawing takes a while
-  const NetworkDrawing drawing(network, 0.0);
+  const NetworkDrawing drawing(adjusted, 0.0);
   if (drawing.Empty()) return;
   out.Put("<img width=\"" + Points(kSvgDrawingWidthPt * kPixelsPerPoint) + "\" height=\"" +
           Points(kSvgDrawingHeightPt * kPixelsPerPoint) + "\" src=\"data:image/svg+xml,");

@@ -9,7 +9,7 @@
 //
 // The SVG document covers the 450 × 500 pt box and the room that the names of
 // the points near its right and bottom edges take beyond it.
-#include "core/network.h"
+#include "core/adjusted_network.h"
 #include "export/text_sink.h"
 
 namespace varo {
@@ -18,12 +18,12 @@ inline constexpr double kSvgDrawingWidthPt = 546.0;
 inline constexpr double kSvgDrawingHeightPt = 522.0;
 
 // Streams the drawing as a stand-alone SVG document (UTF-8) to out.
-void WriteNetworkSvg(const CNetwork& network, TextSink& out);
+void WriteNetworkSvg(const AdjustedNetwork& adjusted, TextSink& out);
 
 // The drawing as an image element of an HTML page, with the SVG document
 // carried in it (a data URL: a word processor shows an image but not SVG
 // written into the page itself). Nothing is written when the drawing has no
 // element.
-void WriteNetworkImage(const CNetwork& network, TextSink& out);
+void WriteNetworkImage(const AdjustedNetwork& adjusted, TextSink& out);
 
 }  // namespace varo

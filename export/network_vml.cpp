@@ -7,9 +7,9 @@
 
 namespace varo {
 
-void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
+void WriteNetworkVml(const AdjustedNetwork& adjusted, double topPt, TextSink& out) {
   if (out.Stopped()) return;  // laying out a large drawing takes a while
-  const NetworkDrawing drawing(network, topPt);
+  const NetworkDrawing drawing(adjusted, topPt);
   // Each piece is made only while the text is still wanted.
   drawing.ForEachLine([&](const DrawingLine& l) {
     if (!out.Stopped()) out.Put(VmlLine(l.x1Pt, l.y1Pt, l.x2Pt, l.y2Pt));
@@ -28,9 +28,9 @@ void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out) {
   });
 }
 
-std::string BuildNetworkVml(const CNetwork& network, double top) {
+std::string BuildNetworkVml(const AdjustedNetwork& adjusted, double top) {
   StringSink text;
-  WriteNetworkVml(network, top, text);
+  WriteNetworkVml(adjusted, top, text);
   return text.text;
 }
 

@@ -6,15 +6,15 @@
 // drawing lies topPt below the top of the page.
 #include <string>
 
-#include "core/network.h"
+#include "core/adjusted_network.h"
 #include "export/text_sink.h"
 
 namespace varo {
 
 // Streams the elements to out.
-void WriteNetworkVml(const CNetwork& network, double topPt, TextSink& out);
+void WriteNetworkVml(const AdjustedNetwork& adjusted, double topPt, TextSink& out);
 
 // The same elements as one text.
-std::string BuildNetworkVml(const CNetwork& network, double top);
+std::string BuildNetworkVml(const AdjustedNetwork& adjusted, double top);
 
 }  // namespace varo

@@ -91,34 +91,34 @@ class ReportTable {
   const Column (&columns_)[n];
 };
 
-void WriteControlTable(const CNetwork& network, TextSink& out, double& topPt) {
+void WriteControlTable(const AdjustedNetwork& adjusted, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Fixed3(s.coord.h));
+    table.Row(HtmlEscape(s.name), Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Fixed3(adjusted.H(s)));
   }
   table.End();
 }
 
-void WriteErrorTable(const CNetwork& network, TextSink& out, double& topPt) {
+void WriteErrorTable(const AdjustedNetwork& adjusted, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kErrorCaption, kErrorColumns, kErrorHeaderPt);
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    table.Row(HtmlEscape(s.name), Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp), Fixed3(s.coord.h),
-              Centimetres(s.mh), Fixed3(std::fabs(SemiMajorAxisCm(s))), Fixed3(std::fabs(SemiMinorAxisCm(s))),
-              FormatDms(s.ellipseAzimuth, false));
+    table.Row(HtmlEscape(s.name), Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
+              Fixed3(adjusted.H(s)), Centimetres(adjusted.Mh(s)), Fixed3(std::fabs(SemiMajorAxisCm(adjusted, s))),
+              Fixed3(std::fabs(SemiMinorAxisCm(adjusted, s))), FormatDms(adjusted.EllipseAzimuth(s), false));
   }
   table.End();
 }
 
 // One row per observed distance, from the station where it was observed:
 // the correction and the adjusted length, and the change of the line's
-// azimuth from the approximate to the working coordinates.
-void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
+// azimuth from the approximate to the coordinates shown.
+void WriteDistanceTable(const AdjustedNetwork& adjusted, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kDistanceCaption, kDistanceColumns, kDistanceHeaderPt);
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    ForEachDistanceRow(s, network.planarSummary.adjusted, [&](const DistanceRow& row) {
+    ForEachDistanceRow(adjusted, s, [&](const DistanceRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Centimetres(row.correction),
                 Fixed3(row.adjusted), FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true));
     });
@@ -128,11 +128,11 @@ void WriteDistanceTable(const CNetwork& network, TextSink& out, double& topPt) {
 
 // One row per levelled line, from the back point as entered; a line is
 // listed at both ends until the adjustment has used it from one.
-void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) {
+void WriteLevellingTable(const AdjustedNetwork& adjusted, TextSink& out, double& topPt) {
   ReportTable table(out, topPt, kLevellingCaption, kLevellingColumns, kLevellingHeaderPt);
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    ForEachLevellingRow(s, network.levellingSummary.adjusted, [&](const LevellingRow& row) {
+    ForEachLevellingRow(adjusted, s, [&](const LevellingRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Fixed3(row.length), Centimetres(row.correction),
                 Fixed3(row.adjusted));
     });
@@ -142,22 +142,22 @@ void WriteLevellingTable(const CNetwork& network, TextSink& out, double& topPt) 
 
 }  // namespace
 
-Outcome WriteReport(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteReport(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   const DrawingMarkup markup = DrawingMarkupFor(path);
   ExportFile file(path, ExportFile::Content::kText, feedback);
-  file.Put(HtmlPageHead(HtmlEscape(network.title), markup));
+  file.Put(HtmlPageHead(HtmlEscape(adjusted.Network().title), markup));
   file.Put(HtmlTitleParagraph(kReportTitle));
   double topPt = 0.0;
-  WriteControlTable(network, file, topPt);
-  WriteErrorTable(network, file, topPt);
-  WriteDistanceTable(network, file, topPt);
-  WriteLevellingTable(network, file, topPt);
+  WriteControlTable(adjusted, file, topPt);
+  WriteErrorTable(adjusted, file, topPt);
+  WriteDistanceTable(adjusted, file, topPt);
+  WriteLevellingTable(adjusted, file, topPt);
   // VML is placed absolutely, below the tables by their estimated height; the
   // image follows the tables where they really end.
   if (markup == DrawingMarkup::kVml) {
-    WriteNetworkVml(network, topPt, file);
+    WriteNetworkVml(adjusted, topPt, file);
   } else {
-    WriteNetworkImage(network, file);
+    WriteNetworkImage(adjusted, file);
   }
   file.Put(HtmlPageTail());
   return file.Commit();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/angles.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "core/number_text.h"
 #include "export/table_values.h"
@@ -44,13 +45,14 @@ void PutStationsInTableOrder(CNetwork& network) {
   network.MoveKnownHFirst();
 }
 
-std::vector<TableRow> BuildPointRows(const CNetwork& network) {
+std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
-  rows.reserve(network.StationCount());
-  for (const CStation* station : StationsInTableOrder(network)) {
+  rows.reserve(adjusted.Network().StationCount());
+  for (const CStation* station : StationsInTableOrder(adjusted.Network())) {
     const CStation& s = *station;
-    TableRow row = PlainRow({s.name, Fixed3(s.coord.x), Fixed3(s.coord.y), Centimetres(s.mp), Fixed3(s.coord.h),
-                             Centimetres(s.mh), Fixed3(SemiMajorAxisCm(s)), Fixed3(SemiMinorAxisCm(s))});
+    TableRow row = PlainRow({s.name, Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
+                             Fixed3(adjusted.H(s)), Centimetres(adjusted.Mh(s)), Fixed3(SemiMajorAxisCm(adjusted, s)),
+                             Fixed3(SemiMinorAxisCm(adjusted, s))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));
@@ -58,18 +60,18 @@ std::vector<TableRow> BuildPointRows(const CNetwork& network) {
   return rows;
 }
 
-std::vector<TableRow> BuildAdjustedRows(const CNetwork& network) {
+std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
-  rows.reserve(network.StationCount());
-  for (const CStation* s : StationsInTableOrder(network))
-    rows.push_back(PlainRow({s->name, Fixed3(s->coord.x), Fixed3(s->coord.y), Fixed3(s->coord.h)}));
+  rows.reserve(adjusted.Network().StationCount());
+  for (const CStation* s : StationsInTableOrder(adjusted.Network()))
+    rows.push_back(PlainRow({s->name, Fixed3(adjusted.X(*s)), Fixed3(adjusted.Y(*s)), Fixed3(adjusted.H(*s))}));
   return rows;
 }
 
-std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
+std::vector<TableRow> BuildDistanceRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
-  for (const CStation* s : StationsInTableOrder(network)) {
-    ForEachDistanceRow(*s, network.planarSummary.adjusted, [&](const DistanceRow& row) {
+  for (const CStation* s : StationsInTableOrder(adjusted.Network())) {
+    ForEachDistanceRow(adjusted, *s, [&](const DistanceRow& row) {
       rows.push_back(PlainRow({row.from->name, row.to->name, Centimetres(row.correction), Fixed3(row.adjusted),
                                FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true)}));
     });
@@ -77,10 +79,10 @@ std::vector<TableRow> BuildDistanceRows(const CNetwork& network) {
   return rows;
 }
 
-std::vector<TableRow> BuildLevellingRows(const CNetwork& network) {
+std::vector<TableRow> BuildLevellingRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
-  for (const CStation& s : network.Stations()) {
-    ForEachLevellingRow(s, network.levellingSummary.adjusted, [&](const LevellingRow& row) {
+  for (const CStation& s : adjusted.Network().Stations()) {
+    ForEachLevellingRow(adjusted, s, [&](const LevellingRow& row) {
       rows.push_back(PlainRow({row.from->name, row.to->name, Fixed3(row.length), Centimetres(row.correction),
                                Fixed3(row.adjusted)}));
     });
@@ -116,18 +118,19 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
   return rows;
 }
 
-std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network) {
+std::vector<TableRow> BuildTableRows(ResultTable table, const AdjustedNetwork& adjusted) {
   switch (table) {
     case ResultTable::kChecks:
-      return {};
+      return BuildCheckRows(adjusted.Planar() ? &adjusted.Planar()->checks : nullptr,
+                            adjusted.Levelling() ? &adjusted.Levelling()->checks : nullptr);
     case ResultTable::kAdjusted:
-      return BuildAdjustedRows(network);
+      return BuildAdjustedRows(adjusted);
     case ResultTable::kPoint:
-      return BuildPointRows(network);
+      return BuildPointRows(adjusted);
     case ResultTable::kDistance:
-      return BuildDistanceRows(network);
+      return BuildDistanceRows(adjusted);
     default:
-      return BuildLevellingRows(network);
+      return BuildLevellingRows(adjusted);
   }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rows of a window's result tables, as text, built from the network
-// without changing it. The rough, adjusted and distance tables list the
+// and its results without changing them. The rough, adjusted and distance tables list the
 // stations known heights first and, within that, known coordinates first;
 // PutStationsInTableOrder gives the station list itself that order.
 #include <array>
@@ -13,6 +13,7 @@
 
 namespace varo {
 
+class AdjustedNetwork;
 class CNetwork;
 class CStation;
 
@@ -37,25 +38,25 @@ void PutStationsInTableOrder(CNetwork& network);
 // "成果概算表": name, X, Y, MP(cm), H, MH(cm), E, F. X and Y are marked
 // given for known planar stations, H for known heights. The headers depend
 // on the kind of the first file a window read.
-std::vector<TableRow> BuildPointRows(const CNetwork& network);
+std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted);
 inline const std::vector<std::string> kPlanarFirstPointHeaders = {
     "点 名", "  X坐标  ", "  Y坐标  ", "MP(cm)", " 高 程 ", "MH(cm)", " E ", " F  "};
 inline const std::vector<std::string> kLevellingFirstPointHeaders = {
     "点 名", "  X坐标  ", "  Y坐标  ", "点位中误差", " 高 程 ", "高程中误差", " E ", " F  "};
 
 // "平差成果表": 点名, X(m), Y(m), H(m).
-std::vector<TableRow> BuildAdjustedRows(const CNetwork& network);
+std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted);
 inline const std::vector<std::string> kAdjustedHeaders = {"点名", "X(m)", "Y(m)", "H(m)"};
 
 // "距离成果表": one row per distance row (see table_values.h), station by
 // station in the tables' order.
-std::vector<TableRow> BuildDistanceRows(const CNetwork& network);
+std::vector<TableRow> BuildDistanceRows(const AdjustedNetwork& adjusted);
 inline const std::vector<std::string> kDistanceHeaders = {"测站", "照准", "距离改正(cm)",
                                                          "平差后值(m)", "方位角改正", "方位角(dms)"};
 
 // "高程成果表": one row per levelled line, from each end until the
 // adjustment has used it from one, in the order of the station list.
-std::vector<TableRow> BuildLevellingRows(const CNetwork& network);
+std::vector<TableRow> BuildLevellingRows(const AdjustedNetwork& adjusted);
 inline const std::vector<std::string> kLevellingHeaders = {"后点", "前点", "测段距离(m)", "高差改正(cm)",
                                                           "平差后值(m)"};
 
@@ -70,8 +71,8 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
 inline const std::vector<std::string> kCheckHeaders = {"测站", "照准", "类型", "残差", "先验中误差", "多余观测分量",
                                                       "w", "学生化残差", "MDB", "MDB影响(mm)"};
 
-// The point table's rows come from BuildPointRows, and so on; the network
-// holds no checks, so the table of checks comes from BuildCheckRows alone.
-std::vector<TableRow> BuildTableRows(ResultTable table, const CNetwork& network);
+// The point table's rows come from BuildPointRows, and so on; the table of
+// checks comes from BuildCheckRows.
+std::vector<TableRow> BuildTableRows(ResultTable table, const AdjustedNetwork& adjusted);
 
 }  // namespace varo

@@ -14,24 +14,32 @@ std::string FixedOrEmpty(double value, int precision) {
 
 std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
 
-double SemiMajorAxisCm(const CStation& station) { return station.ellipseE * kCentimetresPerMetre; }
-double SemiMinorAxisCm(const CStation& station) { return station.ellipseF * kCentimetresPerMetre; }
-
-bool IsDistanceRow(const CStation&, const CObservation& observation) {
-  // A distance measured from both ends is listed where the adjustment used it.
-  return observation.target != nullptr && observation.distance != 0.0 && !observation.reverseUsed;
+double SemiMajorAxisCm(const AdjustedNetwork& adjusted, const CStation& station) {
+  return adjusted.EllipseE(station) * kCentimetresPerMetre;
+}
+double SemiMinorAxisCm(const AdjustedNetwork& adjusted, const CStation& station) {
+  return adjusted.EllipseF(station) * kCentimetresPerMetre;
 }
 
-DistanceRow MakeDistanceRow(const CStation& station, const CObservation& observation, bool lineChosen) {
+bool IsDistanceRow(const AdjustedNetwork& adjusted, const CStation& station, const CObservation& observation) {
+  // A distance measured from both ends is listed where the adjustment used it.
+  return observation.target != nullptr && observation.distance != 0.0 &&
+         !adjusted.UnusedDistance(station, *observation.target);
+}
+
+DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& station,
+                            const CObservation& observation) {
+  const bool lineChosen = adjusted.PlanarSummary().adjusted;
   const bool fromHere = !(lineChosen && observation.enteredAtTarget);
   const CStation& s = fromHere ? station : *observation.target;
   const CStation& t = fromHere ? *observation.target : station;
-  const double dX = s.coord.x - t.coord.x;
-  const double dY = s.coord.y - t.coord.y;
-  const double adjusted = std::sqrt(dX * dX + dY * dY);
-  const double azimuth = Azimuth(s.coord.x, s.coord.y, t.coord.x, t.coord.y);
+  const double sx = adjusted.X(s), sy = adjusted.Y(s), tx = adjusted.X(t), ty = adjusted.Y(t);
+  const double dX = sx - tx;
+  const double dY = sy - ty;
+  const double length = std::sqrt(dX * dX + dY * dY);
+  const double azimuth = Azimuth(sx, sy, tx, ty);
   const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
-  return {&s, &t, adjusted, adjusted - observation.distance, azimuth, AngleDifference(azimuth, approxAzimuth)};
+  return {&s, &t, length, length - observation.distance, azimuth, AngleDifference(azimuth, approxAzimuth)};
 }
 
 }  // namespace varo

@@ -176,11 +176,11 @@ bool IsWorkbookName(std::string_view path) {
                     [](char e, char c) { return e == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
 }
 
-Outcome WriteWorkbook(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   const Outcome cancelled = Outcome::Failure(Ending::kCancelled, path);
-  const std::vector<TableRow> points = BuildPointRows(network);
-  const std::vector<TableRow> distances = BuildDistanceRows(network);
-  const std::vector<TableRow> levellings = BuildLevellingRows(network);
+  const std::vector<TableRow> points = BuildPointRows(adjusted);
+  const std::vector<TableRow> distances = BuildDistanceRows(adjusted);
+  const std::vector<TableRow> levellings = BuildLevellingRows(adjusted);
   if (feedback.IsCancelled()) return cancelled;
 
   // The library would stop at a sheet's limits with words that name neither

@@ -5,7 +5,7 @@
 
 #include "core/feedback.h"
 #include "core/outcome.h"
-#include "core/network.h"
+#include "core/adjusted_network.h"
 
 namespace varo {
 
@@ -17,7 +17,7 @@ namespace varo {
 // names and angles as text, and a value that is no finite number left empty,
 // as the .xls table and the CASS file leave it; given values are red, as in the tables, and the rows come in
 // the tables' order.
-Outcome WriteWorkbook(const CNetwork& network, const std::string& path, const Feedback& feedback = NoFeedback());
+Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback = NoFeedback());
 
 // Whether a spreadsheet export under this name is a workbook: it ends in
 // ".xlsx", in any case. Any other name gets the tab-separated table.

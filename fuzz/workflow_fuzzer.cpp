@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "adjust/solver_path.h"
 #include "app/steps.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "core/text_codec.h"
 #include "export/cass_writer.h"
@@ -78,25 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
   }
+  std::shared_ptr<const PlanarResult> planar;
+  std::shared_ptr<const LevellingResult> levelling;
   if (read.planar) {
     static_cast<void>(ApproximateCoordinates(network, messages));
-    AdjustPlanar(network, messages, Settings{}, path);
+    planar = AdjustPlanar(network, messages, Settings{}, path).result;
   }
   if (read.levelling) {
     static_cast<void>(ApproximateHeights(network, messages));
-    AdjustLevelling(network, messages, Settings{}, path);
+    levelling = AdjustLevelling(network, messages, Settings{}, path).result;
   }
-  for (const ResultTable table :
-       {ResultTable::kAdjusted, ResultTable::kPoint, ResultTable::kDistance, ResultTable::kLevelling})
-    BuildTableRows(table, network);
+  const AdjustedNetwork adjusted(network, planar, levelling);
+  for (const ResultTable table : {ResultTable::kAdjusted, ResultTable::kPoint, ResultTable::kDistance,
+                                  ResultTable::kLevelling, ResultTable::kChecks})
+    BuildTableRows(table, adjusted);
 
   const std::filesystem::path& folder = ExportFolder();
-  static_cast<void>(WriteReport(network, (folder / "report.htm").string()));
-  static_cast<void>(WriteReport(network, (folder / "report.doc").string()));
-  static_cast<void>(WriteGraphic(network, (folder / "graphic.htm").string()));
-  static_cast<void>(WriteExcel(network, (folder / "table.xls").string()));
-  static_cast<void>(WriteWorkbook(network, (folder / "table.xlsx").string()));
-  static_cast<void>(WriteCass(network, (folder / "points.dat").string()));
+  static_cast<void>(WriteReport(adjusted, (folder / "report.htm").string()));
+  static_cast<void>(WriteReport(adjusted, (folder / "report.doc").string()));
+  static_cast<void>(WriteGraphic(adjusted, (folder / "graphic.htm").string()));
+  static_cast<void>(WriteExcel(adjusted, (folder / "table.xls").string()));
+  static_cast<void>(WriteWorkbook(adjusted, (folder / "table.xlsx").string()));
+  static_cast<void>(WriteCass(adjusted, (folder / "points.dat").string()));
   // Removed again: an export that replaces a file waits for the disk.
   for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());
   return 0;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 namespace varo::plot {
 
@@ -16,8 +17,9 @@ uint64_t PairKey(const CStation& a, const CStation& b) {
 
 }  // namespace
 
-NetworkPlot::NetworkPlot(const CNetwork& network, const FlaggedLines& flagged)
-    : network_(&network), extent_(MeasurePlotExtent(network)) {
+NetworkPlot::NetworkPlot(AdjustedNetwork adjusted, const FlaggedLines& flagged)
+    : adjusted_(std::move(adjusted)), extent_(MeasurePlotExtent(adjusted_)) {
+  const CNetwork& network = adjusted_.Network();
   for (const CStation& s : network.Stations())
     if (s.index + 1 > indexCount_) indexCount_ = s.index + 1;
   std::vector<bool> isSighted(indexCount_, false);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// What the plot of a network draws, found once from the network and kept
-// while it stays as it is: the stations that some planar observation aims
+// What the plot of a network draws, found once from the network with its
+// results and kept while they stay as they are: where each station stands, the stations that some planar observation aims
 // at (each once, in list order), and the lines between observing and
 // sighted stations (each pair once, whichever end observed it, or both). A
 // station that no observation aims at is drawn neither as a symbol nor by
@@ -34,11 +34,13 @@ using FlaggedLines = std::vector<std::pair<std::string, std::string>>;
 
 class NetworkPlot {
  public:
-  // The network must outlive the plot and stay as it is meanwhile. A
-  // flagged line between stations the network does not hold is left out.
-  explicit NetworkPlot(const CNetwork& network, const FlaggedLines& flagged = {});
+  // The view's network must outlive the plot and stay as it is meanwhile.
+  // A flagged line between stations the network does not hold is left out.
+  explicit NetworkPlot(AdjustedNetwork adjusted, const FlaggedLines& flagged = {});
 
-  const CNetwork& Network() const { return *network_; }
+  const CNetwork& Network() const { return adjusted_.Network(); }
+  // The network as shown: adjusted positions, point errors and ellipses.
+  const AdjustedNetwork& Adjusted() const { return adjusted_; }
   const PlotExtent& Extent() const { return extent_; }
   const std::vector<const CStation*>& Sighted() const { return sighted_; }
   const std::vector<PlotLine>& Lines() const { return lines_; }
@@ -54,7 +56,7 @@ class NetworkPlot {
   size_t IndexCount() const { return indexCount_; }
 
  private:
-  const CNetwork* network_;
+  AdjustedNetwork adjusted_;
   PlotExtent extent_;
   std::vector<const CStation*> sighted_;
   std::vector<PlotLine> lines_;

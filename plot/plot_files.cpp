@@ -35,24 +35,24 @@ QSize PaintSize(const QPageLayout& layout, int dotsPerInch) {
   return {qRound(mm.width() / kMmPerInch * dotsPerInch), qRound(mm.height() / kMmPerInch * dotsPerInch)};
 }
 
-void Paint(QPainter& painter, QSize size, const CNetwork& network) {
-  const NetworkPlot plot(network);
+void Paint(QPainter& painter, QSize size, const AdjustedNetwork& adjusted) {
+  const NetworkPlot plot(adjusted);
   PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot, PlotView{}, PlotMedium::kPaper);
 }
 
-bool PaintPdf(QBuffer& buffer, const CNetwork& network, const QPageLayout& layout) {
+bool PaintPdf(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
   QPdfWriter writer(&buffer);
   writer.setResolution(kPdfDotsPerInch);
   writer.setPageLayout(layout);
-  writer.setTitle(QString::fromStdString(network.title));
+  writer.setTitle(QString::fromStdString(adjusted.Network().title));
   writer.setCreator("varo");
   QPainter painter;
   if (!painter.begin(&writer)) return false;
-  Paint(painter, QSize(writer.width(), writer.height()), network);
+  Paint(painter, QSize(writer.width(), writer.height()), adjusted);
   return painter.end();
 }
 
-bool PaintSvg(QBuffer& buffer, const CNetwork& network, const QPageLayout& layout) {
+bool PaintSvg(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
   // Pixels of 1/96 inch, as SVG counts them.
   constexpr int kSvgDotsPerInch = 96;
   const QSize size = PaintSize(layout, kSvgDotsPerInch);
@@ -61,14 +61,14 @@ bool PaintSvg(QBuffer& buffer, const CNetwork& network, const QPageLayout& layou
   svg.setResolution(kSvgDotsPerInch);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setTitle(QString::fromStdString(network.title));
+  svg.setTitle(QString::fromStdString(adjusted.Network().title));
   QPainter painter;
   if (!painter.begin(&svg)) return false;
-  Paint(painter, size, network);
+  Paint(painter, size, adjusted);
   return painter.end();
 }
 
-bool PaintPng(QBuffer& buffer, const CNetwork& network, const QPageLayout& layout) {
+bool PaintPng(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
   const QSize size = PaintSize(layout, kPngDotsPerInch);
   QImage image(size, QImage::Format_RGB32);
   constexpr double kInchesPerMetre = 39.37007874015748;
@@ -77,7 +77,7 @@ bool PaintPng(QBuffer& buffer, const CNetwork& network, const QPageLayout& layou
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    Paint(painter, size, network);
+    Paint(painter, size, adjusted);
   }
   return image.save(&buffer, "PNG");
 }
@@ -94,20 +94,20 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path) {
   return std::nullopt;
 }
 
-Outcome WritePlotFile(const CNetwork& network, const std::string& path, PlotFileKind kind, const PlotPage& page) {
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const QPageLayout layout = LayoutOf(page);
   bool painted = false;
   switch (kind) {
     case PlotFileKind::kPdf:
-      painted = PaintPdf(buffer, network, layout);
+      painted = PaintPdf(buffer, adjusted, layout);
       break;
     case PlotFileKind::kSvg:
-      painted = PaintSvg(buffer, network, layout);
+      painted = PaintSvg(buffer, adjusted, layout);
       break;
     case PlotFileKind::kPng:
-      painted = PaintPng(buffer, network, layout);
+      painted = PaintPng(buffer, adjusted, layout);
       break;
   }
   if (!painted) return Outcome::CannotWrite(path, "图形无法绘制");

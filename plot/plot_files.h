@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/network.h"
+#include "core/adjusted_network.h"
 #include "core/outcome.h"
 #include "plot/plot_page.h"
 
@@ -27,8 +27,10 @@ inline constexpr double kPageMarginMm = 10;
 // The kind a file name's ending names (.pdf, .svg, .png, any case).
 std::optional<PlotFileKind> PlotFileKindOf(const std::string& path);
 
-// Writes the plot of network (whole, no zoom or pan) to path.
-Outcome WritePlotFile(const CNetwork& network, const std::string& path, PlotFileKind kind, const PlotPage& page);
+// Writes the plot of the network with its results (whole, no zoom or pan)
+// to path.
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
+                      const PlotPage& page);
 
 // A QGuiApplication for drawing without a display, unless one is running:
 // on the offscreen platform unless QT_QPA_PLATFORM names another. Null when

@@ -5,22 +5,23 @@
 
 namespace varo::plot {
 
-PlotExtent MeasurePlotExtent(const CNetwork& network) {
+PlotExtent MeasurePlotExtent(const AdjustedNetwork& adjusted) {
   PlotExtent e;
   bool seeded = false;
-  for (const CStation& s : network.Stations()) {
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (!s.hasApproxXY) continue;
+    const double x = adjusted.X(s), y = adjusted.Y(s), major = adjusted.EllipseE(s);
     if (!seeded) {
-      e.minX = e.maxX = s.coord.x;
-      e.minY = e.maxY = s.coord.y;
-      e.maxE = s.ellipseE;
+      e.minX = e.maxX = x;
+      e.minY = e.maxY = y;
+      e.maxE = major;
       seeded = true;
     }
-    if (s.ellipseE > e.maxE) e.maxE = s.ellipseE;
-    if (s.coord.x > e.maxX) e.maxX = s.coord.x;
-    if (s.coord.x < e.minX) e.minX = s.coord.x;
-    if (s.coord.y > e.maxY) e.maxY = s.coord.y;
-    if (s.coord.y < e.minY) e.minY = s.coord.y;
+    if (major > e.maxE) e.maxE = major;
+    if (x > e.maxX) e.maxX = x;
+    if (x < e.minX) e.minX = x;
+    if (y > e.maxY) e.maxY = y;
+    if (y < e.minY) e.minY = y;
   }
   return e;
 }

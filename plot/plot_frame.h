@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include "core/adjusted_network.h"
 #include "core/network.h"
 
 namespace varo::plot {
@@ -36,7 +37,7 @@ struct PlotExtent {
   double Larger() const { return NorthSpan() > EastSpan() ? NorthSpan() : EastSpan(); }
 };
 
-PlotExtent MeasurePlotExtent(const CNetwork& network);
+PlotExtent MeasurePlotExtent(const AdjustedNetwork& adjusted);
 
 // The zoom and pan of one view; all 0 shows the whole network.
 struct PlotView {

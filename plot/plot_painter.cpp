@@ -243,6 +243,7 @@ void DrawDot(QPainter& painter, QPointF p, const Sizes& z) {
 // apart are all drawn.
 void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
                   const Sizes& z) {
+  const AdjustedNetwork& shown = plot.Adjusted();
   const double maxE = plot.Extent().maxE;
   const double largest = std::max({z.ellipse, z.square, z.dot});
   const QRectF reach = rect.adjusted(-largest, -largest, largest, largest);
@@ -263,12 +264,13 @@ void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot
       continue;
     }
     if (maxE > 0) {
-      const double major = s->ellipseE / maxE * z.ellipse;
-      const double minor = s->ellipseF / maxE * z.ellipse;
-      if (std::isfinite(major) && std::isfinite(minor) && std::isfinite(s->ellipseAzimuth) && major > hiddenEllipse &&
+      const double major = shown.EllipseE(*s) / maxE * z.ellipse;
+      const double minor = shown.EllipseF(*s) / maxE * z.ellipse;
+      const double azimuth = shown.EllipseAzimuth(*s);
+      if (std::isfinite(major) && std::isfinite(minor) && std::isfinite(azimuth) && major > hiddenEllipse &&
           !ellipses.Taken(p)) {
         painter.setBrush(Qt::NoBrush);
-        PaintEllipse(painter, p, major, minor, s->ellipseAzimuth);
+        PaintEllipse(painter, p, major, minor, azimuth);
         ellipses.Mark(QRectF(p.x() - major, p.y() - major, 2 * major, 2 * major));
       }
     }
@@ -383,7 +385,8 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   const Sizes z = SizesFor(frame, medium);
   std::vector<QPointF>& at = buffers.at;
   at.resize(plot.IndexCount());
-  for (const CStation& s : plot.Network().Stations()) at[s.index] = frame.At(s.coord);
+  const AdjustedNetwork& shown = plot.Adjusted();
+  for (const CStation& s : plot.Network().Stations()) at[s.index] = frame.At(shown.X(s), shown.Y(s));
 
   painter.save();
   painter.setClipRect(rect);
@@ -408,7 +411,7 @@ const CStation* StationNear(const NetworkPlot& plot, const PlotFrame& frame, QPo
   const CStation* nearest = nullptr;
   double best = radius * radius;
   for (const CStation* s : plot.Sighted()) {
-    const QPointF d = frame.At(s->coord) - point;
+    const QPointF d = frame.At(plot.Adjusted().X(*s), plot.Adjusted().Y(*s)) - point;
     const double distance = d.x() * d.x() + d.y() * d.y();
     if (distance <= best) {
       best = distance;

@@ -93,7 +93,7 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   BuildNavigationBar();
   pane_->addWidget(results_);
   pane_->addWidget(plot_);
-  plot_->SetNetwork(&document_.network);
+  plot_->SetDocument(&document_);
   connect(plot_, &PlotPane::Pointed, this, &AdjustmentWindow::ShowStatus);
   splitter_->addWidget(navBar_);
   splitter_->addWidget(pane_);
@@ -187,7 +187,7 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
         const bool taken = !Interrupted(outcome);
         if (taken) {
           document_.network = std::move(*copy);
-          plot_->SetNetwork(&document_.network);
+          plot_->SetDocument(&document_);
         }
         then(outcome);
         if (taken) {
@@ -218,7 +218,7 @@ void AdjustmentWindow::RunReadOnlyStep(std::string_view what, const ReadOnlyWork
         then(outcome);
         // What the window kept of it (the network data snooping left) is drawn.
         if (Interrupted(outcome)) return;
-        self->plot_->SetNetwork(&self->document_.network);
+        self->plot_->SetDocument(&self->document_);
         self->plot_->SetFlagged(self->document_.FlaggedLines());
         self->ShowTitle();
       },
@@ -344,7 +344,7 @@ void AdjustmentWindow::SavePlot() {
     ShowFileError(Outcome::CannotWrite(*path, "图形文件的名字以 .pdf、.svg 或 .png 结尾").message);
     return;
   }
-  const Outcome written = plot::WritePlotFile(document_.network, *path, *kind, plot::PlotPage{});
+  const Outcome written = plot::WritePlotFile(document_.Adjusted(), *path, *kind, plot::PlotPage{});
   if (!written) {
     ShowFileError(written.message);
     return;

@@ -29,8 +29,8 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
 }
 
-void PlotPane::SetNetwork(const CNetwork* network) {
-  network_ = network;
+void PlotPane::SetDocument(const WindowDocument* document) {
+  document_ = document;
   drawn_.reset();
   picture_ = QImage();
   pointed_ = nullptr;
@@ -45,8 +45,8 @@ void PlotPane::SetFlagged(plot::FlaggedLines flagged) {
 }
 
 const plot::NetworkPlot* PlotPane::Drawn() {
-  if (!network_) return nullptr;
-  if (!drawn_) drawn_.emplace(*network_, flagged_);
+  if (!document_) return nullptr;
+  if (!drawn_) drawn_.emplace(document_->Adjusted(), flagged_);
   return &*drawn_;
 }
 
@@ -160,7 +160,7 @@ void PlotPane::PointAt(QPointF position) {
   const CStation* station = drawn ? plot::StationNear(*drawn, CurrentFrame(), position, kPointingRadius) : nullptr;
   if (station == pointed_) return;
   pointed_ = station;
-  const QString text = station ? Describe(*station) : QString();
+  const QString text = station ? Describe(drawn->Adjusted(), *station) : QString();
   setToolTip(text);
   if (station) QToolTip::showText(mapToGlobal(position.toPoint()), text, this);
   else QToolTip::hideText();
@@ -168,14 +168,15 @@ void PlotPane::PointAt(QPointF position) {
 }
 
 // The numbers as the tables print them; the axis of the ellipse from 0° to 179°.
-QString PlotPane::Describe(const CStation& s) {
+QString PlotPane::Describe(const AdjustedNetwork& adjusted, const CStation& s) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-  QString text = q(s.name) + "  X=" + q(Fixed3(s.coord.x)) + "  Y=" + q(Fixed3(s.coord.y));
+  QString text = q(s.name) + "  X=" + q(Fixed3(adjusted.X(s))) + "  Y=" + q(Fixed3(adjusted.Y(s)));
   if (s.isKnownXY) return text + "  已知点";
-  text += "  MP=" + q(Centimetres(s.mp)) + "cm";
-  if (s.ellipseE > 0) {
-    const double axis = s.ellipseAzimuth < 0 ? s.ellipseAzimuth + kPi : s.ellipseAzimuth;
-    text += "  E=" + q(Fixed3(SemiMajorAxisCm(s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(s))) +
+  text += "  MP=" + q(Centimetres(adjusted.Mp(s))) + "cm";
+  if (adjusted.EllipseE(s) > 0) {
+    const double azimuth = adjusted.EllipseAzimuth(s);
+    const double axis = azimuth < 0 ? azimuth + kPi : azimuth;
+    text += "  E=" + q(Fixed3(SemiMajorAxisCm(adjusted, s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(adjusted, s))) +
             "cm  E方位=" + q(FormatDms(axis, false));
   }
   return text;

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "app/window_document.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "plot/network_plot.h"
 #include "plot/plot_frame.h"
@@ -28,9 +30,10 @@ class PlotPane : public QWidget {
  public:
   explicit PlotPane(QWidget* parent = nullptr);
 
-  // The network drawn; called again whenever the network has changed, so
-  // that what is drawn is found again. Null draws nothing.
-  void SetNetwork(const CNetwork* network);
+  // The document whose network is drawn with its results; called again
+  // whenever the network or its results have changed, so that what is drawn
+  // is found again. Null draws nothing.
+  void SetDocument(const WindowDocument* document);
   // The observations the checks flagged, drawn thick and red.
   void SetFlagged(plot::FlaggedLines flagged);
 
@@ -44,8 +47,8 @@ class PlotPane : public QWidget {
   // What is drawn (null before a network is set).
   const plot::NetworkPlot* Drawn();
 
-  // "name  X=…  Y=…  MP=…cm  E=…cm F=…cm  方位=…" for a station.
-  static QString Describe(const CStation& station);
+  // "name  X=…  Y=…  MP=…cm  E=…cm F=…cm  方位=…" for a station, as shown.
+  static QString Describe(const AdjustedNetwork& adjusted, const CStation& station);
 
  signals:
   // The station under the mouse, described; empty when the mouse left it.
@@ -63,7 +66,7 @@ class PlotPane : public QWidget {
   plot::PlotFrame CurrentFrame();
   void PointAt(QPointF position);
 
-  const CNetwork* network_ = nullptr;
+  const WindowDocument* document_ = nullptr;
   plot::FlaggedLines flagged_;
   std::optional<plot::NetworkPlot> drawn_;
   plot::PlotView view_;

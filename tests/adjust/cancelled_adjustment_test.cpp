@@ -37,9 +37,10 @@ CNetwork ApproximatedPlanarNetwork(int points) {
   return network;
 }
 
-bool NoUnknownStationHasAResult(const CNetwork& network) {
-  for (const CStation& s : network.Stations())
-    if (!s.isKnownXY && s.hasApproxXY && (std::isfinite(s.coord.x) || std::isfinite(s.mp))) return false;
+bool NoUnknownStationHasAResult(const AdjustedNetwork& adjusted) {
+  for (const CStation& s : adjusted.Network().Stations())
+    if (!s.isKnownXY && s.hasApproxXY && (std::isfinite(adjusted.X(s)) || std::isfinite(adjusted.Mp(s))))
+      return false;
   return true;
 }
 
@@ -61,26 +62,26 @@ TEST_P(CancelledPlanarAdjustment, StopsBeforeItsIterationsAreDone) {
   CNetwork whole = approximated.Clone();
   test::RecordingSink messages;
   test::CancelAtReport never(-1);
-  auto finished = AdjustNetwork<PlanarSystem>(whole, messages, c.path, Settings{}, never.feedback);
-  ASSERT_TRUE(finished->SolveOutcome()->Done());
-  const int iterations = whole.planarSummary.iterations;
+  const auto finished = AdjustNetwork<PlanarSystem>(whole, messages, c.path, Settings{}, never.feedback);
+  ASSERT_TRUE(finished.system->SolveOutcome()->Done());
+  const int iterations = finished.result->summary.iterations;
   ASSERT_GE(iterations, 2);
   EXPECT_EQ(never.reports, iterations);  // one report per solution
   EXPECT_EQ(never.last.count, iterations);
   // The checks that follow the adjustment in the window's step stop too.
-  EXPECT_FALSE(finished->CheckObservations().observations.empty());
+  EXPECT_FALSE(finished.system->CheckObservations().observations.empty());
   test::CancelAtReport cancelledChecks(0);
-  EXPECT_TRUE(finished->CheckObservations(Settings{}, cancelledChecks.feedback).observations.empty());
+  EXPECT_TRUE(finished.system->CheckObservations(Settings{}, cancelledChecks.feedback).observations.empty());
 
   CNetwork network = approximated.Clone();
   test::CancelAtReport cancel(c.cancelAtReport);
-  auto stopped = AdjustNetwork<PlanarSystem>(network, messages, c.path, Settings{}, cancel.feedback);
-  EXPECT_EQ(stopped->SolveOutcome()->ending, Ending::kCancelled);
-  EXPECT_EQ(network.planarSummary.iterations, c.cancelAtReport);
-  EXPECT_LT(network.planarSummary.iterations, iterations);
+  const auto stopped = AdjustNetwork<PlanarSystem>(network, messages, c.path, Settings{}, cancel.feedback);
+  EXPECT_EQ(stopped.system->SolveOutcome()->ending, Ending::kCancelled);
+  EXPECT_EQ(stopped.result->summary.iterations, c.cancelAtReport);
+  EXPECT_LT(stopped.result->summary.iterations, iterations);
   EXPECT_EQ(cancel.reports, c.cancelAtReport);
-  EXPECT_TRUE(NoUnknownStationHasAResult(network));
-  EXPECT_TRUE(std::isnan(network.planarSummary.m0));
+  EXPECT_TRUE(NoUnknownStationHasAResult(stopped.adjusted));
+  EXPECT_TRUE(std::isnan(stopped.result->summary.m0));
 }
 
 // The sanitizers slow everything several times over: a smaller large network there.
@@ -120,14 +121,14 @@ TEST_P(CancelledLevellingAdjustment, LeavesNoHeights) {
   ReadLevellingText(network, bench::GenerateLevellingFile(spec));
   ComputeApproxHeights(network, messages);
   test::CancelAtReport cancel(c.cancelAtReport);
-  auto system = AdjustNetwork<LevellingSystem>(network, messages, c.path, Settings{}, cancel.feedback);
-  EXPECT_EQ(system->SolveOutcome()->ending, Ending::kCancelled);
+  const auto stopped = AdjustNetwork<LevellingSystem>(network, messages, c.path, Settings{}, cancel.feedback);
+  EXPECT_EQ(stopped.system->SolveOutcome()->ending, Ending::kCancelled);
   EXPECT_EQ(cancel.reports, c.cancelAtReport);
   int unknown = 0;
   for (const CStation& s : network.Stations()) {
     if (s.isKnownH || !s.hasApproxH) continue;
     ++unknown;
-    EXPECT_TRUE(std::isnan(s.coord.h) && std::isnan(s.mh)) << s.name;
+    EXPECT_TRUE(std::isnan(stopped.adjusted.H(s)) && std::isnan(stopped.adjusted.Mh(s))) << s.name;
   }
   EXPECT_GT(unknown, 300);
 }

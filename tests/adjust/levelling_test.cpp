@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,22 @@ class LevellingNetwork {
   }
   void Adjust(MessageSink& messages) {
     ComputeApproxHeights(network, messages);
-    AdjustNetwork<LevellingSystem>(network, messages);
+    adjusted.emplace(AdjustNetwork<LevellingSystem>(network, messages).adjusted);
   }
+  // As the outputs show them after Adjust.
+  double H(const std::string& name) { return adjusted->H(Station(name)); }
+  double Mh(const std::string& name) { return adjusted->Mh(Station(name)); }
+  const AdjustmentSummary& Summary() const { return adjusted->LevellingSummary(); }
+  // The copies of lines the tables list: all but those left unused.
+  int Listed() const {
+    int listed = 0;
+    for (const CStation& s : network.Stations())
+      for (const CObservation& o : s.levellings) listed += !adjusted->UnusedLine(s, *o.target);
+    return listed;
+  }
+
   CNetwork network;
+  std::optional<AdjustedNetwork> adjusted;
 };
 
 // Known A at 100 m; A→B +1.000, B→C +2.000, C→A −2.994, 1000 each.
@@ -55,13 +70,13 @@ TEST(LevellingAdjustment, WorkedExample) {
   ComputeApproxHeights(t.network, sink);
   EXPECT_EQ(Fixed3(t.Station("B").coord.h), "101.000");
   EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.994");  // through A's reversed third line
-  AdjustNetwork<LevellingSystem>(t.network, sink);
+  t.adjusted.emplace(AdjustNetwork<LevellingSystem>(t.network, sink).adjusted);
 
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_EQ(Fixed3(t.Station("B").coord.h), "100.998");
-  EXPECT_EQ(Fixed3(t.Station("C").coord.h), "102.996");
-  EXPECT_EQ(t.Station("A").coord.h, 100.0);
-  const AdjustmentSummary& summary = t.network.levellingSummary;
+  EXPECT_EQ(Fixed3(t.H("B")), "100.998");
+  EXPECT_EQ(Fixed3(t.H("C")), "102.996");
+  EXPECT_EQ(t.H("A"), 100.0);
+  const AdjustmentSummary& summary = t.Summary();
   EXPECT_TRUE(summary.adjusted);
   EXPECT_EQ(summary.observations, 3);
   EXPECT_EQ(summary.unknowns, 2);
@@ -69,14 +84,11 @@ TEST(LevellingAdjustment, WorkedExample) {
   EXPECT_NEAR(summary.m0, std::sqrt(1.2e-8), 1e-12);
   EXPECT_NEAR(summary.m0, 1.0954e-4, 1e-8);
   for (const char* name : {"B", "C"}) {
-    EXPECT_NEAR(t.Station(name).mh, 0.0028284, 1e-7) << name;
-    EXPECT_EQ(Fixed3(t.Station(name).mh * 100), "0.283") << name;
+    EXPECT_NEAR(t.Mh(name), 0.0028284, 1e-7) << name;
+    EXPECT_EQ(Fixed3(t.Mh(name) * 100), "0.283") << name;
   }
-  // Each line is used once: its second entry is marked used.
-  int listed = 0;
-  for (const CStation& s : t.network.Stations())
-    for (const CObservation& o : s.levellings) listed += !o.reverseUsed;
-  EXPECT_EQ(listed, 3);
+  // Each line is used once: its second entry is left unused.
+  EXPECT_EQ(t.Listed(), 3);
 }
 
 TEST(LevellingAdjustment, LongerLinesChangeOnlyTheUnitWeightError) {
@@ -87,10 +99,10 @@ TEST(LevellingAdjustment, LongerLinesChangeOnlyTheUnitWeightError) {
   base.Adjust(sink);
   doubled.Adjust(sink);
   for (const char* name : {"B", "C"}) {
-    EXPECT_NEAR(doubled.Station(name).coord.h, base.Station(name).coord.h, 1e-12) << name;
-    EXPECT_NEAR(doubled.Station(name).mh, base.Station(name).mh, 1e-12) << name;
+    EXPECT_NEAR(doubled.H(name), base.H(name), 1e-12) << name;
+    EXPECT_NEAR(doubled.Mh(name), base.Mh(name), 1e-12) << name;
   }
-  EXPECT_NEAR(doubled.network.levellingSummary.m0, base.network.levellingSummary.m0 / std::sqrt(2.0), 1e-15);
+  EXPECT_NEAR(doubled.Summary().m0, base.Summary().m0 / std::sqrt(2.0), 1e-15);
 }
 
 TEST(LevellingAdjustment, ASingleLineHasNoRedundancy) {
@@ -100,10 +112,10 @@ TEST(LevellingAdjustment, ASingleLineHasNoRedundancy) {
   RecordingSink sink;
   t.Adjust(sink);
   EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kLevellingNoRedundancy});
-  EXPECT_DOUBLE_EQ(t.Station("N").coord.h, 48.766);
-  EXPECT_TRUE(std::isnan(t.Station("N").mh));
-  EXPECT_TRUE(std::isnan(t.network.levellingSummary.m0));
-  EXPECT_EQ(t.network.levellingSummary.redundancy, 0);
+  EXPECT_DOUBLE_EQ(t.H("N"), 48.766);
+  EXPECT_TRUE(std::isnan(t.Mh("N")));
+  EXPECT_TRUE(std::isnan(t.Summary().m0));
+  EXPECT_EQ(t.Summary().redundancy, 0);
 }
 
 TEST(LevellingAdjustment, LinesBetweenKnownPointsGiveNoEquation) {
@@ -116,9 +128,9 @@ TEST(LevellingAdjustment, LinesBetweenKnownPointsGiveNoEquation) {
   RecordingSink sink;
   t.Adjust(sink);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_EQ(t.network.levellingSummary.observations, 2);
-  EXPECT_EQ(t.network.levellingSummary.redundancy, 1);
-  EXPECT_NEAR(t.Station("N").coord.h, 10.999, 1e-12);  // the misclosure split between equal lines
+  EXPECT_EQ(t.Summary().observations, 2);
+  EXPECT_EQ(t.Summary().redundancy, 1);
+  EXPECT_NEAR(t.H("N"), 10.999, 1e-12);  // the misclosure split between equal lines
 }
 
 TEST(LevellingAdjustment, ALineWithoutLengthIsLeftOutAndNamed) {
@@ -130,10 +142,10 @@ TEST(LevellingAdjustment, ALineWithoutLengthIsLeftOutAndNamed) {
   t.Adjust(sink);
   EXPECT_EQ(sink.messages,
             std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"B", "D"}})});
-  EXPECT_EQ(t.network.levellingSummary.observations, 4);
-  EXPECT_EQ(t.network.levellingSummary.redundancy, 1);
-  EXPECT_TRUE(std::isfinite(t.Station("D").coord.h));
-  EXPECT_TRUE(std::isfinite(t.Station("D").mh));
+  EXPECT_EQ(t.Summary().observations, 4);
+  EXPECT_EQ(t.Summary().redundancy, 1);
+  EXPECT_TRUE(std::isfinite(t.H("D")));
+  EXPECT_TRUE(std::isfinite(t.Mh("D")));
 }
 
 TEST(LevellingAdjustment, AStationNoLineFixesMakesTheSystemUnsolvable) {
@@ -145,11 +157,11 @@ TEST(LevellingAdjustment, AStationNoLineFixesMakesTheSystemUnsolvable) {
   EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::LevellingLinesWithoutLength({{"C", "E"}}),
                                                      adjust_messages::LevellingUnsolvable("E")}));
   for (const char* name : {"B", "C", "E"}) {
-    EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
-    EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
+    EXPECT_TRUE(std::isnan(t.H(name))) << name;
+    EXPECT_TRUE(std::isnan(t.Mh(name))) << name;
   }
-  EXPECT_EQ(t.Station("A").coord.h, 100.0);
-  EXPECT_TRUE(std::isnan(t.network.levellingSummary.m0));
+  EXPECT_EQ(t.H("A"), 100.0);
+  EXPECT_TRUE(std::isnan(t.Summary().m0));
 }
 
 // A height difference of exactly 0 is a measurement like any other.
@@ -165,19 +177,16 @@ TEST(LevellingAdjustment, AHeightDifferenceOfZeroIsUsed) {
   RecordingSink sink;
   t.Adjust(sink);
   EXPECT_TRUE(sink.messages.empty());
-  const AdjustmentSummary& summary = t.network.levellingSummary;
+  const AdjustmentSummary& summary = t.Summary();
   EXPECT_EQ(summary.observations, 4);
   EXPECT_EQ(summary.redundancy, 1);
-  EXPECT_NEAR(t.Station("B").coord.h, 101.001, 1e-9);
-  EXPECT_NEAR(t.Station("C").coord.h, 101.002, 1e-9);
-  EXPECT_NEAR(t.Station("D").coord.h, 101.002, 1e-9);
+  EXPECT_NEAR(t.H("B"), 101.001, 1e-9);
+  EXPECT_NEAR(t.H("C"), 101.002, 1e-9);
+  EXPECT_NEAR(t.H("D"), 101.002, 1e-9);
   EXPECT_NEAR(summary.m0, std::sqrt(3 * 1e-6 / 1000.0), 1e-12);
-  EXPECT_TRUE(std::isfinite(t.Station("D").mh));
+  EXPECT_TRUE(std::isfinite(t.Mh("D")));
   // Each line is used once and listed once, the two lines of 0 included.
-  int listed = 0;
-  for (const CStation& s : t.network.Stations())
-    for (const CObservation& o : s.levellings) listed += !o.reverseUsed;
-  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(t.Listed(), 4);
 }
 
 // A line from a point to itself measures nothing; used, it would weigh as a
@@ -195,9 +204,9 @@ TEST(LevellingAdjustment, ALineFromAPointToItselfIsLeftOutAndNamed) {
   t.Adjust(sink);
   without.Adjust(quiet);
   EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::LevellingLinesToItself({{"P1", "P1"}})});
-  EXPECT_EQ(t.network.levellingSummary.redundancy, without.network.levellingSummary.redundancy);
-  EXPECT_EQ(t.Station("P1").coord.h, without.Station("P1").coord.h);
-  EXPECT_EQ(t.Station("P1").mh, without.Station("P1").mh);
+  EXPECT_EQ(t.Summary().redundancy, without.Summary().redundancy);
+  EXPECT_EQ(t.H("P1"), without.H("P1"));
+  EXPECT_EQ(t.Mh("P1"), without.Mh("P1"));
 }
 
 // Normal equations that lack room for an observation are a fault of the
@@ -212,11 +221,11 @@ TEST(LevellingAdjustment, AnIncompleteSparsePatternStopsTheAdjustment) {
   // As a pattern without the B–C pair would leave it.
   system.MarkIncomplete();
   EXPECT_EQ(system.Solve(sink).ending, Ending::kUnsolvable);
-  ApplyResult(t.network, system.Result());
+  t.adjusted.emplace(t.network, nullptr, std::make_shared<const LevellingResult>(system.Result()));
   EXPECT_TRUE(sink.messages.empty());
   for (const char* name : {"B", "C"}) {
-    EXPECT_TRUE(std::isnan(t.Station(name).coord.h)) << name;
-    EXPECT_TRUE(std::isnan(t.Station(name).mh)) << name;
+    EXPECT_TRUE(std::isnan(t.H(name))) << name;
+    EXPECT_TRUE(std::isnan(t.Mh(name))) << name;
   }
 }
 
@@ -233,9 +242,9 @@ TEST(ComputeApproxHeights, WithoutKnownHeightTheFirstStationIsTakenAt500m) {
   EXPECT_EQ(t.Station("R").coord.h, 500.0 + 1.5 - 0.5);
 
   // The assumed datum is a fixed height in the adjustment.
-  AdjustNetwork<LevellingSystem>(t.network, sink);
-  EXPECT_EQ(t.Station("P").coord.h, 500.0);
-  EXPECT_EQ(t.network.levellingSummary.unknowns, 2);
+  t.adjusted.emplace(AdjustNetwork<LevellingSystem>(t.network, sink).adjusted);
+  EXPECT_EQ(t.H("P"), 500.0);
+  EXPECT_EQ(t.Summary().unknowns, 2);
 }
 
 TEST(ComputeApproxHeights, SeedsAreTheLeadingKnownStationsWithLines) {

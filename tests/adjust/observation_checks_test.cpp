@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "adjust/adjust_network.h"
@@ -33,13 +34,16 @@ struct Planar {
   CNetwork network;
   test::RecordingSink messages;
   std::shared_ptr<PlanarSystem> system;
+  std::optional<AdjustedNetwork> adjusted;
 };
 
 void ApproximateAndAdjust(Planar& run, SolverPath path) {
   ComputeApproxCoordinates(run.network);
   TransformToKnownFrame(run.network, run.messages);
   RestoreKnownCoordinates(run.network);
-  run.system = AdjustNetwork<PlanarSystem>(run.network, run.messages, path);
+  auto adjustment = AdjustNetwork<PlanarSystem>(run.network, run.messages, path);
+  run.system = std::move(adjustment.system);
+  run.adjusted.emplace(std::move(adjustment.adjusted));
 }
 
 std::unique_ptr<Planar> AdjustPlanarText(const std::string& text, SolverPath path) {
@@ -103,7 +107,8 @@ TEST(ObservationChecks, DistanceResidualsAreTheCorrectionsOfTheAdjustedLines) {
     const CStation& to = *run->network.FindStation(c.target);
     const CObservation* o = from.directions.Find(&to);
     ASSERT_NE(o, nullptr);
-    const double adjusted = std::hypot(to.coord.x - from.coord.x, to.coord.y - from.coord.y);
+    const AdjustedNetwork& shown = *run->adjusted;
+    const double adjusted = std::hypot(shown.X(to) - shown.X(from), shown.Y(to) - shown.Y(from));
     EXPECT_NEAR(c.residual, (adjusted - o->distance) * 1000.0, 1e-6);
     ++distances;
   }
@@ -235,14 +240,14 @@ TEST(LevellingChecks, RedundancyNumbersSumToTheRedundancyOnBothPaths) {
     test::RecordingSink sink;
     ASSERT_TRUE(ReadLevellingFile(network, test::ExamplePath("水准网.txt"), sink).Done());
     ComputeApproxHeights(network, sink);
-    const auto system = AdjustNetwork<LevellingSystem>(network, sink, path);
-    const ObservationChecks checks = system->CheckObservations();
+    const auto adjustment = AdjustNetwork<LevellingSystem>(network, sink, path);
+    const ObservationChecks checks = adjustment.system->CheckObservations();
     ASSERT_GT(checks.redundancy, 0);
     EXPECT_NEAR(checks.redundancySum, checks.redundancy, 1e-9);
     for (const ObservationCheck& c : checks.observations) {
       const CStation& from = *network.FindStation(c.station);
       const CStation& to = *network.FindStation(c.target);
-      const double adjusted = (to.coord.h - from.coord.h) * 1000.0;
+      const double adjusted = (adjustment.adjusted.H(to) - adjustment.adjusted.H(from)) * 1000.0;
       const CObservation* o = from.levellings.Find(&to);
       EXPECT_NEAR(c.residual, adjusted - o->direction * 1000.0, 1e-6);
     }

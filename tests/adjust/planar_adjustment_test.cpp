@@ -60,9 +60,9 @@ void SurveyNetwork(PlanarTestNetwork& t, Accuracy accuracy = {}, double p2Orient
   }
 }
 
-void Adjust(PlanarTestNetwork& t, MessageSink& messages) {
+NetworkAdjustment<PlanarSystem> Adjust(PlanarTestNetwork& t, MessageSink& messages) {
   t.Approximate(messages);
-  AdjustNetwork<PlanarSystem>(t.network, messages);
+  return AdjustNetwork<PlanarSystem>(t.network, messages);
 }
 
 TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
@@ -73,25 +73,25 @@ TEST(PlanarAdjustment, ExactObservationsGiveTheTrueCoordinates) {
   t.Station("P2").FindPlanarObservation(&t.Station("K1"))->distance += 1.0;
   const double sigmaApriori = t.network.sigmaDirection;
   RecordingSink sink;
-  Adjust(t, sink);
+  const auto a = Adjust(t, sink);
 
   EXPECT_TRUE(sink.messages.empty());
   for (const std::string& name : kNewPoints) {
     SCOPED_TRACE(name);
-    EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
-    EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
+    EXPECT_NEAR(a.adjusted.X(t.Station(name)), t.TrueX(name), 1e-4);
+    EXPECT_NEAR(a.adjusted.Y(t.Station(name)), t.TrueY(name), 1e-4);
   }
-  EXPECT_LT(t.network.planarSummary.m0, 1e-3);
+  EXPECT_LT(a.result->summary.m0, 1e-3);
   EXPECT_EQ(t.network.sigmaDirection, sigmaApriori);  // the a-priori error stays what was read
-  // The dropped copy keeps what was measured and is marked as used from K1.
+  // The dropped copy keeps what was measured and is unused: the line was used from K1.
   const CObservation& back = *t.Station("P2").FindPlanarObservation(&t.Station("K1"));
   EXPECT_EQ(back.distance, t.TrueDistance("P2", "K1") + 1.0);
-  EXPECT_TRUE(back.reverseUsed);
-  EXPECT_FALSE(t.Station("K1").FindPlanarObservation(&t.Station("P2"))->reverseUsed);
+  EXPECT_TRUE(a.adjusted.UnusedDistance(t.Station("P2"), t.Station("K1")));
+  EXPECT_FALSE(a.adjusted.UnusedDistance(t.Station("K1"), t.Station("P2")));
   EXPECT_EQ(t.Station("K1").FindPlanarObservation(&t.Station("K2"))->distance,
             t.TrueDistance("K1", "K2"));  // between known points: kept, never used
 
-  const AdjustmentSummary& summary = t.network.planarSummary;
+  const AdjustmentSummary& summary = a.result->summary;
   EXPECT_TRUE(summary.adjusted);
   EXPECT_EQ(summary.observations, 20 + 9);
   EXPECT_EQ(summary.unknowns, 8 + 6);  // coordinates and orientations
@@ -113,16 +113,16 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
     t.Approximate(sink);
     EXPECT_NEAR(t.Station("P4").coord.x, t.TrueX("P4"), 1e-3);
     EXPECT_NEAR(t.Station("P4").coord.y, t.TrueY("P4"), 1e-3);
-    AdjustNetwork<PlanarSystem>(t.network, sink, path);
+    const auto a = AdjustNetwork<PlanarSystem>(t.network, sink, path);
 
     EXPECT_TRUE(sink.messages.empty());
     for (const std::string& name : kNewPoints) {
       SCOPED_TRACE(name);
-      EXPECT_NEAR(t.Station(name).coord.x, t.TrueX(name), 1e-4);
-      EXPECT_NEAR(t.Station(name).coord.y, t.TrueY(name), 1e-4);
+      EXPECT_NEAR(a.adjusted.X(t.Station(name)), t.TrueX(name), 1e-4);
+      EXPECT_NEAR(a.adjusted.Y(t.Station(name)), t.TrueY(name), 1e-4);
     }
-    EXPECT_LT(t.network.planarSummary.m0, 1e-3);
-    const AdjustmentSummary& summary = t.network.planarSummary;
+    EXPECT_LT(a.result->summary.m0, 1e-3);
+    const AdjustmentSummary& summary = a.result->summary;
     EXPECT_EQ(summary.observations, 20 + 9 + 2);  // two more distances, no more directions
     EXPECT_EQ(summary.redundancy, 17);
   }
@@ -131,12 +131,13 @@ TEST(PlanarAdjustment, ADistanceWithoutDirectionIsADistanceOnly) {
 // Σ p·v² from the adjusted coordinates themselves: the orientation of each
 // set is the mean of its (azimuth − reading), distances are weighted as
 // the a-priori precision says.
-double WeightedResidualSquares(const CNetwork& network, double sigmaDirectionApriori) {
+double WeightedResidualSquares(const AdjustedNetwork& adjusted, double sigmaDirectionApriori) {
+  const CNetwork& network = adjusted.Network();
   double sum = 0.0;
   for (const CStation& s : network.Stations()) {
     std::vector<double> d;
     for (const CObservation& o : s.directions) {
-      double v = Azimuth(s.coord.x, s.coord.y, o.target->coord.x, o.target->coord.y) - o.direction;
+      double v = Azimuth(adjusted.X(s), adjusted.Y(s), adjusted.X(*o.target), adjusted.Y(*o.target)) - o.direction;
       if (!d.empty()) v += std::round((d.front() - v) / kTwoPi) * kTwoPi;
       d.push_back(v);
     }
@@ -144,8 +145,10 @@ double WeightedResidualSquares(const CNetwork& network, double sigmaDirectionApr
     for (double v : d) mean += v / static_cast<double>(d.size());
     for (double v : d) sum += std::pow((v - mean) * kSecondsPerRadian, 2);
     for (const CObservation& o : s.directions) {
-      if (o.distance == 0.0 || o.reverseUsed || (s.isKnownXY && o.target->isKnownXY)) continue;
-      const double length = std::hypot(o.target->coord.x - s.coord.x, o.target->coord.y - s.coord.y);
+      if (o.distance == 0.0 || adjusted.UnusedDistance(s, *o.target) || (s.isKnownXY && o.target->isKnownXY))
+        continue;
+      const double length =
+          std::hypot(adjusted.X(*o.target) - adjusted.X(s), adjusted.Y(*o.target) - adjusted.Y(s));
       const double sigmaCm = length * network.sigmaDistPpm * 1e-4 + network.sigmaDistConst * 0.1;
       sum += std::pow(sigmaDirectionApriori / sigmaCm, 2) * std::pow((length - o.distance) * 100.0, 2);
     }
@@ -166,15 +169,18 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
   for (int i = 0; i < n; ++i) scale = std::max(scale, std::fabs(system.RightHandSide()[i]));
   ASSERT_GT(scale, 1.0);  // the noise gives the system something to do
   EXPECT_TRUE(system.Solve(sink));
-  ApplyResult(t.network, system.Result());
+  const AdjustedNetwork adjusted(t.network, std::make_shared<const PlanarResult>(system.Result()));
+  const AdjustmentSummary& summary = adjusted.PlanarSummary();
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_GT(t.network.planarSummary.iterations, 1);
-  EXPECT_TRUE(t.network.planarSummary.converged);
+  EXPECT_GT(summary.iterations, 1);
+  EXPECT_TRUE(summary.converged);
 
   // At the least-squares solution the observation equations linearised
   // there leave nothing to correct: W = AᵀP·l vanishes.
-  const double m0 = t.network.planarSummary.m0;
-  PlanarSystem there(t.network, sink, SolverPath::kPacked);
+  const double m0 = summary.m0;
+  CNetwork solution = t.network.Clone();
+  for (CStation& s : solution.Stations()) s.coord = adjusted.Coord(*t.network.FindStation(s.name));
+  PlanarSystem there(solution, sink, SolverPath::kPacked);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(there.RightHandSide()[i], 0.0, 1e-6 * scale) << "row " << i;
   // Solved again, they do not move the points.
   PackedTriangle normals = there.PackedNormals();
@@ -184,19 +190,18 @@ TEST(PlanarAdjustment, NoisySolutionSatisfiesTheNormalEquations) {
 
   EXPECT_GT(m0, 0.3);
   EXPECT_LT(m0, 5.0);
-  EXPECT_NEAR(m0 * m0 * 15, WeightedResidualSquares(t.network, sigmaApriori), 0.01 * m0 * m0 * 15);
+  EXPECT_NEAR(m0 * m0 * 15, WeightedResidualSquares(adjusted, sigmaApriori), 0.01 * m0 * m0 * 15);
 
   for (const std::string& name : kNewPoints) {
     SCOPED_TRACE(name);
-    const CStation& s = t.Station(name);
-    EXPECT_NEAR(s.coord.x, t.TrueX(name), 0.02);
-    EXPECT_NEAR(s.coord.y, t.TrueY(name), 0.02);
-    EXPECT_NEAR(std::pow(s.mp, 2), s.ellipseE * s.ellipseE + s.ellipseF * s.ellipseF,
-                1e-12 * std::pow(s.mp, 2));
-    EXPECT_GE(s.ellipseE, s.ellipseF);
-    EXPECT_GT(s.ellipseF, 0.0);
-    EXPECT_GT(s.ellipseAzimuth, -kHalfPi);
-    EXPECT_LT(s.ellipseAzimuth, kHalfPi);
+    const PlanarEstimate& p = *adjusted.PlanarOf(t.Station(name));
+    EXPECT_NEAR(p.x, t.TrueX(name), 0.02);
+    EXPECT_NEAR(p.y, t.TrueY(name), 0.02);
+    EXPECT_NEAR(std::pow(p.mp, 2), p.ellipseE * p.ellipseE + p.ellipseF * p.ellipseF, 1e-12 * std::pow(p.mp, 2));
+    EXPECT_GE(p.ellipseE, p.ellipseF);
+    EXPECT_GT(p.ellipseF, 0.0);
+    EXPECT_GT(p.ellipseAzimuth, -kHalfPi);
+    EXPECT_LT(p.ellipseAzimuth, kHalfPi);
   }
 }
 
@@ -209,7 +214,7 @@ TEST(PlanarAdjustment, TurningTheReadingsOfASetChangesNothing) {
   PlanarTestNetwork reference;
   SurveyNetwork(reference, accuracy);
   RecordingSink sink;
-  Adjust(reference, sink);
+  const auto expected = Adjust(reference, sink);
 
   PlanarTestNetwork probe;
   SurveyNetwork(probe);
@@ -225,12 +230,12 @@ TEST(PlanarAdjustment, TurningTheReadingsOfASetChangesNothing) {
       ASSERT_GT(above, 0);
       ASSERT_LT(above, 5);
     }
-    Adjust(t, sink);
+    const auto a = Adjust(t, sink);
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_NEAR(t.network.planarSummary.m0, reference.network.planarSummary.m0, 1e-6);
+    EXPECT_NEAR(a.result->summary.m0, expected.result->summary.m0, 1e-6);
     for (const std::string& name : kNewPoints) {
-      EXPECT_NEAR(t.Station(name).coord.x, reference.Station(name).coord.x, 1e-7) << name;
-      EXPECT_NEAR(t.Station(name).coord.y, reference.Station(name).coord.y, 1e-7) << name;
+      EXPECT_NEAR(a.adjusted.X(t.Station(name)), expected.adjusted.X(reference.Station(name)), 1e-7) << name;
+      EXPECT_NEAR(a.adjusted.Y(t.Station(name)), expected.adjusted.Y(reference.Station(name)), 1e-7) << name;
     }
   }
 }
@@ -269,30 +274,31 @@ TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecis
   t.Observe("K1", "K2", 0.4);
   t.Observe("K1", "P1", 0.4);
   RecordingSink sink;
-  Adjust(t, sink);
+  const auto a = Adjust(t, sink);
 
   EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kPlanarNoRedundancy});
   const CStation& p1 = t.Station("P1");
-  EXPECT_NEAR(p1.coord.x, 3600.0, 1e-6);
-  EXPECT_NEAR(p1.coord.y, 5300.0, 1e-6);
-  EXPECT_TRUE(std::isnan(p1.mp));
-  EXPECT_TRUE(std::isnan(p1.ellipseE));
-  EXPECT_TRUE(std::isnan(p1.ellipseF));
-  EXPECT_EQ(t.network.planarSummary.redundancy, 0);
-  EXPECT_TRUE(std::isnan(t.network.planarSummary.m0));
+  EXPECT_NEAR(a.adjusted.X(p1), 3600.0, 1e-6);
+  EXPECT_NEAR(a.adjusted.Y(p1), 5300.0, 1e-6);
+  EXPECT_TRUE(std::isnan(a.adjusted.Mp(p1)));
+  EXPECT_TRUE(std::isnan(a.adjusted.EllipseE(p1)));
+  EXPECT_TRUE(std::isnan(a.adjusted.EllipseF(p1)));
+  EXPECT_EQ(a.result->summary.redundancy, 0);
+  EXPECT_TRUE(std::isnan(a.result->summary.m0));
 }
 
-void ExpectUnsolved(const PlanarTestNetwork& t) {
-  EXPECT_TRUE(std::isnan(t.network.planarSummary.m0));
-  for (const CStation& s : t.network.Stations()) {
+void ExpectUnsolved(const NetworkAdjustment<PlanarSystem>& a) {
+  const AdjustedNetwork& adjusted = a.adjusted;
+  EXPECT_TRUE(std::isnan(adjusted.PlanarSummary().m0));
+  for (const CStation& s : adjusted.Network().Stations()) {
     if (s.isKnownXY) {
-      EXPECT_EQ(s.coord.x, s.given.x) << s.name;
+      EXPECT_EQ(adjusted.X(s), s.given.x) << s.name;
       continue;
     }
-    EXPECT_TRUE(std::isnan(s.coord.x)) << s.name;
-    EXPECT_TRUE(std::isnan(s.coord.y)) << s.name;
-    EXPECT_TRUE(std::isnan(s.mp)) << s.name;
-    EXPECT_TRUE(std::isnan(s.ellipseE)) << s.name;
+    EXPECT_TRUE(std::isnan(adjusted.X(s))) << s.name;
+    EXPECT_TRUE(std::isnan(adjusted.Y(s))) << s.name;
+    EXPECT_TRUE(std::isnan(adjusted.Mp(s))) << s.name;
+    EXPECT_TRUE(std::isnan(adjusted.EllipseE(s))) << s.name;
   }
 }
 
@@ -308,11 +314,11 @@ TEST(PlanarAdjustment, CoincidentStationsAreLeftOutAndNamed) {
   t.Observe("P4", "P6", 3.3);
   t.Observe("P5", "P6", 3.3, false);
   RecordingSink sink;
-  Adjust(t, sink);
+  const auto a = Adjust(t, sink);
 
   EXPECT_EQ(sink.messages, (std::vector<std::string>{adjust_messages::CoincidentLines({{"P5", "P6"}})}));
-  EXPECT_EQ(t.network.planarSummary.observations, 22 + 11);  // the directions and distances of P5 and P6 left out
-  EXPECT_TRUE(std::isfinite(t.network.planarSummary.m0));
+  EXPECT_EQ(a.result->summary.observations, 22 + 11);  // the directions and distances of P5 and P6 left out
+  EXPECT_TRUE(std::isfinite(a.result->summary.m0));
 }
 
 TEST(PlanarAdjustment, APointSightedOnceWithoutADistanceIsNotLocated) {
@@ -321,11 +327,11 @@ TEST(PlanarAdjustment, APointSightedOnceWithoutADistanceIsNotLocated) {
   t.Unknown("P5", 3750.0, 5650.0);
   t.Observe("P4", "P5", 3.3, false);
   RecordingSink sink;
-  Adjust(t, sink);
+  const auto a = Adjust(t, sink);
 
   EXPECT_FALSE(t.Station("P5").hasApproxXY);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_TRUE(std::isfinite(t.network.planarSummary.m0));
+  EXPECT_TRUE(std::isfinite(a.result->summary.m0));
 }
 
 TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
@@ -333,13 +339,13 @@ TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
   SurveyNetwork(t);
   t.Station("K2").isKnownXY = false;
   RecordingSink sink;
-  Adjust(t, sink);
+  const auto a = Adjust(t, sink);
 
   ASSERT_EQ(sink.messages.size(), 2u);
   EXPECT_EQ(sink.messages[0], adjust_messages::kTooFewKnownPoints);
   // The one held point is named with what the network lacks.
   EXPECT_EQ(sink.messages[1], adjust_messages::PlanarDatumLacks("K1", false));
-  ExpectUnsolved(t);
+  ExpectUnsolved(a);
 }
 
 }  // namespace

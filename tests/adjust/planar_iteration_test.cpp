@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ constexpr int kOneKnownPoints = 400;
 struct Adjusted {
   CNetwork network;
   test::RecordingSink messages;
+  std::optional<NetworkAdjustment<PlanarSystem>> adjustment;
+  const AdjustmentSummary& Summary() const { return adjustment->result->summary; }
 };
 
 void Approximate(Adjusted& run) {
@@ -42,7 +45,7 @@ void Approximate(Adjusted& run) {
 }
 
 void Adjust(Adjusted& run, SolverPath path) {
-  AdjustNetwork<PlanarSystem>(run.network, run.messages, path);
+  run.adjustment.emplace(AdjustNetwork<PlanarSystem>(run.network, run.messages, path));
 }
 
 class GeneratedTruth : public testing::TestWithParam<SolverPath> {};
@@ -58,7 +61,7 @@ TEST_P(GeneratedTruth, AdjustedPointsLieWithinTheirErrorsOfTheTruth) {
   Adjust(run, GetParam());
 
   EXPECT_TRUE(run.messages.messages.empty());
-  const AdjustmentSummary& summary = run.network.planarSummary;
+  const AdjustmentSummary& summary = run.Summary();
   EXPECT_TRUE(summary.converged);
   EXPECT_GT(summary.iterations, 1);
   EXPECT_LE(summary.iterations, 4);
@@ -71,7 +74,8 @@ TEST_P(GeneratedTruth, AdjustedPointsLieWithinTheirErrorsOfTheTruth) {
     ASSERT_NE(s, nullptr);
     if (s->isKnownXY) continue;
     ASSERT_TRUE(s->hasApproxXY) << p.name;
-    EXPECT_LT(std::hypot(s->coord.x - p.x, s->coord.y - p.y), 3 * s->mp) << p.name;
+    const AdjustedNetwork& adjusted = run.adjustment->adjusted;
+    EXPECT_LT(std::hypot(adjusted.X(*s) - p.x, adjusted.Y(*s) - p.y), 3 * adjusted.Mp(*s)) << p.name;
     ++compared;
   }
   EXPECT_GT(compared, kTruthPoints * 9 / 10);
@@ -104,13 +108,15 @@ TEST(PlanarIteration, ApproximationsTensOfMetresOffConverge) {
   Adjust(rough, SolverPath::kSparse);
 
   EXPECT_TRUE(rough.messages.messages.empty());
-  EXPECT_TRUE(rough.network.planarSummary.converged);
-  EXPECT_GT(rough.network.planarSummary.iterations, good.network.planarSummary.iterations);
-  EXPECT_NEAR(rough.network.planarSummary.m0, good.network.planarSummary.m0, 1e-6);
+  EXPECT_TRUE(rough.Summary().converged);
+  EXPECT_GT(rough.Summary().iterations, good.Summary().iterations);
+  EXPECT_NEAR(rough.Summary().m0, good.Summary().m0, 1e-6);
+  const AdjustedNetwork& fromGood = good.adjustment->adjusted;
+  const AdjustedNetwork& fromRough = rough.adjustment->adjusted;
   for (const CStation& s : good.network.Stations()) {
     const CStation& r = *rough.network.FindStation(s.name);
-    EXPECT_NEAR(r.coord.x, s.coord.x, 1e-4) << s.name;
-    EXPECT_NEAR(r.coord.y, s.coord.y, 1e-4) << s.name;
+    EXPECT_NEAR(fromRough.X(r), fromGood.X(s), 1e-4) << s.name;
+    EXPECT_NEAR(fromRough.Y(r), fromGood.Y(s), 1e-4) << s.name;
   }
 }
 
@@ -170,7 +176,7 @@ TEST(PlanarIteration, OneKnownPointIsNotSolvableOnEitherPath) {
     ASSERT_EQ(run.messages.messages.size(), 2u);
     EXPECT_EQ(run.messages.messages[0], adjust_messages::kTooFewKnownPoints);
     EXPECT_NE(run.messages.messages[1].find("平面网法方程无法求解"), std::string::npos) << run.messages.messages[1];
-    EXPECT_TRUE(std::isnan(run.network.planarSummary.m0));
+    EXPECT_TRUE(std::isnan(run.Summary().m0));
   }
 }
 

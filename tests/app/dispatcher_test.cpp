@@ -11,10 +11,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/adjusted_network.h"
 #include "core/network.h"
+#include "core/number_text.h"
 #include "export/result_tables.h"
+#include "export/table_values.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -175,9 +179,11 @@ class CopyingWindow : public ViewWindow {
   }
 };
 
-// The results the window keeps are values of their own: after the reads and
-// both adjustments, each of which replaced the network, and two exports,
-// every number of both results is still there and is what the tables show.
+// The results the window keeps are values of their own: after the reads,
+// the approximations, both adjustments (each step replaced the network) and
+// two exports, every number of both results is still there and is what the
+// view, the tables and the exported file show; the network itself still
+// holds the approximate values the adjustments started from.
 TEST(KeptResults, OutliveEveryLaterStep) {
   test::TempDir dir;
   CopyingWindow w;
@@ -187,36 +193,98 @@ TEST(KeptResults, OutliveEveryLaterStep) {
   };
   ASSERT_TRUE(click(0, kReadPlanar, dir.WriteGbk("p.txt", kPlanarFile)).Done());
   ASSERT_TRUE(click(0, kReadLevelling, dir.WriteGbk("h.txt", kLevellingFile)).Done());
-  for (int item : {kApproxCoordinates, kAdjustPlanar, kApproxHeights, kAdjustLevelling})
-    ASSERT_TRUE(click(0, item).Done());
+  for (int item : {kApproxCoordinates, kApproxHeights}) ASSERT_TRUE(click(0, item).Done());
+  std::map<std::string, CCoordinate> approximated;
+  for (const CStation& s : w.document.network.Stations()) approximated[s.name] = s.coord;
+  for (int item : {kAdjustPlanar, kAdjustLevelling}) ASSERT_TRUE(click(0, item).Done());
   ASSERT_TRUE(click(1, kCassFile, dir.Path("a.dat")).Done());
   ASSERT_TRUE(click(1, kWebReport, dir.Path("a.htm")).Done());
 
   const WindowDocument& document = w.document;
+  const CNetwork& network = document.network;
   ASSERT_TRUE(document.planarResult && document.levellingResult);
   const PlanarResult& planar = *document.planarResult;
+  const LevellingResult& levelling = *document.levellingResult;
+  const AdjustedNetwork shown = document.Adjusted();
+  const std::string cass = test::ReadBytes(dir.Path("a.dat"));
+
+  // No adjustment wrote into the network.
+  for (const CStation& s : network.Stations()) {
+    EXPECT_EQ(s.coord.x, approximated.at(s.name).x) << s.name;
+    EXPECT_EQ(s.coord.y, approximated.at(s.name).y) << s.name;
+    EXPECT_EQ(s.coord.h, approximated.at(s.name).h) << s.name;
+  }
+  const CStation& p = *network.FindStation("P");
+  EXPECT_EQ(p.coord.x, p.approxX);
+  EXPECT_EQ(p.coord.y, p.approxY);
+  EXPECT_EQ(p.coord.h, p.approxH);
+
   ASSERT_EQ(planar.points.size(), 1u);
-  const CStation& p = *document.network.FindStation("P");
   EXPECT_EQ(planar.points[0].name, "P");
   EXPECT_EQ(planar.points[0].station, p.index);
-  EXPECT_EQ(planar.points[0].x, p.coord.x);
-  EXPECT_EQ(planar.points[0].y, p.coord.y);
-  EXPECT_EQ(planar.points[0].mp, p.mp);
+  EXPECT_NE(planar.points[0].x, p.coord.x);  // the adjustment moved P
   EXPECT_GT(planar.points[0].qxx, 0.0);
-  EXPECT_EQ(planar.summary.redundancy, document.network.planarSummary.redundancy);
+  for (const PlanarEstimate& e : planar.points) {
+    SCOPED_TRACE(e.name);
+    const CStation& s = *network.FindStation(e.name);
+    EXPECT_EQ(shown.PlanarOf(s), &e);
+    EXPECT_EQ(shown.X(s), e.x);
+    EXPECT_EQ(shown.Y(s), e.y);
+    EXPECT_EQ(shown.Mp(s), e.mp);
+    EXPECT_EQ(shown.EllipseE(s), e.ellipseE);
+    EXPECT_EQ(shown.EllipseF(s), e.ellipseF);
+    EXPECT_EQ(shown.EllipseAzimuth(s), e.ellipseAzimuth);
+    const std::vector<std::string> row = w.TableShown(ResultTable::kPoint).Row(e.name);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[1], Fixed3(e.x));
+    EXPECT_EQ(row[2], Fixed3(e.y));
+    EXPECT_EQ(row[3], Centimetres(e.mp));
+    EXPECT_EQ(row[6], Centimetres(e.ellipseE));
+    EXPECT_EQ(row[7], Centimetres(e.ellipseF));
+    EXPECT_NE(cass.find("\r\n" + e.name + ",131100," + Fixed3(e.y) + "," + Fixed3(e.x) + ","), std::string::npos);
+  }
   EXPECT_EQ(planar.checks.observations.size(), static_cast<size_t>(planar.summary.observations));
   for (const ObservationCheck& c : planar.checks.observations) {
-    EXPECT_NE(document.network.FindStation(c.station), nullptr);
+    EXPECT_NE(network.FindStation(c.station), nullptr);
     EXPECT_TRUE(std::isfinite(c.residual));
   }
-  const LevellingResult& levelling = *document.levellingResult;
+
   ASSERT_EQ(levelling.heights.size(), 2u);
   for (const HeightEstimate& h : levelling.heights) {
-    EXPECT_EQ(h.h, document.network.FindStation(h.name)->coord.h) << h.name;
-    EXPECT_EQ(h.mh, document.network.FindStation(h.name)->mh) << h.name;
+    SCOPED_TRACE(h.name);
+    const CStation& s = *network.FindStation(h.name);
+    EXPECT_NE(h.h, s.coord.h);  // the misclosure moved it
+    EXPECT_EQ(shown.HeightOf(s), &h);
+    EXPECT_EQ(shown.H(s), h.h);
+    EXPECT_EQ(shown.Mh(s), h.mh);
+    const std::vector<std::string> row = w.TableShown(ResultTable::kPoint).Row(h.name);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[4], Fixed3(h.h));
+    EXPECT_EQ(row[5], Centimetres(h.mh));
+    EXPECT_EQ(w.TableShown(ResultTable::kAdjusted).Row(h.name).at(3), Fixed3(h.h));
+    EXPECT_NE(cass.find("," + Fixed3(h.h) + "\r\n"), std::string::npos);
   }
+
+  // The summaries and the copies of lines left unused, as the outputs read them.
+  for (const auto& [summary, kept] : {std::pair{&shown.PlanarSummary(), &planar.summary},
+                                      std::pair{&shown.LevellingSummary(), &levelling.summary}}) {
+    EXPECT_TRUE(kept->adjusted);
+    EXPECT_EQ(summary, kept);
+  }
+  for (const UnusedCopy& u : planar.unusedDistances) {
+    const CStation* station = nullptr;
+    const CStation* target = nullptr;
+    for (const CStation& s : network.Stations()) {
+      if (s.index == u.station) station = &s;
+      if (s.index == u.target) target = &s;
+    }
+    ASSERT_TRUE(station && target);
+    EXPECT_TRUE(shown.UnusedDistance(*station, *target)) << station->name << " → " << target->name;
+  }
+  EXPECT_EQ(levelling.unusedLines.size(), 3u);  // each line stored at both ends, used at one
+  EXPECT_EQ(w.TableShown(ResultTable::kLevelling).rows.size(), 3u);
   EXPECT_EQ(levelling.checks.observations.size(), 3u);
-  EXPECT_EQ(w.document.TableRows(ResultTable::kChecks).size(), planar.checks.observations.size() + 3u);
+  EXPECT_EQ(document.TableRows(ResultTable::kChecks).size(), planar.checks.observations.size() + 3u);
 }
 
 TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
@@ -314,7 +382,7 @@ TEST_F(WorkflowTest, SnoopingLeavesOutTheWrongDistanceOnlyWhenKept) {
     ASSERT_TRUE(OnNavItemClick(w, kComputationFolder, kReadPlanar).Done());
     EXPECT_EQ(OnNavItemClick(w, kOutputFolder, kSnooping).ending, Ending::kNotReady);  // nothing adjusted yet
     for (int item : {kApproxCoordinates, kAdjustPlanar}) ASSERT_TRUE(OnNavItemClick(w, 0, item).Done());
-    const double m0 = w.document.network.planarSummary.m0;
+    const double m0 = w.document.planarResult->summary.m0;
     const std::size_t checks = w.TableShown(ResultTable::kChecks).rows.size();
 
     ASSERT_TRUE(OnNavItemClick(w, kOutputFolder, kSnooping).Done());
@@ -325,11 +393,11 @@ TEST_F(WorkflowTest, SnoopingLeavesOutTheWrongDistanceOnlyWhenKept) {
     ASSERT_NE(line, nullptr);
     if (keep) {
       EXPECT_EQ(line->distance, 0.0);
-      EXPECT_LT(w.document.network.planarSummary.m0, m0 / 3);
+      EXPECT_LT(w.document.planarResult->summary.m0, m0 / 3);
       EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks - 1);
     } else {
       EXPECT_GT(line->distance, 0.0);
-      EXPECT_EQ(w.document.network.planarSummary.m0, m0);
+      EXPECT_EQ(w.document.planarResult->summary.m0, m0);
       EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks);
     }
   }

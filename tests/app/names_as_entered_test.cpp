@@ -16,6 +16,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "app/steps.h"
+#include "core/adjusted_network.h"
 #include "bench/network_generator.h"
 #include "core/network.h"
 #include "core/number_text.h"
@@ -58,6 +59,7 @@ TEST(NamesAsEntered, EveryDistanceCheckAndRowNamesTheStationItWasMeasuredAt) {
   const auto adjustment = AdjustPlanar(network, messages);
   ASSERT_TRUE(adjustment.outcome.Done());
 
+  const AdjustedNetwork adjusted(network, adjustment.result);
   int fromTheCopy = 0;
   int distances = 0;
   for (const ObservationCheck& c : adjustment.result->checks.observations) {
@@ -65,12 +67,11 @@ TEST(NamesAsEntered, EveryDistanceCheckAndRowNamesTheStationItWasMeasuredAt) {
     ++distances;
     EXPECT_TRUE(entered.count({c.station, c.target})) << c.station << " → " << c.target;
     // The adjustment used the copy when the entered end holds none any more.
-    const CObservation* atRecord = network.FindStation(c.station)->directions.Find(network.FindStation(c.target));
-    if (atRecord->reverseUsed) ++fromTheCopy;
+    if (adjusted.UnusedDistance(*network.FindStation(c.station), *network.FindStation(c.target))) ++fromTheCopy;
   }
   EXPECT_GT(distances, 60);
   EXPECT_GT(fromTheCopy, 0) << "no line was met first at its copy: the case is not shown";
-  for (const TableRow& row : BuildTableRows(ResultTable::kDistance, network))
+  for (const TableRow& row : BuildTableRows(ResultTable::kDistance, adjusted))
     EXPECT_TRUE(entered.count({row.cells[0], row.cells[1]})) << row.cells[0] << " → " << row.cells[1];
 }
 
@@ -96,10 +97,11 @@ TEST(NamesAsEntered, EveryLevelledLineKeepsItsStartAndTheSignOfItsHeightDifferen
   const auto adjustment = AdjustLevelling(network, messages);
   ASSERT_TRUE(adjustment.outcome.Done());
 
-  const auto height = [&](const char* name) { return network.FindStation(name)->coord.h; };
+  const AdjustedNetwork shown(network, nullptr, adjustment.result);
+  const auto height = [&](const char* name) { return shown.H(*network.FindStation(name)); };
   const ObservationChecks& checks = adjustment.result->checks;
   ASSERT_EQ(checks.observations.size(), std::size(lines));
-  const std::vector<TableRow> rows = BuildTableRows(ResultTable::kLevelling, network);
+  const std::vector<TableRow> rows = BuildTableRows(ResultTable::kLevelling, shown);
   ASSERT_EQ(rows.size(), std::size(lines));
   std::set<Line> entered;
   for (const Entered& l : lines) {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/apply_result.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
+#include "core/adjusted_network.h"
 #include "core/text_codec.h"
 #include "export/cass_writer.h"
 #include "export/excel_writer.h"
@@ -80,17 +80,19 @@ class WindowRun {
   void BuildPlanar() { planarSystem = std::make_unique<PlanarSystem>(network, messages, path_); }
   void SolvePlanarNetwork() {
     static_cast<void>(planarSystem->Solve(messages));
-    ApplyResult(network, planarSystem->Result());
-    PutStationsInTableOrder(network);
+    planarResult = std::make_shared<const PlanarResult>(planarSystem->Result());
   }
   void BuildLevelling() { levellingSystem = std::make_unique<LevellingSystem>(network, messages, path_); }
   void SolveLevellingNetwork() {
     static_cast<void>(levellingSystem->Solve(messages));
-    ApplyResult(network, levellingSystem->Result());
-    PutStationsInTableOrder(network);
+    levellingResult = std::make_shared<const LevellingResult>(levellingSystem->Result());
   }
+  // The network as the outputs show it with the results so far.
+  AdjustedNetwork Adjusted() const { return AdjustedNetwork(network, planarResult, levellingResult); }
 
   std::unique_ptr<PlanarSystem> planarSystem;
+  std::shared_ptr<const PlanarResult> planarResult;
+  std::shared_ptr<const LevellingResult> levellingResult;
   std::unique_ptr<LevellingSystem> levellingSystem;
   CNetwork network;
   test::RecordingSink messages;
@@ -180,19 +182,9 @@ std::vector<std::vector<std::string>> Cells(const std::vector<TableRow>& rows) {
   return cells;
 }
 
-std::string Export(Outcome (*write)(const CNetwork&, const std::string&, const Feedback&), const CNetwork& network,
-                   const std::string& path) {
-  EXPECT_TRUE(write(network, path, NoFeedback()));
-  return test::ReadBytes(path);
-}
-
-std::string Report(const CNetwork& network, const std::string& path) {
-  EXPECT_TRUE(WriteReport(network, path));
-  return test::ReadBytes(path);
-}
-
-std::string Cass(const CNetwork& network, const std::string& path) {
-  EXPECT_TRUE(WriteCass(network, path));
+std::string Export(Outcome (*write)(const AdjustedNetwork&, const std::string&, const Feedback&),
+                   const AdjustedNetwork& adjusted, const std::string& path) {
+  EXPECT_TRUE(write(adjusted, path, NoFeedback()));
   return test::ReadBytes(path);
 }
 
@@ -200,20 +192,21 @@ std::string Cass(const CNetwork& network, const std::string& path) {
 // by byte.
 void ExpectSamePrintedResults(WindowRun& packed, WindowRun& sparse) {
   EXPECT_EQ(sparse.messages.messages, packed.messages.messages);
-  EXPECT_EQ(Cells(BuildPointRows(sparse.network)), Cells(BuildPointRows(packed.network)));
-  EXPECT_EQ(Cells(BuildAdjustedRows(sparse.network)), Cells(BuildAdjustedRows(packed.network)));
-  EXPECT_EQ(Cells(BuildDistanceRows(sparse.network)), Cells(BuildDistanceRows(packed.network)));
-  EXPECT_EQ(Cells(BuildLevellingRows(sparse.network)), Cells(BuildLevellingRows(packed.network)));
+  const AdjustedNetwork p = packed.Adjusted();
+  const AdjustedNetwork s = sparse.Adjusted();
+  EXPECT_EQ(Cells(BuildPointRows(s)), Cells(BuildPointRows(p)));
+  EXPECT_EQ(Cells(BuildAdjustedRows(s)), Cells(BuildAdjustedRows(p)));
+  EXPECT_EQ(Cells(BuildDistanceRows(s)), Cells(BuildDistanceRows(p)));
+  EXPECT_EQ(Cells(BuildLevellingRows(s)), Cells(BuildLevellingRows(p)));
   for (int AdjustmentSummary::*summary :
        {&AdjustmentSummary::redundancy, &AdjustmentSummary::unknowns, &AdjustmentSummary::observations}) {
-    EXPECT_EQ(sparse.network.planarSummary.*summary, packed.network.planarSummary.*summary);
-    EXPECT_EQ(sparse.network.levellingSummary.*summary, packed.network.levellingSummary.*summary);
+    EXPECT_EQ(s.PlanarSummary().*summary, p.PlanarSummary().*summary);
+    EXPECT_EQ(s.LevellingSummary().*summary, p.LevellingSummary().*summary);
   }
   test::TempDir dir;
-  EXPECT_EQ(Report(sparse.network, dir.Path("sparse.htm")), Report(packed.network, dir.Path("packed.htm")));
-  EXPECT_EQ(Export(WriteExcel, sparse.network, dir.Path("sparse.xls")),
-            Export(WriteExcel, packed.network, dir.Path("packed.xls")));
-  EXPECT_EQ(Cass(sparse.network, dir.Path("sparse.dat")), Cass(packed.network, dir.Path("packed.dat")));
+  EXPECT_EQ(Export(WriteReport, s, dir.Path("sparse.htm")), Export(WriteReport, p, dir.Path("packed.htm")));
+  EXPECT_EQ(Export(WriteExcel, s, dir.Path("sparse.xls")), Export(WriteExcel, p, dir.Path("packed.xls")));
+  EXPECT_EQ(Export(WriteCass, s, dir.Path("sparse.dat")), Export(WriteCass, p, dir.Path("packed.dat")));
 }
 
 // The whole comparison on one set of files.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The steps of a window's work run again on the same network give the same
-// results: an adjustment starts from the approximate values, whatever an
-// earlier run left in the network.
+// results: an adjustment starts from the approximate values, which no
+// adjustment changes.
 #include "app/steps.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "bench/network_generator.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "core/text_codec.h"
 #include "export/result_tables.h"
@@ -30,13 +31,13 @@ std::string FileText(const std::string& path) {
   return text;
 }
 
-// Everything the tables print of the network, and the summaries.
-std::vector<std::vector<std::string>> Printed(const CNetwork& network) {
+// Everything the tables print of the network with its results, and the summaries.
+std::vector<std::vector<std::string>> Printed(const AdjustedNetwork& adjusted) {
   std::vector<std::vector<std::string>> cells;
-  for (const ResultTable table :
-       {ResultTable::kPoint, ResultTable::kAdjusted, ResultTable::kDistance, ResultTable::kLevelling})
-    for (const TableRow& row : BuildTableRows(table, network)) cells.push_back(row.cells);
-  for (const AdjustmentSummary& s : {network.planarSummary, network.levellingSummary})
+  for (const ResultTable table : {ResultTable::kPoint, ResultTable::kAdjusted, ResultTable::kDistance,
+                                  ResultTable::kLevelling, ResultTable::kChecks})
+    for (const TableRow& row : BuildTableRows(table, adjusted)) cells.push_back(row.cells);
+  for (const AdjustmentSummary& s : {adjusted.PlanarSummary(), adjusted.LevellingSummary()})
     cells.push_back({std::to_string(s.m0), std::to_string(s.redundancy), std::to_string(s.unknowns),
                      std::to_string(s.observations), std::to_string(s.iterations)});
   return cells;
@@ -69,22 +70,26 @@ TEST_P(Rerun, AnAdjustmentRunAgainGivesTheSameResults) {
 
   const std::size_t before = messages.messages.size();
   const Adjustment<PlanarResult> first = AdjustPlanar(network, messages);
+  Adjustment<LevellingResult> firstHeights;
   if (!c.levelling.empty()) {
-    ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+    firstHeights = AdjustLevelling(network, messages);
+    ASSERT_TRUE(firstHeights.outcome);
   }
   ASSERT_TRUE(first.outcome);
-  ASSERT_GT(network.planarSummary.iterations, 1);  // the first run moved the points
-  const auto once = Printed(network);
+  ASSERT_GT(first.result->summary.iterations, 1);  // the first run moved the points
+  const auto once = Printed(AdjustedNetwork(network, first.result, firstHeights.result));
   const std::vector<std::string> firstMessages(messages.messages.begin() + before, messages.messages.end());
   messages.messages.resize(before);
 
   const Adjustment<PlanarResult> second = AdjustPlanar(network, messages);
+  Adjustment<LevellingResult> secondHeights;
   if (!c.levelling.empty()) {
-    ASSERT_TRUE(AdjustLevelling(network, messages).outcome);
+    secondHeights = AdjustLevelling(network, messages);
+    ASSERT_TRUE(secondHeights.outcome);
   }
   EXPECT_TRUE(second.outcome);
   EXPECT_NE(second.result, first.result);  // results of their own
-  EXPECT_EQ(Printed(network), once);
+  EXPECT_EQ(Printed(AdjustedNetwork(network, second.result, secondHeights.result)), once);
   const std::vector<std::string> secondMessages(messages.messages.begin() + before, messages.messages.end());
   EXPECT_EQ(secondMessages, firstMessages);
 }
@@ -111,9 +116,11 @@ std::vector<std::pair<std::string, std::pair<double, double>>> AdjustedCoordinat
   test::RecordingSink messages;
   EXPECT_TRUE(ReadObservations(network, ObservationKind::kPlanar, FileText(path), messages, path).outcome);
   approximated = ApproximateCoordinates(network, messages);
-  EXPECT_TRUE(AdjustPlanar(network, messages).outcome);
+  const Adjustment<PlanarResult> adjustment = AdjustPlanar(network, messages);
+  EXPECT_TRUE(adjustment.outcome);
+  const AdjustedNetwork adjusted(network, adjustment.result);
   std::vector<std::pair<std::string, std::pair<double, double>>> coordinates;
-  for (const CStation& s : network.Stations()) coordinates.push_back({s.name, {s.coord.x, s.coord.y}});
+  for (const CStation& s : network.Stations()) coordinates.push_back({s.name, {adjusted.X(s), adjusted.Y(s)}});
   std::sort(coordinates.begin(), coordinates.end());
   return coordinates;
 }

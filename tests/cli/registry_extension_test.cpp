@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kLevellingFile = "K1,10.000\nK1,K2,1.000,1.0\nK2,P,1.000,1.0\nP,K1,-2.003,1.0\n";
 
 // The toy writes the title of the network it is given, on one line.
-Outcome WriteToy(const CNetwork& network, const std::string& path, const Feedback&) {
+Outcome WriteToy(const AdjustedNetwork& adjusted, const std::string& path, const Feedback&) {
   std::ofstream out(path, std::ios::binary);
-  out << "toy " << network.title << "\r\n";
+  out << "toy " << adjusted.Network().title << "\r\n";
   out.close();
   if (!out) return Outcome::CannotWrite(path, "the toy could not write it");
   return Outcome::Success();

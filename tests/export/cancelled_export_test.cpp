@@ -31,7 +31,7 @@ using test::FolderEntries;
 
 // Enough stations that every text export takes several blocks: a traverse
 // of adjusted points, each with its errors, ellipse and height.
-const CNetwork& LargeNetwork() {
+const AdjustedNetwork& LargeNetwork() {
   static const CNetwork network = [] {
     constexpr int kStations = 12000;
     CNetwork n;
@@ -43,28 +43,30 @@ const CNetwork& LargeNetwork() {
       CStation& s = test::AddLocated(n, name, 1000.0 + 97.0 * (i % 90), 2000.0 + 101.0 * (i / 90), i < 2);
       s.coord.h = 40.0 + 0.01 * i;
       s.hasApproxH = true;
-      s.mp = 0.01;
-      s.ellipseE = 0.008;
-      s.ellipseF = 0.004;
-      s.ellipseAzimuth = 0.3;
       if (previous != nullptr) previous->SetPlanarObservation(120.0, 0.5, &s);
       previous = &s;
     }
     return n;
   }();
-  return network;
+  static const AdjustedNetwork adjusted = [] {
+    test::HandResults results;
+    for (const CStation& s : network.Stations())
+      if (!s.isKnownXY) results.Estimate(s, s.coord.x, s.coord.y, 0.01, 0.008, 0.004, 0.3);
+    return results.View(network);
+  }();
+  return adjusted;
 }
 
-Outcome WriteEmptyQualityReport(const CNetwork& network, const std::string& path, const Feedback& feedback) {
+Outcome WriteEmptyQualityReport(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   QualityReportContent content;
-  content.title = network.title;
+  content.title = adjusted.Network().title;
   return WriteQualityReport(content, path, feedback);
 }
 
 struct CancelCase {
   const char* name;
   const char* file;
-  Outcome (*write)(const CNetwork& network, const std::string& path, const Feedback& feedback);
+  Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback);
   bool severalBlocks;  // the whole export takes more than one block
 };
 

@@ -23,7 +23,7 @@ TEST(WriteCass, EastingBeforeNorthingWithTheFixedCode) {
   a1.coord.Set(3000000.1234, 500000.5, 12.3456);
   test::TempDir dir;
   const std::string path = dir.Path("a1.dat");
-  ASSERT_TRUE(WriteCass(network, path));
+  ASSERT_TRUE(WriteCass(AdjustedNetwork(network), path));
   EXPECT_EQ(ReadBytes(path), "1\r\nA1,131100,500000.500,3000000.123,12.346\r\n");
 }
 
@@ -33,7 +33,7 @@ TEST(WriteExcel, TabSeparatedColumnsUnderAGbkHeader) {
   a1.coord.Set(3000000.1234, 500000.5, 12.3456);
   test::TempDir dir;
   const std::string path = dir.Path("a1.xls");
-  ASSERT_TRUE(WriteExcel(network, path));
+  ASSERT_TRUE(WriteExcel(AdjustedNetwork(network), path));
   // 点名, X坐标, Y坐标, 高程 in GBK.
   EXPECT_EQ(ReadBytes(path),
             "\xB5\xE3\xC3\xFB\tX\xD7\xF8\xB1\xEA\tY\xD7\xF8\xB1\xEA\t\xB8\xDF\xB3\xCC\r\n"
@@ -44,13 +44,13 @@ TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
   // A levelling-only station is listed all the same; a point that could not
   // be located or given a height (P9) is left out of the CASS file only.
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   CStation& h = *network.GetLevellingStation("BM7", true);
   h.coord.h = -3.0004;
   network.GetPlanarStation("P9", false);
   test::TempDir dir;
-  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
+  ASSERT_TRUE(WriteCass(sample, dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(sample, dir.Path("n.xls")));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
             "5\n"
             "K1,131100,1000.000,1000.000,50.000\n"
@@ -75,10 +75,12 @@ TEST(CoordinateWriters, AValueThatCouldNotBeComputedIsLeftEmpty) {
   k.coord.Set(10.0, 20.0, 5.0);
   CStation& p = *network.GetPlanarStation("P", false);
   p.hasApproxXY = true;
-  p.coord.Set(nan, std::numeric_limits<double>::infinity(), 1.5);
+  p.coord.Set(1.0, 2.0, 1.5);
+  test::HandResults results;
+  results.Estimate(p, nan, std::numeric_limits<double>::infinity());
   test::TempDir dir;
-  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
+  ASSERT_TRUE(WriteCass(results.View(network), dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(results.View(network), dir.Path("n.xls")));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "2\nK,131100,20.000,10.000,5.000\nP,131100,,,1.500\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\nK\t10.000\t20.000\t5.000\nP\t\t\t1.500\n");
 }
@@ -87,8 +89,8 @@ TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {
   CNetwork network;
   network.GetPlanarStation("A&<B>\"", true);
   test::TempDir dir;
-  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
+  ASSERT_TRUE(WriteCass(AdjustedNetwork(network), dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(AdjustedNetwork(network), dir.Path("n.xls")));
   EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "1\r\nA&<B>\",131100,0.000,0.000,0.000\r\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
             "点名\tX坐标\tY坐标\t高程\nA&<B>\"\t0.000\t0.000\t0.000\n");
@@ -115,8 +117,8 @@ TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
     CNetwork network;
     network.GetPlanarStation(c.name, false)->hasApproxXY = true;  // located, so the CASS file lists it
     test::TempDir dir;
-    ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-    ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
+    ASSERT_TRUE(WriteCass(AdjustedNetwork(network), dir.Path("n.dat")));
+    ASSERT_TRUE(WriteExcel(AdjustedNetwork(network), dir.Path("n.xls")));
     EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "1\n" + std::string(c.written) + ",131100,0.000,0.000,0.000\n")
         << c.name;
     EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
@@ -128,8 +130,8 @@ TEST(CoordinateWriters, NamesASpreadsheetWouldRunOrSplitAreNeutralised) {
 TEST(CoordinateWriters, NetworkWithoutStationsHasHeadersOnly) {
   CNetwork network;
   test::TempDir dir;
-  ASSERT_TRUE(WriteCass(network, dir.Path("n.dat")));
-  ASSERT_TRUE(WriteExcel(network, dir.Path("n.xls")));
+  ASSERT_TRUE(WriteCass(AdjustedNetwork(network), dir.Path("n.dat")));
+  ASSERT_TRUE(WriteExcel(AdjustedNetwork(network), dir.Path("n.xls")));
   EXPECT_EQ(ReadBytes(dir.Path("n.dat")), "0\r\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\n");
 }

@@ -284,10 +284,10 @@ class ExportFailure : public testing::TestWithParam<test::ExportWriter> {};
 
 TEST_P(ExportFailure, MissingFolderIsReported) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("missing/out.htm");
-  const Outcome status = GetParam().write(network, path);
+  const Outcome status = GetParam().write(sample, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(FolderEntries(dir.Path("")).empty());
@@ -295,11 +295,11 @@ TEST_P(ExportFailure, MissingFolderIsReported) {
 
 TEST_P(ExportFailure, FolderInTheTargetsPlaceStaysAndNothingIsLeftBehind) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("out.htm");
   fs::create_directory(path);
-  const Outcome status = GetParam().write(network, path);
+  const Outcome status = GetParam().write(sample, path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：Is a directory");
   EXPECT_TRUE(fs::is_directory(path));
@@ -367,7 +367,7 @@ TEST(ExportFile, FileKeepsItsOwnerWhoeverWritesIt) {
 // Writes with writer and tells whether it failed as expected: the reason
 // and the file named.
 int FailsWith(const test::ExportWriter& writer, CNetwork& network, const std::string& path, int error) {
-  const Outcome status = writer.write(network, path);
+  const Outcome status = writer.write(AdjustedNetwork(network), path);
   if (status) return kReportedSuccess;
   if (status.message != "无法写入文件“" + path + "”：" + std::strerror(error)) return kWrongMessage;
   return kAsExpected;
@@ -415,7 +415,7 @@ int FailsUnprivilegedWith(const test::ExportWriter& writer, CNetwork& network, c
 
 TEST_P(ExportFailure, ReadOnlyFileIsNotReplaced) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   ASSERT_EQ(::chmod(dir.Path("").c_str(), 0777), 0);  // anyone may create files here
   const std::string path = dir.Write("out.htm", kOldContent);
@@ -442,7 +442,7 @@ class ReadOnlyFolder {
 
 TEST_P(ExportFailure, FolderWithoutWritePermissionIsReported) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   const ReadOnlyFolder readOnly(dir);
   const std::string path = dir.Path("out.htm");
@@ -454,9 +454,9 @@ TEST_P(ExportFailure, FolderWithoutWritePermissionIsReported) {
 // file is written in place, with the same text as anywhere else.
 TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
-  ASSERT_TRUE(GetParam().write(network, dir.Path("elsewhere.htm")));
+  ASSERT_TRUE(GetParam().write(sample, dir.Path("elsewhere.htm")));
   const std::string expected = ReadBytes(dir.Path("elsewhere.htm"));
   fs::remove(dir.Path("elsewhere.htm"));
   const std::string path = dir.Write("out.htm", kOldContent);
@@ -466,7 +466,7 @@ TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   const int verdict = ExitCodeOfChild([&] {
     constexpr uid_t kNobody = 65534;
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
-    return GetParam().write(network, path) ? int{kAsExpected} : int{kWrongMessage};
+    return GetParam().write(sample, path) ? int{kAsExpected} : int{kWrongMessage};
   });
   EXPECT_EQ(verdict, kAsExpected);
   EXPECT_EQ(ReadBytes(path), expected);

@@ -8,15 +8,15 @@
 
 #include "core/feedback.h"
 #include "core/outcome.h"
-#include "core/network.h"
+#include "core/adjusted_network.h"
 
 namespace varo::test {
 
 struct ExportWriter {
   const char* name;
-  Outcome (*writeWatched)(const CNetwork& network, const std::string& path, const Feedback& feedback);
-  Outcome write(const CNetwork& network, const std::string& path) const {
-    return writeWatched(network, path, NoFeedback());
+  Outcome (*writeWatched)(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback);
+  Outcome write(const AdjustedNetwork& adjusted, const std::string& path) const {
+    return writeWatched(adjusted, path, NoFeedback());
   }
 };
 

@@ -23,10 +23,10 @@ class GoldenFile : public testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenFile, SampleNetworkIsWrittenExactly) {
   const test::ExportWriter& writer = test::kExportWriters[GetParam().writer];
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path(GetParam().file);
-  const Outcome status = writer.write(network, path);
+  const Outcome status = writer.write(sample, path);
   ASSERT_TRUE(status) << status.message;
   EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(test::TestDataPath(std::string("export/") + GetParam().file)));
   test::ReadExportText(path);  // CR LF everywhere

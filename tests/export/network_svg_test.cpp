@@ -144,44 +144,46 @@ void ExpectNoNonFiniteNumber(const std::string& svg) {
   EXPECT_EQ(svg.find("inf"), std::string::npos) << svg;
 }
 
-std::string Svg(CNetwork& network) {
+std::string Svg(const AdjustedNetwork& adjusted) {
   StringSink svg;
-  WriteNetworkSvg(network, svg);
+  WriteNetworkSvg(adjusted, svg);
   return svg.text;
 }
 
-void AdjustedPlanarExample(CNetwork& network) {
+AdjustedNetwork AdjustedPlanarExample(CNetwork& network) {
   test::RecordingSink messages;
-  ASSERT_TRUE(ReadPlanarFile(network, test::ExamplePath("导线网.txt")));
+  EXPECT_TRUE(ReadPlanarFile(network, test::ExamplePath("导线网.txt")));
   PointSummary(network, messages);
   PutStationsInTableOrder(network);
   ComputeApproxCoordinates(network);
   TransformToKnownFrame(network, messages);
   RestoreKnownCoordinates(network);
-  AdjustNetwork<PlanarSystem>(network, messages);
+  return AdjustNetwork<PlanarSystem>(network, messages).adjusted;
 }
 
-void ZeroExtent(CNetwork& network) {
+AdjustedNetwork ZeroExtent(CNetwork& network) {
   CStation& k = AddLocated(network, "K", 3000, 500, true);
   CStation& p = AddLocated(network, "P", 3000, 500, false);
-  p.ellipseE = 0.01;
-  p.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p);
   p.SetPlanarObservation(0.0, 0.1, &k);
+  test::HandResults results;
+  results.Estimate(p, 3000, 500, 0.0, 0.01, 0.005);
+  return results.View(network);
 }
 
-void WithoutEllipses(CNetwork& network) {
+AdjustedNetwork WithoutEllipses(CNetwork& network) {
   CStation& k1 = AddLocated(network, "K1", 0, 0, true);
   CStation& k2 = AddLocated(network, "K2", 40, 100, true);
   CStation& p = AddLocated(network, "P", 70, 30, false);
   k1.SetPlanarObservation(0.0, 0.1, &k2);
   k1.SetPlanarObservation(0.0, 0.2, &p);
   k2.SetPlanarObservation(0.0, 0.2, &p);
+  return AdjustedNetwork(network);
 }
 
 struct NetworkCase {
   const char* label;
-  std::function<void(CNetwork&)> build;
+  std::function<AdjustedNetwork(CNetwork&)> build;
   size_t ellipses;  // how many the drawing has: one per sighted new point
 };
 
@@ -189,9 +191,9 @@ class NetworkSvgAgainstVml : public testing::TestWithParam<NetworkCase> {};
 
 TEST_P(NetworkSvgAgainstVml, SameElementsAtTheSamePositions) {
   CNetwork network;
-  GetParam().build(network);
-  const Elements vml = WithoutRepeats(FromVml(BuildNetworkVml(network, 0)));
-  const std::string svg = Svg(network);
+  const AdjustedNetwork adjusted = GetParam().build(network);
+  const Elements vml = WithoutRepeats(FromVml(BuildNetworkVml(adjusted, 0)));
+  const std::string svg = Svg(adjusted);
   const Elements drawn = FromSvg(svg);
   EXPECT_EQ(WithoutRepeats(drawn).lines.size(), drawn.lines.size()) << "a side drawn twice";
   EXPECT_EQ(WithoutRepeats(drawn).labels.size(), drawn.labels.size()) << "a name written twice";
@@ -217,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NetworkSvg, PaintsInTheStackingOrderOfTheVml) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
-  const std::string svg = Svg(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
+  const std::string svg = Svg(sample);
   // Ellipses and names under the lines, the marks on top.
   EXPECT_LT(svg.rfind("<ellipse"), svg.find("<text"));
   EXPECT_LT(svg.rfind("<text"), svg.find("<line"));
@@ -234,7 +236,7 @@ TEST(NetworkSvg, NamesAreEscapedForXml) {
   CStation& c = AddLocated(network, std::string("C\x01\x1F\tD") + "\uFFFF", 50, 0, false);
   a.SetPlanarObservation(1.0, 0.0, &b);
   a.SetPlanarObservation(1.0, 0.0, &c);
-  const Elements drawn = FromSvg(Svg(network));
+  const Elements drawn = FromSvg(Svg(AdjustedNetwork(network)));
   EXPECT_EQ(drawn.names, (std::vector<std::string>{"&lt;b&gt;&amp;&quot;'", "C\uFFFD\uFFFD\tD\uFFFD"}));
 }
 
@@ -244,43 +246,44 @@ TEST(NetworkSvg, NonFiniteValuesNeverReachThePage) {
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", 100, 0, false);
   CStation& lost = AddLocated(network, "Lost", nan, nan, false);
-  p.ellipseE = 0.02;
-  p.ellipseF = nan;
   k.SetPlanarObservation(0.0, 0.1, &p);
   k.SetPlanarObservation(0.0, 0.2, &lost);
-  const std::string svg = Svg(network);
+  test::HandResults results;
+  results.Estimate(p, 100, 0, 0.0, 0.02, nan);
+  results.Estimate(lost, nan, nan, nan, nan, nan, nan);
+  const std::string svg = Svg(results.View(network));
   ExpectNoNonFiniteNumber(svg);
   EXPECT_EQ(FromSvg(svg).lines.size(), 1u);
   EXPECT_EQ(FromSvg(svg).ellipses.size(), 0u);
 }
 
-std::string Image(CNetwork& network) {
+std::string Image(const AdjustedNetwork& adjusted) {
   StringSink page;
-  WriteNetworkImage(network, page);
+  WriteNetworkImage(adjusted, page);
   return page.text;
 }
 
 TEST(NetworkImage, CarriesTheSvgDocumentInItsDataUrl) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   for (CStation& s : network.Stations()) s.name += " \"#%&<>";  // would end or cut the URL
-  const std::string image = Image(network);
+  const std::string image = Image(sample);
   EXPECT_EQ(image.rfind("<img width=\"728\" height=\"696\" src=\"data:image/svg+xml,", 0), 0u) << image;
   const size_t data = image.find("src=\"") + 5;
   EXPECT_EQ(image.find('"', data), image.size() - 2);
   EXPECT_EQ(image.substr(data, image.size() - 2 - data).find_first_of("\n#&<>"), std::string::npos);
   for (const char c : image) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "not printable ASCII";
-  EXPECT_EQ(test::DrawingSvg(image), Svg(network));
+  EXPECT_EQ(test::DrawingSvg(image), Svg(sample));
 }
 
 TEST(NetworkImage, NothingForADrawingWithoutElements) {
   CNetwork empty;
-  EXPECT_EQ(Image(empty), "");
+  EXPECT_EQ(Image(AdjustedNetwork(empty)), "");
   CNetwork levelling;
   CStation& a = *levelling.GetLevellingStation("A", true);
   CStation& b = *levelling.GetLevellingStation("B", false);
   a.SetLevellingObservation(1.0, 1.5, &b);
-  EXPECT_EQ(Image(levelling), "");
+  EXPECT_EQ(Image(AdjustedNetwork(levelling)), "");
 }
 
 struct UrlCase {

@@ -25,8 +25,8 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // Where the drawing of the network puts station in its box.
-PagePoint BoxPosition(const CNetwork& network, const CStation& station, double topPt = 0) {
-  return NetworkDrawing(network, topPt).PositionOf(station);
+PagePoint BoxPosition(const AdjustedNetwork& adjusted, const CStation& station, double topPt = 0) {
+  return NetworkDrawing(adjusted, topPt).PositionOf(station);
 }
 
 void ExpectNoNonFiniteNumber(const std::string& vml) {
@@ -41,7 +41,7 @@ TEST(NetworkVml, TwoStationsNorthUpInTheMiddleOfTheBox) {
   a.SetPlanarObservation(100.0, 0.0, &b);
 
   // W = 450, f = 0.01, mx = 25, my = 225; no ellipse yet (every E is 0).
-  EXPECT_EQ(BuildNetworkVml(network, 0),
+  EXPECT_EQ(BuildNetworkVml(AdjustedNetwork(network), 0),
             "<v:line style='position:absolute;left:0;text-align:left;top:0;z-index:2' "
             "from=\"225.000pt,475.000pt\" to=\"225.000pt,25.000pt\" strokeweight=\".25pt\"/>"
             "<v:oval style='position:absolute;left:223.000pt;top:23.000pt;width:4pt;height:4pt; "
@@ -49,10 +49,10 @@ TEST(NetworkVml, TwoStationsNorthUpInTheMiddleOfTheBox) {
             "<v:shape style='position:absolute;left:225.000pt;top:19.000pt;width:95.25pt;"
             "height:27pt;z-index:1' stroked=\"f\"><v:textbox><font size=\"3\">B</font>"
             "</v:textbox></v:shape>");
-  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, a).yPt, 475.0);
-  EXPECT_EQ(BoxPosition(network, b).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, b).yPt, 25.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), a).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), a).yPt, 475.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), b).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), b).yPt, 25.0);
 }
 
 TEST(NetworkVml, TopShiftsEveryVerticalPosition) {
@@ -60,12 +60,12 @@ TEST(NetworkVml, TopShiftsEveryVerticalPosition) {
   CStation& a = AddLocated(network, "A", 0, 0, false);
   CStation& b = AddLocated(network, "B", 100, 0, false);
   a.SetPlanarObservation(100.0, 0.0, &b);
-  const std::string vml = BuildNetworkVml(network, 587);
+  const std::string vml = BuildNetworkVml(AdjustedNetwork(network), 587);
   EXPECT_NE(vml.find("from=\"225.000pt,1062.000pt\" to=\"225.000pt,612.000pt\""), std::string::npos);
   EXPECT_NE(vml.find("left:223.000pt;top:610.000pt;"), std::string::npos);
   EXPECT_NE(vml.find("left:225.000pt;top:606.000pt;"), std::string::npos);
   // The positions the drawing keeps are those of the box, without top.
-  EXPECT_EQ(BoxPosition(network, b, 587).yPt, 25.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), b, 587).yPt, 25.0);
 }
 
 struct ScaleCase {
@@ -82,7 +82,8 @@ TEST_P(NetworkVmlScale, PlacesStationsByTheLargerExtent) {
   CNetwork network;
   CStation& a = AddLocated(network, "A", 0, 0, false);
   CStation& b = AddLocated(network, "B", c.bX, c.bY, false);
-  const NetworkDrawing drawing(network, 0);
+  const AdjustedNetwork adjusted(network);
+  const NetworkDrawing drawing(adjusted, 0);
   EXPECT_NEAR(drawing.PositionOf(a).xPt, c.aPlotX, kTolerancePt);
   EXPECT_NEAR(drawing.PositionOf(a).yPt, c.aPlotY, kTolerancePt);
   EXPECT_NEAR(drawing.PositionOf(b).xPt, c.bPlotX, kTolerancePt);
@@ -109,7 +110,7 @@ TEST(NetworkVml, ControlSideIsADoubleStrokeFourPointsApart) {
   CStation& p = AddLocated(network, "P", 50, 50, false);
   k1.SetPlanarObservation(0.0, 0.1, &k2);
   k1.SetPlanarObservation(0.0, 0.2, &p);
-  const std::string vml = BuildNetworkVml(network, 0);
+  const std::string vml = BuildNetworkVml(AdjustedNetwork(network), 0);
 
   // K1 at (25, 350), K2 at (425, 350), P at (225, 150): the side K1–K2 runs
   // across the page and its strokes lie 2 pt below and above it.
@@ -126,7 +127,7 @@ TEST(NetworkVml, NorthSouthControlSideIsOffsetSideways) {
   CStation& k2 = AddLocated(network, "K2", 100, 0, true);
   k1.SetPlanarObservation(0.0, 0.1, &k2);
   const std::string strokes = VmlLine(227, 475, 227, 25) + VmlLine(223, 475, 223, 25);
-  EXPECT_EQ(BuildNetworkVml(network, 0).substr(0, strokes.size()), strokes);
+  EXPECT_EQ(BuildNetworkVml(AdjustedNetwork(network), 0).substr(0, strokes.size()), strokes);
 }
 
 TEST(NetworkVml, MarksAndLabelsBelongToSightedStations) {
@@ -138,7 +139,7 @@ TEST(NetworkVml, MarksAndLabelsBelongToSightedStations) {
   k1.SetPlanarObservation(0.0, 0.1, &k2);
   k1.SetPlanarObservation(0.0, 0.2, &p);
   k2.SetPlanarObservation(0.0, 0.3, &p);
-  const std::string vml = BuildNetworkVml(network, 0);
+  const std::string vml = BuildNetworkVml(AdjustedNetwork(network), 0);
 
   EXPECT_EQ(Count(vml, "fillcolor=\"lime\""), 1u);  // K2 only; K1 is never sighted
   EXPECT_EQ(Count(vml, "fillcolor=\"red\""), 2u);   // P, once per observation
@@ -156,14 +157,12 @@ TEST(NetworkVml, EllipsesAreScaledToTheLargestE) {
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p1 = AddLocated(network, "P1", 100, 0, false);
   CStation& p2 = AddLocated(network, "P2", 50, 0, false);
-  p1.ellipseE = 0.02;
-  p1.ellipseF = 0.01;
-  p1.ellipseAzimuth = 0.5235987755982988;
-  p2.ellipseE = 0.01;
-  p2.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p1);
   k.SetPlanarObservation(0.0, 0.2, &p2);
-  const std::string vml = BuildNetworkVml(network, 10);
+  test::HandResults results;
+  results.Estimate(p1, 100, 0, 0.0, 0.02, 0.01, 0.5235987755982988);
+  results.Estimate(p2, 50, 0, 0.0, 0.01, 0.005);
+  const std::string vml = BuildNetworkVml(results.View(network), 10);
 
   // P1 at (225, 25 + 10), P2 at (225, 250 + 10).
   EXPECT_NE(vml.find(VmlEllipse(225, 35, 0.5235987755982988, 20, 10) + VmlPointMark(225, 35)),
@@ -178,9 +177,10 @@ TEST(NetworkVml, NoEllipseBeforeTheAdjustment) {
   CNetwork network;
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", 100, 0, false);
-  p.ellipseF = 0.01;  // E is still 0 everywhere
   k.SetPlanarObservation(0.0, 0.1, &p);
-  const std::string vml = BuildNetworkVml(network, 0);
+  test::HandResults results;
+  results.Estimate(p, 100, 0, 0.0, 0.0, 0.01);  // E is still 0 everywhere
+  const std::string vml = BuildNetworkVml(results.View(network), 0);
   EXPECT_EQ(Count(vml, "rotation:"), 0u);
   EXPECT_EQ(Count(vml, "fillcolor=\"red\""), 1u);
 }
@@ -190,16 +190,16 @@ TEST(NetworkVml, WithoutExtentEveryStationIsAtTheCentre) {
   // Only K is located; P's coordinates do not count, so the extent is zero.
   CStation& k = AddLocated(network, "K", 3000, 500, true);
   CStation& p = *network.GetPlanarStation("P", false);
-  p.coord.SetXY(3100, 500);
-  p.ellipseE = 0.01;
-  p.ellipseF = 0.005;
   k.SetPlanarObservation(0.0, 0.1, &p);
-  const std::string vml = BuildNetworkVml(network, 100);
+  test::HandResults results;
+  results.Estimate(p, 3100, 500, 0.0, 0.01, 0.005);
+  const AdjustedNetwork adjusted = results.View(network);
+  const std::string vml = BuildNetworkVml(adjusted, 100);
 
-  EXPECT_EQ(BoxPosition(network, k).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, k).yPt, 250.0);
-  EXPECT_EQ(BoxPosition(network, p).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, p).yPt, 250.0);
+  EXPECT_EQ(BoxPosition(adjusted, k).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(adjusted, k).yPt, 250.0);
+  EXPECT_EQ(BoxPosition(adjusted, p).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(adjusted, p).yPt, 250.0);
   EXPECT_EQ(vml, VmlLine(225, 350, 225, 350) + VmlPointMark(225, 350) + VmlLabel(225, 350, "P"));
 }
 
@@ -208,7 +208,7 @@ TEST(NetworkVml, CoincidentStationsAreDrawnAtTheCentre) {
   CStation& k1 = AddLocated(network, "K1", 10, 10, true);
   CStation& k2 = AddLocated(network, "K2", 10, 10, true);
   k1.SetPlanarObservation(0.0, 0.1, &k2);
-  const std::string vml = BuildNetworkVml(network, 0);
+  const std::string vml = BuildNetworkVml(AdjustedNetwork(network), 0);
   // The strokes of the side are still 4 pt apart (the page azimuth of two
   // coincident points is 3π/2, so they are offset sideways).
   const std::string strokes = VmlLine(227, 250, 227, 250) + VmlLine(223, 250, 223, 250);
@@ -224,33 +224,35 @@ TEST(NetworkVml, NonFiniteValuesNeverReachThePage) {
   CStation& p = AddLocated(network, "P", 100, 0, false);
   CStation& lost = AddLocated(network, "Lost", nan, nan, false);  // an unsolvable point
   CStation& q = AddLocated(network, "Q", 50, 0, false);
-  p.ellipseE = 0.02;
-  p.ellipseF = 0.01;
-  q.ellipseE = 0.01;
-  q.ellipseF = nan;
   k.SetPlanarObservation(0.0, 0.1, &p);
   k.SetPlanarObservation(0.0, 0.2, &lost);
   k.SetPlanarObservation(0.0, 0.3, &q);
   lost.SetPlanarObservation(0.0, 0.4, &p);
+  test::HandResults results;
+  results.Estimate(p, 100, 0, 0.0, 0.02, 0.01);
+  results.Estimate(q, 50, 0, 0.0, 0.01, nan);
+  results.Estimate(lost, nan, nan, nan, nan, nan, nan);
+  PlanarEstimate& pEstimate = results.planar->points[0];
+  PlanarEstimate& qEstimate = results.planar->points[1];
 
-  std::string vml = BuildNetworkVml(network, 0);
+  std::string vml = BuildNetworkVml(results.View(network), 0);
   ExpectNoNonFiniteNumber(vml);
   EXPECT_EQ(Count(vml, "<v:line"), 2u);       // K–P and K–Q; both lines of Lost are left out
   EXPECT_EQ(Count(vml, "rotation:"), 2u);     // P twice (sighted by K and by Lost); Q's F is not a number
   EXPECT_EQ(Count(vml, "fillcolor=\"red\""), 3u);
   EXPECT_EQ(Count(vml, ">Lost</font>"), 0u);
 
-  q.ellipseF = 0.005;
-  p.ellipseE = inf;  // the largest E gives no scale: no ellipse at all
-  vml = BuildNetworkVml(network, 0);
+  qEstimate.ellipseF = 0.005;
+  pEstimate.ellipseE = inf;  // the largest E gives no scale: no ellipse at all
+  vml = BuildNetworkVml(results.View(network), 0);
   ExpectNoNonFiniteNumber(vml);
   EXPECT_EQ(Count(vml, "rotation:"), 0u);
 
   k.coord.x = nan;  // the first station seeds the extent
-  vml = BuildNetworkVml(network, 0);
+  vml = BuildNetworkVml(results.View(network), 0);
   ExpectNoNonFiniteNumber(vml);
-  EXPECT_EQ(BoxPosition(network, p).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, p).yPt, 250.0);
+  EXPECT_EQ(BoxPosition(results.View(network), p).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(results.View(network), p).yPt, 250.0);
 }
 
 // A benchmark of a levelling network read into the same window is listed
@@ -264,7 +266,8 @@ TEST(NetworkVml, StationsWithoutPlanarCoordinatesTakeNoPartInTheExtent) {
   CStation& c = *network.GetPlanarStation("C", false);
   c.coord.SetXY(3382000, 512000);  // not located either
   b.SetPlanarObservation(100.0, 0.0, &d);
-  const NetworkDrawing drawing(network, 0);
+  const AdjustedNetwork adjusted(network);
+  const NetworkDrawing drawing(adjusted, 0);
   EXPECT_NEAR(drawing.PositionOf(b).yPt, 475, kTolerancePt);
   EXPECT_NEAR(drawing.PositionOf(d).yPt, 25, kTolerancePt);
   EXPECT_NEAR(drawing.PositionOf(b).xPt, 225, kTolerancePt);
@@ -279,8 +282,8 @@ TEST(NetworkVml, WithoutLocatedStationsTheFirstStationSeedsTheExtent) {
   CStation& b = *network.GetPlanarStation("B", true);
   b.coord.SetXY(200, 50);
   // Nothing located: no scale, every station at the centre.
-  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);
-  EXPECT_EQ(BoxPosition(network, b).yPt, 250.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), a).xPt, 225.0);
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), b).yPt, 250.0);
 }
 
 TEST(NetworkVml, LevellingOnlyNetworkGivesAnEmptyDrawing) {
@@ -288,14 +291,14 @@ TEST(NetworkVml, LevellingOnlyNetworkGivesAnEmptyDrawing) {
   CStation& a = *network.GetLevellingStation("A", true);
   CStation& b = *network.GetLevellingStation("B", false);
   a.SetLevellingObservation(1.0, 1.5, &b);
-  EXPECT_EQ(BuildNetworkVml(network, 392), "");
-  EXPECT_EQ(BoxPosition(network, a).xPt, 225.0);  // positions are computed all the same
-  EXPECT_EQ(BoxPosition(network, b).yPt, 250.0);
+  EXPECT_EQ(BuildNetworkVml(AdjustedNetwork(network), 392), "");
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), a).xPt, 225.0);  // positions are computed all the same
+  EXPECT_EQ(BoxPosition(AdjustedNetwork(network), b).yPt, 250.0);
 }
 
 TEST(NetworkVml, EmptyNetworkGivesAnEmptyDrawing) {
   CNetwork network;
-  EXPECT_EQ(BuildNetworkVml(network, 0), "");
+  EXPECT_EQ(BuildNetworkVml(AdjustedNetwork(network), 0), "");
 }
 
 TEST(NetworkVml, NamesAreEscapedInLabels) {
@@ -303,7 +306,7 @@ TEST(NetworkVml, NamesAreEscapedInLabels) {
   CStation& a = AddLocated(network, "A", 0, 0, false);
   CStation& b = AddLocated(network, "<b>&\"", 100, 0, false);
   a.SetPlanarObservation(1.0, 0.0, &b);
-  const std::string vml = BuildNetworkVml(network, 0);
+  const std::string vml = BuildNetworkVml(AdjustedNetwork(network), 0);
   EXPECT_NE(vml.find("<font size=\"3\">&lt;b&gt;&amp;&quot;</font>"), std::string::npos) << vml;
   EXPECT_EQ(vml.find("<b>"), std::string::npos);
 }

@@ -33,10 +33,10 @@ constexpr char kLevellingCaption[] = "[高程平差结果表]";
 
 // Writes the report and returns its text (UTF-8, LF). Under a .doc name
 // the drawing is VML, under any other SVG.
-std::string Report(CNetwork& network, const std::string& name = "report.htm") {
+std::string Report(const AdjustedNetwork& adjusted, const std::string& name = "report.htm") {
   test::TempDir dir;
   const std::string path = dir.Path(name);
-  const Outcome status = WriteReport(network, path);
+  const Outcome status = WriteReport(adjusted, path);
   EXPECT_TRUE(status) << status.message;
   return ReadExportText(path);
 }
@@ -49,8 +49,8 @@ std::string Drawing(const std::string& report) {
 
 TEST(WriteReport, TablesOfTheSampleNetwork) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
-  const std::string report = Report(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
+  const std::string report = Report(sample);
 
   EXPECT_EQ(ReportTableRows(report, kControlCaption),
             (Rows{{"<b>点名</b>", "<b>X(m)</b>", "<b>Y(m)</b>", "<b>H(m)</b>"},
@@ -106,8 +106,8 @@ TEST_P(WriteReportTop, DrawingStartsBelowTheTables) {
   for (int i = 0; i < c.directions; ++i) stations[i + 1]->SetPlanarObservation(0.0, 0.5, stations[i]);
   for (int i = 0; i < c.levellings; ++i) stations[i]->SetLevellingObservation(1.0, 0.25, stations[i + 1]);
 
-  const std::string drawing = Drawing(Report(network, "report.doc"));
-  EXPECT_EQ(drawing, BuildNetworkVml(network, c.topPt) + HtmlPageTail());
+  const std::string drawing = Drawing(Report(AdjustedNetwork(network), "report.doc"));
+  EXPECT_EQ(drawing, BuildNetworkVml(AdjustedNetwork(network), c.topPt) + HtmlPageTail());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteReport, SampleDrawingStartsAt587Points) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
-  const std::string drawing = Drawing(Report(network, "report.doc"));
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
+  const std::string drawing = Drawing(Report(sample, "report.doc"));
   // 392 + 15 × (4 + 4 + 3 + 2) = 587: K2, sighted from K1, is at
   // (324.813, 349.944) in the box; its square starts 4 pt up and left of
   // that, shifted down by 587.
@@ -135,7 +135,7 @@ TEST(WriteReport, SampleDrawingStartsAt587Points) {
 struct CorrectionCase {
   const char* label;
   double approxDegrees;  // azimuth of the line from the approximate coordinates
-  double seconds;        // change of the azimuth from the approximate to the working coordinates
+  double seconds;        // change of the azimuth from the approximate to the adjusted coordinates
   const char* text;
 };
 
@@ -148,12 +148,12 @@ TEST_P(WriteReportAzimuthCorrection, RoundsTheShortWayRoundHalfAwayFromZero) {
   const double length = 1000.0;
   CNetwork network;
   CStation& s = AddLocated(network, "S", 0, 0, true);
-  CStation& t = AddLocated(network, "T", length * std::cos(working), length * std::sin(working), false);
-  t.approxX = length * std::cos(approx);
-  t.approxY = length * std::sin(approx);
+  CStation& t = AddLocated(network, "T", length * std::cos(approx), length * std::sin(approx), false);
   s.SetPlanarObservation(length, 0.0, &t);
+  test::HandResults results;
+  results.Estimate(t, length * std::cos(working), length * std::sin(working));
 
-  const Rows rows = ReportTableRows(Report(network), kDistanceCaption);
+  const Rows rows = ReportTableRows(Report(results.View(network)), kDistanceCaption);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][4], GetParam().text);
 }
@@ -175,12 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {
   CNetwork network;
   CStation& p = AddLocated(network, "P", 1, 2, false);
-  p.mp = 0.01234;
-  p.mh = -0.0005;
-  p.ellipseE = -0.015;
-  p.ellipseF = -0.0025;
-  p.ellipseAzimuth = -30.0 * kRadiansPerDegree;
-  const Rows rows = ReportTableRows(Report(network), kErrorCaption);
+  test::HandResults results;
+  results.Estimate(p, 1, 2, 0.01234, -0.015, -0.0025, -30.0 * kRadiansPerDegree);
+  results.Height(p, 0.0, -0.0005);
+  const Rows rows = ReportTableRows(Report(results.View(network)), kErrorCaption);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1], (std::vector<std::string>{"P", "1.000", "2.000", "1.234", "0.000", "-0.050",
                                                "1.500", "0.250", "150°0'0\""}));
@@ -192,7 +190,7 @@ TEST(WriteReport, ErrorsInCentimetresAndAxesWithoutSign) {
 // alone, make none.
 TEST(WriteReport, DistanceRowsAreThoseOfTheWindowsTableInListOrder) {
   CNetwork network;
-  CStation& p = AddLocated(network, "P", 1100, 1050, false);
+  CStation& p = AddLocated(network, "P", 1100.01, 1050, false);
   CStation& q = AddLocated(network, "Q", 1050, 1150, false);
   CStation& k = AddLocated(network, "K", 1000, 1000, true);
   const struct {
@@ -201,13 +199,15 @@ TEST(WriteReport, DistanceRowsAreThoseOfTheWindowsTableInListOrder) {
     double distance;  // 0: a direction alone
   } sightings[] = {{&p, &k, 111.8}, {&p, &q, 111.81}, {&q, &p, 111.8}, {&k, &p, 111.79}, {&k, &q, 0.0}};
   for (const auto& o : sightings) o.from->SetPlanarObservation(o.distance, 0.1, o.to);
-  q.FindPlanarObservation(&p)->reverseUsed = true;  // P → Q has been used at P
-  p.approxX = 1100.01;  // P moved 1 cm south in the adjustment
+  test::HandResults results;
+  results.UnusedDistance(q, p);        // P → Q has been used at P
+  results.Estimate(p, 1100.0, 1050.0);  // P moved 1 cm south in the adjustment
+  const AdjustedNetwork adjusted = results.View(network);
 
-  Rows report = ReportTableRows(Report(network), kDistanceCaption);
+  Rows report = ReportTableRows(Report(adjusted), kDistanceCaption);
   report.erase(report.begin());
   Rows table;
-  for (const TableRow& row : BuildDistanceRows(network)) table.push_back(row.cells);
+  for (const TableRow& row : BuildDistanceRows(adjusted)) table.push_back(row.cells);
   const auto ends = [](const Rows& rows) {
     Rows pairs;
     for (const auto& row : rows) pairs.push_back({row.at(0), row.at(1)});
@@ -228,7 +228,7 @@ TEST(WriteReport, LevellingLineIsListedFromBothEndsBeforeTheAdjustment) {
   a.coord.h = 10.0;
   a.SetLevellingObservation(0.8, 1.25, &b);
   b.SetLevellingObservation(0.8, -1.25, &a);
-  const Rows rows = ReportTableRows(Report(network), kLevellingCaption);
+  const Rows rows = ReportTableRows(Report(AdjustedNetwork(network)), kLevellingCaption);
   // B's height is still 0.
   EXPECT_EQ(rows, (Rows{rows[0], {"A", "B", "0.800", "-1125.000", "-10.000"},
                         {"B", "A", "0.800", "1125.000", "10.000"}}));
@@ -239,9 +239,10 @@ TEST(WriteReport, NonFiniteResultsArePrintedAsTheyAre) {
   CNetwork network;
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", nan, 5, false);
-  p.mp = std::numeric_limits<double>::infinity();
+  test::HandResults results;
+  results.Estimate(p, nan, 5, std::numeric_limits<double>::infinity());
   k.SetPlanarObservation(100.0, 0.0, &p);
-  const std::string report = Report(network);
+  const std::string report = Report(results.View(network));
   const Rows errors = ReportTableRows(report, kErrorCaption);
   EXPECT_EQ(errors[2][1], "nan");
   EXPECT_EQ(errors[2][3], "inf");
@@ -258,14 +259,14 @@ TEST(WriteReport, TitleAndNamesAreEscaped) {
   CStation& b = AddLocated(network, "<i>\"C\"", 100, 0, false);
   a.SetPlanarObservation(100.0, 0.0, &b);
   a.SetLevellingObservation(1.0, 2.0, &b);
-  const std::string report = Report(network);
+  const std::string report = Report(AdjustedNetwork(network));
   EXPECT_NE(report.find("<title>&lt;script&gt;网&lt;/script&gt;</title>"), std::string::npos);
   EXPECT_EQ(report.find("<script>"), std::string::npos);
   EXPECT_EQ(report.find("<i>"), std::string::npos);
   EXPECT_EQ(ReportTableRows(report, kDistanceCaption)[1][0], "A&amp;B");
   EXPECT_EQ(ReportTableRows(report, kLevellingCaption)[1][1], "&lt;i&gt;&quot;C&quot;");
   EXPECT_NE(test::DrawingSvg(Drawing(report)).find(">&lt;i&gt;&quot;C&quot;</text>"), std::string::npos);
-  const std::string word = Report(network, "report.doc");
+  const std::string word = Report(AdjustedNetwork(network), "report.doc");
   EXPECT_EQ(word.find("<i>"), std::string::npos);
   EXPECT_NE(Drawing(word).find(">&lt;i&gt;&quot;C&quot;</font>"), std::string::npos);
 }
@@ -274,17 +275,17 @@ TEST(WriteReport, TitleAndNamesAreEscaped) {
 // wherever they end; a word processor's keeps the VML placed below them.
 TEST(WriteReport, BrowserPageDrawsInSvgAndWordProcessorPageInVml) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
-  const std::string page = Report(network, "report.htm");
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
+  const std::string page = Report(sample, "report.htm");
   EXPECT_EQ(page.rfind("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">", 0), 0u);
   EXPECT_EQ(page.find("v:"), std::string::npos);
   StringSink image;
-  WriteNetworkImage(network, image);
+  WriteNetworkImage(sample, image);
   EXPECT_EQ(Drawing(page), image.text + HtmlPageTail());
 
-  const std::string word = Report(network, "report.DOC");
+  const std::string word = Report(sample, "report.DOC");
   EXPECT_EQ(word.rfind("<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head><meta http-equiv=", 0), 0u);
-  EXPECT_EQ(Drawing(word), BuildNetworkVml(network, 587) + HtmlPageTail());
+  EXPECT_EQ(Drawing(word), BuildNetworkVml(sample, 587) + HtmlPageTail());
   // Apart from the head and the drawing the two pages are the same.
   const std::string tables = "<p>\u3000</p><p align=\"center\">平 差 报 告";
   EXPECT_EQ(page.substr(page.find(tables), page.size() - Drawing(page).size() - page.find(tables)),
@@ -293,7 +294,7 @@ TEST(WriteReport, BrowserPageDrawsInSvgAndWordProcessorPageInVml) {
 
 TEST(WriteReport, NetworkWithoutStationsHasHeaderRowsOnly) {
   CNetwork network;
-  const std::string report = Report(network);
+  const std::string report = Report(AdjustedNetwork(network));
   for (const char* caption : {kControlCaption, kErrorCaption, kDistanceCaption, kLevellingCaption})
     EXPECT_EQ(ReportTableRows(report, caption).size(), 1u) << caption;
   EXPECT_EQ(Drawing(report), HtmlPageTail());

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "core/adjusted_network.h"
 #include "core/angles.h"
 #include "core/network.h"
+#include "sample_network.h"
 
 namespace varo {
 namespace {
@@ -20,11 +22,13 @@ std::string AzimuthCorrectionCell(double approxDegrees, double seconds) {
   CNetwork network;
   CStation& s = *network.GetPlanarStation("S", true);
   CStation& t = *network.GetPlanarStation("T", false);
-  t.coord.SetXY(length * std::cos(adjusted), length * std::sin(adjusted));
-  t.approxX = length * std::cos(approx);
-  t.approxY = length * std::sin(approx);
+  t.coord.SetXY(length * std::cos(approx), length * std::sin(approx));
+  t.approxX = t.coord.x;
+  t.approxY = t.coord.y;
   s.SetPlanarObservation(length, 0.0, &t);
-  const std::vector<TableRow> rows = BuildDistanceRows(network);
+  test::HandResults results;
+  results.Estimate(t, length * std::cos(adjusted), length * std::sin(adjusted));
+  const std::vector<TableRow> rows = BuildDistanceRows(results.View(network));
   EXPECT_EQ(rows.size(), 1u);
   return rows.empty() ? "" : rows[0].cells[4];
 }
@@ -64,11 +68,11 @@ TEST(BuildPointRows, ListsKnownPointsFirstWithoutMovingTheStations) {
   const std::vector<std::string> listed = names(network);
 
   std::vector<std::string> rowNames;
-  for (const TableRow& row : BuildPointRows(network)) rowNames.push_back(row.cells[0]);
+  for (const TableRow& row : BuildPointRows(AdjustedNetwork(network))) rowNames.push_back(row.cells[0]);
   EXPECT_EQ(rowNames, (std::vector<std::string>{"KXYH", "KH", "KXY", "P", "Q"}));
   EXPECT_EQ(names(network), listed);
-  ASSERT_EQ(BuildAdjustedRows(network).size(), 5u);
-  EXPECT_EQ(BuildAdjustedRows(network)[1].cells[0], "KH");
+  ASSERT_EQ(BuildAdjustedRows(AdjustedNetwork(network)).size(), 5u);
+  EXPECT_EQ(BuildAdjustedRows(AdjustedNetwork(network))[1].cells[0], "KH");
   EXPECT_EQ(names(network), listed);
 
   PutStationsInTableOrder(network);

@@ -45,21 +45,22 @@ class ScopedEnv {
   std::string old_;
 };
 
-void BuildNetwork(CNetwork& network) {
-  test::BuildSampleNetwork(network);
-  for (CStation& s : network.Stations())
-    if (s.name == "P1") s.mh = std::numeric_limits<double>::quiet_NaN();  // an unsolvable height
+test::HandResults BuildNetwork(CNetwork& network) {
+  test::HandResults results = test::BuildSampleSurvey(network);
+  for (HeightEstimate& h : results.levelling->heights)
+    if (h.name == "P1") h.mh = std::numeric_limits<double>::quiet_NaN();  // an unsolvable height
   test::AddLocated(network, "Q\"1,", -0.0004, 12.3456, false);  // CSV's quote and separator in a name
+  return results;
 }
 
 TEST(WriteWorkbook, IsAZipArchive) {
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::TempDir dir;
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
   const std::string path = dir.Path("成果.xlsx");
-  const Outcome status = WriteWorkbook(network, path);
+  const Outcome status = WriteWorkbook(results.View(network), path);
   ASSERT_TRUE(status) << status.message;
   const std::string bytes = test::ReadBytes(path);
   EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
@@ -72,10 +73,10 @@ TEST(WriteWorkbook, IsAZipArchive) {
 // unzip (in the build's packages) reads one part of the archive.
 TEST(WriteWorkbook, PropertiesNameTheProgramAndItsVersion) {
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
-  ASSERT_TRUE(WriteWorkbook(network, path));
+  ASSERT_TRUE(WriteWorkbook(results.View(network), path));
   const std::string command = "unzip -p " + path + " docProps/custom.xml > " + dir.Path("custom.xml");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string custom = test::ReadBytes(dir.Path("custom.xml"));
@@ -86,12 +87,12 @@ TEST(WriteWorkbook, PropertiesNameTheProgramAndItsVersion) {
 
 TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::TempDir dir;
   test::TempDir scratch;
   const ScopedEnv tmpdir("TMPDIR", scratch.Path(""));
   const std::string path = dir.Path("missing/成果.xlsx");
-  const Outcome status = WriteWorkbook(network, path);
+  const Outcome status = WriteWorkbook(results.View(network), path);
   EXPECT_FALSE(status);
   EXPECT_EQ(status.message, "无法写入文件“" + path + "”：No such file or directory");
   EXPECT_TRUE(fs::is_empty(dir.Path("")));
@@ -102,12 +103,12 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
 // table and the CASS file leave it: no "nan" or "inf" text.
 TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
   CNetwork network;
-  BuildNetwork(network);  // P1's MH is not a number
-  for (CStation& s : network.Stations())
-    if (s.name == "P1") s.ellipseE = std::numeric_limits<double>::infinity();
+  test::HandResults results = BuildNetwork(network);  // P1's MH is not a number
+  for (PlanarEstimate& p : results.planar->points)
+    if (p.name == "P1") p.ellipseE = std::numeric_limits<double>::infinity();
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
-  ASSERT_TRUE(WriteWorkbook(network, path));
+  ASSERT_TRUE(WriteWorkbook(results.View(network), path));
   std::string sheet;
   ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/worksheets/sheet1.xml", sheet));
   EXPECT_NE(sheet.find(">P1<"), std::string::npos);
@@ -118,11 +119,11 @@ TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
 // the row, the point and the limit; nothing is written.
 TEST(WriteWorkbook, ANameLongerThanACellHoldsIsNamed) {
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::AddLocated(network, std::string(40000, 'N'), 1.0, 2.0, false);
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
-  const Outcome status = WriteWorkbook(network, path);
+  const Outcome status = WriteWorkbook(results.View(network), path);
   EXPECT_FALSE(status);
   EXPECT_NE(status.message.find("工作表“成果概算表”第 "), std::string::npos) << status.message;
   EXPECT_NE(status.message.find("（点“NNNNNNNNNNNNNNNNNNNN……”）的“点名”有 40000 个字符，超过 Excel 每格 32767 "
@@ -151,10 +152,10 @@ TEST(SheetLimitProblem, NamesTheSheetTheLimitAndThePoint) {
 // sound archive.
 TEST(WorkbookReadsBackWhole, FindsAWorkbookCutShort) {
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
-  ASSERT_TRUE(WriteWorkbook(network, path));
+  ASSERT_TRUE(WriteWorkbook(results.View(network), path));
   const std::string bytes = test::ReadBytes(path);
   std::string problem;
   EXPECT_FALSE(WorkbookReadsBackWhole(std::string_view(bytes).substr(0, bytes.size() - 1), problem));
@@ -247,10 +248,10 @@ TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
   const std::string soffice = FindSoffice();
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the workbook is not read back";
   CNetwork network;
-  BuildNetwork(network);
+  const test::HandResults results = BuildNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
-  ASSERT_TRUE(WriteWorkbook(network, path));
+  ASSERT_TRUE(WriteWorkbook(results.View(network), path));
 
   const std::string command =
       soffice + " -env:UserInstallation=file://" + dir.Path("profile") +
@@ -261,11 +262,11 @@ TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
   const std::vector<bool> pointNumbers = {false, true, true, true, true, true, true, true};
   EXPECT_EQ(Lines(dir.Path("csv/book-成果概算表.csv")),
             ExpectedCsv({"点名", "X坐标", "Y坐标", "MP(cm)", "高程", "MH(cm)", "E(cm)", "F(cm)"},
-                        BuildPointRows(network), pointNumbers));
+                        BuildPointRows(results.View(network)), pointNumbers));
   EXPECT_EQ(Lines(dir.Path("csv/book-距离成果表.csv")),
-            ExpectedCsv(kDistanceHeaders, BuildDistanceRows(network), {false, false, true, true, true, false}));
+            ExpectedCsv(kDistanceHeaders, BuildDistanceRows(results.View(network)), {false, false, true, true, true, false}));
   EXPECT_EQ(Lines(dir.Path("csv/book-高程成果表.csv")),
-            ExpectedCsv(kLevellingHeaders, BuildLevellingRows(network), {false, false, true, true, true}));
+            ExpectedCsv(kLevellingHeaders, BuildLevellingRows(results.View(network)), {false, false, true, true, true}));
   // Spot checks against the sample's own numbers.
   const std::vector<std::string> points = Lines(dir.Path("csv/book-成果概算表.csv"));
   ASSERT_EQ(points.size(), 6u);

@@ -29,10 +29,10 @@ TEST(PlotFiles, KindFromTheName) {
 
 TEST(PlotFiles, SvgHoldsEveryNameAndOneEllipsePerNewPoint) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
   const std::string path = dir.Path("网.svg");
-  ASSERT_TRUE(WritePlotFile(network, path, PlotFileKind::kSvg, PlotPage{}));
+  ASSERT_TRUE(WritePlotFile(sample, path, PlotFileKind::kSvg, PlotPage{}));
   const std::string svg = test::ReadBytes(path);
   ASSERT_NE(svg.find("<svg"), std::string::npos);
   for (const char* name : {">K1<", ">K2<", ">P1<", ">导2<"}) EXPECT_EQ(Count(svg, name), 1u) << name;
@@ -44,13 +44,13 @@ TEST(PlotFiles, SvgHoldsEveryNameAndOneEllipsePerNewPoint) {
 
 TEST(PlotFiles, PdfAndPngOfTheChosenPage) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
-  ASSERT_TRUE(WritePlotFile(network, dir.Path("p.pdf"), PlotFileKind::kPdf, PlotPage{}));
+  ASSERT_TRUE(WritePlotFile(sample, dir.Path("p.pdf"), PlotFileKind::kPdf, PlotPage{}));
   EXPECT_EQ(test::ReadBytes(dir.Path("p.pdf")).rfind("%PDF-", 0), 0u);
 
   PlotPage a3Portrait{*PageSizeNamed("a3"), true};
-  ASSERT_TRUE(WritePlotFile(network, dir.Path("p.png"), PlotFileKind::kPng, a3Portrait));
+  ASSERT_TRUE(WritePlotFile(sample, dir.Path("p.png"), PlotFileKind::kPng, a3Portrait));
   const QImage png(QString::fromStdString(dir.Path("p.png")), "PNG");
   ASSERT_FALSE(png.isNull());
   // A3 less 10 mm on each side at 150 dots per inch: 277 × 400 mm.
@@ -59,7 +59,7 @@ TEST(PlotFiles, PdfAndPngOfTheChosenPage) {
   EXPECT_EQ(png.pixelColor(0, 0), QColor(Qt::white));
 
   // A4 landscape by default.
-  ASSERT_TRUE(WritePlotFile(network, dir.Path("q.png"), PlotFileKind::kPng, PlotPage{}));
+  ASSERT_TRUE(WritePlotFile(sample, dir.Path("q.png"), PlotFileKind::kPng, PlotPage{}));
   const QImage landscape(QString::fromStdString(dir.Path("q.png")), "PNG");
   EXPECT_EQ(landscape.width(), qRound(277 / 25.4 * kPngDotsPerInch));
   EXPECT_EQ(landscape.height(), qRound(190 / 25.4 * kPngDotsPerInch));
@@ -67,9 +67,9 @@ TEST(PlotFiles, PdfAndPngOfTheChosenPage) {
 
 TEST(PlotFiles, AFailedWriteSaysWhyAndLeavesNothing) {
   CNetwork network;
-  test::BuildSampleNetwork(network);
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::TempDir dir;
-  const Outcome outcome = WritePlotFile(network, dir.Path("no/such/p.pdf"), PlotFileKind::kPdf, PlotPage{});
+  const Outcome outcome = WritePlotFile(sample, dir.Path("no/such/p.pdf"), PlotFileKind::kPdf, PlotPage{});
   EXPECT_EQ(outcome.ending, Ending::kCannotWrite);
   EXPECT_NE(outcome.message.find("No such file or directory"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path("")));

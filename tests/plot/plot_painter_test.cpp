@@ -26,24 +26,26 @@ namespace {
 const QSize kWindow(800, 600);
 
 // The sample network with one more located station that nothing aims at.
-void BuildNetwork(CNetwork& network) {
-  test::BuildSampleNetwork(network);
+AdjustedNetwork BuildNetwork(CNetwork& network) {
+  const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   test::AddLocated(network, "孤点", 1150.0, 1250.0, false);
+  return sample;
 }
 
-test::Recording Record(const CNetwork& network, PlotMedium medium = PlotMedium::kScreen, PlotView view = {}) {
+test::Recording Record(const AdjustedNetwork& adjusted, PlotMedium medium = PlotMedium::kScreen,
+                       PlotView view = {}) {
   test::RecordingDevice device(kWindow);
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(network), view, medium);
+    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(adjusted), view, medium);
   }
   return device.Recorded();
 }
 
 TEST(PlotPainter, DrawsEachSightedStationAndNameOnce) {
   CNetwork network;
-  BuildNetwork(network);
-  const test::Recording r = Record(network);
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const test::Recording r = Record(adjusted);
 
   std::map<QString, int> names;
   for (const test::RecordedText& t : r.texts) ++names[t.text];
@@ -68,24 +70,24 @@ TEST(PlotPainter, DrawsEachSightedStationAndNameOnce) {
 
 TEST(PlotPainter, TurnsEllipsesClockwiseFromNorth) {
   CNetwork network;
-  BuildNetwork(network);
-  const NetworkPlot plot(network);
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const NetworkPlot plot(adjusted);
   const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
-  const test::Recording r = Record(network);
+  const test::Recording r = Record(adjusted);
   // E of P1 is the largest: 5 % of S long; its azimuth is 30°, so its north end
   // lies at 30° clockwise from up: right of and above the point.
   const CStation& p1 = *network.FindStation("P1");
   const double major = 0.05 * frame.span;
-  const QPointF centre = frame.At(p1.coord);
-  const QPointF expected(centre.x() + major * std::sin(p1.ellipseAzimuth),
-                         centre.y() - major * std::cos(p1.ellipseAzimuth));
+  const QPointF centre = frame.At(adjusted.Coord(p1));
+  const QPointF expected(centre.x() + major * std::sin(adjusted.EllipseAzimuth(p1)),
+                         centre.y() - major * std::cos(adjusted.EllipseAzimuth(p1)));
   bool found = false;
   for (const test::RecordedEllipse& e : r.ellipses) {
     if (e.brushStyle != Qt::NoBrush) continue;
     if (QLineF(e.transform.map(e.rect.center()), centre).length() > 1e-6) continue;
     found = true;
     EXPECT_NEAR(e.rect.height() / 2, major, 1e-9);
-    EXPECT_NEAR(e.rect.width() / 2, major * p1.ellipseF / p1.ellipseE, 1e-9);
+    EXPECT_NEAR(e.rect.width() / 2, major * adjusted.EllipseF(p1) / adjusted.EllipseE(p1), 1e-9);
     const QPointF northEnd = e.transform.map(QPointF(e.rect.center().x(), e.rect.top()));
     EXPECT_NEAR(northEnd.x(), expected.x(), 1e-6);
     EXPECT_NEAR(northEnd.y(), expected.y(), 1e-6);
@@ -96,8 +98,7 @@ TEST(PlotPainter, TurnsEllipsesClockwiseFromNorth) {
 TEST(PlotPainter, DrawsNoEllipseBeforeTheAdjustment) {
   CNetwork network;
   BuildNetwork(network);
-  for (CStation& s : network.Stations()) s.ellipseE = s.ellipseF = 0;
-  const test::Recording r = Record(network);
+  const test::Recording r = Record(AdjustedNetwork(network));  // no result yet
   int outlines = 0, dots = 0;
   for (const test::RecordedEllipse& e : r.ellipses) (e.brushStyle == Qt::NoBrush ? outlines : dots) += 1;
   EXPECT_EQ(outlines, 0);
@@ -113,11 +114,13 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
   ASSERT_TRUE(ReadTextFile(test::ExamplePath("导线网.txt"), text, reason)) << reason;
   ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, text, messages, "导线网.txt").outcome);
   ASSERT_TRUE(ApproximateCoordinates(network, messages));
-  ASSERT_TRUE(AdjustPlanar(network, messages).outcome);
+  const Adjustment<PlanarResult> adjustment = AdjustPlanar(network, messages);
+  ASSERT_TRUE(adjustment.outcome);
+  const AdjustedNetwork adjusted(network, adjustment.result);
 
   QImage image(kWindow, QImage::Format_RGB32);
   image.fill(Qt::white);
-  const NetworkPlot plot(network);
+  const NetworkPlot plot(adjusted);
   PlotFrame frame;
   {
     QPainter painter(&image);
@@ -125,7 +128,7 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
   }
   int control = 0, fresh = 0;
   for (const CStation* s : plot.Sighted()) {
-    const QPoint at = frame.At(s->coord).toPoint();
+    const QPoint at = frame.At(adjusted.Coord(*s)).toPoint();
     const QColor colour = image.pixelColor(at);
     if (s->isKnownXY) {
       ++control;
@@ -144,10 +147,10 @@ TEST(PlotPainter, PaintsTheExampleInColour) {
 // naming a station the network lacks draws nothing.
 TEST(PlotPainter, FlaggedObservationsAreThickRedLines) {
   CNetwork network;
-  BuildNetwork(network);
+  const AdjustedNetwork adjusted = BuildNetwork(network);
   const CStation& from = *network.Stations().begin();
   const CStation* to = from.directions.begin()->target;
-  const NetworkPlot plot(network, {{from.name, to->name}, {from.name, "无此点"}});
+  const NetworkPlot plot(adjusted, {{from.name, to->name}, {from.name, "无此点"}});
   ASSERT_EQ(plot.Flagged().size(), 1u);
 
   QImage image(kWindow, QImage::Format_RGB32);
@@ -157,8 +160,8 @@ TEST(PlotPainter, FlaggedObservationsAreThickRedLines) {
     QPainter painter(&image);
     frame = PaintNetwork(painter, QRectF(image.rect()), plot, {}, PlotMedium::kScreen);
   }
-  const QPointF p = frame.At(from.coord);
-  const QPointF q = frame.At(to->coord);
+  const QPointF p = frame.At(adjusted.Coord(from));
+  const QPointF q = frame.At(adjusted.Coord(*to));
   // A third of the way along, clear of both symbols, and a pixel beside
   // the centre line: red, as a thin black line would not reach there.
   const QPointF d = (q - p) / std::hypot(q.x() - p.x(), q.y() - p.y());
@@ -181,7 +184,7 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
   test::RecordingDevice device(QSize(300, 200));
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(AdjustedNetwork(network)), {}, PlotMedium::kScreen);
   }
   const test::Recording& r = device.Recorded();
   int dots = 0;
@@ -207,18 +210,19 @@ TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
   CNetwork network;
   CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
   test::AddLocated(network, "K9", 0, 100, true);
+  test::HandResults results;
   for (int i = 0; i < 400; ++i) {
     CStation& s = test::AddLocated(network, "P" + std::to_string(i), 5 * (i / 20), 5 * (i % 20), false);
-    s.ellipseE = i == 0 ? 0.01 : 1.0;  // P0's is a hundredth of the others': under its dot
-    s.ellipseF = s.ellipseE / 2;
-    s.ellipseAzimuth = 0.3;
+    const double major = i == 0 ? 0.01 : 1.0;  // P0's is a hundredth of the others': under its dot
+    results.Estimate(s, s.coord.x, s.coord.y, 0.0, major, major / 2, 0.3);
     centre.SetPlanarObservation(0.0, 0.1, &s);
   }
   test::RecordingDevice device(QSize(300, 200));
   PlotFrame frame;
   {
     QPainter painter(&device);
-    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(network), {}, PlotMedium::kScreen);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(results.View(network)), {},
+                         PlotMedium::kScreen);
   }
   const double major = 0.05 * frame.span;  // pixels: about the distance of two points
   ASSERT_GT(major, frame.scale * 0.9);
@@ -242,14 +246,14 @@ TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
 
 TEST(PlotPainter, FindsTheStationUnderTheMouse) {
   CNetwork network;
-  BuildNetwork(network);
-  const NetworkPlot plot(network);
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const NetworkPlot plot(adjusted);
   const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
   const CStation& p1 = *network.FindStation("P1");
-  EXPECT_EQ(StationNear(plot, frame, frame.At(p1.coord) + QPointF(3, -2), 6), &p1);
-  EXPECT_EQ(StationNear(plot, frame, frame.At(p1.coord) + QPointF(30, 0), 6), nullptr);
+  EXPECT_EQ(StationNear(plot, frame, frame.At(adjusted.Coord(p1)) + QPointF(3, -2), 6), &p1);
+  EXPECT_EQ(StationNear(plot, frame, frame.At(adjusted.Coord(p1)) + QPointF(30, 0), 6), nullptr);
   // Not drawn, not found.
-  EXPECT_EQ(StationNear(plot, frame, frame.At(network.FindStation("孤点")->coord), 6), nullptr);
+  EXPECT_EQ(StationNear(plot, frame, frame.At(adjusted.Coord(*network.FindStation("孤点"))), 6), nullptr);
 }
 
 TEST(PlotPainter, ScaleBarShowsARoundLength) {
