@@ -181,7 +181,8 @@ std::map<ObservationKind, std::string> ReadingTexts(const Registry& registry) {
 
 // The computing part of a track step and the window's part after it: the
 // track moves on, the items' looks follow, and the tables show the results.
-Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::function<void()>& keep) {
+template <typename Work>
+Outcome RunTrackStep(const CommandRun& run, const Work& work, const std::function<void()>& keep) {
   WorkflowWindow& view = run.view;
   const TrackStep step = *run.command.step;
   const StepThen then = [&view, step, keep](const Outcome& outcome) {
@@ -199,7 +200,8 @@ Outcome RunTrackStep(const CommandRun& run, const StepWork& work, const std::fun
 }
 
 // The document keeps the result, with the checks of its observations made
-// with the window's settings.
+// with the window's settings. The adjustment only reads the network: it
+// runs on the window's own, with no copy to make of a large one.
 template <typename Result>
 CommandWork AdjustmentWork(std::shared_ptr<const Result> WindowDocument::*kept,
                            Adjustment<Result> (*adjust)(const CNetwork&, MessageSink&, const Settings&, SolverPath,
@@ -207,8 +209,8 @@ CommandWork AdjustmentWork(std::shared_ptr<const Result> WindowDocument::*kept,
   return [kept, adjust](const CommandRun& run) {
     auto result = std::make_shared<std::shared_ptr<const Result>>();
     const Settings settings = run.view.Document().settings;
-    const StepWork work = [result, adjust, settings](CNetwork& network, MessageSink& messages,
-                                                     const Feedback& feedback) {
+    const ReadOnlyWork work = [result, adjust, settings](const CNetwork& network, MessageSink& messages,
+                                                         const Feedback& feedback) {
       Adjustment<Result> adjustment = adjust(network, messages, settings, SolverPath::kBySize, feedback);
       if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
       *result = std::move(adjustment.result);
