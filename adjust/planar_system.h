@@ -2,11 +2,12 @@
 #pragma once
 // The equations of one adjustment of the horizontal network by indirect
 // observations. The unknowns are corrections (cm) to the X and Y of every
-// located station that is not known; directions (″) are observed in sets,
-// one set per station, whose orientation unknown the packed build
+// located station the datum does not hold; directions (″) are observed in
+// sets, one set per station, whose orientation unknown the packed build
 // eliminates by the reduced sum equation and the sparse build keeps as an
 // unknown of its own; distances enter as separate observations weighted by
-// the a-priori precision.
+// the a-priori precision. Each kind of observation gives its rows through
+// a unit of its own (planar_kind.h), visited station by station.
 //
 // A step forms the system from the network's observations at its current
 // coordinates, solves it and takes its result, a value of its own. The
@@ -117,7 +118,7 @@ class PlanarSystem {
   // (asked per station), it stops and what it returns is of no use.
   ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
 
- // What the kinds see of the system: the points by number (the known ones
+  // What the kinds see of the system: the points by number (the held ones
   // first), their working coordinates and columns.
   static constexpr int kNotLocated = StationNumbering::kNotTaking;
   struct LineGeometry {
@@ -134,9 +135,9 @@ class PlanarSystem {
   int XColumn(int k) const { return 2 * (k - knownCount_); }
   // The point's node in the sparse pattern (X and Y), or −1 when it has no unknowns.
   int NodeOf(int k) const { return HasUnknowns(k) ? k - knownCount_ : -1; }
-  // The column of point k's set orientation in the sparse storage.
+  // The column of point k's set orientation in the sparse storage (the
+  // packed one reduces the orientations away).
   int OrientationColumn(int k) const { return orientationColumns_[static_cast<std::size_t>(k)]; }
-  double SigmaDirection() const { return sigmaDirection_; }
   // visit(observation, target number or kNotLocated, sight number) for each
   // of the point's planar observations in list order.
   template <typename Visit>
