@@ -33,8 +33,8 @@ inline std::string PlanarUnsolvable(const std::string& stationName) {
 // A part of the planar network held by a single point: its orientation,
 // and without a distance its scale, are not fixed.
 inline std::string PlanarDatumLacks(const std::string& heldPoint, bool scaleToo) {
-  return "平面网法方程无法求解，" + heldPoint + "是其所在部分唯一的固定点，缺少起算方位" +
-         (scaleToo ? "和边长" : "") + "，请检查数据";
+  return "平面网法方程无法求解，" + heldPoint + "是其所在部分唯一的固定点，缺少起算方位" + (scaleToo ? "和边长" : "") +
+         "，请检查数据";
 }
 inline std::string LevellingUnsolvable(const std::string& stationName) {
   return "高程网法方程无法求解，" + stationName + "点的高程没有足够的观测确定，请检查数据";

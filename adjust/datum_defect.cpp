@@ -69,7 +69,8 @@ std::vector<Part> FindParts(const CNetwork& network, const std::vector<bool>& he
     if (held[s.index]) found[at].heldPoints.push_back(s.name);
   }
   for (const Observation& o : network.Observations())
-    if (o.active && partOf[o.station] != static_cast<std::size_t>(-1)) found[partOf[o.station]].hasTypedObservation = true;
+    if (o.active && partOf[o.station] != static_cast<std::size_t>(-1))
+      found[partOf[o.station]].hasTypedObservation = true;
   return found;
 }
 
@@ -94,7 +95,8 @@ UnsolvableCause ExplainPlanarUnsolvable(const CNetwork& network, const std::vect
   }
   // A part no held point ties is undetermined as a whole.
   for (const Part& part : parts)
-    if (part.heldPoints.empty()) return {adjust_messages::PlanarUnsolvable(JoinNames(part.points)), JoinNames(part.points)};
+    if (part.heldPoints.empty())
+      return {adjust_messages::PlanarUnsolvable(JoinNames(part.points)), JoinNames(part.points)};
   // One held point fixes a part's position only: without kinds of their own
   // that could fix more, its orientation is free, and its scale too without
   // a distance.

@@ -21,10 +21,8 @@ namespace {
 // Adds value to the row's coefficient of column, which it may not hold yet.
 void AddCoefficient(std::vector<RowEntry>& row, int column, double value) {
   const auto at = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == column; });
-  if (at == row.end())
-    row.push_back({column, value});
-  else
-    at->coefficient += value;
+  if (at == row.end()) row.push_back({column, value});
+  else at->coefficient += value;
 }
 
 class DirectionSets final : public PlanarKind {
@@ -33,7 +31,8 @@ class DirectionSets final : public PlanarKind {
 
   bool HasSetAt(const PlanarSystem& system, int k) const override {
     bool any = false;
-    system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(system, k, o, to); });
+    system.ForEachSight(k,
+                        [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(system, k, o, to); });
     return any;
   }
 

@@ -9,8 +9,8 @@ std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork&
   std::vector<std::string> names;
   for (const CStation& s : adjusted.Network().Stations()) {
     if (!s.hasApproxXY || s.isKnownXY) continue;
-    for (const double value : {adjusted.X(s), adjusted.Y(s), adjusted.Mp(s), adjusted.EllipseE(s),
-                               adjusted.EllipseF(s), adjusted.EllipseAzimuth(s)}) {
+    for (const double value : {adjusted.X(s), adjusted.Y(s), adjusted.Mp(s), adjusted.EllipseE(s), adjusted.EllipseF(s),
+                               adjusted.EllipseAzimuth(s)}) {
       if (!std::isfinite(value)) {
         names.push_back(s.name);
         break;

@@ -56,8 +56,7 @@ class HeightDifferences final : public LevellingKind {
 
   void Tell(MessageSink& messages) const override {
     if (!linesToItself_.empty()) messages.Show(adjust_messages::LevellingLinesToItself(linesToItself_));
-    if (!linesWithoutLength_.empty())
-      messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength_));
+    if (!linesWithoutLength_.empty()) messages.Show(adjust_messages::LevellingLinesWithoutLength(linesWithoutLength_));
   }
 
   void CheckAt(const LevellingSystem& system, int k, double sigma0, std::vector<PlacedCheck>& checks) const override {
@@ -109,9 +108,7 @@ class HeightDifferences final : public LevellingKind {
 
 }  // namespace
 
-std::unique_ptr<LevellingKind> MakeHeightDifferences(const CNetwork&) {
-  return std::make_unique<HeightDifferences>();
-}
+std::unique_ptr<LevellingKind> MakeHeightDifferences(const CNetwork&) { return std::make_unique<HeightDifferences>(); }
 
 std::vector<LevellingKindMaker> DefaultLevellingKinds() { return {MakeHeightDifferences}; }
 

@@ -140,10 +140,8 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
       if (const CObservation* back = o.target->levellings.Find(&from)) otherEnds.insert(back);
       // Each line runs as it was entered, so that a closing line is named,
       // and its misclosure signed, as the field book has it.
-      if (o.enteredAtTarget)
-        edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
-      else
-        edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
+      if (o.enteredAtTarget) edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
+      else edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
     }
   }
 

@@ -22,8 +22,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
-LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
-                                 const Datum& datum, const std::vector<LevellingKindMaker>& kinds)
+LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path, const Datum& datum,
+                                 const std::vector<LevellingKindMaker>& kinds)
     : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
   StationNumbering numbering = NumberStations(
       network, [](const CStation& s) { return s.hasApproxH; }, [this](const CStation& s) { return held_[s.index]; },
@@ -108,8 +108,7 @@ Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) 
   feedback.Report({.fraction = 1.0, .count = 1});  // one solution, no iteration
   if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
   if (reduction.unsolvableColumn) {
-    UnsolvableCause cause =
-        ExplainLevellingUnsolvable(network_, held_, NameOfColumn(*reduction.unsolvableColumn));
+    UnsolvableCause cause = ExplainLevellingUnsolvable(network_, held_, NameOfColumn(*reduction.unsolvableColumn));
     messages.Show(cause.message);
     return unsolved(Outcome::Failure(Ending::kUnsolvable, std::move(cause.subject)));
   }

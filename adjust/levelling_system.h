@@ -5,10 +5,10 @@
 // m), one observation per levelled line weighted by the reciprocal of its
 // length. Formed from the network's lines at its current heights and
 // solved; its result is a value of its own.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <cstddef>
 #include <vector>
 
 #include "adjust/levelling_kind.h"
@@ -77,7 +77,7 @@ class LevellingSystem {
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();
 
- // What the kinds see of the system: the points by number (the held ones
+  // What the kinds see of the system: the points by number (the held ones
   // first), their working heights and columns.
   static constexpr int kNotHeighted = StationNumbering::kNotTaking;
   int PointCount() const { return static_cast<int>(points_.size()); }

@@ -110,7 +110,8 @@ SparseNormals PlanarSystem::Pattern() {
     setNodes[static_cast<std::size_t>(owners[set])] = stationNodes + static_cast<int>(set);
   for (const auto& kind : kinds_)
     for (int k = 0; k < count; ++k)
-      kind->CoupleAt(*this, k, setKinds[static_cast<std::size_t>(k)] == kind.get() ? setNodes[static_cast<std::size_t>(k)] : -1,
+      kind->CoupleAt(*this, k,
+                     setKinds[static_cast<std::size_t>(k)] == kind.get() ? setNodes[static_cast<std::size_t>(k)] : -1,
                      pattern);
   SparseNormals normals = pattern.Build();
   // The orientations' columns come after the coordinates', one per set.

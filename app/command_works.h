@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/registry.h"
-#include "core/feedback.h"
 #include "core/adjusted_network.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 

@@ -116,8 +116,8 @@ SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& m
   });
 }
 
-SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
-                                               const Settings& settings, SolverPath path, const Feedback& feedback) {
+SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                               SolverPath path, const Feedback& feedback) {
   return Snoop<LevellingResult>(network, messages, feedback, [&](CNetwork& n, MessageSink& sink) {
     const Feedback adjustment({}, feedback);
     return AdjustLevelling(n, sink, settings, path, adjustment);

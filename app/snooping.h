@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/quality.h"
 #include "adjust/solver_path.h"
 #include "core/adjustment_result.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/outcome.h"
+#include "core/quality.h"
 #include "core/settings.h"
 
 namespace varo {
@@ -61,12 +61,11 @@ int SnoopingLimit(int redundancy);
 // tests' thresholds and the levelling grade. Each round is reported to
 // feedback; once it is cancelled (asked between the rounds, and inside each
 // adjustment) the snooping stops with SnoopingEnd::kCancelled.
-SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages,
-                                         const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
+SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
+                                         SolverPath path = SolverPath::kBySize,
                                          const Feedback& feedback = NoFeedback());
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
-                                               const Settings& settings = {},
-                                               SolverPath path = SolverPath::kBySize,
+                                               const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
                                                const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

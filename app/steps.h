@@ -78,8 +78,7 @@ struct Adjustment {
 // result holds its estimates all the same (non-finite where they cannot be
 // told). A cancelled adjustment ends with kCancelled, its results NaN.
 Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
-                                      SolverPath path = SolverPath::kBySize,
-                                      const Feedback& feedback = NoFeedback());
+                                      SolverPath path = SolverPath::kBySize, const Feedback& feedback = NoFeedback());
 Adjustment<LevellingResult> AdjustLevelling(const CNetwork& network, MessageSink& messages,
                                             const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
                                             const Feedback& feedback = NoFeedback());

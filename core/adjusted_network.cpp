@@ -54,8 +54,7 @@ void AdjustedNetwork::CopyIndex::Build(const std::vector<UnusedCopy>& copies) {
   targets_.resize(copies.size());
   std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
   for (const UnusedCopy& c : copies) targets_[next[c.station]++] = c.target;
-  for (std::size_t s = 0; s < count; ++s)
-    std::sort(targets_.begin() + start_[s], targets_.begin() + start_[s + 1]);
+  for (std::size_t s = 0; s < count; ++s) std::sort(targets_.begin() + start_[s], targets_.begin() + start_[s + 1]);
 }
 
 bool AdjustedNetwork::CopyIndex::Holds(std::size_t station, std::size_t target) const {

@@ -19,8 +19,8 @@ namespace varo {
 // What one adjustment tells about itself, for the front ends to show.
 struct AdjustmentSummary {
   bool adjusted = false;
-  double m0 = 0.0;      // unit-weight standard error (″ planar, m levelling)
-  int redundancy = 0;   // observations minus unknowns
+  double m0 = 0.0;     // unit-weight standard error (″ planar, m levelling)
+  int redundancy = 0;  // observations minus unknowns
   int unknowns = 0;
   int observations = 0;
   int iterations = 0;     // solutions of the iterated planar adjustment

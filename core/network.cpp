@@ -120,8 +120,7 @@ void CStation::SetLevellingObservation(double length, double heightDifference, C
     }
     return;
   }
-  levellings.Append(
-      {.distance = length, .direction = heightDifference, .target = target, .enteredAtTarget = atTarget});
+  levellings.Append({.distance = length, .direction = heightDifference, .target = target, .enteredAtTarget = atTarget});
 }
 
 void CStation::SetKnownAzimuth(double azimuth, CStation* target) {

@@ -37,7 +37,7 @@ struct Observation {
   // c11, c20, c21, c22), in the squared units of the values. All zero: the
   // kind weighs the observation by the settings' a-priori precision.
   std::array<double, 6> covariance{};
-  bool active = true;  // switched off, it stays in the survey and enters no adjustment
+  bool active = true;                   // switched off, it stays in the survey and enters no adjustment
   double instrumentHeight = kNoHeight;  // m above the station mark, where the kind has one
   double targetHeight = kNoHeight;      // m above the target mark
   // Where it was read: the file's number in the survey's list of files

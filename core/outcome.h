@@ -12,19 +12,19 @@ namespace varo {
 
 enum class Ending {
   kDone,
-  kCancelled,        // stopped by the user: what the window held is kept
-  kNotReady,         // the item does not run now; nothing happened
-  kCannotRead,       // subject: the file; message: which file and why
-  kCannotWrite,      // subject: the file; message: which file and why
+  kCancelled,    // stopped by the user: what the window held is kept
+  kNotReady,     // the item does not run now; nothing happened
+  kCannotRead,   // subject: the file; message: which file and why
+  kCannotWrite,  // subject: the file; message: which file and why
   kOutOfMemory,
-  kRefused,          // a data file was refused, nothing of it taken (subject: the file)
-  kNoObservations,   // a data file held no observations (subject: the file)
-  kNoFrame,          // no frame for approximate coordinates (no start station, fewer than two known points)
-  kIncomplete,       // done, but points could not be placed and take no part (subject: the first of them)
-  kUnsolvable,       // the normal equations have no unique solution (subject: the points it names)
-  kNoRedundancy,     // solved, but m0 and the precision cannot be told
-  kNotConverged,     // the iteration did not converge (subject: the station that moved most)
-  kFailed,           // anything else that stopped a step (message: what)
+  kRefused,         // a data file was refused, nothing of it taken (subject: the file)
+  kNoObservations,  // a data file held no observations (subject: the file)
+  kNoFrame,         // no frame for approximate coordinates (no start station, fewer than two known points)
+  kIncomplete,      // done, but points could not be placed and take no part (subject: the first of them)
+  kUnsolvable,      // the normal equations have no unique solution (subject: the points it names)
+  kNoRedundancy,    // solved, but m0 and the precision cannot be told
+  kNotConverged,    // the iteration did not converge (subject: the station that moved most)
+  kFailed,          // anything else that stopped a step (message: what)
 };
 
 struct [[nodiscard]] Outcome {

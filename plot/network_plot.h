@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the plot of a network draws, found once from the network with its
-// results and kept while they stay as they are: where each station stands, the stations that some planar observation aims
-// at (each once, in list order), and the lines between observing and
-// sighted stations (each pair once, whichever end observed it, or both). A
-// station that no observation aims at is drawn neither as a symbol nor by
-// its name, though it counts in the extent.
+// results and kept while they stay as they are: where each station stands,
+// the stations that some planar observation aims at (each once, in list
+// order), and the lines between observing and sighted stations (each pair
+// once, whichever end observed it, or both). A station that no observation
+// aims at is drawn neither as a symbol nor by its name, though it counts in
+// the extent.
 #include <QFont>
 #include <QStaticText>
 #include <QString>

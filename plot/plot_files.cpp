@@ -94,7 +94,8 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path) {
   return std::nullopt;
 }
 
-Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page) {
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
+                      const PlotPage& page) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const QPageLayout layout = LayoutOf(page);

@@ -39,8 +39,7 @@ CNetwork ApproximatedPlanarNetwork(int points) {
 
 bool NoUnknownStationHasAResult(const AdjustedNetwork& adjusted) {
   for (const CStation& s : adjusted.Network().Stations())
-    if (!s.isKnownXY && s.hasApproxXY && (std::isfinite(adjusted.X(s)) || std::isfinite(adjusted.Mp(s))))
-      return false;
+    if (!s.isKnownXY && s.hasApproxXY && (std::isfinite(adjusted.X(s)) || std::isfinite(adjusted.Mp(s)))) return false;
   return true;
 }
 

@@ -14,8 +14,8 @@
 #include "adjust/azimuths.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
-#include "planar_test_network.h"
 #include "core/angles.h"
+#include "planar_test_network.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -109,8 +109,8 @@ TEST(Datum, AnObservedAzimuthOrientsANetworkHeldByOnePoint) {
     }
     // Checked with A's observations, after its sights.
     const auto& checks = result.checks.observations;
-    const auto checked = std::find_if(checks.begin(), checks.end(),
-                                      [](const ObservationCheck& c) { return c.kind == kAzimuthCheck; });
+    const auto checked =
+        std::find_if(checks.begin(), checks.end(), [](const ObservationCheck& c) { return c.kind == kAzimuthCheck; });
     ASSERT_NE(checked, checks.end());
     EXPECT_EQ(checked->station, "A");
     EXPECT_EQ(checked->target, "B");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
+#include "adjust/adjust_network.h"
 #include "adjust/approx_heights.h"
 #include "adjust/levelling_system.h"
 #include "adjust/solver_path.h"

@@ -92,7 +92,8 @@ class CoordinateDifferences final : public PlanarKind {
   // Component c (0: ΔX, 1: ΔY) at the current coordinates, in centimetres.
   Row RowOf(const PlanarSystem& system, const Observation& o, int k, int to, int c) const {
     const PlanarSystem::LineGeometry line = system.Geometry(k, to);
-    const double computed = c == 0 ? line.lengthMetres * std::cos(line.azimuth) : line.lengthMetres * std::sin(line.azimuth);
+    const double computed =
+        c == 0 ? line.lengthMetres * std::cos(line.azimuth) : line.lengthMetres * std::sin(line.azimuth);
     Row r;
     system.WriteCoefficients(k, c == 0 ? -1.0 : 0.0, c == 1 ? -1.0 : 0.0, r.entries);
     system.WriteCoefficients(to, c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0, r.entries);

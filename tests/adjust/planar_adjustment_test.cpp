@@ -12,9 +12,9 @@
 #include "adjust/planar_system.h"
 #include "adjust/solver_path.h"
 #include "core/angles.h"
+#include "planar_test_network.h"
 #include "sparse/packed_solver.h"
 #include "sparse/packed_triangle.h"
-#include "planar_test_network.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -145,10 +145,8 @@ double WeightedResidualSquares(const AdjustedNetwork& adjusted, double sigmaDire
     for (double v : d) mean += v / static_cast<double>(d.size());
     for (double v : d) sum += std::pow((v - mean) * kSecondsPerRadian, 2);
     for (const CObservation& o : s.directions) {
-      if (o.distance == 0.0 || adjusted.UnusedDistance(s, *o.target) || (s.isKnownXY && o.target->isKnownXY))
-        continue;
-      const double length =
-          std::hypot(adjusted.X(*o.target) - adjusted.X(s), adjusted.Y(*o.target) - adjusted.Y(s));
+      if (o.distance == 0.0 || adjusted.UnusedDistance(s, *o.target) || (s.isKnownXY && o.target->isKnownXY)) continue;
+      const double length = std::hypot(adjusted.X(*o.target) - adjusted.X(s), adjusted.Y(*o.target) - adjusted.Y(s));
       const double sigmaCm = length * network.sigmaDistPpm * 1e-4 + network.sigmaDistConst * 0.1;
       sum += std::pow(sigmaDirectionApriori / sigmaCm, 2) * std::pow((length - o.distance) * 100.0, 2);
     }

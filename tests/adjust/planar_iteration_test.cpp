@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "adjust/adjust_network.h"
 #include "adjust/adjust_messages.h"
+#include "adjust/adjust_network.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
 #include "bench/network_generator.h"
