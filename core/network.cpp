@@ -2,6 +2,7 @@
 #include "core/network.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace varo {
@@ -165,6 +166,8 @@ CStation* CNetwork::GetLevellingStation(const std::string& name, bool known) {
 }
 
 ObservationId CNetwork::AddObservation(Observation observation) {
+  if (observation.station >= StationCount() || observation.target >= StationCount())
+    throw std::out_of_range("network: an observation between stations it does not hold");
   observation.id = nextObservationId_++;
   observations_.push_back(observation);
   return observation.id;

@@ -218,7 +218,8 @@ class CNetwork {
 
   // Observations held as typed records, in the order they were added.
   const std::vector<Observation>& Observations() const { return observations_; }
-  // Gives the observation the next id, and returns it.
+  // Gives the observation the next id, and returns it; its stations must be
+  // the network's (std::out_of_range otherwise).
   ObservationId AddObservation(Observation observation);
   // Null when the network holds no observation of that id.
   const Observation* FindObservation(ObservationId id) const;

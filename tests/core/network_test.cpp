@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,36 @@ TEST(CNetwork, ACloneIsDeep) {
   }
   clone.FindStation("S")->directions[0].distance = -1.0;
   EXPECT_EQ(network.FindStation("S")->directions[0].distance, 10.0);
+}
+
+// Ids are given in order and never reused, so that an observation keeps its
+// name through a copy, a switch and the records added after it.
+TEST(CNetwork, TypedObservationsKeepTheirIds) {
+  CNetwork network;
+  const CStation& a = *network.GetPlanarStation("A", true);
+  const CStation& b = *network.GetPlanarStation("B", false);
+  Observation o;
+  o.kind = "test";
+  o.station = a.index;
+  o.target = b.index;
+  const ObservationId first = network.AddObservation(o);
+  o.values[0] = 2.0;
+  const ObservationId second = network.AddObservation(o);
+  EXPECT_LT(first, second);
+  ASSERT_NE(network.FindObservation(second), nullptr);
+  EXPECT_EQ(network.FindObservation(second)->values[0], 2.0);
+  EXPECT_EQ(network.FindObservation(second + 1), nullptr);
+
+  CNetwork clone = network.Clone();
+  EXPECT_TRUE(clone.SetObservationActive(first, false));
+  EXPECT_FALSE(clone.FindObservation(first)->active);
+  EXPECT_TRUE(network.FindObservation(first)->active);
+  EXPECT_FALSE(clone.SetObservationActive(second + 1, false));
+  EXPECT_GT(clone.AddObservation(o), second);
+
+  o.target = network.StationCount();  // no such station
+  EXPECT_THROW(network.AddObservation(o), std::out_of_range);
+  EXPECT_EQ(network.Observations().size(), 2u);
 }
 
 TEST(CStation, ASelfObservationIsAnOrdinaryNode) {
