@@ -29,7 +29,7 @@ namespace varo {
 
 class LevellingSystem {
  public:
-  // Numbers the heighted stations, the known ones first in list order, and
+  // Numbers the heighted stations, the held ones first in list order, and
   // forms the normal equations. Of a line stored at both ends only the
   // first met is used. Lines without a positive length can carry no
   // weight, lines from a station to itself fix nothing: both are left out

@@ -11,7 +11,7 @@
 
 namespace varo {
 
-// The located stations as the planar system numbers them: the known ones
+// The located stations as the planar system numbers them: the held ones
 // (without unknowns) first; station k ≥ knownCount owns the columns
 // 2(k − knownCount) and 2(k − knownCount) + 1. x and y are their approximate
 // positions; the orientation owners of normals are their numbers.

@@ -56,7 +56,7 @@ inline constexpr int kPlanarMaxIterations = 10;
 
 class PlanarSystem {
  public:
-  // Numbers the located stations, the known ones first in list order, then
+  // Numbers the located stations, the held ones first in list order, then
   // the others, and forms the normal equations at their coordinates. Of a
   // distance stored at both ends only the first met is used. Observations
   // to stations that are not located give no equation; observations between

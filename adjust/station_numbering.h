@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// How an adjustment numbers the stations that take part in it: the known
-// ones first, each group in list order, and each observation of theirs by
+// How an adjustment numbers the stations that take part in it: those the
+// datum holds first, each group in list order, and each observation of theirs by
 // the number of its target, found once for every pass over them.
 #include <cstddef>
 #include <stdexcept>
@@ -36,8 +36,9 @@ inline std::vector<bool> HeldStations(const CNetwork& network, const Datum& datu
   return held;
 }
 
-// takes(station) tells a station that takes part, known(station) one whose
-// values are given; list is the observation list the adjustment reads.
+// takes(station) tells a station that takes part, known(station) one the
+// datum holds at its given values; list is the observation list the
+// adjustment reads.
 template <typename Takes, typename Known>
 StationNumbering NumberStations(const CNetwork& network, Takes takes, Known known,
                                 ObservationList CStation::*list) {
