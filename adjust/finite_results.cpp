@@ -5,14 +5,12 @@
 
 namespace varo {
 
-std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork& adjusted) {
+std::vector<std::string> PointsWithoutFinitePlanarResults(const PlanarResult& result) {
   std::vector<std::string> names;
-  for (const CStation& s : adjusted.Network().Stations()) {
-    if (!s.hasApproxXY || s.isKnownXY) continue;
-    for (const double value : {adjusted.X(s), adjusted.Y(s), adjusted.Mp(s), adjusted.EllipseE(s), adjusted.EllipseF(s),
-                               adjusted.EllipseAzimuth(s)}) {
+  for (const PlanarEstimate& e : result.points) {
+    for (const double value : {e.x, e.y, e.mp, e.ellipseE, e.ellipseF, e.ellipseAzimuth}) {
       if (!std::isfinite(value)) {
-        names.push_back(s.name);
+        names.push_back(e.name);
         break;
       }
     }
@@ -20,11 +18,10 @@ std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork&
   return names;
 }
 
-std::vector<std::string> PointsWithoutFiniteHeights(const AdjustedNetwork& adjusted) {
+std::vector<std::string> PointsWithoutFiniteHeights(const LevellingResult& result) {
   std::vector<std::string> names;
-  for (const CStation& s : adjusted.Network().Stations())
-    if (s.hasApproxH && !s.isKnownH && (!std::isfinite(adjusted.H(s)) || !std::isfinite(adjusted.Mh(s))))
-      names.push_back(s.name);
+  for (const HeightEstimate& e : result.heights)
+    if (!std::isfinite(e.h) || !std::isfinite(e.mh)) names.push_back(e.name);
   return names;
 }
 

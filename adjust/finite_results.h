@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/adjusted_network.h"
+#include "core/adjustment_result.h"
 
 namespace varo {
 
-// Adjusted planar points (located, not known) whose coordinates, MP or
-// error ellipse, as the outputs show them, are not finite, in list order.
-std::vector<std::string> PointsWithoutFinitePlanarResults(const AdjustedNetwork& adjusted);
-// Adjusted levelling points (heighted, not known) whose height or MH is not
-// finite, in list order.
-std::vector<std::string> PointsWithoutFiniteHeights(const AdjustedNetwork& adjusted);
+// The estimated points whose coordinates, MP or error ellipse are not
+// finite, in the result's order (that of the station list).
+std::vector<std::string> PointsWithoutFinitePlanarResults(const PlanarResult& result);
+// The estimated points whose height or MH is not finite.
+std::vector<std::string> PointsWithoutFiniteHeights(const LevellingResult& result);
 
 }  // namespace varo

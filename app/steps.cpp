@@ -13,7 +13,6 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
-#include "core/adjusted_network.h"
 #include "core/network.h"
 #include "export/result_tables.h"
 #include "input/levelling_reader.h"
@@ -124,28 +123,33 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedb
   return PlacedUnless(UnheightedPoints(network));
 }
 
-// The adjustment starts from the approximate values in coord, which no
-// adjustment writes: run again, it starts where the first did.
+namespace {
+
+// The system formed from the network at its approximate values (which no
+// adjustment writes: run again, it starts where the first did), solved,
+// and its result.
+template <typename System, typename Result>
+std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                               SolverPath path, const Feedback& feedback) {
+  System system(network, messages, path);
+  static_cast<void>(system.Solve(messages, feedback));
+  return std::make_shared<Result>(system.Result(settings, feedback));
+}
+
+}  // namespace
+
 Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                       SolverPath path, const Feedback& feedback) {
-  auto result = [&] {
-    PlanarSystem system(network, messages, path);
-    static_cast<void>(system.Solve(messages, feedback));
-    return std::make_shared<PlanarResult>(system.Result(settings, feedback));
-  }();
-  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(AdjustedNetwork(network, result)),
+  auto result = Solved<PlanarSystem, PlanarResult>(network, messages, settings, path, feedback);
+  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(*result),
                            adjust_messages::PlanarResultsNotFinite, messages);
   return {result->outcome, std::move(result)};
 }
 
 Adjustment<LevellingResult> AdjustLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                             SolverPath path, const Feedback& feedback) {
-  auto result = [&] {
-    LevellingSystem system(network, messages, path);
-    static_cast<void>(system.Solve(messages, feedback));
-    return std::make_shared<LevellingResult>(system.Result(settings, feedback));
-  }();
-  result->outcome = Finite(result->outcome, PointsWithoutFiniteHeights(AdjustedNetwork(network, nullptr, result)),
+  auto result = Solved<LevellingSystem, LevellingResult>(network, messages, settings, path, feedback);
+  result->outcome = Finite(result->outcome, PointsWithoutFiniteHeights(*result),
                            adjust_messages::LevellingResultsNotFinite, messages);
   return {result->outcome, std::move(result)};
 }

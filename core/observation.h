@@ -7,7 +7,6 @@
 // three components with their covariance (a coordinate difference, a GNSS
 // vector) and the instrument and target heights of a pointing.
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -46,11 +45,8 @@ struct Observation {
   std::uint32_t file = kNoFile;
   std::uint32_t line = 0;
 
-  double Variance(int component) const {
-    const int c = component;
-    return covariance[static_cast<std::size_t>(c * (c + 1) / 2 + c)];
-  }
-  bool HasInstrumentHeight() const { return !std::isnan(instrumentHeight); }
+  // The diagonal element of component c: row c starts at c(c + 1)/2.
+  double Variance(int c) const { return covariance[static_cast<std::size_t>(c * (c + 1) / 2 + c)]; }
 };
 
 }  // namespace varo
