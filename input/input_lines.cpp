@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/number_text.h"
 
@@ -41,13 +42,56 @@ bool InputLines::Next(std::string& line) {
 
 bool HasComma(std::string_view line) { return line.find(',') != std::string_view::npos; }
 
+namespace {
+
+constexpr std::string_view kFullWidthComma = "\uFF0C";
+constexpr std::string_view kFullWidthSemicolon = "\uFF1B";
+
+void ReplaceAll(std::string& line, std::string_view from, char to) {
+  for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + 1))
+    line.replace(at, from.size(), 1, to);
+}
+
+}  // namespace
+
+void UnifySeparators(std::string& line) {
+  ReplaceAll(line, kFullWidthComma, ',');
+  if (HasComma(line)) return;
+  const bool semicolon = line.find(';') != std::string::npos;
+  const bool wideSemicolon = line.find(kFullWidthSemicolon) != std::string::npos;
+  const bool tab = line.find('\t') != std::string::npos;
+  if (semicolon + wideSemicolon + tab != 1) return;
+  if (semicolon) ReplaceAll(line, ";", ',');
+  if (wideSemicolon) ReplaceAll(line, kFullWidthSemicolon, ',');
+  if (tab) {
+    // Tabs line up columns: a run of them is one separator. Tabs only before
+    // the first text or after the last separate nothing, and the line stays
+    // as written.
+    const size_t first = line.find_first_not_of('\t');
+    const size_t last = line.find_last_not_of('\t');
+    if (first == std::string::npos || line.find('\t', first) > last) return;
+    std::string inner = line.substr(first, last - first + 1);
+    inner.erase(std::unique(inner.begin(), inner.end(), [](char a, char b) { return a == '\t' && b == '\t'; }),
+                inner.end());
+    ReplaceAll(inner, "\t", ',');
+    line = std::move(inner);
+  }
+}
+
 LineFields::LineFields(std::string_view line, size_t capacity) {
   while (fields_.size() < capacity) {
     const size_t comma = line.find(',');
     fields_.push_back(line.substr(0, comma));
-    if (comma == std::string_view::npos) break;
+    if (comma == std::string_view::npos) return;
     line.remove_prefix(comma + 1);
   }
+  textBeyondCapacity_ = line.find_first_not_of(',') != std::string_view::npos;
+}
+
+bool LineFields::HoldsTextAfterField(size_t n) const {
+  for (size_t k = n + 1; k <= fields_.size(); ++k)
+    if (!fields_[k - 1].empty()) return true;
+  return textBeyondCapacity_;
 }
 
 std::string_view LineFields::operator[](size_t n) const {

@@ -38,6 +38,13 @@ class InputLines {
 
 bool HasComma(std::string_view line);
 
+// Separators typed in place of the comma, made commas where that is
+// unambiguous: a full-width comma (，, as a Chinese input method types it)
+// always; a semicolon, a full-width semicolon or a tab when the line holds
+// no comma and separates by that one character alone. A line mixing them
+// stays as it is, for the reader to name.
+void UnifySeparators(std::string& line);
+
 // The comma-separated fields of one line, counted from 1: field n is the
 // text between comma n−1 and comma n. A line holds at most `capacity`
 // fields; text after the last of them is ignored. A field the line does not
@@ -54,9 +61,14 @@ class LineFields {
   // One of the fields from..to holds a number with more than white space
   // after it (core/number_text.h), which Number would cut.
   bool TextAfterNumber(size_t from, size_t to) const;
+  // The line holds text in a field after field n, also beyond the capacity:
+  // more fields than its kind has, as a decimal comma ("447,2125") makes.
+  // Empty fields after n (a trailing comma) are none.
+  bool HoldsTextAfterField(size_t n) const;
 
  private:
   std::vector<std::string_view> fields_;
+  bool textBeyondCapacity_ = false;
 };
 
 }  // namespace varo

@@ -53,6 +53,10 @@ void ReadKnownHeight(CNetwork& network, const LineFields& fields, const LineRepo
 // a value no double can use is left out.
 void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
                       std::string_view line) {
+  if (fields.HoldsTextAfterField(4)) {  // "P1,P2,2,0010,1.2" is no 2 m
+    report.Show(lineNumber, line, line_problems::kMoreFields);
+    return;
+  }
   if (HoldsNonFiniteNumber(fields[3]) || HoldsNonFiniteNumber(fields[4])) {
     report.Show(lineNumber, line, line_problems::kValueOutOfRange);
     return;
@@ -67,6 +71,10 @@ void ReadLevelledLine(CNetwork& network, const LineFields& fields, const LineRep
   }
   if (!IsUsableName(fields[1]) || !IsUsableName(fields[2])) {
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
+    return;
+  }
+  if (fields[1] == fields[2]) {
+    report.Show(lineNumber, line, line_problems::kSameEnds);
     return;
   }
   // A line levelled again, in either direction, keeps its first values at
@@ -95,8 +103,12 @@ void ReadLevellingText(CNetwork& network, std::string_view utf8, MessageSink& me
   InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
+    UnifySeparators(line);
     const auto commas = std::count(line.begin(), line.end(), ',');
-    if (commas == 0) continue;
+    if (commas == 0) {  // "BM1 100.000" lost its only separator with its spaces
+      report.Show(lines.LineNumber(), line, line_problems::kNoFields);
+      continue;
+    }
     const LineFields fields(line, kLevellingFieldCount);
     if (commas == 1) {
       ReadKnownHeight(network, fields, report, lines.LineNumber(), line);

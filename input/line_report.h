@@ -36,6 +36,11 @@ inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或�
 inline constexpr std::string_view kRepeated = "的观测值在前面已经给出，该行未读入，仍用先前的值";
 inline constexpr std::string_view kNoStation = "的观测没有所属测站，该行未读入";
 inline constexpr std::string_view kNameNotUsable = "的点名含有控制字符或非字符，该行未读入";
+inline constexpr std::string_view kMoreFields = "的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入";
+inline constexpr std::string_view kNoFields = "不是水准数据行（没有用逗号分隔的字段），该行未读入";
+inline constexpr std::string_view kSameEnds = "的起点和终点是同一点，该行未读入";
+inline constexpr std::string_view kStationWithoutObservations = "的测站后面没有可用的观测值，该行未读入";
+inline constexpr std::string_view kDistanceNotPositive = "的距离不是正数，该行未读入";
 
 // A known point given again with other values; the first values stay.
 inline std::string GivenAgain(std::string_view name, std::string_view firstValues, std::string_view newValues) {

@@ -52,6 +52,12 @@ std::string_view HeaderValue(std::string_view line, std::string_view key) {
   return line;
 }
 
+// A line without a comma that the header forms read.
+bool IsHeaderLine(std::string_view line) {
+  return line.starts_with("MO") || line.starts_with("MS") || line.starts_with("MR") || line.starts_with("Format") ||
+         line == kStationMarker || line == kObservationMarker;
+}
+
 // The format number is truncated toward zero; a value no int can hold is as
 // unsupported as any other.
 int FormatNumber(double value) {
@@ -181,6 +187,10 @@ bool UsesCode(int format, std::string_view code) {
 void ReadStationLine(CNetwork& network, int format, const LineFields& fields, double height, const SourceLine& at) {
   const std::string_view code = fields[2];
   if (!UsesCode(format, code)) return;
+  if (fields.HoldsTextAfterField(5)) {
+    at.Show(line_problems::kMoreFields);
+    return;
+  }
   if (HoldsNonFiniteField(fields, 3, 5)) {
     at.Show(line_problems::kValueOutOfRange);
     return;
@@ -211,11 +221,18 @@ void ReadStationLine(CNetwork& network, int format, const LineFields& fields, do
 // levelled from the same station to the same target. The back sight from the
 // target (its own line) is no repeat: it has always been read as the merge
 // of the two ends.
+// In a file of both kinds a line with a height difference and no direction
+// is a levelled line only: its field 4 is the line's length, no planar
+// distance, and its points stay out of the planar network.
+bool IsLevelledOnly(int format, const LineFields& fields) {
+  return format == kPingChaYiBoth && fields[3].empty() && !fields[5].empty();
+}
+
 bool IsRepeated(const CNetwork& network, int format, const LineFields& fields, const LevelledLines& levelled) {
   const CStation* station = network.FindStation(std::string(fields[1]));
   const CStation* target = network.FindStation(std::string(fields[2]));
   if (station == nullptr || target == nullptr) return false;
-  if (HasPlanarData(format)) {
+  if (HasPlanarData(format) && !IsLevelledOnly(format, fields)) {
     const CObservation* node = station->directions.Find(target);
     if (node != nullptr &&
         ((!fields[3].empty() && !node->noDirection) || (!fields[4].empty() && node->distance != 0.0)))
@@ -226,6 +243,10 @@ bool IsRepeated(const CNetwork& network, int format, const LineFields& fields, c
 
 void ReadObservationLine(CNetwork& network, int format, const LineFields& fields, const SourceLine& at,
                          LevelledLines& levelled) {
+  if (fields.HoldsTextAfterField(5)) {  // "A01,P2,0.0000,575,6483,7.7555" is no 575 m
+    at.Show(line_problems::kMoreFields);
+    return;
+  }
   if (HoldsNonFiniteField(fields, 3, 5) || !std::isfinite(DmsToRadians(fields.Number(3)))) {
     at.Show(line_problems::kValueOutOfRange);
     return;
@@ -256,7 +277,7 @@ void ReadObservationLine(CNetwork& network, int format, const LineFields& fields
   const std::string to(fields[2]);
   const double distance = fields.Number(4);
   const bool hasDirection = !fields[3].empty();
-  if (HasPlanarData(format) && (hasDirection || !fields[4].empty())) {
+  if (HasPlanarData(format) && !IsLevelledOnly(format, fields) && (hasDirection || !fields[4].empty())) {
     CStation& station = *network.GetPlanarStation(from, false);
     CStation& target = *network.GetPlanarStation(to, false);
     if (hasDirection) {
@@ -286,6 +307,9 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
   InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
+    // Header lines take any separator after their key ("MO，1.5" too), so
+    // separators are made commas only in the lines that are no header.
+    if (HasComma(line) || !IsHeaderLine(line)) UnifySeparators(line);
     const bool hasComma = HasComma(line);
     if (!hasComma) ReadHeaderLine(network, line, lines.LineNumber(), state);
     if (!state.stationSection && !state.observationSection) continue;  // header lines with commas

@@ -19,6 +19,8 @@ constexpr size_t kPlanarFieldCount = 7;
 // A working height at or below this counts as absent: a known point line
 // fills it in, a height that a levelling file set earlier stays.
 constexpr double kNoHeightBelow = 1e-6;
+// Metres; a distance at or below it is no distance.
+constexpr double kShortestDistance = 1e-7;
 
 enum class ObservationKind { kDirection, kDistance, kAzimuth, kNone };
 
@@ -64,6 +66,10 @@ std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + 
 // first ones.
 void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
                     std::string_view line) {
+  if (fields.HoldsTextAfterField(4)) {
+    report.Show(lineNumber, line, line_problems::kMoreFields);
+    return;
+  }
   for (size_t n = 2; n <= 4; ++n) {
     if (HoldsNonFiniteNumber(fields[n])) {
       report.Show(lineNumber, line, line_problems::kValueOutOfRange);
@@ -129,6 +135,10 @@ void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind,
 // minutes or seconds reach 60 is read as written, with a word.
 bool CheckObservation(ObservationKind kind, const LineFields& fields, const LineReport& report, size_t lineNumber,
                       std::string_view line) {
+  if (fields.HoldsTextAfterField(3)) {  // "P1,S,447,2125" is no 447 m
+    report.Show(lineNumber, line, line_problems::kMoreFields);
+    return false;
+  }
   if (!IsUsableName(fields[1])) {
     report.Show(lineNumber, line, line_problems::kNameNotUsable);
     return false;
@@ -144,6 +154,12 @@ bool CheckObservation(ObservationKind kind, const LineFields& fields, const Line
   }
   if (fields.TextAfterNumber(3, 3)) {  // "44\0" "7.2114" is no 44
     report.Show(lineNumber, line, line_problems::kTextAfterNumber);
+    return false;
+  }
+  // The lists take a distance this short as none, and the other end's
+  // would stand in for it without a word.
+  if (kind == ObservationKind::kDistance && !(fields.Number(3) > kShortestDistance)) {
+    report.Show(lineNumber, line, line_problems::kDistanceNotPositive);
     return false;
   }
   if (angle && !DmsFieldsInRange(fields.Number(3)))
@@ -171,6 +187,43 @@ bool IsRepeated(const CNetwork& network, const CStation& current, ObservationKin
   }
   return false;
 }
+
+// A station line names a point not seen before only when an observation
+// follows it: a line of words without a comma ("hello world") is no point at
+// 0, 0. Such a station takes its place in the list at its first observation;
+// one that no observation follows is named when the next station line or
+// the end of the file shows it.
+class StationLine {
+ public:
+  StationLine(CNetwork& network, const LineReport& report) : network_(network), report_(report) {}
+
+  // The station of the line when the network holds it already, else none
+  // until an observation asks for it.
+  CStation* Begin(const std::string& name, size_t lineNumber) {
+    End();
+    if (network_.FindStation(name) != nullptr) return network_.GetPlanarStation(name, false);
+    name_ = name;
+    lineNumber_ = lineNumber;
+    return nullptr;
+  }
+  bool IsOpen() const { return lineNumber_ != 0; }
+  CStation* Station() {
+    CStation* station = network_.GetPlanarStation(name_, false);
+    lineNumber_ = 0;
+    return station;
+  }
+  void End() {
+    if (IsOpen() && network_.FindStation(name_) == nullptr)
+      report_.Show(lineNumber_, name_, line_problems::kStationWithoutObservations);
+    lineNumber_ = 0;
+  }
+
+ private:
+  CNetwork& network_;
+  const LineReport& report_;
+  std::string name_;
+  size_t lineNumber_ = 0;
+};
 
 // The first non-empty line of the text, or empty text.
 std::string FirstLine(std::string_view utf8, size_t& lineNumber) {
@@ -208,12 +261,14 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
   network.inputText.clear();
   bool precisionRead = false;
   CStation* current = nullptr;
+  StationLine pending(network, report);
 
   InputLines lines(utf8, feedback);
   std::string line;
   while (lines.Next(line)) {
     network.inputText += line;
     network.inputText += "\r\n";
+    UnifySeparators(line);
     const LineFields fields(line, kPlanarFieldCount);
 
     if (!precisionRead) {
@@ -224,22 +279,27 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
       // station.
       current = nullptr;
       if (IsUsableName(line)) {
-        current = network.GetPlanarStation(line, false);
+        current = pending.Begin(line, lines.LineNumber());
       } else {
+        pending.End();
         report.Show(lines.LineNumber(), line, line_problems::kNameNotUsable);
       }
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
       ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
-    } else if (current == nullptr) {  // before the first station line, or after one left out
+    } else if (current == nullptr && !pending.IsOpen()) {  // before the first station line, or after one left out
       report.Show(lines.LineNumber(), line, line_problems::kNoStation);
     } else if (!CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
       // named by the check
-    } else if (IsRepeated(network, *current, kind, fields[1])) {
-      report.Show(lines.LineNumber(), line, line_problems::kRepeated);
     } else {
-      ReadObservation(network, *current, kind, fields);
+      if (current == nullptr) current = pending.Station();
+      if (IsRepeated(network, *current, kind, fields[1])) {
+        report.Show(lines.LineNumber(), line, line_problems::kRepeated);
+      } else {
+        ReadObservation(network, *current, kind, fields);
+      }
     }
   }
+  pending.End();
   return true;
 }
 

@@ -73,7 +73,8 @@ const Fixture kFixtures[] = {
      }},
     {"tab_in_station_name.txt",
      Reader::kPlanar,
-     {"f 第3行的点名含有控制字符或非字符，该行未读入：K1\tX", "f 第4行的观测没有所属测站，该行未读入：P1,s,10"},
+     // The tab separates, as a comma would: a known point without coordinates.
+     {"f 第3行的坐标不是数字，该行未读入：K1,X", "f 第4行的观测没有所属测站，该行未读入：P1,s,10"},
      [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1"})); }},
     {"observations_before_station.txt",
      Reader::kPlanar,
@@ -167,6 +168,75 @@ const Fixture kFixtures[] = {
      [](const CNetwork& n) {
        EXPECT_FALSE(n.HasStations());
        EXPECT_EQ(n.sigmaDirection, 0.0);
+     }},
+    // Separators typed for the comma are commas where that is unambiguous; a
+    // line that lost its only separator with its spaces is named.
+    {"separators_in_levelling.txt",
+     Reader::kLevelling,
+     {"f 第5行不是水准数据行（没有用逗号分隔的字段），该行未读入：BM3100.000",
+      "f 第6行的起点和终点是同一点，该行未读入：P1,P1,0.5,1.0",
+      "f 第7行不是水准数据行（没有用逗号分隔的字段），该行未读入：hello"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"BM1", "BM2", "P1"}));
+       EXPECT_EQ(test::KnownHCount(n), 2);
+       EXPECT_EQ(n.FindStation("BM1")->given.h, 100.0);
+       ASSERT_NE(LevellingNode(n, "BM1", "P1"), nullptr);
+       EXPECT_EQ(LevellingNode(n, "BM1", "P1")->direction, 1.234);
+       EXPECT_EQ(LevellingNode(n, "BM1", "P1")->distance, 2.0);
+       ASSERT_NE(LevellingNode(n, "P1", "BM2"), nullptr);
+       EXPECT_EQ(LevellingNode(n, "P1", "BM2")->direction, -0.23);
+     }},
+    {"separators_in_pingchayi.txt",
+     Reader::kPingChaYi,
+     {"f 第10行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：A01,P2,0.0000,575,6483,7.7555"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(n.sigmaDirection, 1.5);
+       EXPECT_TRUE(n.FindStation("A")->isKnownXY);
+       EXPECT_EQ(n.FindStation("A")->given.y, 200.0);
+       ASSERT_NE(PlanarNode(n, "A", "P"), nullptr);
+       EXPECT_EQ(PlanarNode(n, "A", "P")->distance, 100.0);
+       EXPECT_EQ(n.FindStation("A01"), nullptr);
+       // A line with a height difference and no direction is levelled only.
+       ASSERT_NE(LevellingNode(n, "1", "5"), nullptr);
+       EXPECT_EQ(LevellingNode(n, "1", "5")->distance, 1380.0);
+       EXPECT_EQ(LevellingNode(n, "1", "5")->direction, 3.102);
+       EXPECT_TRUE(n.FindStation("1")->directions.empty());
+       EXPECT_TRUE(n.FindStation("5")->directions.empty());
+       // Without a height difference it is a planar distance.
+       ASSERT_NE(PlanarNode(n, "A", "Q"), nullptr);
+       EXPECT_TRUE(PlanarNode(n, "A", "Q")->noDirection);
+       EXPECT_EQ(PlanarNode(n, "A", "Q")->distance, 50.0);
+     }},
+    // A decimal comma makes one field two: the line is named, not cut.
+    {"decimal_comma_planar.txt",
+     Reader::kPlanar,
+     {"f 第4行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：K3,1,2,3,4", "f 第7行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,S,447,2125", "f 第8行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,l,45,3000"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"K1", "K2", "P1"}));
+       ASSERT_NE(PlanarNode(n, "K1", "P1"), nullptr);
+       EXPECT_EQ(PlanarNode(n, "K1", "P1")->distance, 447.2125);
+       EXPECT_TRUE(PlanarNode(n, "K1", "P1")->noDirection);
+     }},
+    {"decimal_comma_levelling.txt",
+     Reader::kLevelling,
+     {"f 第2行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：BM1,P2,2,0010,1.2"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"BM1", "P1"})); }},
+    // A line of words without a comma is no station at 0, 0.
+    {"junk_lines_planar.txt",
+     Reader::kPlanar,
+     {"f 第4行的测站后面没有可用的观测值，该行未读入：helloworld",
+      "f 第9行的测站后面没有可用的观测值，该行未读入：helloworld"},
+     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1", "K2", "P1"})); }},
+    // A distance that is none is named, also where the other end measured
+    // the line and would stand in for it.
+    {"distance_at_one_end.txt",
+     Reader::kPlanar,
+     {"f 第5行的距离不是正数，该行未读入：P1,s,-5", "f 第9行的距离不是正数，该行未读入：P2,s,0",
+      "f 第12行的距离不是正数，该行未读入：K1,s,1e-320"},
+     [](const CNetwork& n) {
+       EXPECT_EQ(PlanarNode(n, "P1", "K1")->distance, 100.0);
+       EXPECT_EQ(PlanarNode(n, "K1", "P1")->distance, 0.0);
+       EXPECT_EQ(PlanarNode(n, "P2", "P1")->distance, 50.0);
      }},
 };
 

@@ -4,6 +4,7 @@
 // a double. What stays true of the network afterwards is checked here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -120,8 +121,11 @@ TEST_P(HostileInput, NamesWithNulBytesAreLeftOut) {
   ExpectSoundNetwork(network);
   EXPECT_EQ(network.FindStation(std::string("A\0B", 3)), nullptr);
   EXPECT_EQ(network.FindStation(std::string("C\0", 2)), nullptr);
-  ASSERT_EQ(sink.messages.size(), 1u);
-  EXPECT_EQ(sink.messages[0].rfind("f 第4行", 0), 0u) << sink.messages[0];
+  // The planar and levelling readers also name "Format:6" and "[OBSER]":
+  // no station lines with observations, no levelling lines.
+  EXPECT_EQ(std::count_if(sink.messages.begin(), sink.messages.end(),
+                          [](const std::string& m) { return m.starts_with("f 第4行"); }),
+            1);
 }
 
 TEST_P(HostileInput, AVeryLongLineIsOneLine) {

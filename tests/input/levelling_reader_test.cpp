@@ -169,11 +169,14 @@ TEST(ReadLevellingText, LeavesThePlanarEchoAsItIs) {
   EXPECT_EQ(network.inputText, "1,2,3\r\nA\r\n");
 }
 
-TEST(ReadLevellingText, ExtraFieldsAreIgnoredAndSpacesRemoved) {
+TEST(ReadLevellingText, ExtraFieldsAreNamedAndSpacesRemoved) {
   CNetwork network;
-  ReadLevellingText(network, " A , B , 1.5 , 2.5 , x , y , z , 9 , 9 \r\n");
+  test::RecordingSink sink;
+  ReadLevellingText(network, " A , B , 1.5 , 2.5 , , \r\n C , D , 1.5 , 2.5 , x , y , z , 9 , 9 \r\n", sink, "f");
   EXPECT_EQ(LevellingNode(network, "A", "B")->direction, 1.5);
   EXPECT_EQ(LevellingNode(network, "A", "B")->distance, 2.5);
+  EXPECT_EQ(network.FindStation("C"), nullptr);
+  EXPECT_EQ(sink.messages, (std::vector<std::string>{"f 第2行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：C,D,1.5,2.5,x,y,z,9,9"}));
 }
 
 }  // namespace

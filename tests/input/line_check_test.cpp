@@ -134,7 +134,8 @@ TEST(CheckLineDistances, AKnownStationKeepsItsLineWhateverTheSignsOfItsCoordinat
 
 TEST(CheckLineDistances, AnObservedDistanceBelowTheThresholdCountsAsNone) {
   CNetwork network;
-  ReadPlanar(network, "A\nB,s,0.00000001\nB\nA,s,12.5\n");
+  network.GetPlanarStation("A", false)->SetPlanarDistance(0.00000001, network.GetPlanarStation("B", false));
+  ReadPlanar(network, "B\nA,s,12.5\n");
   EXPECT_TRUE(CheckAll(network).empty());
   EXPECT_EQ(PlanarNode(network, "A", "B")->distance, 12.5);
 }
@@ -267,7 +268,8 @@ TEST(PointSummary, AStationObservedByManyLosesEveryLineBackAtOnce) {
   std::string body;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 false positive on "literal" + std::string (bug 105651)
-  for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\n";
+  // A chain of measured distances places S0…S49 first.
+  for (int i = 0; i < 49; ++i) body += "S" + std::to_string(i) + "\nS" + std::to_string(i + 1) + ",s,5\n";
   for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + "\nH,l,1\n";
   body += "H\n";
   for (int i = 0; i < 50; ++i) body += "S" + std::to_string(i) + (i == 7 ? ",s,70\n" : ",l,2\n");

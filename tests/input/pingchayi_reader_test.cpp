@@ -381,11 +381,15 @@ TEST(ReadPingChaYiText, MarkersMustStandAloneAndExactly) {
   EXPECT_TRUE(spaced.FindStation("K")->isKnownXY);  // spaces are removed first
 }
 
-TEST(ReadPingChaYiText, ExtraFieldsAreIgnored) {
+TEST(ReadPingChaYiText, ExtraFieldsAreNamed) {
   CNetwork network;
-  Read(network, "Format:6\n[OBSER]\nA,B,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n");
+  test::RecordingSink sink;
+  ReadPingChaYiText(network, "Format:6\n[OBSER]\nA,B,1,2,3,,\nC,D,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\n", sink, "f");
   EXPECT_EQ(LevellingNode(network, "A", "B")->direction, 3.0);
   EXPECT_EQ(LevellingNode(network, "A", "B")->distance, 2.0);
+  EXPECT_EQ(network.FindStation("C"), nullptr);
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(sink.messages[0].rfind("f 第4行的字段多于", 0), 0u) << sink.messages[0];
 }
 
 }  // namespace

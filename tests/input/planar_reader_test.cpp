@@ -175,8 +175,12 @@ TEST_P(PlanarLineKind, IsDecidedByField2Alone) {
       // A known point whose X is a word: left out, not read as X = 0.
       EXPECT_EQ(network.FindStation("T"), nullptr);
       EXPECT_EQ(test::KnownXYCount(network), 0);
-      EXPECT_EQ(sink.messages, std::vector<std::string>{std::string("k.txt 第3行的坐标不是数字，该行未读入：T,") +
-                                                        c.field2 + ",12.3000"});
+      // C, with no observation left, is named too and is no point.
+      EXPECT_EQ(sink.messages,
+                (std::vector<std::string>{
+                    std::string("k.txt 第3行的坐标不是数字，该行未读入：T,") + c.field2 + ",12.3000",
+                    "k.txt 第2行的测站后面没有可用的观测值，该行未读入：C"}));
+      EXPECT_EQ(network.FindStation("C"), nullptr);
       break;
   }
   if (c.kind != KindCase::kKnownPoint) {
@@ -365,11 +369,21 @@ TEST(ReadPlanarText, AnAzimuthMergesIntoAnExistingLine) {
   EXPECT_EQ(network.FindStation("K2")->directions.size(), 1u);
 }
 
-TEST(ReadPlanarText, ExtraFieldsAreIgnored) {
+// A field more than the kind has is a decimal comma as often as a remark:
+// the line is named, never cut to its first fields. Empty fields after the
+// last (a trailing comma) are no more fields.
+TEST(ReadPlanarText, ExtraFieldsAreNamedAndTheLineLeftOut) {
   CNetwork network;
-  ReadPlanar(network, "K1,10,20,30,40,50,60,70,80\nK1\nP,s,12.5,9,9,9,9,9,9,9\n");
-  EXPECT_EQ(network.FindStation("K1")->coord.h, 30.0);
-  EXPECT_EQ(PlanarNode(network, "K1", "P")->distance, 12.5);
+  test::RecordingSink sink;
+  ReadPlanarText(network, "1.5,3,2\nK1,10,20,30,40\nK2,10,20,30,,\nK2\nP,s,12,5\nP,l,1.0,,\n", sink, "f");
+  EXPECT_EQ(sink.messages,
+            (std::vector<std::string>{"f 第2行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：K1,10,20,30,40",
+                                      "f 第5行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P,s,12,5"}));
+  EXPECT_EQ(network.FindStation("K1"), nullptr);
+  EXPECT_EQ(network.FindStation("K2")->coord.h, 30.0);
+  ASSERT_NE(PlanarNode(network, "K2", "P"), nullptr);
+  EXPECT_EQ(PlanarNode(network, "K2", "P")->distance, 0.0);
+  EXPECT_FALSE(PlanarNode(network, "K2", "P")->noDirection);
 }
 
 TEST(ReadPlanarText, ASecondFileAddsToTheNetworkAndReplacesTheEcho) {
