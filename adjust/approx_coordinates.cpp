@@ -59,6 +59,7 @@ class Traversal {
     station.hasApproxXY = true;
     if (!station.directions.empty()) queue_.push_back(&station);
     for (CStation* observer : observers_[Index(station)]) {
+      if (!observer->hasApproxXY) unlocatedObservers_.push_back(observer);
       if (!waiting_[Index(*observer)]) continue;
       waiting_[Index(*observer)] = false;
       queue_.push_back(observer);
@@ -66,7 +67,8 @@ class Traversal {
   }
 
   // Works the queue; then places what two sights fix among the stations
-  // given (in list order), and goes on while that locates anything.
+  // given (in list order), then a station that sights two located points
+  // with distances, and goes on while that locates anything.
   void Run(const std::vector<CStation*>& stations) {
     do {
       while (!queue_.empty()) {
@@ -80,7 +82,7 @@ class Traversal {
         orientation_[Index(*station)] = *z;
         PlaceTargets(*station, *z);
       }
-    } while (PlaceBySights(stations));
+    } while (PlaceBySights(stations) || PlaceByOwnSights());
   }
 
  private:
@@ -152,12 +154,62 @@ class Traversal {
     return placed;
   }
 
+  // A station that nobody sights with a distance is still fixed by its own
+  // set: two located points it measured, with their readings and
+  // distances, place it as a free station (the rigid fit of its sights,
+  // drawn from it at orientation 0, onto the points). Tried last, so that a
+  // network the sights of others locate is placed as before; the stations
+  // tried are those that sight a point located since the last try.
+  bool PlaceByOwnSights() {
+    std::vector<CStation*> candidates;
+    candidates.swap(unlocatedObservers_);
+    bool placed = false;
+    for (CStation* station : candidates) {
+      if (station->hasApproxXY) continue;
+      if (const std::optional<std::pair<double, double>> at = FreeStationPosition(*station)) {
+        Locate(*station, at->first, at->second);
+        placed = true;
+      }
+    }
+    return placed;
+  }
+
+  static std::optional<std::pair<double, double>> FreeStationPosition(const CStation& station) {
+    struct Pair {
+      double localX, localY, x, y;
+    };
+    std::vector<Pair> pairs;
+    for (const CObservation& o : station.directions) {
+      const double d = IsDirectionToAnother(station, o) ? LineDistance(station, o) : 0.0;
+      if (d > 0 && o.target->hasApproxXY)
+        pairs.push_back({d * std::cos(o.direction), d * std::sin(o.direction), o.target->coord.x, o.target->coord.y});
+    }
+    if (pairs.size() < 2) return std::nullopt;
+    double localX = 0, localY = 0, x = 0, y = 0;
+    for (const Pair& p : pairs) localX += p.localX, localY += p.localY, x += p.x, y += p.y;
+    const auto n = static_cast<double>(pairs.size());
+    localX /= n, localY /= n, x /= n, y /= n;
+    double cross = 0, dot = 0;
+    for (const Pair& p : pairs) {
+      const double lx = p.localX - localX, ly = p.localY - localY;
+      const double gx = p.x - x, gy = p.y - y;
+      cross += lx * gy - ly * gx;
+      dot += lx * gx + ly * gy;
+    }
+    if (cross == 0.0 && dot == 0.0) return std::nullopt;  // the points coincide as sighted
+    const double theta = std::atan2(cross, dot);
+    // The station is the local origin.
+    return std::make_pair(x - localX * std::cos(theta) + localY * std::sin(theta),
+                          y - localX * std::sin(theta) - localY * std::cos(theta));
+  }
+
   std::unordered_map<const CStation*, int> index_;
   std::vector<std::vector<CStation*>> observers_;  // per station, the stations that sight it
   std::vector<std::vector<Sight>> sights_;         // per unlocated station, sights without a distance
   std::vector<bool> waiting_;
   std::vector<std::optional<double>> orientation_;  // per station, once taken from the queue
   std::deque<CStation*> queue_;
+  std::vector<CStation*> unlocatedObservers_;  // sighting a point located since the last PlaceByOwnSights
 };
 
 CStation* FirstLocated(CNetwork& network) {

@@ -159,6 +159,40 @@ TEST(TransformToKnownFrame, PutsTheFigureOntoTheKnownPoints) {
   }
 }
 
+// K2 is sighted by nobody, but measures K1 and two new points with
+// distances: its own set places it, whichever known point comes first.
+TEST(TransformToKnownFrame, AStationNobodySightsIsPlacedByItsOwnSet) {
+  for (const bool k2First : {false, true}) {
+    SCOPED_TRACE(k2First ? "K2 first" : "K1 first");
+    PlanarTestNetwork t;
+    if (k2First) t.Known("K2", 3400.0, 5900.0);
+    t.Known("K1", 3000.0, 5000.0);
+    if (!k2First) t.Known("K2", 3400.0, 5900.0);
+    t.Unknown("P1", 3600.0, 5300.0);
+    t.Unknown("P2", 3200.0, 5550.0);
+    t.Unknown("P3", 2600.0, 5450.0);
+    t.Observe("K1", "P2", 0.4);
+    t.Observe("K1", "P3", 0.4);
+    t.Observe("P2", "K1", 2.9);
+    t.Observe("P2", "P1", 2.9);
+    t.Observe("P2", "P3", 2.9);
+    t.Observe("P1", "P2", 5.1);
+    t.Observe("P3", "P2", 0.8);
+    t.Observe("K2", "K1", 1.7);
+    t.Observe("K2", "P1", 1.7);
+    t.Observe("K2", "P3", 1.7);
+    RecordingSink sink;
+    t.Approximate(sink);
+    EXPECT_TRUE(sink.messages.empty());
+    for (const char* name : {"K1", "K2", "P1", "P2", "P3"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(t.Station(name).hasApproxXY);
+      EXPECT_NEAR(t.Station(name).approxX, t.TrueX(name), kTight);
+      EXPECT_NEAR(t.Station(name).approxY, t.TrueY(name), kTight);
+    }
+  }
+}
+
 TEST(TransformToKnownFrame, EveryKnownPointPlacesTheFigure) {
   PlanarTestNetwork t;
   ExactNetwork(t, "K3");
