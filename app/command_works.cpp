@@ -345,11 +345,11 @@ CommandWork SnoopingWork() {
       std::string text;
       bool anyLeftOut = false;
       if (const auto& p = found->planar) {
-        text += DescribeSnooping("平面网", p->leftOut, p->end, "″");
+        text += DescribeSnooping("平面网", *p, "″");
         anyLeftOut = anyLeftOut || !p->leftOut.empty();
       }
       if (const auto& h = found->levelling) {
-        text += DescribeSnooping("水准网", h->leftOut, h->end, "mm/√km");
+        text += DescribeSnooping("水准网", *h, "mm/√km");
         anyLeftOut = anyLeftOut || !h->leftOut.empty();
       }
       if (!anyLeftOut) {

@@ -53,8 +53,13 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
     return snooped;
   }
   const int limit = SnoopingLimit(snooped.result->checks.redundancy);
+  for (const ObservationCheck& c : snooped.result->checks.observations) snooped.flaggedAtStart += c.flagged;
+  if (FlagsBlameThePrior(snooped.result->checks, limit)) {
+    snooped.end = SnoopingEnd::kPriorTooSmall;
+    return snooped;
+  }
   DiscardingSink quiet;
-  feedback.Report({.count = 0});
+  feedback.Report({.fraction = 0.0, .count = 0});
   while (const ObservationCheck* largest = LargestFlagged(snooped.result->checks)) {
     if (feedback.IsCancelled()) return stopped();
     if (static_cast<int>(snooped.leftOut.size()) >= limit) {
@@ -77,7 +82,8 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
     snooped.result = again.result;
     next.m0After = snooped.result->checks.m0;
     snooped.leftOut.push_back(std::move(next));
-    feedback.Report({.count = static_cast<long long>(snooped.leftOut.size())});
+    feedback.Report({.fraction = static_cast<double>(snooped.leftOut.size()) / limit,
+                     .count = static_cast<long long>(snooped.leftOut.size())});
   }
   snooped.end = SnoopingEnd::kNothingFlagged;
   return snooped;
@@ -85,8 +91,16 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
 
 }  // namespace
 
+bool FlagsBlameThePrior(const ObservationChecks& checks, int limit) {
+  if (!checks.global.applicable || checks.global.passed || !(checks.global.statistic > checks.global.upper))
+    return false;
+  long long flagged = 0;
+  for (const ObservationCheck& c : checks.observations) flagged += c.flagged;
+  return flagged > limit && 4 * flagged > static_cast<long long>(checks.observations.size());
+}
+
 std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,
-                             std::string_view unit) {
+                             std::string_view unit, int flaggedAtStart) {
   std::string text(track);
   text += "数据探测:";
   if (leftOut.empty()) text += " 未剔除观测值";
@@ -99,6 +113,9 @@ std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>&
   }
   if (end == SnoopingEnd::kRedundancyUsedUp) text += "  已剔除多余观测数的十分之一, 仍有超限观测值\n";
   if (end == SnoopingEnd::kNotAdjustable) text += "  再剔除将无法平差, 探测停止\n";
+  if (end == SnoopingEnd::kPriorTooSmall)
+    text += "  全局检验表明m0偏大, 超限观测值多达" + FormatInt(flaggedAtStart) +
+            "个: 先验中误差偏小, 请检查先验中误差, 未逐个剔除\n";
   return text;
 }
 

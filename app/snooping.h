@@ -33,6 +33,7 @@ enum class SnoopingEnd {
   kNothingFlagged,    // the last adjustment flags nothing
   kRedundancyUsedUp,  // a tenth of the redundancy is left out and something is still flagged
   kNotAdjustable,     // the first adjustment, or one without the next observation, failed
+  kPriorTooSmall,     // the first adjustment flags too many for blunders: the a-priori errors are too small
   kCancelled,         // stopped through its feedback: the outcome is kCancelled, nothing to keep
 };
 
@@ -41,6 +42,7 @@ struct SnoopingResult {
   Outcome outcome;  // of the last adjustment that was kept
   SnoopingEnd end = SnoopingEnd::kNothingFlagged;
   std::vector<LeftOut> leftOut;  // in the order they were left out
+  int flaggedAtStart = 0;        // by the first adjustment
   // The network adjusted without them, and the result of that adjustment
   // with its checks: the window may keep both in place of its own.
   std::unique_ptr<CNetwork> network;
@@ -50,7 +52,18 @@ struct SnoopingResult {
 // What was left out, one line each, and why it stopped, for the user:
 // "平面网数据探测:" then "  剔除 A → B 边长  w = …  剔除后 m0 = …″".
 std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,
-                             std::string_view unit);
+                             std::string_view unit, int flaggedAtStart = 0);
+template <typename Result>
+std::string DescribeSnooping(std::string_view track, const SnoopingResult<Result>& snooped, std::string_view unit) {
+  return DescribeSnooping(track, snooped.leftOut, snooped.end, unit, snooped.flaggedAtStart);
+}
+
+// The first adjustment's checks say that the a-priori standard errors are
+// too small, not that there are blunders: the global test finds m0 too
+// large, and more observations are flagged than snooping may leave out and
+// more than a quarter of them. Leaving them out one by one would cost an
+// adjustment each and prove nothing.
+bool FlagsBlameThePrior(const ObservationChecks& checks, int limit);
 
 // How many observations may be left out of a network of that redundancy: a
 // tenth, and one at least where there is any.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/quality_checks.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +60,19 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   }
 }
 
+// On a terminal each observation left out is counted on one line, so that
+// a long snooping never looks hung; redirected output stays clean.
+Feedback::ProgressSink SnoopingProgress(std::string_view track) {
+  if (isatty(STDERR_FILENO) != 1) return {};
+  return [track = std::string(track)](const Progress& progress) {
+    std::cerr << "\rvaro-cli: " << track << "数据探测… 已剔除 " << progress.count << std::flush;
+  };
+}
+
+void EndSnoopingProgress() {
+  if (isatty(STDERR_FILENO) == 1) std::cerr << '\n';
+}
+
 }  // namespace
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
@@ -75,12 +91,17 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     // The adjustments' messages were shown when they ran.
     DiscardingSink quiet;
     if (control.Planar()) {
-      const auto planarSnooping = SnoopPlanar(document.network, quiet, control.settings);
-      out << DescribeSnooping("平面网", planarSnooping.leftOut, planarSnooping.end, "″");
+      const Feedback progress(SnoopingProgress("平面网"));
+      const auto planarSnooping = SnoopPlanar(document.network, quiet, control.settings, SolverPath::kBySize, progress);
+      EndSnoopingProgress();
+      out << DescribeSnooping("平面网", planarSnooping, "″");
     }
     if (control.Levelling()) {
-      const auto levellingSnooping = SnoopLevelling(document.network, quiet, control.settings);
-      out << DescribeSnooping("水准网", levellingSnooping.leftOut, levellingSnooping.end, "mm/√km");
+      const Feedback progress(SnoopingProgress("水准网"));
+      const auto levellingSnooping =
+          SnoopLevelling(document.network, quiet, control.settings, SolverPath::kBySize, progress);
+      EndSnoopingProgress();
+      out << DescribeSnooping("水准网", levellingSnooping, "mm/√km");
     }
   }
 }

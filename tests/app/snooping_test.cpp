@@ -135,6 +135,26 @@ TEST(Snooping, LeavesOutAWrongLevelledLine) {
   EXPECT_EQ(result.network->FindStation(station->name)->levellings.size(), station->levellings.size() - 1);
 }
 
+// A-priori errors ten times too small flag most observations: snooping
+// says so after the first adjustment instead of leaving them out one by one,
+// which would cost an adjustment each.
+TEST(Snooping, BlamesAPrioriErrorsThatAreTooSmall) {
+  std::string text = bench::GeneratePlanarFile({.points = kPoints, .seed = 8});
+  ASSERT_EQ(text.rfind("1.5,3.0,2.0", 0), 0u);
+  text.replace(0, 11, "0.15,0.3,0.2");
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadObservations(network, ObservationKind::kPlanar, text, messages, "net.txt");
+  ASSERT_TRUE(ApproximateCoordinates(network, messages).Done());
+  const auto snooped = SnoopPlanar(network, messages);
+  EXPECT_EQ(snooped.end, SnoopingEnd::kPriorTooSmall);
+  EXPECT_TRUE(snooped.leftOut.empty());
+  EXPECT_GT(snooped.flaggedAtStart, SnoopingLimit(snooped.result->checks.redundancy));
+  const std::string said = DescribeSnooping("平面网", snooped, "″");
+  EXPECT_NE(said.find("先验中误差偏小"), std::string::npos) << said;
+  EXPECT_NE(said.find("多达" + std::to_string(snooped.flaggedAtStart) + "个"), std::string::npos) << said;
+}
+
 TEST(Snooping, TakesATenthOfTheRedundancyAtMost) {
   EXPECT_EQ(SnoopingLimit(0), 0);
   EXPECT_EQ(SnoopingLimit(3), 1);
