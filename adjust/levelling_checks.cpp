@@ -14,7 +14,7 @@ constexpr double kMillimetresPerMetre = 1000.0;
 
 ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) const {
   ObservationChecks checks;
-  checks.sigma0 = StandardErrorPerKmMm(settings.levellingGrade);
+  checks.sigma0 = LevellingSigma0Mm(settings);
   checks.m0 = summary_.m0 * kMillimetresPerMetre;
   checks.redundancy = summary_.redundancy;
   if (!outcome_ || outcome_->ending == Ending::kUnsolvable) return checks;

@@ -58,6 +58,15 @@ void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
   }
   const double ratio = checks.m0 / checks.sigma0;
   checks.global = MakeGlobalTest(checks.redundancy * ratio * ratio, checks.redundancy);
+  // Observations better than the a-priori σ0 says shrink every w: then the
+  // studentized residual, scaled by m0, is tested too, against the same
+  // critical value (the normal one, which is above the τ distribution's, so
+  // no more is flagged than that test would flag).
+  if (!checks.global.TooSmall()) return;
+  for (ObservationCheck& c : checks.observations) {
+    if (c.uncontrolled || c.flagged || !(std::fabs(c.studentized) > limits.criticalValue)) continue;
+    c.flagged = c.flaggedByM0 = true;
+  }
 }
 
 }  // namespace varo

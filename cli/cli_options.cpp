@@ -2,9 +2,11 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/file_identity.h"
+#include "core/number_text.h"
 
 namespace varo::cli {
 
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
+    "                [--levelling-sigma MM]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -41,7 +44,8 @@ constexpr const char* kUsage =
     "time, the worst first, and adjusts again, --qc-report writes the quality\n"
     "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
     "the a-priori precision of height differences (四等 by default; second, third,\n"
-    "fourth and ungraded also name them). A window reads one planar and one levelling file; third-party\n"
+    "fourth and ungraded also name them); --levelling-sigma gives that precision\n"
+    "instead, in mm per √km, where it is known (the grade keeps its tolerances). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -181,7 +185,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
-    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && !IsPlotOption(arg)) {
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" &&
+        arg != "--levelling-sigma" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -222,6 +227,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.grade = *grade;
+    } else if (arg == "--levelling-sigma") {
+      const double sigma = ParseNumber(*v);
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(sigma > 0) || !std::isfinite(sigma)) {
+        error = "--levelling-sigma takes a standard error above 0 in mm per √km";
+        return std::nullopt;
+      }
+      options.levellingSigmaMm = sigma;
     }
   }
   if (options.inputs.empty()) {

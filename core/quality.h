@@ -58,6 +58,10 @@ struct ObservationCheck {
   double shiftPerBias = 0.0;   // mm of the largest shift of its own stations per unit of error
   double mdbShiftMm = 0.0;     // that shift under an error of the MDB
   bool flagged = false;        // |w| above the critical value of its checks
+  // Flagged by the studentized residual alone: where the global test finds
+  // m0 too small, the w-test with the a-priori σ0 misses errors that the
+  // a-posteriori m0 shows.
+  bool flaggedByM0 = false;
 };
 
 // The a-posteriori against the a-priori variance factor: [pvv]/σ0² against
@@ -68,6 +72,10 @@ struct GlobalTest {
   double lower = 0.0;       // χ²(r) at 2.5 %
   double upper = 0.0;       // χ²(r) at 97.5 %
   bool passed = false;
+  // Which way it failed: m0 too small for the a-priori σ0 (the observations
+  // are better than assumed), or too large.
+  bool TooSmall() const { return applicable && statistic < lower; }
+  bool TooLarge() const { return applicable && statistic > upper; }
 };
 
 // The thresholds of the w-test, from its significance level and power.

@@ -15,11 +15,21 @@ namespace varo {
 
 struct Settings {
   LevellingGrade levellingGrade = kDefaultLevellingGrade;
+  // The a-priori standard error of 1 km of levelling, mm, where the user
+  // knows it; 0: the grade's (half its tolerance coefficient). The grade's
+  // tolerances stay the grade's either way.
+  double levellingSigmaPerKmMm = 0.0;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal
   // detectable bias.
   double power = 0.80;
 };
+
+// The a-priori σ0 of the levelling checks, mm/√km.
+inline double LevellingSigma0Mm(const Settings& settings) {
+  return settings.levellingSigmaPerKmMm > 0 ? settings.levellingSigmaPerKmMm
+                                            : StandardErrorPerKmMm(settings.levellingGrade);
+}
 
 }  // namespace varo

@@ -211,7 +211,8 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
 
 const char* GlobalTestVerdict(const GlobalTest& test) {
   if (!test.applicable) return "不适用 (r = 0)";
-  return test.passed ? "通过" : "未通过";
+  if (test.passed) return "通过";
+  return test.TooSmall() ? "未通过 (m0偏小)" : "未通过 (m0偏大)";
 }
 
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path, const Feedback& feedback) {

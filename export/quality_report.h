@@ -26,7 +26,7 @@ struct QualityReportContent {
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path,
                            const Feedback& feedback = NoFeedback());
 
-// "通过", "未通过" or "不适用 (r = 0)".
+// "通过", "未通过 (m0偏小)", "未通过 (m0偏大)" or "不适用 (r = 0)".
 const char* GlobalTestVerdict(const GlobalTest& test);
 
 }  // namespace varo

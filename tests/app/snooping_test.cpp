@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -153,6 +154,47 @@ TEST(Snooping, BlamesAPrioriErrorsThatAreTooSmall) {
   const std::string said = DescribeSnooping("平面网", snooped, "″");
   EXPECT_NE(said.find("先验中误差偏小"), std::string::npos) << said;
   EXPECT_NE(said.find("多达" + std::to_string(snooped.flaggedAtStart) + "个"), std::string::npos) << said;
+}
+
+// Levelled at 2 mm/√km and checked with the default grade's 10 mm/√km, the
+// network fails the global test low; a 40 mm error on one line, which the
+// a-priori w-test misses, is flagged by its studentized residual. Given the
+// precision it was levelled with, the w-test flags it alone.
+TEST(LevellingChecks, AnErrorHiddenByATooLargePriorIsFlagged) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadObservations(network, ObservationKind::kLevelling,
+                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 2.0}),
+                   messages, "net.txt");
+  ASSERT_TRUE(ApproximateHeights(network, messages).Done());
+  CStation* station = nullptr;
+  for (CStation& s : network.Stations())
+    if (!s.isKnownH && s.levellings.size() >= 4) station = &s;
+  ASSERT_NE(station, nullptr);
+  CObservation& line = station->levellings[0];
+  line.direction += 0.040;
+  line.target->levellings.Find(station)->direction -= 0.040;
+  const auto isPlanted = [&](const ObservationCheck& c) {
+    return (c.station == station->name && c.target == line.target->name) ||
+           (c.target == station->name && c.station == line.target->name);
+  };
+
+  const auto byGrade = AdjustLevelling(network, messages, Settings{});
+  ASSERT_TRUE(byGrade.outcome.Done());
+  const ObservationChecks& checks = byGrade.result->checks;
+  EXPECT_TRUE(checks.global.TooSmall());
+  const ObservationCheck* largest = LargestFlagged(checks);
+  ASSERT_NE(largest, nullptr);
+  EXPECT_TRUE(isPlanted(*largest));
+  EXPECT_LT(std::fabs(largest->w), checks.thresholds.criticalValue);  // the a-priori test alone misses it
+  EXPECT_TRUE(largest->flaggedByM0);
+
+  const auto byPrecision = AdjustLevelling(network, messages, Settings{.levellingSigmaPerKmMm = 2.0});
+  const ObservationChecks& known = byPrecision.result->checks;
+  EXPECT_EQ(known.sigma0, 2.0);
+  ASSERT_NE(LargestFlagged(known), nullptr);
+  EXPECT_TRUE(isPlanted(*LargestFlagged(known)));
+  EXPECT_FALSE(LargestFlagged(known)->flaggedByM0);
 }
 
 TEST(Snooping, TakesATenthOfTheRedundancyAtMost) {

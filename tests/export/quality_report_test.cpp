@@ -73,7 +73,9 @@ TEST(QualityReport, GlobalTestVerdicts) {
   GlobalTest test = MakeGlobalTest(10.0, 10);
   EXPECT_STREQ(GlobalTestVerdict(test), "通过");
   test = MakeGlobalTest(40.0, 10);
-  EXPECT_STREQ(GlobalTestVerdict(test), "未通过");
+  EXPECT_STREQ(GlobalTestVerdict(test), "未通过 (m0偏大)");
+  test = MakeGlobalTest(1.0, 10);  // χ²(10) at 2.5 % is 3.25
+  EXPECT_STREQ(GlobalTestVerdict(test), "未通过 (m0偏小)");
   EXPECT_STREQ(GlobalTestVerdict(MakeGlobalTest(0.0, 0)), "不适用 (r = 0)");
 }
 
