@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "adjust/levelling_misclosures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -18,7 +21,7 @@ struct Edge {
   int to;
   double heightDifference;  // m, to minus from
   double length;
-  const CStation* fromStation;
+  const CStation* fromStation;  // none: a known height hanging from the datum
   const CStation* toStation;
 };
 
@@ -27,94 +30,179 @@ struct Arc {
   bool forward;  // walked from its from to its to
 };
 
-// The tree of breadth-first search over the stations and the datum, with
-// what each node inherits along it.
-class SpanningTree {
+using Adjacency = std::vector<std::vector<Arc>>;
+
+Adjacency AdjacencyOf(int nodes, const std::vector<Edge>& edges) {
+  Adjacency adjacent(static_cast<std::size_t>(nodes));
+  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+    adjacent[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].from)].push_back({e, true});
+    adjacent[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].to)].push_back({e, false});
+  }
+  return adjacent;
+}
+
+int OtherEnd(const Edge& e, const Arc& arc) { return arc.forward ? e.to : e.from; }
+
+// The lines whose removal parts the network: no loop runs through them.
+// Depth-first search with low links, kept on a stack of its own so that
+// its depth does not grow with the network.
+std::vector<bool> Bridges(const Adjacency& adjacent, const std::vector<Edge>& edges) {
+  const std::size_t n = adjacent.size();
+  std::vector<int> order(n, -1), low(n, 0);
+  std::vector<bool> bridge(edges.size(), false);
+  struct Frame {
+    int node;
+    int viaEdge;
+    std::size_t next;
+  };
+  std::vector<Frame> stack;
+  int counter = 0;
+  for (std::size_t root = 0; root < n; ++root) {
+    if (order[root] >= 0) continue;
+    order[root] = low[root] = counter++;
+    stack.push_back({static_cast<int>(root), -1, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      const auto u = static_cast<std::size_t>(top.node);
+      if (top.next < adjacent[u].size()) {
+        const Arc arc = adjacent[u][top.next++];
+        if (arc.edge == top.viaEdge) continue;
+        const auto v = static_cast<std::size_t>(OtherEnd(edges[static_cast<std::size_t>(arc.edge)], arc));
+        if (order[v] >= 0) {
+          low[u] = std::min(low[u], order[v]);
+        } else {
+          order[v] = low[v] = counter++;
+          stack.push_back({static_cast<int>(v), arc.edge, 0});
+        }
+        continue;
+      }
+      const int via = top.viaEdge;
+      stack.pop_back();
+      if (stack.empty()) continue;
+      const auto parent = static_cast<std::size_t>(stack.back().node);
+      low[parent] = std::min(low[parent], low[u]);
+      if (low[u] > order[parent]) bridge[static_cast<std::size_t>(via)] = true;
+    }
+  }
+  return bridge;
+}
+
+// Shortest paths by length, then by number of lines, that leave one edge
+// out: the rest of the shortest loop through that edge. The work arrays
+// are kept between searches and only what a search touched is reset, so
+// that each search costs what it explores.
+class LoopFinder {
  public:
-  SpanningTree(int nodes, const std::vector<Edge>& edges) : edges_(edges), adjacent_(nodes) {
-    for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-      adjacent_[static_cast<std::size_t>(edges[e].from)].push_back({e, true});
-      adjacent_[static_cast<std::size_t>(edges[e].to)].push_back({e, false});
-    }
-    parent_.assign(static_cast<std::size_t>(nodes), -1);
-    parentEdge_.assign(static_cast<std::size_t>(nodes), -1);
-    depth_.assign(static_cast<std::size_t>(nodes), -1);
-    height_.assign(static_cast<std::size_t>(nodes), 0.0);
-    distance_.assign(static_cast<std::size_t>(nodes), 0.0);
-    benchmark_.assign(static_cast<std::size_t>(nodes), -1);
-  }
+  LoopFinder(const Adjacency& adjacent, const std::vector<Edge>& edges)
+      : adjacent_(adjacent), edges_(edges), key_(adjacent.size(), kUnreached),
+        via_(adjacent.size(), {-1, true}) {}
 
-  // Grows the tree of root's component; the datum goes first, so that
-  // every known height hangs from it.
-  void Grow(int root, int datum) {
-    std::vector<int> queue{root};
-    depth_[static_cast<std::size_t>(root)] = 0;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      const int u = queue[head];
+  // The arcs from `from` to `to` without edge `skip`, in walking order;
+  // empty when there is no such path.
+  std::vector<Arc> Path(int from, int to, int skip) {
+    for (const int v : touched_) key_[static_cast<std::size_t>(v)] = kUnreached;
+    touched_.clear();
+    using Entry = std::pair<Key, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+    Reach(from, {0.0, 0}, {-1, true}, queue);
+    while (!queue.empty()) {
+      const auto [key, u] = queue.top();
+      queue.pop();
+      if (key != key_[static_cast<std::size_t>(u)]) continue;  // a stale entry
+      if (u == to) break;
       for (const Arc& arc : adjacent_[static_cast<std::size_t>(u)]) {
+        if (arc.edge == skip) continue;
         const Edge& e = edges_[static_cast<std::size_t>(arc.edge)];
-        const int v = arc.forward ? e.to : e.from;
-        if (depth_[static_cast<std::size_t>(v)] >= 0) continue;
-        const std::size_t vi = static_cast<std::size_t>(v);
-        parent_[vi] = u;
-        parentEdge_[vi] = arc.edge;
-        depth_[vi] = depth_[static_cast<std::size_t>(u)] + 1;
-        height_[vi] = height_[static_cast<std::size_t>(u)] + (arc.forward ? e.heightDifference : -e.heightDifference);
-        distance_[vi] = distance_[static_cast<std::size_t>(u)] + e.length;
-        benchmark_[vi] = u == datum ? v : benchmark_[static_cast<std::size_t>(u)];
-        queue.push_back(v);
+        const bool line = e.fromStation != nullptr;
+        Reach(OtherEnd(e, arc), {key.length + e.length, key.lines + (line ? 1 : 0)}, arc, queue);
       }
     }
-  }
-
-  bool Reached(int node) const { return depth_[static_cast<std::size_t>(node)] >= 0; }
-  bool InTree(int edge) const {
-    const Edge& e = edges_[static_cast<std::size_t>(edge)];
-    return parentEdge_[static_cast<std::size_t>(e.to)] == edge || parentEdge_[static_cast<std::size_t>(e.from)] == edge;
-  }
-
-  // Ancestors 2^j up, for the lowest common ancestor in log time.
-  void PrepareAncestors() {
-    const std::size_t n = parent_.size();
-    up_.assign(1, parent_);
-    while ((std::size_t{1} << up_.size()) < n) {
-      const std::vector<int>& last = up_.back();
-      std::vector<int> next(n, -1);
-      for (std::size_t v = 0; v < n; ++v)
-        if (last[v] >= 0) next[v] = last[static_cast<std::size_t>(last[v])];
-      up_.push_back(std::move(next));
+    std::vector<Arc> path;
+    if (key_[static_cast<std::size_t>(to)] == kUnreached) return path;
+    for (int v = to; v != from;) {
+      const Arc arc = via_[static_cast<std::size_t>(v)];
+      path.push_back(arc);
+      const Edge& e = edges_[static_cast<std::size_t>(arc.edge)];
+      v = arc.forward ? e.from : e.to;
     }
+    std::reverse(path.begin(), path.end());
+    return path;
   }
-
-  int CommonAncestor(int a, int b) const {
-    if (depth_[static_cast<std::size_t>(a)] < depth_[static_cast<std::size_t>(b)]) std::swap(a, b);
-    int climb = depth_[static_cast<std::size_t>(a)] - depth_[static_cast<std::size_t>(b)];
-    for (std::size_t j = 0; climb > 0; ++j, climb >>= 1)
-      if (climb & 1) a = up_[j][static_cast<std::size_t>(a)];
-    if (a == b) return a;
-    for (std::size_t j = up_.size(); j-- > 0;) {
-      const int pa = up_[j][static_cast<std::size_t>(a)];
-      const int pb = up_[j][static_cast<std::size_t>(b)];
-      if (pa != pb) {
-        a = pa;
-        b = pb;
-      }
-    }
-    return parent_[static_cast<std::size_t>(a)];
-  }
-
-  int Depth(int v) const { return depth_[static_cast<std::size_t>(v)]; }
-  double Height(int v) const { return height_[static_cast<std::size_t>(v)]; }
-  double Distance(int v) const { return distance_[static_cast<std::size_t>(v)]; }
-  int Benchmark(int v) const { return benchmark_[static_cast<std::size_t>(v)]; }
 
  private:
+  struct Key {
+    double length;
+    int lines;
+    auto operator<=>(const Key&) const = default;
+  };
+  static constexpr Key kUnreached{std::numeric_limits<double>::infinity(), 0};
+
+  template <typename Queue>
+  void Reach(int v, Key key, Arc via, Queue& queue) {
+    Key& best = key_[static_cast<std::size_t>(v)];
+    if (!(key < best)) return;
+    if (best == kUnreached) touched_.push_back(v);
+    best = key;
+    via_[static_cast<std::size_t>(v)] = via;
+    queue.push({key, v});
+  }
+
+  const Adjacency& adjacent_;
   const std::vector<Edge>& edges_;
-  std::vector<std::vector<Arc>> adjacent_;
-  std::vector<int> parent_, parentEdge_, depth_, benchmark_;
-  std::vector<double> height_, distance_;
-  std::vector<std::vector<int>> up_;
+  std::vector<Key> key_;
+  std::vector<Arc> via_;
+  std::vector<int> touched_;
 };
+
+// The figure a loop makes, walked from its first arc: lines, length,
+// misclosure and, through the datum, the known heights it runs between.
+LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge>& edges,
+                            const std::vector<const CStation*>& stations, double coefficient) {
+  LevellingMisclosure m;
+  double sum = 0.0;
+  const CStation* closing = nullptr;
+  // The route of a line of benchmarks starts where the walk leaves the
+  // datum; a loop starts at its closing line.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Edge& e = edges[static_cast<std::size_t>(loop[i].edge)];
+    if (e.fromStation == nullptr && loop[i].forward) start = i;
+  }
+  for (std::size_t j = 0; j < loop.size(); ++j) {
+    const Arc& arc = loop[(start + j) % loop.size()];
+    const Edge& e = edges[static_cast<std::size_t>(arc.edge)];
+    if (e.fromStation == nullptr) continue;
+    const CStation* from = arc.forward ? e.fromStation : e.toStation;
+    const CStation* to = arc.forward ? e.toStation : e.fromStation;
+    if (m.route.empty()) m.route.push_back(from->name);
+    m.route.push_back(to->name);
+  }
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Edge& e = edges[static_cast<std::size_t>(loop[i].edge)];
+    sum += loop[i].forward ? e.heightDifference : -e.heightDifference;
+    if (e.fromStation == nullptr) {
+      // Into the datum ends the line of benchmarks, out of it starts it.
+      const int benchmark = e.to;  // the datum is every hanging's from
+      (loop[i].forward ? m.firstBenchmark : m.lastBenchmark) =
+          stations[static_cast<std::size_t>(benchmark)]->name;
+      m.betweenBenchmarks = true;
+      continue;
+    }
+    if (closing == nullptr) {
+      closing = e.fromStation;  // the first line walked closes the figure, named as entered
+      m.closingFrom = e.fromStation->name;
+      m.closingTo = e.toStation->name;
+    }
+    ++m.lines;
+    m.lengthKm += e.length;
+  }
+  // Round the figure; through the datum the known heights enter with their
+  // signs: Σ observed − (known end − known start).
+  m.misclosureMm = sum * kMillimetresPerMetre;
+  m.toleranceMm = coefficient * std::sqrt(m.lengthKm);
+  m.exceeded = std::fabs(m.misclosureMm) > m.toleranceMm;
+  return m;
+}
 
 }  // namespace
 
@@ -145,35 +233,26 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
     }
   }
 
-  SpanningTree tree(datum + 1, edges);
-  tree.Grow(datum, datum);
-  for (int k = 0; k < datum; ++k)
-    if (!tree.Reached(k)) tree.Grow(k, datum);
-  tree.PrepareAncestors();
-
+  const Adjacency adjacent = AdjacencyOf(datum + 1, edges);
+  const std::vector<bool> bridge = Bridges(adjacent, edges);
+  LoopFinder finder(adjacent, edges);
+  std::vector<bool> covered(edges.size(), false);
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
+  // Each edge not yet in a figure brings the shortest loop through it: the
+  // known heights first (the shortest line to the nearest other known
+  // height), then the lines in the order of the file. A figure holds an
+  // edge no earlier one holds, so the figures are independent, and every
+  // line that any loop runs through is in one.
   for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    if (tree.InTree(e)) continue;
+    if (covered[static_cast<std::size_t>(e)] || bridge[static_cast<std::size_t>(e)]) continue;
     const Edge& edge = edges[static_cast<std::size_t>(e)];
-    const int top = tree.CommonAncestor(edge.from, edge.to);
-    LevellingMisclosure m;
-    m.closingFrom = edge.fromStation->name;
-    m.closingTo = edge.toStation->name;
-    m.betweenBenchmarks = top == datum;
-    m.lines = tree.Depth(edge.from) + tree.Depth(edge.to) - 2 * tree.Depth(top) + 1;
-    if (m.betweenBenchmarks) {
-      m.lines -= 2;  // the two hangings from the datum are no lines
-      m.firstBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.from))]->name;
-      m.lastBenchmark = stations[static_cast<std::size_t>(tree.Benchmark(edge.to))]->name;
-    }
-    m.lengthKm = tree.Distance(edge.from) + tree.Distance(edge.to) - 2 * tree.Distance(top) + edge.length;
-    // Round the cycle: up the tree to `from`, along the line, back down from
-    // `to`; through the datum the known heights enter with their signs.
-    m.misclosureMm = (tree.Height(edge.from) + edge.heightDifference - tree.Height(edge.to)) * kMillimetresPerMetre;
-    m.toleranceMm = coefficient * std::sqrt(m.lengthKm);
-    m.exceeded = std::fabs(m.misclosureMm) > m.toleranceMm;
-    misclosures.push_back(m);
+    std::vector<Arc> loop{{e, true}};
+    const std::vector<Arc> back = finder.Path(edge.to, edge.from, e);
+    if (back.empty()) continue;
+    loop.insert(loop.end(), back.begin(), back.end());
+    for (const Arc& arc : loop) covered[static_cast<std::size_t>(arc.edge)] = true;
+    misclosures.push_back(Measure(loop, edges, stations, coefficient));
   }
   return misclosures;
 }

@@ -4,13 +4,17 @@
 // independent loop, and of every line of benchmarks that runs from one
 // known height to another, each against the tolerance of the grade.
 //
-// The loops and lines are a cycle basis of the network's lines, with the
-// known heights joined to one datum: a spanning tree of breadth-first
-// search, and one cycle for each line outside it, closed by that line. A
-// cycle through the datum runs from one known height to another. Their
-// number is lines − stations + components (+ known heights − 1 where any
-// are known), and finding them all is linear in the size of the network
-// but for a logarithm.
+// The figures are short loops of the network's lines, with the known
+// heights joined to one datum, so that an error shows in loops as short as
+// the network has: each known height, and then each line in the order of
+// the file, that no figure holds yet brings the shortest loop through it
+// (by length, then by number of lines). A loop through the datum is the
+// shortest line of benchmarks from one known height to another. Each
+// figure holds an edge that no earlier one holds, so the figures are
+// independent (at most lines − stations + components, + known heights − 1
+// where any are known), and every line that a loop runs through is in one;
+// a line that no loop runs through (a spur) closes nothing. Each search
+// explores only as far as its loop reaches.
 #include <vector>
 
 #include "core/network.h"

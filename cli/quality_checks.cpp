@@ -47,6 +47,12 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
 
+std::string Route(const LevellingMisclosure& m) {
+  std::string text;
+  for (const std::string& name : m.route) text += (text.empty() ? "" : "-") + name;
+  return text;
+}
+
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   int exceeded = 0;
   for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
@@ -54,7 +60,8 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
     out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环")
-        << "  闭合测段 " << m.closingFrom << " → " << m.closingTo << "  " << FormatFixed(m.lengthKm, 3)
+        << "  闭合测段 " << m.closingFrom << " → " << m.closingTo << "  路线 " << Route(m) << "  "
+        << FormatFixed(m.lengthKm, 3)
         << " km  闭合差 " << FormatFixed(m.misclosureMm, 1) << " mm  限差 ±" << FormatFixed(m.toleranceMm, 1)
         << " mm\n";
   }

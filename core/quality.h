@@ -153,9 +153,13 @@ inline const char* GradeName(LevellingGrade grade) {
 // to another.
 struct LevellingMisclosure {
   bool betweenBenchmarks = false;  // a line from one known height to another; else a loop
-  // The line outside the tree that closes the cycle.
+  // The line whose shortest loop the figure is, as entered (of a line of
+  // benchmarks found from a known height, its first line).
   std::string closingFrom;
   std::string closingTo;
+  // The points in walking order, the first again at the end of a loop; a
+  // line of benchmarks runs from the first to the last.
+  std::vector<std::string> route;
   // Of a line between benchmarks, the known heights it starts and ends at.
   std::string firstBenchmark;
   std::string lastBenchmark;

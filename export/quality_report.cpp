@@ -179,6 +179,15 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   out.Put("</svg></p>\n");
 }
 
+std::string RouteText(const LevellingMisclosure& m) {
+  std::string text;
+  for (const std::string& name : m.route) {
+    if (!text.empty()) text += "-";
+    text += name;
+  }
+  return text;
+}
+
 void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   std::string caption = "[水准路线闭合差表] ";
   caption += GradeName(grade);
@@ -190,13 +199,15 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
     out.Put("<p align=\"center\">无闭合环与附合路线。</p>\n");
     return;
   }
-  PutHeader(out, {"类型", "起点", "终点", "闭合测段", "测段数", "长度(km)", "闭合差(mm)", "限差(mm)", "结论"}, true);
+  PutHeader(out, {"类型", "起点", "终点", "闭合测段", "路线", "测段数", "长度(km)", "闭合差(mm)", "限差(mm)", "结论"},
+            true);
   for (const LevellingMisclosure& m : misclosures) {
     out.Put(m.exceeded ? "<tr style=\"color:red\">" : "<tr>");
     PutCell(out, m.betweenBenchmarks ? "附合路线" : "闭合环");
     PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.firstBenchmark) : "");
     PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark) : "");
     PutCell(out, HtmlEscape(m.closingFrom) + " → " + HtmlEscape(m.closingTo));
+    PutCell(out, HtmlEscape(RouteText(m)));
     PutCell(out, FormatInt(m.lines));
     PutCell(out, FixedOrEmpty(m.lengthKm, 3));
     PutCell(out, FixedOrEmpty(m.misclosureMm, 1));

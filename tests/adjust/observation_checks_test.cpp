@@ -283,8 +283,56 @@ TEST(LevellingMisclosures, LoopsAndLinesBetweenBenchmarksAgainstTheGrade) {
   EXPECT_NEAR(sign * line->misclosureMm, 30.0, 1e-6);
   EXPECT_NEAR(line->toleranceMm, 30.0, 1e-9);
   EXPECT_FALSE(line->exceeded);
+  EXPECT_EQ(loop->route, (std::vector<std::string>{"A", "B", "C", "A"}));
+  EXPECT_EQ(line->route.front(), line->firstBenchmark);
+  EXPECT_EQ(line->route.back(), line->lastBenchmark);
+  EXPECT_EQ(line->route.size(), 3u);
   EXPECT_TRUE(LevellingMisclosures(network, LevellingGrade::kThird)[0].exceeded ||
               LevellingMisclosures(network, LevellingGrade::kThird)[1].exceeded);
+}
+
+// A 4 × 4 grid of 1 km lines with a spur: every figure is one of the nine
+// cells (a spanning tree's cycles would run round several), the spur closes
+// nothing, and the known heights at two corners and the middle of an edge
+// are joined by the shortest lines between them.
+TEST(LevellingMisclosures, AreTheShortestLoopsThroughEachLine) {
+  std::string text = "G00,10.000\nG03,10.000\nG30,10.000\n";
+  const auto name = [](int r, int c) { return "G" + std::to_string(r) + std::to_string(c); };
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (c < 3) text += name(r, c) + "," + name(r, c + 1) + ",0.001,1.0\n";
+      if (r < 3) text += name(r, c) + "," + name(r + 1, c) + ",0.000,1.0\n";
+    }
+  }
+  text += "G33,SPUR,0.5,2.0\n";
+  CNetwork network;
+  ReadLevellingText(network, text);
+  const auto misclosures = LevellingMisclosures(network, LevellingGrade::kFourth);
+  int loops = 0;
+  std::vector<std::vector<std::string>> lines;
+  for (const LevellingMisclosure& m : misclosures) {
+    SCOPED_TRACE(m.closingFrom + " → " + m.closingTo);
+    EXPECT_EQ(std::find(m.route.begin(), m.route.end(), "SPUR"), m.route.end());
+    if (!m.betweenBenchmarks) {
+      ++loops;
+      EXPECT_EQ(m.lines, 4);
+      EXPECT_NEAR(m.lengthKm, 4.0, 1e-12);
+      EXPECT_NEAR(std::fabs(m.misclosureMm), 0.0, 1e-9);  // the 1 mm of each row's lines cancels round a cell
+    } else {
+      lines.push_back(m.route);
+      EXPECT_EQ(m.lines, 3);
+      EXPECT_NEAR(std::fabs(m.misclosureMm), m.route[1][1] == m.route[0][1] ? 3.0 : 0.0, 1e-9);  // 1 mm a line along a row
+    }
+  }
+  EXPECT_EQ(loops, 9);
+  // From G00 to the nearest other known height, and on to the third: two
+  // lines of three, each straight along an edge of the grid.
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& route : lines) {
+    const bool row = route.front()[1] == route.back()[1];
+    const bool column = route.front()[2] == route.back()[2];
+    EXPECT_TRUE(row != column) << route.front() << " … " << route.back();
+  }
 }
 
 }  // namespace
