@@ -14,6 +14,7 @@
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
+#include "adjust/relative_precision.h"
 #include "core/angles.h"
 #include "core/distance_precision.h"
 #include "core/number_text.h"
@@ -311,6 +312,7 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
                              .qxy = p.qxy});
   }
   if (outcome_) result.checks = CheckObservations(settings, feedback);
+  if (!precision_.empty()) result.sides = RelativePrecisions(*this);
   return result;
 }
 

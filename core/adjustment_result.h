@@ -52,6 +52,25 @@ struct PlanarEstimate {
   double qxy = 0.0;
 };
 
+// The precision of an observed side, one end relative to the other: the
+// relative error ellipse of the difference of their positions, the mean
+// error of the side's length and of its azimuth, and the relative
+// precision σS / S that is printed as 1/T.
+struct SidePrecision {
+  std::size_t from = 0;  // station numbers, the first as the lists met it
+  std::size_t to = 0;
+  std::string fromName;
+  std::string toName;
+  double lengthMetres = 0.0;
+  double sigmaLengthMetres = 0.0;
+  double sigmaAzimuthSeconds = 0.0;
+  double ellipseE = 0.0;  // m
+  double ellipseF = 0.0;
+  double ellipseAzimuth = 0.0;  // of the major axis, radians in (−π/2, π/2]
+  // 1/T; T = S / σS.
+  double Relative() const { return sigmaLengthMetres / lengthMetres; }
+};
+
 struct PlanarResult {
   Outcome outcome;
   Settings settings;
@@ -61,6 +80,7 @@ struct PlanarResult {
   double sigmaDistPpm = 0.0;    // mm/km
   AdjustmentSummary summary;
   std::vector<PlanarEstimate> points;  // in the order the adjustment numbered them
+  std::vector<SidePrecision> sides;    // every observed side with an unknown end, in list order
   std::vector<UnusedCopy> unusedDistances;
   ObservationChecks checks;  // empty when the system could not be solved
 };
