@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <queue>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -236,22 +237,25 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   const Adjacency adjacent = AdjacencyOf(datum + 1, edges);
   const std::vector<bool> bridge = Bridges(adjacent, edges);
   LoopFinder finder(adjacent, edges);
-  std::vector<bool> covered(edges.size(), false);
+  std::set<std::vector<int>> found;  // each figure once, by its edges
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
-  // Each edge not yet in a figure brings the shortest loop through it: the
-  // known heights first (the shortest line to the nearest other known
-  // height), then the lines in the order of the file. A figure holds an
-  // edge no earlier one holds, so the figures are independent, and every
-  // line that any loop runs through is in one.
+  // Every edge brings the shortest loop through it: the known heights first
+  // (the shortest line to the nearest other known height), then the lines
+  // in the order of the file; a figure already found from another edge is
+  // not listed again.
   for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    if (covered[static_cast<std::size_t>(e)] || bridge[static_cast<std::size_t>(e)]) continue;
+    if (bridge[static_cast<std::size_t>(e)]) continue;
     const Edge& edge = edges[static_cast<std::size_t>(e)];
     std::vector<Arc> loop{{e, true}};
     const std::vector<Arc> back = finder.Path(edge.to, edge.from, e);
     if (back.empty()) continue;
     loop.insert(loop.end(), back.begin(), back.end());
-    for (const Arc& arc : loop) covered[static_cast<std::size_t>(arc.edge)] = true;
+    std::vector<int> key;
+    key.reserve(loop.size());
+    for (const Arc& arc : loop) key.push_back(arc.edge);
+    std::sort(key.begin(), key.end());
+    if (!found.insert(std::move(key)).second) continue;
     misclosures.push_back(Measure(loop, edges, stations, coefficient));
   }
   return misclosures;

@@ -4,15 +4,14 @@
 // independent loop, and of every line of benchmarks that runs from one
 // known height to another, each against the tolerance of the grade.
 //
-// The figures are short loops of the network's lines, with the known
+// The figures are the shortest loops through each line, with the known
 // heights joined to one datum, so that an error shows in loops as short as
 // the network has: each known height, and then each line in the order of
-// the file, that no figure holds yet brings the shortest loop through it
-// (by length, then by number of lines). A loop through the datum is the
-// shortest line of benchmarks from one known height to another. Each
-// figure holds an edge that no earlier one holds, so the figures are
-// independent (at most lines − stations + components, + known heights − 1
-// where any are known), and every line that a loop runs through is in one;
+// the file, brings the shortest loop through it (by length, then by number
+// of lines), listed once however many lines bring it. A loop through the
+// datum is the shortest line of benchmarks from one known height to
+// another. The figures hold every line that any loop runs through; they
+// are not an independent set (one condition may follow from others), and
 // a line that no loop runs through (a spur) closes nothing. Each search
 // explores only as far as its loop reaches.
 #include <vector>
