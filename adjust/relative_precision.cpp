@@ -73,18 +73,4 @@ std::vector<SidePrecision> RelativePrecisions(const PlanarSystem& system) {
   return sides;
 }
 
-const PlanarEstimate* WeakestPoint(const PlanarResult& result) {
-  const PlanarEstimate* weakest = nullptr;
-  for (const PlanarEstimate& p : result.points)
-    if (std::isfinite(p.mp) && (weakest == nullptr || p.mp > weakest->mp)) weakest = &p;
-  return weakest;
-}
-
-const SidePrecision* WeakestSide(const PlanarResult& result) {
-  const SidePrecision* weakest = nullptr;
-  for (const SidePrecision& s : result.sides)
-    if (std::isfinite(s.Relative()) && (weakest == nullptr || s.Relative() > weakest->Relative())) weakest = &s;
-  return weakest;
-}
-
 }  // namespace varo

@@ -9,6 +9,7 @@ QualityReportContent QualityControl::ReportContent(const std::string& title) con
   QualityReportContent content;
   content.title = title;
   content.planar = Planar();
+  content.planarResult = planarResult.get();
   content.levelling = Levelling();
   content.misclosures = misclosures ? &*misclosures : nullptr;
   content.grade = settings.levellingGrade;

@@ -6,6 +6,7 @@
 // it came from: stations are named by their numbers (CStation::index) and
 // names, so that a result outlives every later step, a copy of the network
 // included. The window keeps each track's last result beside its network.
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -84,6 +85,21 @@ struct PlanarResult {
   std::vector<UnusedCopy> unusedDistances;
   ObservationChecks checks;  // empty when the system could not be solved
 };
+
+// The point with the largest MP (最弱点) and the side with the largest
+// σS / S (最弱边) that surveyors report; null when there is none.
+inline const PlanarEstimate* WeakestPoint(const PlanarResult& result) {
+  const PlanarEstimate* weakest = nullptr;
+  for (const PlanarEstimate& p : result.points)
+    if (std::isfinite(p.mp) && (weakest == nullptr || p.mp > weakest->mp)) weakest = &p;
+  return weakest;
+}
+inline const SidePrecision* WeakestSide(const PlanarResult& result) {
+  const SidePrecision* weakest = nullptr;
+  for (const SidePrecision& s : result.sides)
+    if (std::isfinite(s.Relative()) && (weakest == nullptr || s.Relative() > weakest->Relative())) weakest = &s;
+  return weakest;
+}
 
 // An adjusted height: a point not known, heighted.
 struct HeightEstimate {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "core/angles.h"
 #include "core/number_text.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
@@ -129,6 +130,53 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
   PutTableEnd(out);
 }
 
+// 1/T with T = S / σS to the whole number; empty where σS is 0 or none.
+std::string RelativeText(const SidePrecision& side) {
+  const double t = side.lengthMetres / side.sigmaLengthMetres;
+  if (!std::isfinite(t) || !(t > 0)) return "";
+  return "1/" + FormatInt(std::llround(t));
+}
+
+// The weakest point and side, then every observed side with its relative
+// error ellipse; the weakest side's row red.
+void PutRelativePrecision(ExportFile& out, const PlanarResult& result) {
+  PutCaption(out, "[平面网相对精度表]");
+  const PlanarEstimate* point = WeakestPoint(result);
+  const SidePrecision* weakest = WeakestSide(result);
+  if (point != nullptr)
+    out.Put("<p align=\"center\">最弱点：" + HtmlEscape(point->name) + "，点位中误差 " +
+            FixedOrEmpty(point->mp * 100.0, 2) + " cm</p>\n");
+  if (weakest == nullptr) {
+    out.Put("<p align=\"center\">无观测边。</p>\n");
+    return;
+  }
+  out.Put("<p align=\"center\">最弱边：" + HtmlEscape(weakest->fromName) + " - " + HtmlEscape(weakest->toName) +
+          "，边长相对中误差 " + RelativeText(*weakest) + "</p>\n");
+  PutHeader(out,
+            {"起点", "终点", "边长(m)", "边长中误差(mm)", "边长相对中误差", "方位角中误差(″)", "相对椭圆 E(mm)",
+             "F(mm)", "长轴方位"},
+            true);
+  for (const SidePrecision& side : result.sides) {
+    if (out.Stopped()) break;
+    out.Put(&side == weakest ? "<tr style=\"color:red\">" : "<tr>");
+    PutCell(out, HtmlEscape(side.fromName));
+    PutCell(out, HtmlEscape(side.toName));
+    PutCell(out, FixedOrEmpty(side.lengthMetres, 3));
+    PutCell(out, FixedOrEmpty(side.sigmaLengthMetres * 1000.0, 2));
+    out.Put("<td data-v=\"");
+    out.Put(FixedOrEmpty(side.Relative() * 1e6, 4));  // sorts by σS / S, not by the text
+    out.Put("\">");
+    out.Put(RelativeText(side));
+    out.Put("</td>");
+    PutCell(out, FixedOrEmpty(side.sigmaAzimuthSeconds, 2));
+    PutCell(out, FixedOrEmpty(side.ellipseE * 1000.0, 2));
+    PutCell(out, FixedOrEmpty(side.ellipseF * 1000.0, 2));
+    PutCell(out, std::isfinite(side.ellipseAzimuth) ? FormatDms(side.ellipseAzimuth, false) : "");
+    out.Put("</tr>\n");
+  }
+  PutTableEnd(out);
+}
+
 // The histogram of w in bins of a half, with what lies beyond ±5 in the
 // outermost bins, as a density beside the standard normal curve.
 void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
@@ -235,6 +283,7 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutGlobalTest(out, "[平面网整体检验]", *content.planar, "″");
     PutHistogram(out, *content.planar);
     PutObservations(out, "[平面网观测值检验表]", *content.planar);
+    if (content.planarResult) PutRelativePrecision(out, *content.planarResult);
   }
   if (content.misclosures) PutMisclosures(out, *content.misclosures, content.grade);
   if (content.levelling) {

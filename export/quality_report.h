@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/adjustment_result.h"
 #include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/quality.h"
@@ -18,6 +19,7 @@ namespace varo {
 struct QualityReportContent {
   std::string title;                                       // the network's
   const ObservationChecks* planar = nullptr;               // none: no planar adjustment
+  const PlanarResult* planarResult = nullptr;              // its points and sides, for the relative precision
   const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
   const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
   LevellingGrade grade = kDefaultLevellingGrade;
