@@ -13,6 +13,7 @@ QualityReportContent QualityControl::ReportContent(const std::string& title) con
   content.levelling = Levelling();
   content.misclosures = misclosures ? &*misclosures : nullptr;
   content.grade = settings.levellingGrade;
+  content.planarGrade = settings.planarGrade;
   return content;
 }
 

@@ -12,6 +12,13 @@ namespace varo::cli {
 
 namespace {
 
+std::optional<PlanarGrade> PlanarGradeNamed(const std::string& name) {
+  for (const PlanarGrade grade : {PlanarGrade::kSecond, PlanarGrade::kThird, PlanarGrade::kFourth,
+                                  PlanarGrade::kFirstClass, PlanarGrade::kSecondClass})
+    if (name == PlanarGradeName(grade)) return grade;
+  return std::nullopt;
+}
+
 std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   for (const LevellingGrade grade :
        {LevellingGrade::kSecond, LevellingGrade::kThird, LevellingGrade::kFourth, LevellingGrade::kUngraded}) {
@@ -30,7 +37,7 @@ constexpr const char* kUsage =
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
-    "                [--levelling-sigma MM]\n"
+    "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -45,7 +52,9 @@ constexpr const char* kUsage =
     "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
     "the a-priori precision of height differences (四等 by default; second, third,\n"
     "fourth and ungraded also name them); --levelling-sigma gives that precision\n"
-    "instead, in mm per √km, where it is known (the grade keeps its tolerances). A window reads one planar and one levelling file; third-party\n"
+    "instead, in mm per √km, where it is known (the grade keeps its tolerances);\n"
+    "--planar-grade checks the weakest side of the horizontal network against the\n"
+    "grade's 最弱边边长相对中误差 (GB 50026). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -186,7 +195,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" &&
-        arg != "--levelling-sigma" && !IsPlotOption(arg)) {
+        arg != "--levelling-sigma" && arg != "--planar-grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -234,6 +243,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.levellingSigmaMm = sigma;
+    } else if (arg == "--planar-grade") {
+      const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
+      if (!grade) {
+        error = "--planar-grade takes 二等, 三等, 四等, 一级 or 二级";
+        return std::nullopt;
+      }
+      options.planarGrade = *grade;
     }
   }
   if (options.inputs.empty()) {

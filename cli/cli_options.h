@@ -37,6 +37,7 @@ struct Options {
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
   LevellingGrade grade = kDefaultLevellingGrade;
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
+  PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
   // The plot of the planar network as files, on a page of this size.
   std::string plotPdf;
   std::string plotSvg;

@@ -47,13 +47,19 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
 
-void PrintWeakest(std::ostream& out, const PlanarResult& result) {
+void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {
   if (const PlanarEstimate* point = WeakestPoint(result))
     out << "最弱点: " << point->name << "  MP = " << FormatFixed(point->mp * 100.0, 2) << "cm\n";
   if (const SidePrecision* side = WeakestSide(result)) {
     out << "最弱边: " << side->fromName << " - " << side->toName << "  边长 " << FormatFixed(side->lengthMetres, 3)
         << "m  边长中误差 " << FormatFixed(side->sigmaLengthMetres * 1000.0, 2) << "mm  相对中误差 1/"
-        << FormatInt(std::llround(side->lengthMetres / side->sigmaLengthMetres)) << '\n';
+        << FormatInt(std::llround(side->lengthMetres / side->sigmaLengthMetres));
+    if (grade != PlanarGrade::kNone) {
+      const double limit = WeakestSideLimitT(grade);
+      out << "  " << PlanarGradeName(grade) << "限差 1/" << FormatInt(static_cast<long long>(limit))
+          << (side->Relative() * limit <= 1.0 ? " 合格" : " 超限");
+    }
+    out << '\n';
   }
 }
 
@@ -101,7 +107,7 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
 
   if (options.qc) {
     if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
-    if (control.planarResult) PrintWeakest(out, *control.planarResult);
+    if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }

@@ -108,6 +108,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   // The adjustments check their observations once, with what was asked.
   window.Document().settings.levellingGrade = options.grade;
   window.Document().settings.levellingSigmaPerKmMm = options.levellingSigmaMm;
+  window.Document().settings.planarGrade = options.planarGrade;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
     Outcome outcome;

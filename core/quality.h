@@ -149,6 +149,50 @@ inline const char* GradeName(LevellingGrade grade) {
   return "";
 }
 
+// The grades of a triangular (triangulation, trilateration or combined)
+// network and the relative standard error its weakest side may reach:
+// GB 50026 工程测量标准, table 3.4.1 (三角形网测量的主要技术要求),
+// 最弱边边长相对中误差: 二等 1/120000, 三等 1/80000, 四等 1/45000,
+// 一级 1/20000, 二级 1/10000. kNone checks nothing.
+enum class PlanarGrade { kNone, kSecond, kThird, kFourth, kFirstClass, kSecondClass };
+
+inline const char* PlanarGradeName(PlanarGrade grade) {
+  switch (grade) {
+    case PlanarGrade::kNone:
+      return "";
+    case PlanarGrade::kSecond:
+      return "二等";
+    case PlanarGrade::kThird:
+      return "三等";
+    case PlanarGrade::kFourth:
+      return "四等";
+    case PlanarGrade::kFirstClass:
+      return "一级";
+    case PlanarGrade::kSecondClass:
+      return "二级";
+  }
+  return "";
+}
+
+// T of the largest 1/T the weakest side may have; 0 for kNone.
+inline double WeakestSideLimitT(PlanarGrade grade) {
+  switch (grade) {
+    case PlanarGrade::kNone:
+      return 0.0;
+    case PlanarGrade::kSecond:
+      return 120000.0;
+    case PlanarGrade::kThird:
+      return 80000.0;
+    case PlanarGrade::kFourth:
+      return 45000.0;
+    case PlanarGrade::kFirstClass:
+      return 20000.0;
+    case PlanarGrade::kSecondClass:
+      return 10000.0;
+  }
+  return 0.0;
+}
+
 // The misclosure of a levelling loop, or of a line from one known height
 // to another.
 struct LevellingMisclosure {

@@ -19,6 +19,9 @@ struct Settings {
   // knows it; 0: the grade's (half its tolerance coefficient). The grade's
   // tolerances stay the grade's either way.
   double levellingSigmaPerKmMm = 0.0;
+  // The grade the weakest side of the horizontal network is checked
+  // against; none by default.
+  PlanarGrade planarGrade = PlanarGrade::kNone;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

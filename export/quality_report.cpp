@@ -139,7 +139,7 @@ std::string RelativeText(const SidePrecision& side) {
 
 // The weakest point and side, then every observed side with its relative
 // error ellipse; the weakest side's row red.
-void PutRelativePrecision(ExportFile& out, const PlanarResult& result) {
+void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGrade grade) {
   PutCaption(out, "[平面网相对精度表]");
   const PlanarEstimate* point = WeakestPoint(result);
   const SidePrecision* weakest = WeakestSide(result);
@@ -150,8 +150,14 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result) {
     out.Put("<p align=\"center\">无观测边。</p>\n");
     return;
   }
+  std::string verdict;
+  if (grade != PlanarGrade::kNone) {
+    const double limit = WeakestSideLimitT(grade);
+    verdict = std::string("，") + PlanarGradeName(grade) + "限差 1/" + FormatInt(static_cast<long long>(limit)) +
+              (weakest->Relative() * limit <= 1.0 ? "，合格" : "，超限");
+  }
   out.Put("<p align=\"center\">最弱边：" + HtmlEscape(weakest->fromName) + " - " + HtmlEscape(weakest->toName) +
-          "，边长相对中误差 " + RelativeText(*weakest) + "</p>\n");
+          "，边长相对中误差 " + RelativeText(*weakest) + verdict + "</p>\n");
   PutHeader(out,
             {"起点", "终点", "边长(m)", "边长中误差(mm)", "边长相对中误差", "方位角中误差(″)", "相对椭圆 E(mm)",
              "F(mm)", "长轴方位"},
@@ -283,7 +289,7 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutGlobalTest(out, "[平面网整体检验]", *content.planar, "″");
     PutHistogram(out, *content.planar);
     PutObservations(out, "[平面网观测值检验表]", *content.planar);
-    if (content.planarResult) PutRelativePrecision(out, *content.planarResult);
+    if (content.planarResult) PutRelativePrecision(out, *content.planarResult, content.planarGrade);
   }
   if (content.misclosures) PutMisclosures(out, *content.misclosures, content.grade);
   if (content.levelling) {

@@ -23,6 +23,7 @@ struct QualityReportContent {
   const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
   const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
   LevellingGrade grade = kDefaultLevellingGrade;
+  PlanarGrade planarGrade = PlanarGrade::kNone;
 };
 
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path,

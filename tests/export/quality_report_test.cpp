@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <string>
 
 #include "adjust/observation_checks.h"
@@ -89,6 +90,29 @@ TEST(QualityReport, MisclosuresAgainstTheGrade) {
   EXPECT_NE(page.find("<tr style=\"color:red\"><td>闭合环</td><td></td><td></td><td>A → B</td><td>A-B-C-A</td><td>3</td><td>4.000</td>"
                       "<td>45.0</td><td>40.0</td><td>超限</td>"),
             std::string::npos);
+}
+
+// The weakest side is named with its 1/T and checked against the grade
+// chosen: 1 mm on 50 m is 1/50000, inside 四等's 1/45000 and outside
+// 二等's 1/120000.
+TEST(QualityReport, WeakestSideAgainstThePlanarGrade) {
+  PlanarResult result;
+  result.points.push_back({.name = "P1", .mp = 0.004});
+  result.points.push_back({.name = "P2", .mp = 0.006});
+  result.sides.push_back({.fromName = "K1", .toName = "P1", .lengthMetres = 400.0, .sigmaLengthMetres = 0.002});
+  result.sides.push_back({.fromName = "P1", .toName = "P2", .lengthMetres = 50.0, .sigmaLengthMetres = 0.001});
+  ObservationChecks checks;
+  for (const auto& [grade, verdict] : {std::pair{PlanarGrade::kFourth, "四等限差 1/45000，合格"},
+                                       std::pair{PlanarGrade::kSecond, "二等限差 1/120000，超限"}}) {
+    const std::string page =
+        Written({.title = "net", .planar = &checks, .planarResult = &result, .planarGrade = grade});
+    EXPECT_NE(page.find("最弱点：P2，点位中误差 0.60 cm"), std::string::npos);
+    EXPECT_NE(page.find(std::string("最弱边：P1 - P2，边长相对中误差 1/50000，") + verdict), std::string::npos);
+    EXPECT_NE(page.find("<tr style=\"color:red\"><td>P1</td><td>P2</td><td>50.000</td><td>1.00</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<tr><td>K1</td><td>P1</td><td>400.000</td><td>2.00</td><td data-v=\"5.0000\">1/200000</td>"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
