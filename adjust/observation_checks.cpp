@@ -3,7 +3,9 @@
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace varo {
@@ -34,6 +36,29 @@ TestThresholds ThresholdsOf(const Settings& settings) {
   return {printed(critical), printed(critical + shift)};
 }
 
+std::vector<VarianceComponent> EstimateVarianceComponents(const std::vector<ObservationCheck>& observations) {
+  std::vector<VarianceComponent> components;
+  std::vector<double> squares;  // Σ(v/σ)² per component
+  for (const ObservationCheck& c : observations) {
+    auto group = std::find_if(components.begin(), components.end(),
+                              [&](const VarianceComponent& v) { return v.kind == c.kind; });
+    if (group == components.end()) {
+      components.push_back({.kind = c.kind});
+      squares.push_back(0.0);
+      group = components.end() - 1;
+    }
+    const auto at = static_cast<std::size_t>(group - components.begin());
+    ++group->observations;
+    group->redundancy += c.redundancy;
+    const double normalised = c.residual / c.standardError;
+    squares[at] += normalised * normalised;
+  }
+  for (std::size_t g = 0; g < components.size(); ++g)
+    components[g].factor = components[g].redundancy > kUncontrolledRedundancy ? squares[g] / components[g].redundancy
+                                                                               : kNaN;
+  return components;
+}
+
 void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
   checks.thresholds = ThresholdsOf(settings);
   const TestThresholds& limits = checks.thresholds;
@@ -58,6 +83,7 @@ void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
   }
   const double ratio = checks.m0 / checks.sigma0;
   checks.global = MakeGlobalTest(checks.redundancy * ratio * ratio, checks.redundancy);
+  checks.components = EstimateVarianceComponents(checks.observations);
   // Observations better than the a-priori σ0 says shrink every w: then the
   // studentized residual, scaled by m0, is tested too, against the same
   // critical value (the normal one, which is above the τ distribution's, so

@@ -5,6 +5,8 @@
 // (redundancy number), the w-test of data snooping, the smallest error the
 // test would find (minimal detectable bias) and what such an error would do
 // to the coordinates; and the global test of the whole adjustment.
+#include <vector>
+
 #include "core/quality.h"
 #include "core/settings.h"
 
@@ -29,5 +31,10 @@ TestThresholds ThresholdsOf(const Settings& settings);
 // and the shift under it, the flags against the settings' thresholds, Σr
 // and the global test.
 void CompleteChecks(ObservationChecks& checks, const Settings& settings);
+
+// The variance factor of each kind of observation (VarianceComponent), from
+// the residuals, a-priori standard errors and redundancy numbers of checks
+// that CompleteChecks has filled in.
+std::vector<VarianceComponent> EstimateVarianceComponents(const std::vector<ObservationCheck>& observations);
 
 }  // namespace varo

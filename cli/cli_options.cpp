@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
-    "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
+    "                [--qc] [--snoop] [--variance-components] [--qc-report FILE.htm]\n"
+    "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -53,6 +54,8 @@ constexpr const char* kUsage =
     "the a-priori precision of height differences (四等 by default; second, third,\n"
     "fourth and ungraded also name them); --levelling-sigma gives that precision\n"
     "instead, in mm per √km, where it is known (the grade keeps its tolerances);\n"
+    "--variance-components refines the horizontal network's a-priori standard\n"
+    "errors of directions and distances by variance component estimation;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
     "grade's 最弱边边长相对中误差 (GB 50026). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
@@ -189,6 +192,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string* v = nullptr;
     if (arg == "--open" || arg == "--qc" || arg == "--snoop") {
       (arg == "--open" ? options.openExports : arg == "--qc" ? options.qc : options.snoop) = true;
+      continue;
+    }
+    if (arg == "--variance-components") {
+      options.varianceComponents = true;
       continue;
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);

@@ -11,6 +11,7 @@
 
 #include "app/quality_control.h"
 #include "app/snooping.h"
+#include "app/variance_components.h"
 #include "core/number_text.h"
 #include "export/quality_report.h"
 
@@ -22,6 +23,36 @@ std::string Named(const std::string& station, const std::string& target, Checked
   return station + " → " + target + " " + KindName(kind);
 }
 
+// "方向 f = 0.45 (Σr = 300.1)  边长 f = 2.10 (Σr = 160.2)".
+std::string ComponentsText(const std::vector<VarianceComponent>& components) {
+  std::string text;
+  for (const VarianceComponent& c : components) {
+    if (!text.empty()) text += "  ";
+    text += std::string(KindName(c.kind)) + " f = " + FormatFixed(c.factor, 2) + " (Σr = " +
+            FormatFixed(c.redundancy, 1) + ")";
+  }
+  return text;
+}
+
+void PrintVarianceRefinement(std::ostream& out, const VarianceRefinement& refined) {
+  out << "平面网方差分量估计:\n";
+  for (std::size_t n = 0; n < refined.rounds.size(); ++n) {
+    const VarianceRound& r = refined.rounds[n];
+    out << "  第" << n + 1 << "次  MO = " << FormatFixed(r.sigmaDirection, 3) << "″  MS = "
+        << FormatFixed(r.sigmaDistConst, 3) << "mm  MR = " << FormatFixed(r.sigmaDistPpm, 3)
+        << "mm/km  m0 = " << FormatFixed(r.m0, 3) << "″  " << ComponentsText(r.components) << '\n';
+  }
+  if (!refined.outcome.Done()) {
+    out << "  平差未完成, 估计停止\n";
+  } else if (refined.converged) {
+    const VarianceRound& last = refined.rounds.back();
+    out << "  收敛: 先验中误差宜取 " << FormatFixed(last.sigmaDirection, 3) << "," << FormatFixed(last.sigmaDistConst, 3)
+        << "," << FormatFixed(last.sigmaDistPpm, 3) << '\n';
+  } else {
+    out << "  " << kVarianceRounds << "次后仍未收敛\n";
+  }
+}
+
 void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChecks& checks) {
   const GlobalTest& g = checks.global;
   out << track << "整体检验: " << GlobalTestVerdict(g);
@@ -29,6 +60,8 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     out << "  [pvv]/σ0² = " << FormatFixed(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
         << FormatFixed(g.lower, 2) << ", " << FormatFixed(g.upper, 2) << "]";
   out << '\n';
+  if (g.applicable && !checks.components.empty())
+    out << track << "方差分量: " << ComponentsText(checks.components) << '\n';
   if (!RedundancyNumbersAddUp(checks))
     out << track << ": Σr = " << FormatFixed(checks.redundancySum, 6) << " 与多余观测数 " << checks.redundancy
         << " 不符\n";
@@ -99,7 +132,7 @@ void EndSnoopingProgress() {
 }  // namespace
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
-  if (!options.qc && !options.snoop) return;
+  if (!options.qc && !options.snoop && !options.varianceComponents) return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
   control.FindMisclosures(document.network);
@@ -110,6 +143,10 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
+  }
+  if (options.varianceComponents && control.Planar()) {
+    DiscardingSink quiet;  // the adjustment's messages were shown when it ran
+    PrintVarianceRefinement(out, RefinePlanarVariances(document.network, quiet, control.settings));
   }
   if (options.snoop) {
     // The adjustments' messages were shown when they ran.

@@ -84,8 +84,21 @@ struct TestThresholds {
   double nonCentrality = 0.0;  // δ0 of the minimal detectable bias
 };
 
+// The variance factor of one group of observations (one kind), estimated
+// from its share of the residuals (Förstner's estimate, the first step of
+// Helmert's): Σ(v/σ)² over the group, divided by its share of the
+// redundancy Σr. About 1 where the group's a-priori standard errors are
+// right; its square root scales them.
+struct VarianceComponent {
+  CheckedKind kind;
+  int observations = 0;
+  double redundancy = 0.0;  // Σr of the group
+  double factor = 0.0;      // NaN where the group has no redundancy
+};
+
 struct ObservationChecks {
   std::vector<ObservationCheck> observations;  // in the order of the network's lists
+  std::vector<VarianceComponent> components;   // per kind, in the order the kinds first come
   TestThresholds thresholds;
   double sigma0 = 0.0;  // a-priori unit-weight standard error (″ planar, mm/√km levelling)
   double m0 = 0.0;      // a-posteriori, same unit

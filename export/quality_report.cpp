@@ -56,6 +56,23 @@ void PutCell(ExportFile& out, std::string_view text) {
 
 void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 
+// The variance factor of each kind: about 1 where its a-priori standard
+// errors are right.
+void PutVarianceComponents(ExportFile& out, const ObservationChecks& checks) {
+  if (checks.components.size() < 2 || !checks.global.applicable) return;
+  PutHeader(out, {"观测值类型", "个数", "多余观测分量和 Σr", "方差因子", "中误差因子"}, false);
+  for (const VarianceComponent& c : checks.components) {
+    out.Put("<tr>");
+    PutCell(out, KindName(c.kind));
+    PutCell(out, FormatInt(c.observations));
+    PutCell(out, FixedOrEmpty(c.redundancy, 1));
+    PutCell(out, FixedOrEmpty(c.factor, 3));
+    PutCell(out, FixedOrEmpty(std::sqrt(c.factor), 3));
+    out.Put("</tr>\n");
+  }
+  PutTableEnd(out);
+}
+
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
   PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", "[pvv]/σ0²", "χ² 下限 (2.5%)", "χ² 上限 (97.5%)", "结论"},
@@ -74,6 +91,7 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
   PutTableEnd(out);
   if (!RedundancyNumbersAddUp(checks))
     out.Put("<p align=\"center\" style=\"color:red\">Σr 与多余观测数不符：检验结果不可靠。</p>\n");
+  PutVarianceComponents(out, checks);
 }
 
 void PutLargest(ExportFile& out, const ObservationChecks& checks) {
