@@ -60,7 +60,7 @@ void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 // errors are right.
 void PutVarianceComponents(ExportFile& out, const ObservationChecks& checks) {
   if (checks.components.size() < 2 || !checks.global.applicable) return;
-  out.Put("<p align=\"center\">方差分量估计 (Förstner)</p>\n");
+  out.Put("<p align=\"center\">方差分量估计</p>\n");  // a name with ö would leave GBK
   PutHeader(out, {"观测值类型", "个数", "多余观测分量和 Σr", "方差因子", "中误差因子"}, false);
   for (const VarianceComponent& c : checks.components) {
     out.Put("<tr>");
