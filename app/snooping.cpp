@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/snooping.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "app/steps.h"
 #include "core/number_text.h"
@@ -33,9 +38,67 @@ void LeaveOut(CNetwork& network, const LeftOut& observation) {
   }
 }
 
+// The stations each station observes or is observed from, planar and
+// levelled alike.
+std::unordered_map<const CStation*, std::vector<const CStation*>> Neighbours(const CNetwork& network) {
+  std::unordered_map<const CStation*, std::vector<const CStation*>> neighbours;
+  for (const CStation& s : network.Stations()) {
+    for (const ObservationList* list : {&s.directions, &s.levellings}) {
+      for (const CObservation& o : *list) {
+        neighbours[&s].push_back(o.target);
+        neighbours[o.target].push_back(&s);
+      }
+    }
+  }
+  return neighbours;
+}
+
+// The flagged observations one round leaves out together, the largest |w|
+// first: each that touches no station of a larger one taken this round nor
+// a station next to them. An error spreads its flags over the lines of its
+// own stations and of their neighbours; flags farther apart than that
+// barely move one another, so leaving them out together finds what leaving
+// them out one at a time finds, in one adjustment for all of them. At most
+// `room` of them.
+constexpr int kApartSteps = 2;
+
+std::vector<LeftOut> FarApartFlags(const CNetwork& network, const ObservationChecks& checks, int room,
+                                   bool oneAtATime) {
+  std::vector<const ObservationCheck*> flagged;
+  for (const ObservationCheck& c : checks.observations)
+    if (c.flagged) flagged.push_back(&c);
+  std::stable_sort(flagged.begin(), flagged.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
+    return std::fabs(a->w) > std::fabs(b->w);
+  });
+  const auto neighbours = Neighbours(network);
+  std::unordered_set<const CStation*> near;
+  std::vector<LeftOut> round;
+  for (const ObservationCheck* c : flagged) {
+    if (static_cast<int>(round.size()) >= (oneAtATime ? 1 : room)) break;
+    const CStation* station = network.FindStation(c->station);
+    const CStation* target = network.FindStation(c->target);
+    if (near.count(station) || near.count(target)) continue;
+    round.push_back({c->station, c->target, c->kind, c->observation, c->w, 0.0});
+    // Two steps out from both ends: a set's orientation carries an error to
+    // every sight of the set, and their targets' sights feel it too.
+    std::vector<const CStation*> ring{station, target};
+    for (int step = 0; step < kApartSteps; ++step) {
+      std::vector<const CStation*> next;
+      for (const CStation* s : ring) {
+        if (!near.insert(s).second && step > 0) continue;
+        if (const auto found = neighbours.find(s); found != neighbours.end())
+          next.insert(next.end(), found->second.begin(), found->second.end());
+      }
+      ring = std::move(next);
+    }
+    near.insert(ring.begin(), ring.end());
+  }
+  return round;
+}
+
 template <typename Result, typename AdjustStep>
 SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, const Feedback& feedback,
-                             AdjustStep adjust) {
+                             bool oneAtATime, AdjustStep adjust) {
   SnoopingResult<Result> snooped;
   auto stopped = [&snooped] {
     snooped.outcome = Outcome::Failure(Ending::kCancelled);
@@ -60,17 +123,26 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
   }
   DiscardingSink quiet;
   feedback.Report({.fraction = 0.0, .count = 0});
-  while (const ObservationCheck* largest = LargestFlagged(snooped.result->checks)) {
+  while (LargestFlagged(snooped.result->checks) != nullptr) {
     if (feedback.IsCancelled()) return stopped();
-    if (static_cast<int>(snooped.leftOut.size()) >= limit) {
+    const int room = limit - static_cast<int>(snooped.leftOut.size());
+    if (room <= 0) {
       snooped.end = SnoopingEnd::kRedundancyUsedUp;
       return snooped;
     }
-    LeftOut next{largest->station, largest->target, largest->kind, largest->observation, largest->w, 0.0};
+    std::vector<LeftOut> round = FarApartFlags(*snooped.network, snooped.result->checks, room, oneAtATime);
     auto without = std::make_unique<CNetwork>(snooped.network->Clone());
-    LeaveOut(*without, next);
+    for (const LeftOut& l : round) LeaveOut(*without, l);
     Adjustment<Result> again = adjust(*without, quiet);
     if (feedback.IsCancelled()) return stopped();
+    if (!Adjusted(again.outcome) && round.size() > 1) {
+      // Together they take too much: the largest alone, as one at a time.
+      round.resize(1);
+      without = std::make_unique<CNetwork>(snooped.network->Clone());
+      LeaveOut(*without, round.front());
+      again = adjust(*without, quiet);
+      if (feedback.IsCancelled()) return stopped();
+    }
     if (!Adjusted(again.outcome)) {
       // Without it the network cannot be adjusted: it stays, and so does
       // the last result.
@@ -80,8 +152,10 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
     snooped.network = std::move(without);
     snooped.outcome = again.outcome;
     snooped.result = again.result;
-    next.m0After = snooped.result->checks.m0;
-    snooped.leftOut.push_back(std::move(next));
+    for (LeftOut& l : round) {
+      l.m0After = snooped.result->checks.m0;
+      snooped.leftOut.push_back(std::move(l));
+    }
     feedback.Report({.fraction = static_cast<double>(snooped.leftOut.size()) / limit,
                      .count = static_cast<long long>(snooped.leftOut.size())});
   }
@@ -126,7 +200,7 @@ int SnoopingLimit(int redundancy) {
 
 SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                          SolverPath path, const Feedback& feedback) {
-  return Snoop<PlanarResult>(network, messages, feedback, [&](CNetwork& n, MessageSink& sink) {
+  return Snoop<PlanarResult>(network, messages, feedback, settings.snoopOneAtATime, [&](CNetwork& n, MessageSink& sink) {
     // Cancelled with the snooping; its iterations are not the snooping's rounds.
     const Feedback adjustment({}, feedback);
     return AdjustPlanar(n, sink, settings, path, adjustment);
@@ -135,7 +209,7 @@ SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& m
 
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                                SolverPath path, const Feedback& feedback) {
-  return Snoop<LevellingResult>(network, messages, feedback, [&](CNetwork& n, MessageSink& sink) {
+  return Snoop<LevellingResult>(network, messages, feedback, settings.snoopOneAtATime, [&](CNetwork& n, MessageSink& sink) {
     const Feedback adjustment({}, feedback);
     return AdjustLevelling(n, sink, settings, path, adjustment);
   });

@@ -2,8 +2,14 @@
 #pragma once
 // Iterative data snooping: the observation with the largest flagged |w| is
 // left out and the network adjusted again, until nothing is flagged or a
-// tenth of the redundancy is used up. It works on a copy: the network it
-// is given, and the file it came from, keep every observation.
+// tenth of the redundancy is used up. A round leaves out, beside the
+// largest, every flagged observation far enough from it and from each
+// other that leaving them out one at a time would find the same ones (none
+// shares a station, or a station next to one, with a larger one of the
+// round), so that chance flags spread over a large network cost one
+// adjustment, not one each (one at a time where the settings ask for it).
+// It works on a copy: the network it is given,
+// and the file it came from, keep every observation.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +32,7 @@ struct LeftOut {
   CheckedKind kind = CheckedKind::kDirection;
   ObservationId observation = 0;  // a typed observation's id, 0 for one of the lists
   double w = 0.0;        // when it was left out
-  double m0After = 0.0;  // of the adjustment without it (″ planar, mm/√km levelling)
+  double m0After = 0.0;  // of the adjustment of its round (″ planar, mm/√km levelling)
 };
 
 enum class SnoopingEnd {

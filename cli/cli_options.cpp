@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
-    "                [--qc] [--snoop] [--variance-components] [--qc-report FILE.htm]\n"
+    "                [--qc] [--snoop] [--snoop-one-at-a-time] [--variance-components]\n"
+    "                [--qc-report FILE.htm]\n"
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
@@ -48,8 +49,9 @@ constexpr const char* kUsage =
     "approximate values and adjusts each track that holds data (or stops after\n"
     "the step named by --until), writes the exports asked for, and prints the\n"
     "results table. --qc prints the global test of each adjustment and the\n"
-    "observations whose w-test fails (|w| > 3.29), --snoop leaves them out one at a\n"
-    "time, the worst first, and adjusts again, --qc-report writes the quality\n"
+    "observations whose w-test fails (|w| > 3.29), --snoop leaves them out, the\n"
+    "worst first, and adjusts again (those far apart from each other together;\n"
+    "--snoop-one-at-a-time one in each adjustment), --qc-report writes the quality\n"
     "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
     "the a-priori precision of height differences (四等 by default; second, third,\n"
     "fourth and ungraded also name them); --levelling-sigma gives that precision\n"
@@ -196,6 +198,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (arg == "--variance-components") {
       options.varianceComponents = true;
+      continue;
+    }
+    if (arg == "--snoop-one-at-a-time") {
+      options.snoop = options.snoopOneAtATime = true;
       continue;
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);

@@ -35,6 +35,7 @@ struct Options {
   // Checks of the observations after the adjustment.
   bool qc = false;        // print the global tests and the flagged observations
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
+  bool snoopOneAtATime = false;  // --snoop-one-at-a-time: an adjustment for each observation left out
   bool varianceComponents = false;  // refine the planar a-priori errors by variance components
   LevellingGrade grade = kDefaultLevellingGrade;
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's

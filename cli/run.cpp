@@ -109,6 +109,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   window.Document().settings.levellingGrade = options.grade;
   window.Document().settings.levellingSigmaPerKmMm = options.levellingSigmaMm;
   window.Document().settings.planarGrade = options.planarGrade;
+  window.Document().settings.snoopOneAtATime = options.snoopOneAtATime;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
     Outcome outcome;

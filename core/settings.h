@@ -22,6 +22,10 @@ struct Settings {
   // The grade the weakest side of the horizontal network is checked
   // against; none by default.
   PlanarGrade planarGrade = PlanarGrade::kNone;
+  // Snooping leaves out the flagged observations far apart from each other
+  // together, one adjustment a round; one at a time on request, an
+  // adjustment each, the way to check the other.
+  bool snoopOneAtATime = false;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

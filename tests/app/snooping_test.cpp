@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <cstdint>
 #include <cmath>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/snooping.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
+#include "core/angles.h"
 #include "core/network.h"
 #include "support/test_support.h"
 
@@ -57,8 +60,11 @@ std::set<Line> WithTwoWrongDistances(CNetwork& network, CObservation*& first) {
 
 // The two wrong distances are left out first; what follows them, if
 // anything, is what chance flags at α0 = 0.1 % among some 3,000
-// observations. The network given keeps both.
-TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
+// observations. The network given keeps both. Far apart, the two go in one
+// round; one at a time, the second round's m0 is below the first's.
+class SnoopingPace : public testing::TestWithParam<bool> {};
+
+TEST_P(SnoopingPace, LeavesOutTheTwoWrongDistancesAndStops) {
   CNetwork network;
   test::RecordingSink messages;
   CObservation* first = nullptr;
@@ -66,7 +72,7 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
   ASSERT_NE(first, nullptr);
   const double firstLength = first->distance;
 
-  const SnoopingResult<PlanarResult> result = SnoopPlanar(network, messages);
+  const SnoopingResult<PlanarResult> result = SnoopPlanar(network, messages, Settings{.snoopOneAtATime = GetParam()});
   ASSERT_EQ(result.end, SnoopingEnd::kNothingFlagged);
   ASSERT_GE(result.leftOut.size(), 2u);
   std::set<Line> leftOut;
@@ -79,9 +85,94 @@ TEST(Snooping, LeavesOutTheTwoWrongDistancesAndStops) {
   }
   EXPECT_EQ(leftOut, wrong);
   for (std::size_t i = 2; i < result.leftOut.size(); ++i) EXPECT_LT(std::abs(result.leftOut[i].w), 4.5);
-  EXPECT_LT(result.leftOut[1].m0After, result.leftOut[0].m0After);
+  if (GetParam()) {
+    EXPECT_LT(result.leftOut[1].m0After, result.leftOut[0].m0After);
+  } else {
+    EXPECT_EQ(result.leftOut[1].m0After, result.leftOut[0].m0After);
+  }
   EXPECT_TRUE(result.result->checks.global.passed);
   EXPECT_EQ(first->distance, firstLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, SnoopingPace, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? std::string("OneAtATime") : std::string("FarApartTogether");
+                         });
+
+// Generated networks with 1 to 5 wrong observations (distances 15 σ off,
+// directions 12 σ off, anywhere, two of them side by side): leaving
+// far-apart flags out together finds every wrong one, and what leaving them
+// out one at a time finds, in fewer adjustments. Only a flag at the edge
+// (|w| within 0.1 of the critical value), which one more removal elsewhere
+// may lift or drop, can differ.
+TEST(Snooping, FarApartTogetherFindsWhatOneAtATimeFinds) {
+  using Named = std::pair<Line, std::string>;
+  for (int planted = 1; planted <= 5; ++planted) {
+    SCOPED_TRACE(planted);
+    CNetwork network;
+    test::RecordingSink messages;
+    ReadObservations(network, ObservationKind::kPlanar,
+                     bench::GeneratePlanarFile({.points = kPoints, .seed = static_cast<std::uint64_t>(30 + planted)}),
+                     messages, "net.txt");
+    ASSERT_TRUE(ApproximateCoordinates(network, messages).Done());
+    std::vector<std::pair<CStation*, CObservation*>> sights;
+    for (CStation& s : network.Stations())
+      for (CObservation& o : s.directions)
+        if (o.distance > 0 && !o.noDirection) sights.push_back({&s, &o});
+    ASSERT_GT(sights.size(), 50u);
+    std::set<Named> wrong;
+    for (int b = 0; b < planted; ++b) {
+      // Spread over the list, the last two neighbours in it.
+      const auto [station, sight] = sights[(b < 4 ? b * sights.size() / 4 : sights.size() / 4 + 1) + 7];
+      CObservation& o = *sight;
+      if (b % 2 == 0) {
+        // The reader keeps a distance at both ends.
+        o.distance += 15 * (0.003 + 2e-6 * o.distance);
+        if (CObservation* back = o.target->directions.Find(station); back != nullptr && back->distance > 0)
+          back->distance = o.distance;
+        wrong.insert({{station->name, o.target->name}, KindName(CheckedKind::kDistance)});
+      } else {
+        o.direction += 12 * 1.5 / kSecondsPerRadian;
+        wrong.insert({{station->name, o.target->name}, KindName(CheckedKind::kDirection)});
+      }
+    }
+    test::CancelAtReport countOne(-1), countTogether(-1);
+    const auto one = SnoopPlanar(network, messages, Settings{.snoopOneAtATime = true}, SolverPath::kBySize,
+                                 countOne.feedback);
+    const auto together = SnoopPlanar(network, messages, Settings{}, SolverPath::kBySize, countTogether.feedback);
+    ASSERT_EQ(one.end, SnoopingEnd::kNothingFlagged);
+    ASSERT_EQ(together.end, SnoopingEnd::kNothingFlagged);
+    // Each left out with its |w|; a distance is named from either end.
+    const auto named = [](const std::vector<LeftOut>& list) {
+      std::map<Named, double> names;
+      for (const LeftOut& l : list) {
+        names[{{l.station, l.target}, KindName(l.kind)}] = std::fabs(l.w);
+        if (l.kind == CheckedKind::kDistance) names[{{l.target, l.station}, KindName(l.kind)}] = std::fabs(l.w);
+      }
+      return names;
+    };
+    const auto byOne = named(one.leftOut);
+    const auto byTogether = named(together.leftOut);
+    for (const Named& w : wrong) {
+      EXPECT_TRUE(byOne.count(w)) << w.first.first << " → " << w.first.second;
+      EXPECT_TRUE(byTogether.count(w)) << w.first.first << " → " << w.first.second;
+    }
+    const double edge = one.result->checks.thresholds.criticalValue + 0.1;
+    for (const auto& [name, w] : byOne) {
+      if (!byTogether.count(name)) {
+        EXPECT_LT(w, edge) << name.first.first << " → " << name.first.second;
+      }
+    }
+    for (const auto& [name, w] : byTogether) {
+      if (!byOne.count(name)) {
+        EXPECT_LT(w, edge) << name.first.first << " → " << name.first.second;
+      }
+    }
+    if (one.leftOut.size() > 1) {
+      EXPECT_LT(countTogether.reports, countOne.reports);
+    }
+    EXPECT_NEAR(together.result->checks.m0, one.result->checks.m0, 0.01 * one.result->checks.m0);
+  }
 }
 
 // A cancel from the report after the first adjustment, or after the first
@@ -93,7 +184,9 @@ TEST(Snooping, CancelledStopsBetweenRounds) {
   static_cast<void>(WithTwoWrongDistances(network, first));
   test::RecordingSink messages;
   test::CancelAtReport never(-1);
-  const SnoopingResult<PlanarResult> whole = SnoopPlanar(network, messages, {}, SolverPath::kBySize, never.feedback);
+  const Settings oneAtATime{.snoopOneAtATime = true};
+  const SnoopingResult<PlanarResult> whole =
+      SnoopPlanar(network, messages, oneAtATime, SolverPath::kBySize, never.feedback);
   ASSERT_EQ(whole.end, SnoopingEnd::kNothingFlagged);
   ASSERT_GE(whole.leftOut.size(), 2u);
   EXPECT_EQ(never.reports, static_cast<int>(whole.leftOut.size()) + 1);  // the first adjustment, then each round
@@ -102,7 +195,7 @@ TEST(Snooping, CancelledStopsBetweenRounds) {
     SCOPED_TRACE(report);
     test::CancelAtReport cancel(report);
     const SnoopingResult<PlanarResult> stopped =
-        SnoopPlanar(network, messages, {}, SolverPath::kBySize, cancel.feedback);
+        SnoopPlanar(network, messages, oneAtATime, SolverPath::kBySize, cancel.feedback);
     EXPECT_EQ(stopped.end, SnoopingEnd::kCancelled);
     EXPECT_EQ(stopped.outcome.ending, Ending::kCancelled);
     EXPECT_EQ(stopped.leftOut.size(), static_cast<std::size_t>(report - 1));
