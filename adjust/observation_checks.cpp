@@ -67,6 +67,7 @@ void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
     c.redundancy = c.cofactor * c.weight;
     checks.redundancySum += c.redundancy;
     c.uncontrolled = !(c.redundancy >= kUncontrolledRedundancy);
+    c.flaggedByM0 = false;
     if (c.uncontrolled) {
       c.w = c.studentized = c.mdb = c.mdbShiftMm = kNaN;
       c.flagged = false;
@@ -88,7 +89,7 @@ void CompleteChecks(ObservationChecks& checks, const Settings& settings) {
   // studentized residual, scaled by m0, is tested too, against the same
   // critical value (the normal one, which is above the τ distribution's, so
   // no more is flagged than that test would flag).
-  if (!checks.global.TooSmall()) return;
+  if (!settings.studentizedWhereM0TooSmall || !checks.global.TooSmall()) return;
   for (ObservationCheck& c : checks.observations) {
     if (c.uncontrolled || c.flagged || !(std::fabs(c.studentized) > limits.criticalValue)) continue;
     c.flagged = c.flaggedByM0 = true;

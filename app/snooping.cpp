@@ -98,7 +98,7 @@ std::vector<LeftOut> FarApartFlags(const CNetwork& network, const ObservationChe
 
 template <typename Result, typename AdjustStep>
 SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, const Feedback& feedback,
-                             bool oneAtATime, AdjustStep adjust) {
+                             Settings settings, AdjustStep adjust) {
   SnoopingResult<Result> snooped;
   auto stopped = [&snooped] {
     snooped.outcome = Outcome::Failure(Ending::kCancelled);
@@ -107,7 +107,7 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
   };
   if (feedback.IsCancelled()) return stopped();
   snooped.network = std::make_unique<CNetwork>(original.Clone());
-  Adjustment<Result> adjustment = adjust(*snooped.network, messages);
+  Adjustment<Result> adjustment = adjust(*snooped.network, messages, settings);
   snooped.outcome = adjustment.outcome;
   snooped.result = adjustment.result;
   if (feedback.IsCancelled()) return stopped();
@@ -121,6 +121,10 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
     snooped.end = SnoopingEnd::kPriorTooSmall;
     return snooped;
   }
+  // The network as measured decides whether the studentized residuals are
+  // tested too: leaving out the tail of the residuals lowers m0, and a
+  // global test that then fails low must not flag more and more.
+  settings.studentizedWhereM0TooSmall = snooped.result->checks.global.TooSmall();
   DiscardingSink quiet;
   feedback.Report({.fraction = 0.0, .count = 0});
   while (LargestFlagged(snooped.result->checks) != nullptr) {
@@ -130,17 +134,18 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
       snooped.end = SnoopingEnd::kRedundancyUsedUp;
       return snooped;
     }
-    std::vector<LeftOut> round = FarApartFlags(*snooped.network, snooped.result->checks, room, oneAtATime);
+    std::vector<LeftOut> round =
+        FarApartFlags(*snooped.network, snooped.result->checks, room, settings.snoopOneAtATime);
     auto without = std::make_unique<CNetwork>(snooped.network->Clone());
     for (const LeftOut& l : round) LeaveOut(*without, l);
-    Adjustment<Result> again = adjust(*without, quiet);
+    Adjustment<Result> again = adjust(*without, quiet, settings);
     if (feedback.IsCancelled()) return stopped();
     if (!Adjusted(again.outcome) && round.size() > 1) {
       // Together they take too much: the largest alone, as one at a time.
       round.resize(1);
       without = std::make_unique<CNetwork>(snooped.network->Clone());
       LeaveOut(*without, round.front());
-      again = adjust(*without, quiet);
+      again = adjust(*without, quiet, settings);
       if (feedback.IsCancelled()) return stopped();
     }
     if (!Adjusted(again.outcome)) {
@@ -200,19 +205,21 @@ int SnoopingLimit(int redundancy) {
 
 SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                          SolverPath path, const Feedback& feedback) {
-  return Snoop<PlanarResult>(network, messages, feedback, settings.snoopOneAtATime, [&](CNetwork& n, MessageSink& sink) {
-    // Cancelled with the snooping; its iterations are not the snooping's rounds.
-    const Feedback adjustment({}, feedback);
-    return AdjustPlanar(n, sink, settings, path, adjustment);
-  });
+  return Snoop<PlanarResult>(network, messages, feedback, settings,
+                             [&](CNetwork& n, MessageSink& sink, const Settings& round) {
+                               // Cancelled with the snooping; its iterations are not the snooping's rounds.
+                               const Feedback adjustment({}, feedback);
+                               return AdjustPlanar(n, sink, round, path, adjustment);
+                             });
 }
 
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                                SolverPath path, const Feedback& feedback) {
-  return Snoop<LevellingResult>(network, messages, feedback, settings.snoopOneAtATime, [&](CNetwork& n, MessageSink& sink) {
-    const Feedback adjustment({}, feedback);
-    return AdjustLevelling(n, sink, settings, path, adjustment);
-  });
+  return Snoop<LevellingResult>(network, messages, feedback, settings,
+                                [&](CNetwork& n, MessageSink& sink, const Settings& round) {
+                                  const Feedback adjustment({}, feedback);
+                                  return AdjustLevelling(n, sink, round, path, adjustment);
+                                });
 }
 
 }  // namespace varo

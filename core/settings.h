@@ -26,6 +26,10 @@ struct Settings {
   // together, one adjustment a round; one at a time on request, an
   // adjustment each, the way to check the other.
   bool snoopOneAtATime = false;
+  // Where the global test finds m0 too small, the studentized residuals
+  // (scaled by m0) are tested beside w. Snooping's later rounds keep what
+  // the first adjustment decided.
+  bool studentizedWhereM0TooSmall = true;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

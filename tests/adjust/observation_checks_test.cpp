@@ -234,6 +234,31 @@ TEST(TestThresholds, FollowTheSignificanceLevelAndPower) {
   EXPECT_EQ(checks.thresholds.criticalValue, 1.96);
 }
 
+// m0 a fifth of σ0 over 50 observations fails the global test low: a
+// residual of 2.5 σ0·√q_vv (w = 2.5) is 12.5 of m0 and is flagged by its
+// studentized residual, unless the settings keep to w alone.
+TEST(ObservationChecks, StudentizedResidualsAreTestedWhereM0IsTooSmall) {
+  ObservationChecks checks;
+  checks.sigma0 = 1.0;
+  checks.m0 = 0.2;
+  checks.redundancy = 50;
+  ObservationCheck c;
+  c.standardError = c.weight = 1.0;
+  c.cofactor = 1.0;
+  c.residual = 2.5;
+  checks.observations.push_back(c);
+  c.residual = 0.1;
+  checks.observations.push_back(c);
+  CompleteChecks(checks, Settings{});
+  EXPECT_TRUE(checks.global.TooSmall());
+  EXPECT_TRUE(checks.observations[0].flagged);
+  EXPECT_TRUE(checks.observations[0].flaggedByM0);
+  EXPECT_FALSE(checks.observations[1].flagged);  // 0.5 of m0
+  CompleteChecks(checks, Settings{.studentizedWhereM0TooSmall = false});
+  EXPECT_FALSE(checks.observations[0].flagged);
+  EXPECT_FALSE(checks.observations[0].flaggedByM0);
+}
+
 TEST(LevellingChecks, RedundancyNumbersSumToTheRedundancyOnBothPaths) {
   for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
     CNetwork network;
