@@ -25,6 +25,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path, const Datum& datum,
                                  const std::vector<LevellingKindMaker>& kinds)
     : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
+  if (datum.kind == Datum::Kind::kWeightedControl)
+    throw std::invalid_argument("levelling: weighted control is not taken yet");
   StationNumbering numbering = NumberStations(
       network, [](const CStation& s) { return s.hasApproxH; }, [this](const CStation& s) { return held_[s.index]; },
       &CStation::levellings);

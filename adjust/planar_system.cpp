@@ -10,6 +10,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
+#include "adjust/control_points.h"
 #include "adjust/datum_defect.h"
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
@@ -44,6 +45,7 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   targets_ = std::move(numbering.targets);
   numberOf_ = std::move(numbering.numberOf);
   for (const PlanarKindMaker& make : kinds) kinds_.push_back(make(network));
+  if (datum.kind == Datum::Kind::kWeightedControl) kinds_.push_back(MakeControlPoints(network, datum.weighted));
 
   const int n = CoordinateUnknowns();
   if (UsesSparse(path, n)) {

@@ -157,6 +157,10 @@ class PlanarSystem {
     const double dy = b.y - a.y;
     return {std::sqrt(dx * dx + dy * dy), Azimuth(a.x, a.y, b.x, b.y)};
   }
+  // The point's working coordinates (m): the approximations, corrected by
+  // each solution.
+  double WorkingX(int k) const { return points_[k].x; }
+  double WorkingY(int k) const { return points_[k].y; }
   // The length of Geometry is zero exactly when this is false.
   bool IsApart(int from, int to) const {
     const double dx = points_[to].x - points_[from].x;

@@ -32,7 +32,9 @@ inline std::vector<bool> HeldStations(const CNetwork& network, const Datum& datu
   for (const std::size_t s : datum.fixed)
     if (s < chosen.size()) chosen[s] = true;
   std::vector<bool> held(network.StationCount(), false);
-  for (const CStation& s : network.Stations()) held[s.index] = s.*known && chosen[s.index];
+  for (const CStation& s : network.Stations())
+    held[s.index] = s.*known && (datum.kind == Datum::Kind::kWeightedControl ? datum.Holds(s.index, true)
+                                                                             : chosen[s.index]);
   return held;
 }
 

@@ -38,6 +38,19 @@ void LeaveOut(CNetwork& network, const LeftOut& observation) {
   }
 }
 
+// A flagged observation snooping can leave out: a typed one, or one of the
+// field book's lists. The given coordinates of weighted control are not
+// left out; their checks name a control point that does not fit.
+bool CanLeaveOut(const ObservationCheck& c) {
+  return c.observation != 0 || c.kind == CheckedKind::kDirection || c.kind == CheckedKind::kDistance ||
+         c.kind == CheckedKind::kHeightDifference;
+}
+
+bool AnyToLeaveOut(const ObservationChecks& checks) {
+  return std::any_of(checks.observations.begin(), checks.observations.end(),
+                     [](const ObservationCheck& c) { return c.flagged && CanLeaveOut(c); });
+}
+
 // The stations each station observes or is observed from, planar and
 // levelled alike.
 std::unordered_map<const CStation*, std::vector<const CStation*>> Neighbours(const CNetwork& network) {
@@ -66,7 +79,7 @@ std::vector<LeftOut> FarApartFlags(const CNetwork& network, const ObservationChe
                                    bool oneAtATime) {
   std::vector<const ObservationCheck*> flagged;
   for (const ObservationCheck& c : checks.observations)
-    if (c.flagged) flagged.push_back(&c);
+    if (c.flagged && CanLeaveOut(c)) flagged.push_back(&c);
   std::stable_sort(flagged.begin(), flagged.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
     return std::fabs(a->w) > std::fabs(b->w);
   });
@@ -127,7 +140,7 @@ SnoopingResult<Result> Snoop(const CNetwork& original, MessageSink& messages, co
   settings.studentizedWhereM0TooSmall = snooped.result->checks.global.TooSmall();
   DiscardingSink quiet;
   feedback.Report({.fraction = 0.0, .count = 0});
-  while (LargestFlagged(snooped.result->checks) != nullptr) {
+  while (AnyToLeaveOut(snooped.result->checks)) {
     if (feedback.IsCancelled()) return stopped();
     const int room = limit - static_cast<int>(snooped.leftOut.size());
     if (room <= 0) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
+#include "core/datum.h"
 #include "core/network.h"
 #include "export/result_tables.h"
 #include "input/levelling_reader.h"
@@ -128,10 +130,25 @@ namespace {
 // The system formed from the network at its approximate values (which no
 // adjustment writes: run again, it starts where the first did), solved,
 // and its result.
+// The known points fixed, or held by the settings' standard error.
+Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
+  if (!(settings.controlSigmaMm > 0)) return {};
+  Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+  const double sigma = settings.controlSigmaMm / 1000.0;
+  for (const CStation& s : network.Stations())
+    if (s.isKnownXY) datum.weighted.push_back({.station = s.index, .sigmaX = sigma, .sigmaY = sigma});
+  return datum;
+}
+
 template <typename System, typename Result>
 std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                SolverPath path, const Feedback& feedback) {
-  System system(network, messages, path);
+  System system = [&]() -> System {
+    if constexpr (std::is_same_v<System, PlanarSystem>)
+      return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings));
+    else
+      return System(network, messages, path);
+  }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));
 }

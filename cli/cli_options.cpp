@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "                [--qc-report FILE.htm]\n"
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
+    "                [--control-sigma MM]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -58,6 +59,8 @@ constexpr const char* kUsage =
     "instead, in mm per √km, where it is known (the grade keeps its tolerances);\n"
     "--variance-components refines the horizontal network's a-priori standard\n"
     "errors of directions and distances by variance component estimation;\n"
+    "--control-sigma holds the known points of the horizontal network by that\n"
+    "standard error of each coordinate, in mm, instead of fixing them;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
     "grade's 最弱边边长相对中误差 (GB 50026). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
@@ -208,7 +211,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" &&
-        arg != "--levelling-sigma" && arg != "--planar-grade" && !IsPlotOption(arg)) {
+        arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -256,6 +259,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.levellingSigmaMm = sigma;
+    } else if (arg == "--control-sigma") {
+      const double sigma = ParseNumber(*v);
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(sigma > 0) || !std::isfinite(sigma)) {
+        error = "--control-sigma takes a standard error above 0 in mm";
+        return std::nullopt;
+      }
+      options.controlSigmaMm = sigma;
     } else if (arg == "--planar-grade") {
       const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
       if (!grade) {

@@ -40,6 +40,7 @@ struct Options {
   LevellingGrade grade = kDefaultLevellingGrade;
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
   PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
+  double controlSigmaMm = 0.0;                   // --control-sigma; 0: the known points fixed
   // The plot of the planar network as files, on a page of this size.
   std::string plotPdf;
   std::string plotSvg;

@@ -110,6 +110,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   window.Document().settings.levellingSigmaPerKmMm = options.levellingSigmaMm;
   window.Document().settings.planarGrade = options.planarGrade;
   window.Document().settings.snoopOneAtATime = options.snoopOneAtATime;
+  window.Document().settings.controlSigmaMm = options.controlSigmaMm;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
     Outcome outcome;

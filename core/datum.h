@@ -3,9 +3,10 @@
 // What holds an adjusted network in place: which points keep their given
 // values and get no unknowns. The data's known points, as the field book
 // gives them, or a choice of them (a free adjustment on one point, the
-// others adjusted with the rest). Weighted control and minimal or inner
-// constraints have their place here; the adjustments do not take them yet
-// and refuse a datum of those kinds.
+// others adjusted with the rest), or known points held by their standard
+// errors (weighted control). Minimal or inner constraints have their place
+// here; the adjustments do not take them yet and refuse a datum of those
+// kinds.
 #include <cstddef>
 #include <vector>
 
@@ -32,16 +33,26 @@ struct Datum {
   std::vector<std::size_t> fixed;  // station numbers (CStation::index), for kChosenPoints
   std::vector<WeightedPoint> weighted;
 
-  // Whether the station, known or not, is held fixed.
+  // Whether the station, known or not, is held fixed: of weighted control,
+  // the known points not weighted.
   bool Holds(std::size_t station, bool known) const {
     if (!known) return false;
     if (kind == Kind::kKnownPoints) return true;
+    if (kind == Kind::kWeightedControl) return WeightOf(station) == nullptr;
     for (const std::size_t s : fixed)
       if (s == station) return true;
     return false;
   }
-  // What the adjustments can take today.
-  bool IsSupported() const { return kind == Kind::kKnownPoints || kind == Kind::kChosenPoints; }
+  const WeightedPoint* WeightOf(std::size_t station) const {
+    for (const WeightedPoint& w : weighted)
+      if (w.station == station) return &w;
+    return nullptr;
+  }
+  // What the adjustments can take today: weighted control in the
+  // horizontal network only.
+  bool IsSupported() const {
+    return kind == Kind::kKnownPoints || kind == Kind::kChosenPoints || kind == Kind::kWeightedControl;
+  }
 };
 
 }  // namespace varo

@@ -26,12 +26,17 @@ struct CheckedKind {
   static const CheckedKind kDirection;
   static const CheckedKind kDistance;
   static const CheckedKind kHeightDifference;
+  // The given coordinates of a control point held by its standard errors.
+  static const CheckedKind kControlX;
+  static const CheckedKind kControlY;
 
   friend bool operator==(const CheckedKind&, const CheckedKind&) = default;
 };
 inline constexpr CheckedKind CheckedKind::kDirection{"方向", "″"};
 inline constexpr CheckedKind CheckedKind::kDistance{"边长", "mm"};
 inline constexpr CheckedKind CheckedKind::kHeightDifference{"高差", "mm"};
+inline constexpr CheckedKind CheckedKind::kControlX{"已知X", "mm"};
+inline constexpr CheckedKind CheckedKind::kControlY{"已知Y", "mm"};
 
 // The names and units are literals: their text ends in a null.
 inline const char* KindName(const CheckedKind& kind) { return kind.name.data(); }

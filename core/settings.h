@@ -30,6 +30,10 @@ struct Settings {
   // (scaled by m0) are tested beside w. Snooping's later rounds keep what
   // the first adjustment decided.
   bool studentizedWhereM0TooSmall = true;
+  // The standard error (mm) of each coordinate of the horizontal network's
+  // known points, where they are held by it (weighted control) rather than
+  // fixed; 0: fixed.
+  double controlSigmaMm = 0.0;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <cstdint>
 #include <map>
+#include <random>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
 #include "adjust/adjust_messages.h"
 #include "adjust/azimuths.h"
 #include "adjust/levelling_system.h"
+#include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
+#include "bench/network_generator.h"
+#include "input/planar_reader.h"
 #include "core/angles.h"
 #include "planar_test_network.h"
 #include "support/test_support.h"
@@ -150,10 +156,123 @@ TEST(Datum, KindsNotTakenYetAreRefused) {
        {Datum::Kind::kWeightedControl, Datum::Kind::kMinimalConstraints, Datum::Kind::kInnerConstraints}) {
     Datum datum;
     datum.kind = kind;
-    EXPECT_THROW(PlanarSystem(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(), datum),
-                 std::invalid_argument);
+    if (kind != Datum::Kind::kWeightedControl) {
+      EXPECT_THROW(PlanarSystem(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(), datum),
+                   std::invalid_argument);
+    }
     EXPECT_THROW(LevellingSystem(net.network, messages, SolverPath::kPacked, datum), std::invalid_argument);
   }
+}
+
+Datum WeightedABC(test::PlanarTestNetwork& net, double sigmaMetres) {
+  Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+  for (const char* name : {"A", "B", "C"})
+    datum.weighted.push_back({.station = net.Station(name).index, .sigmaX = sigmaMetres, .sigmaY = sigmaMetres});
+  return datum;
+}
+
+// Control held by standard errors of a micrometre is as good as held fixed;
+// the control points are adjusted beside the new ones and each coordinate
+// checked. Six coordinates observed for six unknowns more, and the distance
+// A–B, which between two fixed points gives no equation: one more
+// redundant observation.
+TEST(Datum, WeightedControlOfTinyErrorsIsFixedControl) {
+  test::PlanarTestNetwork net = Braced();
+  CStation& c = net.Station("C");
+  c.given.SetXY(1900.04, 1500.0);  // strains the network, as held
+  c.coord.SetXY(1900.04, 1500.0);
+  test::RecordingSink messages;
+  PlanarSystem fixed(net.network, messages, SolverPath::kPacked);
+  ASSERT_TRUE(fixed.Solve(messages).Done());
+  PlanarSystem weighted(net.network, messages, SolverPath::kSparse, DefaultPlanarKinds(), WeightedABC(net, 1e-6));
+  ASSERT_TRUE(weighted.Solve(messages).Done());
+  const PlanarResult f = fixed.Result();
+  const PlanarResult w = weighted.Result();
+  EXPECT_EQ(w.summary.redundancy, f.summary.redundancy + 1);
+  ASSERT_EQ(w.points.size(), 5u);
+  for (const PlanarEstimate& e : w.points) {
+    const auto held = std::find_if(f.points.begin(), f.points.end(), [&](const auto& p) { return p.name == e.name; });
+    const CStation& s = net.Station(e.name);
+    EXPECT_NEAR(e.x, held != f.points.end() ? held->x : s.given.x, 1e-5) << e.name;
+    EXPECT_NEAR(e.y, held != f.points.end() ? held->y : s.given.y, 1e-5) << e.name;
+  }
+  const auto controls = std::count_if(w.checks.observations.begin(), w.checks.observations.end(), [](const auto& o) {
+    return o.kind == CheckedKind::kControlX || o.kind == CheckedKind::kControlY;
+  });
+  EXPECT_EQ(controls, 6);
+  EXPECT_NEAR(w.checks.redundancySum, w.checks.redundancy, 1e-6);
+}
+
+// Exact observations and C given 4 cm off with control errors of 5 mm:
+// the largest |w| is one of C's coordinates, and C moves back to where the
+// observations put it; A and B stay within a fraction of their errors.
+TEST(Datum, WeightedControlNamesTheControlPointThatDoesNotFit) {
+  test::PlanarTestNetwork net = Braced();
+  CStation& c = net.Station("C");
+  c.given.SetXY(1900.04, 1500.0);
+  c.coord.SetXY(1900.04, 1500.0);
+  test::RecordingSink messages;
+  PlanarSystem system(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(), WeightedABC(net, 0.005));
+  ASSERT_TRUE(system.Solve(messages).Done());
+  const PlanarResult result = system.Result();
+  const ObservationCheck* largest = LargestFlagged(result.checks);
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->station, "C");
+  EXPECT_EQ(largest->kind, CheckedKind::kControlX);
+  EXPECT_GT(largest->residual, -40.0);  // adjusted − given, mm: C pulled most of the way back
+  EXPECT_LT(largest->residual, -20.0);
+  for (const PlanarEstimate& e : result.points) {
+    if (e.name != "A" && e.name != "B") continue;
+    EXPECT_LT(std::hypot(e.x - net.TrueX(e.name), e.y - net.TrueY(e.name)), 0.02) << e.name;
+  }
+}
+
+// Generated networks whose known points are given with errors of 5 mm,
+// held by that: the points, known ones included, lie within their errors
+// of the truth (RMS of error over MP near 1, over several networks: the
+// points of one share the shift of its control), and no control
+// coordinate's w is out of the ordinary.
+TEST(Datum, WeightedControlIsTrueToGeneratedNetworks) {
+  double sum = 0.0;
+  int points = 0, known = 0;
+  for (const std::uint64_t seed : {23, 24, 25, 26, 27, 28}) {
+    const bench::GeneratedNetwork generated = bench::GeneratePlanarNetwork({.points = 150, .seed = seed});
+    CNetwork network;
+    ReadPlanarText(network, generated.text);
+    std::mt19937_64 random(seed);
+    std::normal_distribution<double> error(0.0, 0.005);
+    for (CStation& s : network.Stations()) {
+      if (!s.isKnownXY) continue;
+      s.given.SetXY(s.given.x + error(random), s.given.y + error(random));
+      s.coord.SetXY(s.given.x, s.given.y);
+    }
+    test::RecordingSink messages;
+    ComputeApproxCoordinates(network);
+    TransformToKnownFrame(network, messages);
+    RestoreKnownCoordinates(network);
+    Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+    for (const CStation& s : network.Stations())
+      if (s.isKnownXY) datum.weighted.push_back({.station = s.index, .sigmaX = 0.005, .sigmaY = 0.005});
+    PlanarSystem system(network, messages, SolverPath::kSparse, DefaultPlanarKinds(), datum);
+    ASSERT_TRUE(system.Solve(messages).Done());
+    const PlanarResult result = system.Result();
+    std::map<std::string, std::pair<double, double>> truth;
+    for (const bench::TruePoint& p : generated.truth) truth[p.name] = {p.x, p.y};
+    for (const PlanarEstimate& e : result.points) {
+      const auto [x, y] = truth.at(e.name);
+      const double z = std::hypot(e.x - x, e.y - y) / e.mp;
+      sum += z * z;
+      ++points;
+      known += network.FindStation(e.name)->isKnownXY;
+    }
+    for (const ObservationCheck& c : result.checks.observations) {
+      if (c.kind == CheckedKind::kControlX || c.kind == CheckedKind::kControlY) {
+        EXPECT_LT(std::fabs(c.w), 4.0) << c.station;
+      }
+    }
+  }
+  EXPECT_GT(known, 20);
+  EXPECT_NEAR(std::sqrt(sum / points), 1.0, 0.15) << points;
 }
 
 }  // namespace
