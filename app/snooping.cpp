@@ -188,7 +188,9 @@ bool FlagsBlameThePrior(const ObservationChecks& checks, int limit) {
     return false;
   long long flagged = 0;
   for (const ObservationCheck& c : checks.observations) flagged += c.flagged;
-  return flagged > limit && 4 * flagged > static_cast<long long>(checks.observations.size());
+  constexpr long long kFewestToBlame = 10;
+  return flagged > limit && flagged >= kFewestToBlame &&
+         2 * flagged > static_cast<long long>(checks.observations.size());
 }
 
 std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,

@@ -66,9 +66,10 @@ std::string DescribeSnooping(std::string_view track, const SnoopingResult<Result
 
 // The first adjustment's checks say that the a-priori standard errors are
 // too small, not that there are blunders: the global test finds m0 too
-// large, and more observations are flagged than snooping may leave out and
-// more than a quarter of them. Leaving them out one by one would cost an
-// adjustment each and prove nothing.
+// large, and more observations are flagged than snooping may leave out,
+// more than half of them and ten at least (a blunder or two flag their
+// neighbours, never most of a network). Leaving them out one by one would
+// cost an adjustment each and prove nothing.
 bool FlagsBlameThePrior(const ObservationChecks& checks, int limit);
 
 // How many observations may be left out of a network of that redundancy: a
