@@ -63,8 +63,8 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
   PutCell(out, FormatInt(checks.redundancy));
   PutCell(out, FixedOrEmpty(checks.redundancySum, 3));
-  PutCell(out, FixedOrEmpty(checks.sigma0, 3) + std::string(unit));
-  PutCell(out, FixedOrEmpty(checks.m0, 3) + std::string(unit));
+  PutCell(out, FixedWithUnitOrEmpty(checks.sigma0, 3, unit));
+  PutCell(out, FixedWithUnitOrEmpty(checks.m0, 3, unit));
   PutCell(out, g.applicable ? FixedOrEmpty(g.statistic, 2) : "");
   PutCell(out, g.applicable ? FixedOrEmpty(g.lower, 2) : "");
   PutCell(out, g.applicable ? FixedOrEmpty(g.upper, 2) : "");
@@ -109,8 +109,8 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
     PutCell(out, HtmlEscape(c->station));
     PutCell(out, HtmlEscape(c->target));
     PutCell(out, KindName(c->kind));
-    PutCell(out, FixedOrEmpty(c->residual, 2) + unit);
-    PutCell(out, FixedOrEmpty(c->standardError, 2) + unit);
+    PutCell(out, FixedWithUnitOrEmpty(c->residual, 2, unit));
+    PutCell(out, FixedWithUnitOrEmpty(c->standardError, 2, unit));
     PutCell(out, FixedOrEmpty(c->redundancy, 3));
     if (c->uncontrolled) {
       out.Put("<td data-v=\"-1\">不可检核</td>");
@@ -122,7 +122,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
       out.Put("</td>");
     }
     PutCell(out, FixedOrEmpty(c->studentized, 2));
-    PutCell(out, c->uncontrolled ? std::string() : FixedOrEmpty(c->mdb, 2) + unit);
+    PutCell(out, c->uncontrolled ? std::string() : FixedWithUnitOrEmpty(c->mdb, 2, unit));
     PutCell(out, FixedOrEmpty(c->mdbShiftMm, 1));
     out.Put("</tr>\n");
   }
