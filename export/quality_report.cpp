@@ -37,6 +37,12 @@ void PutCaption(ExportFile& out, std::string_view caption) {
   out.Put("</b></p>\n");
 }
 
+// The page is GBK, which has no "²" (a GB18030 four-byte sequence, which a
+// strict GBK reader rejects): the square is written as HTML's superscript.
+constexpr std::string_view kStatisticHeader = "[pvv]/σ0<sup>2</sup>";
+constexpr std::string_view kLowerBoundHeader = "χ<sup>2</sup> 下限 (2.5%)";
+constexpr std::string_view kUpperBoundHeader = "χ<sup>2</sup> 上限 (97.5%)";
+
 void PutHeader(ExportFile& out, std::initializer_list<std::string_view> headers, bool sortable) {
   out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
   for (const std::string_view h : headers) {
@@ -57,7 +63,7 @@ void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
-  PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", "[pvv]/σ0²", "χ² 下限 (2.5%)", "χ² 上限 (97.5%)", "结论"},
+  PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader, "结论"},
             false);
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
@@ -140,7 +146,10 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   int total = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (c.uncontrolled || !std::isfinite(c.w)) continue;
-    const int bin = std::clamp(static_cast<int>(std::floor((c.w - kLow) / kBinWidth)), 0, kBins - 1);
+    // Clamped while a double: a w far beyond ±5 (1e10) would overflow the
+    // conversion to int and land in any bin.
+    const double place = std::clamp(std::floor((c.w - kLow) / kBinWidth), 0.0, double(kBins - 1));
+    const int bin = static_cast<int>(place);
     ++counts[static_cast<std::size_t>(bin)];
     ++total;
   }
