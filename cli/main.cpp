@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::cerr << "varo-cli: " << error << "\n\n" << Usage();
     return kExitUsage;
   }
-  if (!ExportsSpareInputs(*options, error)) {
+  if (!ExportsSpareInputs(*options, error) || !ExportsNameDistinctFiles(*options, error)) {
     std::cerr << "varo-cli: " << error << '\n';
     return kExitUsage;
   }

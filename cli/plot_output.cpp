@@ -21,7 +21,9 @@ void WritePlots(HeadlessWindow& window, const Options& options, const std::funct
   for (const auto& [path, kind] : files) {
     if (path->empty()) continue;
     if (!plottable) {
+      // A file asked for and not written is a failed export, not success.
       std::cerr << "varo-cli: " << *path << " was not written: the planar network has no approximate coordinates\n";
+      note(Outcome::Failure(Ending::kCannotWrite, *path));
       continue;
     }
     if (!gui && QGuiApplication::instance() == nullptr) gui = plot::OffscreenGuiForPlots();

@@ -11,7 +11,8 @@
 namespace varo::cli {
 
 // Writes each plot file asked for; note gets each file's outcome. A network
-// without approximate coordinates gets no plot, and a line on stderr says so.
+// without approximate coordinates gets no plot: a line on stderr says so,
+// and note gets a failed write.
 void WritePlots(HeadlessWindow& window, const Options& options, const std::function<void(const Outcome&)>& note);
 
 }  // namespace varo::cli

@@ -84,7 +84,11 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
       const std::string* path = options.ExportFileOf(option.name);
       if (path == nullptr || option.withChecks != withChecks || (option.takes && !option.takes(*path))) continue;
       if (withChecks) {
-        status.Note(command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback()));
+        // Named with its reason, as the exports of the items are.
+        const Outcome written =
+            command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback());
+        if (!written && !written.message.empty()) window.ShowFileError(written.message);
+        status.Note(written);
         continue;
       }
       if (!document.HoldsData()) {
