@@ -31,6 +31,7 @@ void WritePlots(HeadlessWindow& window, const Options& options, const std::funct
     const Outcome outcome = plot::WritePlotFile(window.Document().Adjusted(), *path, kind, options.plotPage);
     window.Progress().End();
     if (!outcome) window.ShowFileError(outcome.message);
+    else window.FileLauncher().Open(*path);  // with --open, as every file written
     note(outcome);
   }
 }

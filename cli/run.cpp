@@ -88,6 +88,7 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
         const Outcome written =
             command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback());
         if (!written && !written.message.empty()) window.ShowFileError(written.message);
+        if (written) window.FileLauncher().Open(*path);
         status.Note(written);
         continue;
       }
@@ -96,7 +97,11 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
         continue;
       }
       const Step step(window, command.text);
-      status.Note(WriteOutput(window, command.id, *path));
+      const Outcome written = WriteOutput(window, command.id, *path);
+      // The window opens the files it shows (the report, the tables); --open
+      // asks for each file written, so the others too (the CASS file).
+      if (written && !command.exported->opened) window.FileLauncher().Open(*path);
+      status.Note(written);
     }
   }
 }
