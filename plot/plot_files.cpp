@@ -8,8 +8,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "export/export_file.h"
@@ -118,12 +123,50 @@ Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, 
   return file.Commit();
 }
 
+namespace {
+
+// Qt looks into the session's runtime folder while it starts, whatever the
+// platform, and without XDG_RUNTIME_DIR it warns on stderr and makes a
+// shared one in /tmp. Where the variable is not set, a private folder (0700,
+// as Qt wants it) stands in while the application is made, and goes with
+// the variable afterwards: the programs started later (--open) get the
+// environment as it was. Made from the one thread that uses the
+// environment at that point.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/varo-runtime-XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) return;  // Qt then warns, as it would have
+    path_ = std::move(name);
+    ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  }
+  ~PrivateRuntimeFolder() {
+    if (path_.empty()) return;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::rmdir(path_.c_str());
+  }
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
 std::unique_ptr<QGuiApplication> OffscreenGuiForPlots() {
   if (QGuiApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
+  const PrivateRuntimeFolder runtime;
+  // Whatever QT_QPA_PLATFORM says (xcb or wayland without a display would
+  // abort): "-platform" on the command line goes before the environment,
+  // which stays as it was for the programs started later (--open).
+  static int argc = 3;
   static char name[] = "varo";
-  static char* argv[] = {name, nullptr};
+  static char option[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
