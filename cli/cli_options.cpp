@@ -232,7 +232,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   // The plot needs approximate coordinates, which reading alone never gives.
   if (options.until == LastStep::kRead && options.Plots()) {
-    const std::string& plot = !options.plotPdf.empty() ? options.plotPdf
+    const std::string& plot = !options.plotPdf.empty()   ? options.plotPdf
                               : !options.plotSvg.empty() ? options.plotSvg
                                                          : options.plotPng;
     error = plot + " cannot be drawn with --until read: the plot needs approximate coordinates";

@@ -35,12 +35,12 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
     if (!c.flagged) continue;
     if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
     out << c.station << '\t' << c.target << '\t' << KindName(c.kind) << '\t'
-        << FixedWithUnitOrEmpty(c.residual, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.w, 2) << '\t' << FixedWithUnitOrEmpty(c.mdb, 2, UnitOf(c.kind))
-        << '\t' << FixedOrEmpty(c.redundancy, 3) << '\n';
+        << FixedWithUnitOrEmpty(c.residual, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.w, 2) << '\t'
+        << FixedWithUnitOrEmpty(c.mdb, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.redundancy, 3) << '\n';
   }
   if (const ObservationCheck* largest = LargestFlagged(checks))
-    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind) << "  w = "
-        << FixedOrWord(largest->w, 2) << '\n';
+    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind)
+        << "  w = " << FixedOrWord(largest->w, 2) << '\n';
   else if (g.applicable)
     out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
@@ -51,10 +51,9 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   out << "水准路线闭合差 (" << GradeName(grade) << "): " << misclosures.size() << " 条, 超限 " << exceeded << " 条\n";
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
-    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环")
-        << "  闭合测段 " << m.closingFrom << " → " << m.closingTo << "  " << FixedOrWord(m.lengthKm, 3)
-        << " km  闭合差 " << FixedOrWord(m.misclosureMm, 1) << " mm  限差 ±" << FixedOrWord(m.toleranceMm, 1)
-        << " mm\n";
+    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环") << "  闭合测段 "
+        << m.closingFrom << " → " << m.closingTo << "  " << FixedOrWord(m.lengthKm, 3) << " km  闭合差 "
+        << FixedOrWord(m.misclosureMm, 1) << " mm  限差 ±" << FixedOrWord(m.toleranceMm, 1) << " mm\n";
   }
 }
 

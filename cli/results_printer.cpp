@@ -31,8 +31,7 @@ void PrintHeader(std::ostream& out, const std::vector<std::string>& headers) {
 void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary& summary, double m0,
                   std::string_view unit) {
   const std::string shownM0 = IsShownValue(m0) ? FormatFixed(m0, 3) + std::string(unit) : std::string(kNoValueWord);
-  const std::string redundancy =
-      summary.redundancy >= 0 ? FormatInt(summary.redundancy) : std::string(kNoValueWord);
+  const std::string redundancy = summary.redundancy >= 0 ? FormatInt(summary.redundancy) : std::string(kNoValueWord);
   out << track << ": m0 = " << shownM0 << "  多余观测数 = " << redundancy << "  未知数个数 = " << summary.unknowns
       << "  观测值个数 = " << summary.observations;
   if (summary.iterations > 0) out << "  迭代次数 = " << summary.iterations << (summary.converged ? "" : "（未收敛）");

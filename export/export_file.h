@@ -62,7 +62,7 @@ class ExportFile : public TextSink {
 
  private:
   int Open();  // errno, or 0
-  int OpenInPlace(const std::string& path);  // a device or a pipe
+  int OpenInPlace(const std::string& path);            // a device or a pipe
   int OpenInPlaceKeepingOld(const std::string& path);  // a regular file
   int KeepOldContent(int reader);
   void ReleaseOldContent();
@@ -84,14 +84,14 @@ class ExportFile : public TextSink {
   int fd_ = -1;
   int error_ = 0;  // errno of the first failure; ECANCELED once cancelled
   bool committed_ = false;
-  std::string reason_;    // said instead of errno's text, when set
+  std::string reason_;  // said instead of errno's text, when set
   // A regular file written in place: a copy of its old content, written
   // back on failure (see OpenInPlaceKeepingOld).
   bool keepsOld_ = false;
   bool oldLost_ = false;  // writing it back failed
   int backupFd_ = -1;
-  int restoreFd_ = -1;    // the target again, for writing it back
-  int nullFd_ = -1;       // /dev/null, for a signal to point the writer at
+  int restoreFd_ = -1;  // the target again, for writing it back
+  int nullFd_ = -1;     // /dev/null, for a signal to point the writer at
   off_t oldSize_ = 0;
   std::string pending_;  // UTF-8 not yet handed to the writer
   std::optional<BlockWriter> writer_;  // while the temporary file is open

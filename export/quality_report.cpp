@@ -63,8 +63,9 @@ void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
-  PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader, "结论"},
-            false);
+  PutHeader(
+      out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader, "结论"},
+      false);
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
   PutCell(out, FormatInt(checks.redundancy));

@@ -95,7 +95,8 @@ void WriteControlTable(const AdjustedNetwork& adjusted, TextSink& out, double& t
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    table.Row(HtmlEscape(s.name), FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)), FixedOrEmpty(adjusted.H(s)));
+    table.Row(HtmlEscape(s.name), FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)),
+              FixedOrEmpty(adjusted.H(s)));
   }
   table.End();
 }
@@ -105,7 +106,8 @@ void WriteErrorTable(const AdjustedNetwork& adjusted, TextSink& out, double& top
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
     table.Row(HtmlEscape(s.name), FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
-              FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)), FixedOrEmpty(std::fabs(SemiMajorAxisCm(adjusted, s))),
+              FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)),
+              FixedOrEmpty(std::fabs(SemiMajorAxisCm(adjusted, s))),
               FixedOrEmpty(std::fabs(SemiMinorAxisCm(adjusted, s))), DmsOrEmpty(adjusted.EllipseAzimuth(s), false));
   }
   table.End();
@@ -133,8 +135,8 @@ void WriteLevellingTable(const AdjustedNetwork& adjusted, TextSink& out, double&
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
     ForEachLevellingRow(adjusted, s, [&](const LevellingRow& row) {
-      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), FixedOrEmpty(row.length), Centimetres(row.correction),
-                FixedOrEmpty(row.adjusted));
+      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), FixedOrEmpty(row.length),
+                Centimetres(row.correction), FixedOrEmpty(row.adjusted));
     });
   }
   table.End();

@@ -50,9 +50,9 @@ std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted) {
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* station : StationsInTableOrder(adjusted.Network())) {
     const CStation& s = *station;
-    TableRow row = PlainRow({s.name, FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
-                             FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)), FixedOrEmpty(SemiMajorAxisCm(adjusted, s)),
-                             FixedOrEmpty(SemiMinorAxisCm(adjusted, s))});
+    TableRow row = PlainRow({s.name, FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)),
+                             Centimetres(adjusted.Mp(s)), FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)),
+                             FixedOrEmpty(SemiMajorAxisCm(adjusted, s)), FixedOrEmpty(SemiMinorAxisCm(adjusted, s))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));
@@ -64,7 +64,8 @@ std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* s : StationsInTableOrder(adjusted.Network()))
-    rows.push_back(PlainRow({s->name, FixedOrEmpty(adjusted.X(*s)), FixedOrEmpty(adjusted.Y(*s)), FixedOrEmpty(adjusted.H(*s))}));
+    rows.push_back(
+        PlainRow({s->name, FixedOrEmpty(adjusted.X(*s)), FixedOrEmpty(adjusted.Y(*s)), FixedOrEmpty(adjusted.H(*s))}));
   return rows;
 }
 
@@ -107,10 +108,11 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
     if (!checks) continue;
     for (const ObservationCheck* c : ChecksByAbsoluteW(*checks)) {
       const std::string unit = UnitOf(c->kind);
-      TableRow row = PlainRow({c->station, c->target, KindName(c->kind), FixedWithUnitOrEmpty(c->residual, 2, unit),
-                               FixedWithUnitOrEmpty(c->standardError, 2, unit), FixedOrEmpty(c->redundancy, 3),
-                               c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
-                               c->uncontrolled ? "" : FixedWithUnitOrEmpty(c->mdb, 2, unit), FixedOrEmpty(c->mdbShiftMm, 1)});
+      TableRow row =
+          PlainRow({c->station, c->target, KindName(c->kind), FixedWithUnitOrEmpty(c->residual, 2, unit),
+                    FixedWithUnitOrEmpty(c->standardError, 2, unit), FixedOrEmpty(c->redundancy, 3),
+                    c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
+                    c->uncontrolled ? "" : FixedWithUnitOrEmpty(c->mdb, 2, unit), FixedOrEmpty(c->mdbShiftMm, 1)});
       if (c->flagged) row.given.assign(row.cells.size(), true);
       rows.push_back(std::move(row));
     }

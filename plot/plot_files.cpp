@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "plot/plot_files.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
@@ -8,9 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -228,7 +228,6 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path) {
   return std::nullopt;
 }
 
-
 Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
                       const PlotPage& page) {
   // Memory that runs out anywhere on the way fails this file alone, named;
@@ -239,7 +238,6 @@ Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, 
     return OutOfMemory(path);
   }
 }
-
 
 std::unique_ptr<QGuiApplication> OffscreenGuiForPlots() {
   if (QGuiApplication::instance() != nullptr) return nullptr;

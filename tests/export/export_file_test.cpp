@@ -491,9 +491,11 @@ TEST(ExportFile, FileWrittenInPlaceGetsItsOldContentBackOnAFailureOrACancel) {
       if (!cancel && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return int{kNoLimit};
       // Cancelled once the first block has gone to the file.
       Feedback feedback;
-      Feedback counting([&feedback](const Progress& p) {
-        if (p.count > 0) feedback.Cancel();
-      }, feedback);
+      Feedback counting(
+          [&feedback](const Progress& p) {
+            if (p.count > 0) feedback.Cancel();
+          },
+          feedback);
       ExportFile file(path, ExportFile::Content::kText, cancel ? counting : NoFeedback());
       for (int i = 0; i < 20000; ++i) file.Put("a line of the new text, long enough to fill blocks\n");
       const Outcome outcome = file.Commit();

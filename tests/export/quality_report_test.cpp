@@ -108,7 +108,9 @@ TEST(QualityReport, HoldsOnlyGbkCharacters) {
   const std::string path = dir.Path("qc.htm");
   ASSERT_TRUE(WriteQualityReport({.title = "net", .planar = &f.checks}, path));
   const std::string bytes = test::ReadBytes(path);
-  EXPECT_NE(bytes.find("[pvv]/\xA6\xD2" "0<sup>2</sup>"), std::string::npos);  // σ in GBK
+  EXPECT_NE(bytes.find("[pvv]/\xA6\xD2"
+                       "0<sup>2</sup>"),
+            std::string::npos);  // σ in GBK
   for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
     if (b(0) < 0x81) continue;
