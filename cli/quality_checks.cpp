@@ -28,7 +28,7 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
         << FixedOrWord(g.lower, 2) << ", " << FixedOrWord(g.upper, 2) << "]";
   out << '\n';
   if (!RedundancyNumbersAddUp(checks))
-    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 " << checks.redundancy
+    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 " << (checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord))
         << " 不符\n";
   int flagged = 0;
   for (const ObservationCheck& c : checks.observations) {

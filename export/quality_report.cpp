@@ -68,7 +68,7 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
       false);
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
-  PutCell(out, FormatInt(checks.redundancy));
+  PutCell(out, RedundancyOrEmpty(checks.redundancy));
   PutCell(out, FixedOrEmpty(checks.redundancySum, 3));
   PutCell(out, FixedWithUnitOrEmpty(checks.sigma0, 3, unit));
   PutCell(out, FixedWithUnitOrEmpty(checks.m0, 3, unit));

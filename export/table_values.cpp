@@ -18,6 +18,8 @@ std::string FixedWithUnitOrEmpty(double value, int precision, std::string_view u
   return IsShownValue(value) ? FormatFixed(value, precision) + std::string(unit) : std::string();
 }
 
+std::string RedundancyOrEmpty(int redundancy) { return redundancy >= 0 ? FormatInt(redundancy) : std::string(); }
+
 std::string FixedOrWord(double value, int precision) {
   return IsShownValue(value) ? FormatFixed(value, precision) : std::string(kNoValueWord);
 }

@@ -35,6 +35,9 @@ std::string Centimetres(double metres);
 std::string FixedOrEmpty(double value, int precision = 3);
 // The value followed by its unit, or nothing where it is not shown.
 std::string FixedWithUnitOrEmpty(double value, int precision, std::string_view unit);
+// A count of redundant observations ("%d"), or nothing below zero (fewer
+// observations than unknowns: there is none).
+std::string RedundancyOrEmpty(int redundancy);
 // The same for a sentence: the value, or "无".
 std::string FixedOrWord(double value, int precision = 3);
 // An angle (radians) as FormatDms writes it, and a change of one in whole
