@@ -171,7 +171,7 @@ int ExportFile::OpenInPlaceKeepingOld(const std::string& path) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (reader < 0) {
     const int error = errno;
-    reason_ = "无法读取旧文件以保留其副本（" + std::string(std::strerror(error)) + "），文件未改动";
+    reason_ = "文件只能就地改写，而旧文件无法读取以保留其副本（" + std::string(std::strerror(error)) + "），文件未改动";
     return error;
   }
   const int error = KeepOldContent(reader);
@@ -195,14 +195,14 @@ int ExportFile::KeepOldContent(int reader) {
   backupFd_ = ::mkostemp(name.data(), O_CLOEXEC);
   int error = backupFd_ < 0 ? errno : 0;
   if (backupFd_ >= 0) ::unlink(name.c_str());
-  std::string buffer(kBlockBytes, '\0');
+  char buffer[64 * 1024];
   while (error == 0) {
-    const ssize_t n = ::read(reader, buffer.data(), buffer.size());
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) error = errno;
     if (n <= 0) break;
     for (ssize_t done = 0; done < n && error == 0;) {
-      const ssize_t m = ::write(backupFd_, buffer.data() + done, size_t(n - done));
+      const ssize_t m = ::write(backupFd_, buffer + done, size_t(n - done));
       if (m < 0 && errno == EINTR) continue;
       if (m < 0) error = errno;
       else done += m;
@@ -210,7 +210,7 @@ int ExportFile::KeepOldContent(int reader) {
     oldSize_ += n;
   }
   if (error != 0)
-    reason_ = "目录不可写，而在“" + folder + "”中无法保留旧文件的副本（" + std::strerror(error) + "），文件未改动";
+    reason_ = "文件只能就地改写，而在“" + folder + "”中无法保留旧文件的副本（" + std::strerror(error) + "），文件未改动";
   return error;
 }
 
@@ -267,6 +267,9 @@ Outcome ExportFile::Commit() {
   // would take longer than writing it.
   if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
   askCancel();
+  // Whole: a signal from here on leaves the new content (its descriptor is
+  // closed next, and its number may be taken again).
+  if (error_ == 0 && keepsOld_) UnregisterFileWrittenInPlace(restoreFd_);
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
