@@ -425,6 +425,13 @@ TEST_P(ExportFailure, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
 }
 
+// In a child run as root, becomes nobody, whom permissions stop (root's
+// they do not); false when that fails.
+bool LeaveRoot() {
+  constexpr uid_t kNobody = 65534;
+  return ::geteuid() != 0 || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
 // A folder that the ordinary user may enter but not write; its owner gets the
 // permission back before the folder is removed.
 class ReadOnlyFolder {
@@ -464,8 +471,7 @@ TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   const ReadOnlyFolder readOnly(dir);
 
   const int verdict = ExitCodeOfChild([&] {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
+    if (!LeaveRoot()) return int{kPrivilegesKept};
     return GetParam().write(sample, path) ? int{kAsExpected} : int{kWrongMessage};
   });
   EXPECT_EQ(verdict, kAsExpected);
@@ -483,8 +489,7 @@ TEST(ExportFile, FileWrittenInPlaceGetsItsOldContentBackOnAFailureOrACancel) {
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
     const ReadOnlyFolder readOnly(dir);
     const int verdict = ExitCodeOfChild([&] {
-      constexpr uid_t kNobody = 65534;
-      if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
+      if (!LeaveRoot()) return int{kPrivilegesKept};
       constexpr rlim_t kFileSizeLimitBytes = 64 * 1024;
       const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
       std::signal(SIGXFSZ, SIG_IGN);
