@@ -15,7 +15,8 @@ namespace varo::cli {
 // 8 MiB limit of a stack.
 inline constexpr std::size_t kMainStackBytes = std::size_t{1} << 20;
 
-// Touches that many bytes of stack below the caller's frame. Call it from
+// Touches that many bytes of stack below the caller's frame (under an
+// address-space limit, no more than half the room it leaves). Call it from
 // main, first.
 void MapMainThreadStack(std::size_t bytes = kMainStackBytes);
 

@@ -1,14 +1,53 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/plot_output.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <utility>
 
 #include "app/dispatcher.h"
+#include "cli/run.h"
+#include "export/export_temporaries.h"
 #include "plot/plot_files.h"
 
 namespace varo::cli {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (previousHandler != nullptr) previousHandler(type, context, text);
+    return;
+  }
+  // Fixed text, written at once: memory may have run out.
+  constexpr char kLine[] = "varo-cli: the plot files were not written: Qt could not go on (memory ran out?)\n";
+  std::fwrite(kLine, 1, sizeof kLine - 1, stderr);
+  RemoveExportTemporaries();
+  std::_Exit(kExitFile);
+}
+
+}  // namespace
+
+QtForPlots::QtForPlots(const Options& options) {
+  if (!options.Plots() || QGuiApplication::instance() != nullptr) return;
+  previousHandler = qInstallMessageHandler(EndOnFatalMessage);
+  handling_ = true;
+  gui_ = plot::OffscreenGuiForPlots();
+  // The fonts too: fontconfig, which Qt asks for them, faults rather than
+  // fails when memory runs out. The names of a plot are Latin and Chinese.
+  static_cast<void>(QFontMetricsF(QFont()).horizontalAdvance(QString::fromUtf8("GPS01 导线")));
+}
+
+QtForPlots::~QtForPlots() {
+  gui_.reset();
+  if (handling_) qInstallMessageHandler(previousHandler);
+}
 
 void WritePlots(HeadlessWindow& window, const Options& options, const std::function<void(const Outcome&)>& note) {
   const std::pair<const std::string*, plot::PlotFileKind> files[] = {{&options.plotPdf, plot::PlotFileKind::kPdf},

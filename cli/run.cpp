@@ -112,6 +112,9 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   for (const std::string& converter : MissingConverters())
     std::cerr << "varo-cli: iconv cannot convert " << converter
               << ": text of the files is read as U+FFFD and written as \"?\"\n";
+#ifdef VARO_CLI_PLOTS
+  const QtForPlots qt(options);
+#endif
   HeadlessWindow window(options.openExports, registry);
   const WindowDocument& document = window.Document();
   // The adjustments check their observations once, with what was asked.
