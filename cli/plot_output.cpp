@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -25,9 +26,16 @@ void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const 
     if (previousHandler != nullptr) previousHandler(type, context, text);
     return;
   }
-  // Fixed text, written at once: memory may have run out.
-  constexpr char kLine[] = "varo-cli: the plot files were not written: Qt could not go on (memory ran out?)\n";
+  // The fixed part first: memory may have run out (Qt cannot load its
+  // platform then), and Qt's own words need some.
+  constexpr char kLine[] = "varo-cli: the plot files were not written: Qt stopped";
   std::fwrite(kLine, 1, sizeof kLine - 1, stderr);
+  try {
+    const QByteArray words = text.toUtf8();
+    std::fprintf(stderr, ": %s", words.constData());
+  } catch (const std::bad_alloc&) {
+  }
+  std::fputc('\n', stderr);
   RemoveExportTemporaries();
   std::_Exit(kExitFile);
 }
