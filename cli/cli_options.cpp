@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/cli_options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -279,18 +281,56 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "no observation file given";
     return std::nullopt;
   }
+  // The plot needs approximate coordinates, which reading alone never gives.
+  if (options.until == LastStep::kRead && options.Plots()) {
+    const std::string& plot = !options.plotPdf.empty()   ? options.plotPdf
+                              : !options.plotSvg.empty() ? options.plotSvg
+                                                         : options.plotPng;
+    error = plot + " cannot be drawn with --until read: the plot needs approximate coordinates";
+    return std::nullopt;
+  }
   return options;
 }
 
-bool ExportsSpareInputs(const Options& options, std::string& error, const Registry& registry) {
+namespace {
+
+// Every export option given with its file, plots included.
+std::vector<std::pair<std::string, const std::string*>> ExportsGiven(const Options& options, const Registry& registry) {
   std::vector<std::pair<std::string, const std::string*>> exports;
   for (const CliOption* option : InUsageOrder(ExportOptions(registry)))
-    exports.emplace_back(option->name, options.ExportFileOf(option->name));
-  exports.emplace_back("--plot-pdf", &options.plotPdf);
-  exports.emplace_back("--plot-svg", &options.plotSvg);
-  exports.emplace_back("--plot-png", &options.plotPng);
-  for (const auto& [option, path] : exports) {
-    if (path == nullptr || path->empty()) continue;
+    if (const std::string* path = options.ExportFileOf(option->name); path != nullptr && !path->empty())
+      exports.emplace_back(option->name, path);
+  for (const auto& [option, path] :
+       {std::pair{"--plot-pdf", &options.plotPdf}, {"--plot-svg", &options.plotSvg}, {"--plot-png", &options.plotPng}})
+    if (!path->empty()) exports.emplace_back(option, path);
+  return exports;
+}
+
+// A device or a pipe is written into as it is: several exports may go there.
+bool IsDeviceOrPipe(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+bool ExportsNameDistinctFiles(const Options& options, std::string& error, const Registry& registry) {
+  const auto exports = ExportsGiven(options, registry);
+  for (size_t i = 0; i < exports.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      const std::string& first = *exports[j].second;
+      const std::string& second = *exports[i].second;
+      if (!NameOneFile(first, second) || IsDeviceOrPipe(second)) continue;
+      error = exports[j].first + " " + first + " and " + exports[i].first + " " + second +
+              " name one file: the second would replace the first";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ExportsSpareInputs(const Options& options, std::string& error, const Registry& registry) {
+  for (const auto& [option, path] : ExportsGiven(options, registry)) {
     for (const InputFile& input : options.inputs) {
       if (!IsSameFile(*path, input.path)) continue;
       error = option + " " + *path + " is the observation file " + input.path + ": the export would replace it";

@@ -61,6 +61,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 // observation files (however either is spelled).
 bool ExportsSpareInputs(const Options& options, std::string& error, const Registry& registry = DefaultRegistry());
 
+// False, with error naming both options, when two exports (plots included)
+// name one file: the second would replace the first. A device or a pipe
+// (/dev/null, a named pipe) may take several.
+bool ExportsNameDistinctFiles(const Options& options, std::string& error, const Registry& registry = DefaultRegistry());
+
 // The usage text, with the options of exports the text does not describe.
 std::string Usage(const Registry& registry = DefaultRegistry());
 

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/main_stack.h"
 #include "cli/run.h"
 #include "core/version.h"
 #include "export/export_temporaries.h"
 
 int main(int argc, char** argv) {
   using namespace varo::cli;
+  MapMainThreadStack();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage();
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     std::cerr << "varo-cli: " << error << "\n\n" << Usage();
     return kExitUsage;
   }
-  if (!ExportsSpareInputs(*options, error)) {
+  if (!ExportsSpareInputs(*options, error) || !ExportsNameDistinctFiles(*options, error)) {
     std::cerr << "varo-cli: " << error << '\n';
     return kExitUsage;
   }

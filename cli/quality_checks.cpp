@@ -14,6 +14,7 @@
 #include "app/variance_components.h"
 #include "core/number_text.h"
 #include "export/quality_report.h"
+#include "export/table_values.h"
 
 namespace varo::cli {
 
@@ -57,25 +58,25 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
   const GlobalTest& g = checks.global;
   out << track << "整体检验: " << GlobalTestVerdict(g);
   if (g.applicable)
-    out << "  [pvv]/σ0² = " << FormatFixed(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
-        << FormatFixed(g.lower, 2) << ", " << FormatFixed(g.upper, 2) << "]";
+    out << "  [pvv]/σ0² = " << FixedOrWord(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
+        << FixedOrWord(g.lower, 2) << ", " << FixedOrWord(g.upper, 2) << "]";
   out << '\n';
   if (g.applicable && !checks.components.empty())
     out << track << "方差分量: " << ComponentsText(checks.components) << '\n';
   if (!RedundancyNumbersAddUp(checks))
-    out << track << ": Σr = " << FormatFixed(checks.redundancySum, 6) << " 与多余观测数 " << checks.redundancy
+    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 " << (checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord))
         << " 不符\n";
   int flagged = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (!c.flagged) continue;
     if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
     out << c.station << '\t' << c.target << '\t' << KindName(c.kind) << '\t'
-        << FormatFixed(c.residual, 2) << UnitOf(c.kind) << '\t' << FormatFixed(c.w, 2) << '\t'
-        << FormatFixed(c.mdb, 2) << UnitOf(c.kind) << '\t' << FormatFixed(c.redundancy, 3) << '\n';
+        << FixedWithUnitOrEmpty(c.residual, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.w, 2) << '\t'
+        << FixedWithUnitOrEmpty(c.mdb, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.redundancy, 3) << '\n';
   }
   if (const ObservationCheck* largest = LargestFlagged(checks))
-    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind) << "  w = "
-        << FormatFixed(largest->w, 2) << '\n';
+    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind)
+        << "  w = " << FixedOrWord(largest->w, 2) << '\n';
   else if (g.applicable)
     out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
@@ -108,10 +109,9 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   out << "水准路线闭合差 (" << GradeName(grade) << "): " << misclosures.size() << " 条, 超限 " << exceeded << " 条\n";
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
-    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环")
-        << "  闭合测段 " << m.closingFrom << " → " << m.closingTo << "  路线 " << Route(m) << "  "
-        << FormatFixed(m.lengthKm, 3)
-        << " km  闭合差 " << FormatFixed(m.misclosureMm, 1) << " mm  限差 ±" << FormatFixed(m.toleranceMm, 1)
+    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环") << "  闭合测段 "
+        << m.closingFrom << " → " << m.closingTo << "  路线 " << Route(m) << "  " << FixedOrWord(m.lengthKm, 3)
+        << " km  闭合差 " << FixedOrWord(m.misclosureMm, 1) << " mm  限差 ±" << FixedOrWord(m.toleranceMm, 1)
         << " mm\n";
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "core/text_characters.h"
+#include "export/table_values.h"
 
 namespace varo::cli {
 
@@ -24,8 +25,14 @@ void PrintHeader(std::ostream& out, const std::vector<std::string>& headers) {
 
 // The planar adjustment iterates; its summary says how often, and that its
 // results are not final when the corrections did not vanish.
-void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary& summary, const std::string& m0) {
-  out << track << ": m0 = " << m0 << "  多余观测数 = " << summary.redundancy << "  未知数个数 = " << summary.unknowns
+// An m0 that could not be told, and a redundancy below zero (fewer
+// observations than unknowns: none to tell m0 from), say "无", as every
+// output says of a value that does not exist.
+void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary& summary, double m0,
+                  std::string_view unit) {
+  const std::string shownM0 = IsShownValue(m0) ? FormatFixed(m0, 3) + std::string(unit) : std::string(kNoValueWord);
+  const std::string redundancy = summary.redundancy >= 0 ? FormatInt(summary.redundancy) : std::string(kNoValueWord);
+  out << track << ": m0 = " << shownM0 << "  多余观测数 = " << redundancy << "  未知数个数 = " << summary.unknowns
       << "  观测值个数 = " << summary.observations;
   if (summary.iterations > 0) out << "  迭代次数 = " << summary.iterations << (summary.converged ? "" : "（未收敛）");
   out << '\n';
@@ -48,11 +55,11 @@ void PrintResults(std::ostream& out, const HeadlessWindow& window) {
   }
   if (document.planar == TrackState::kAdjusted) {
     const AdjustmentSummary& summary = adjusted.PlanarSummary();
-    PrintSummary(out, "平面网平差", summary, Fixed3(summary.m0) + "″");
+    PrintSummary(out, "平面网平差", summary, summary.m0, "″");
   }
   if (document.levelling == TrackState::kAdjusted) {
     const AdjustmentSummary& summary = adjusted.LevellingSummary();
-    PrintSummary(out, "水准网平差", summary, Fixed3(summary.m0 * 1000) + "mm");
+    PrintSummary(out, "水准网平差", summary, summary.m0 * 1000, "mm");
   }
 }
 

@@ -84,7 +84,12 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
       const std::string* path = options.ExportFileOf(option.name);
       if (path == nullptr || option.withChecks != withChecks || (option.takes && !option.takes(*path))) continue;
       if (withChecks) {
-        status.Note(command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback()));
+        // Named with its reason, as the exports of the items are.
+        const Outcome written =
+            command.exported->writer(document, *path)(document.network, window.Messages(), NoFeedback());
+        if (!written && !written.message.empty()) window.ShowFileError(written.message);
+        if (written) window.FileLauncher().Open(*path);
+        status.Note(written);
         continue;
       }
       if (!document.HoldsData()) {
@@ -92,7 +97,11 @@ void WriteExports(HeadlessWindow& window, const Options& options, bool withCheck
         continue;
       }
       const Step step(window, command.text);
-      status.Note(WriteOutput(window, command.id, *path));
+      const Outcome written = WriteOutput(window, command.id, *path);
+      // The window opens the files it shows (the report, the tables); --open
+      // asks for each file written, so the others too (the CASS file).
+      if (written && !command.exported->opened) window.FileLauncher().Open(*path);
+      status.Note(written);
     }
   }
 }
@@ -103,6 +112,9 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   for (const std::string& converter : MissingConverters())
     std::cerr << "varo-cli: iconv cannot convert " << converter
               << ": text of the files is read as U+FFFD and written as \"?\"\n";
+#ifdef VARO_CLI_PLOTS
+  const QtForPlots qt(options);
+#endif
   HeadlessWindow window(options.openExports, registry);
   const WindowDocument& document = window.Document();
   // The adjustments check their observations once, with what was asked.

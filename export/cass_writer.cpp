@@ -16,9 +16,10 @@ namespace {
 constexpr std::string_view kPointCode = "131100";  // the same on every line
 constexpr std::string_view kLineEnd = "\n";
 
-// A point that was neither given nor located nor given a height has no
-// place in a coordinate file.
-bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY || s.isKnownH || s.hasApproxH; }
+// A coordinate file places points in the plane: a point that was neither
+// given nor located there (a benchmark of the levelling alone) has no
+// place in it, and written at 0,0 it would be a point at the origin.
+bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY; }
 
 // A value that could not be computed is left empty.
 }  // namespace

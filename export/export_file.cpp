@@ -107,14 +107,14 @@ int ExportFile::Open() {
     if (S_ISDIR(info.st_mode)) return EISDIR;
     // A device or a pipe is written into: replacing it would turn it into a
     // plain file, and a reader waiting at a pipe would get nothing.
-    if (!S_ISREG(info.st_mode)) return OpenInPlace(path_, false);
+    if (!S_ISREG(info.st_mode)) return OpenInPlace(path_);
     if (const int error = ResolveLinks(path_, targetPath_)) return error;
     struct stat resolved {};
     if (::lstat(targetPath_.c_str(), &resolved) != 0 || resolved.st_dev != info.st_dev ||
         resolved.st_ino != info.st_ino) {
       // A link that only the kernel can follow, such as an open file's link
       // under /proc: its text is no name to rename onto.
-      return OpenInPlace(path_, true);
+      return OpenInPlaceKeepingOld(path_);
     }
     // A file the user may not write stays as it is, as it would if it were
     // overwritten in place (replacing it needs only the folder's permission).
@@ -136,7 +136,7 @@ int ExportFile::Open() {
     const int error = errno;
     // No file can be made in the folder, but the file there may be written:
     // it is written in place, as an editor would.
-    if (replacing_ && (error == EACCES || error == EPERM)) return OpenInPlace(targetPath_, true);
+    if (replacing_ && (error == EACCES || error == EPERM)) return OpenInPlaceKeepingOld(targetPath_);
     return error;
   }
   tempPath_ = std::move(name);
@@ -146,21 +146,72 @@ int ExportFile::Open() {
   // written in place instead.
   if (replacing_ && ::fchown(fd_, targetOwner_, targetGroup_) != 0) {
     Discard();
-    return OpenInPlace(targetPath_, true);
+    return OpenInPlaceKeepingOld(targetPath_);
   }
   return 0;
 }
 
-int ExportFile::OpenInPlace(const std::string& path, bool truncate) {
+int ExportFile::OpenInPlace(const std::string& path) {
   // Without O_NONBLOCK, opening a pipe that nobody reads would wait for ever;
   // with it, that open fails at once (ENXIO). Writing then blocks as usual.
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (truncate ? O_TRUNC : 0);
-  fd_ = ::open(path.c_str(), flags);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return errno;
   const int status = ::fcntl(fd_, F_GETFL);
   if (status < 0 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
   inPlace_ = true;
   return 0;
+}
+
+// The new text goes over the old from the start (the file is cut to its
+// length once all of it is written), while a copy of the old content waits
+// in $TMPDIR (or /tmp), unlinked at once so that nothing of it can stay:
+// a failure, a cancel or a signal writes it back. Without that copy the
+// file is not touched.
+int ExportFile::OpenInPlaceKeepingOld(const std::string& path) {
+  const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (reader < 0) {
+    const int error = errno;
+    reason_ = "文件只能就地改写，而旧文件无法读取以保留其副本（" + std::string(std::strerror(error)) + "），文件未改动";
+    return error;
+  }
+  const int error = KeepOldContent(reader);
+  ::close(reader);
+  if (error != 0) return error;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return errno;
+  restoreFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  nullFd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (restoreFd_ < 0 || nullFd_ < 0) return errno;
+  if (!RegisterFileWrittenInPlace(fd_, restoreFd_, backupFd_, nullFd_, oldSize_)) return EMFILE;
+  keepsOld_ = true;
+  inPlace_ = true;
+  return 0;
+}
+
+int ExportFile::KeepOldContent(int reader) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  std::string name = folder + "/varo-old-XXXXXX";
+  backupFd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  int error = backupFd_ < 0 ? errno : 0;
+  if (backupFd_ >= 0) ::unlink(name.c_str());
+  char buffer[64 * 1024];
+  while (error == 0) {
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && error == 0;) {
+      const ssize_t m = ::write(backupFd_, buffer + done, size_t(n - done));
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) error = errno;
+      else done += m;
+    }
+    oldSize_ += n;
+  }
+  if (error != 0)
+    reason_ = "文件只能就地改写，而在“" + folder + "”中无法保留旧文件的副本（" + std::strerror(error) + "），文件未改动";
+  return error;
 }
 
 ExportFile::~ExportFile() { Discard(); }
@@ -197,11 +248,17 @@ Outcome ExportFile::Commit() {
   }
   if (error_ == 0 && !inPlace_ && ::fchmod(fd_, targetMode_) != 0) Fail(errno);
   // Up to the rename a cancel keeps the target as it was (a file written in
-  // place holds the new text already): asked before the sync, which may
-  // wait for the disk, and after it.
+  // place gets its old content back): asked before the sync, which may wait
+  // for the disk, and after it. A device or a pipe holds the new bytes
+  // already.
   const auto askCancel = [this] {
-    if (error_ == 0 && !inPlace_ && feedback_.IsCancelled()) Fail(ECANCELED);
+    if (error_ == 0 && (!inPlace_ || keepsOld_) && feedback_.IsCancelled()) Fail(ECANCELED);
   };
+  // Written over the old content: what is left of it beyond the new goes.
+  if (error_ == 0 && keepsOld_) {
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd_, end) != 0) Fail(errno);
+  }
   askCancel();
   // Replacing a file, the new text must be on disk before the rename, or a
   // crash soon after could leave neither the old text nor the new. A new
@@ -210,6 +267,9 @@ Outcome ExportFile::Commit() {
   // would take longer than writing it.
   if (error_ == 0 && replacing_ && !inPlace_ && ::fsync(fd_) != 0) Fail(errno);
   askCancel();
+  // Whole: a signal from here on leaves the new content (its descriptor is
+  // closed next, and its number may be taken again).
+  if (error_ == 0 && keepsOld_) UnregisterFileWrittenInPlace(restoreFd_);
   if (fd_ >= 0) {
     // A failing close can be the first report of a failed write.
     if (::close(fd_) != 0) Fail(errno);
@@ -219,21 +279,35 @@ Outcome ExportFile::Commit() {
   if (error_ != 0) {
     Discard();
     if (error_ == ECANCELED) return Outcome::Failure(Ending::kCancelled, path_);
-    return Outcome::CannotWrite(path_, std::strerror(error_));
+    std::string reason = reason_.empty() ? std::strerror(error_) : reason_;
+    if (oldLost_) reason += "；旧文件的内容未能写回";
+    return Outcome::CannotWrite(path_, reason);
   }
   committed_ = true;
+  ReleaseOldContent();
   if (!tempPath_.empty()) UnregisterExportTemporary(tempPath_);
   tempPath_.clear();
   return Outcome::Success();
 }
 
 void ExportFile::Discard() {
-  writer_.reset();
+  writer_.reset();  // its thread writes no more
+  if (keepsOld_ && !committed_) oldLost_ = !WriteBackOldContent(restoreFd_, backupFd_, oldSize_);
+  ReleaseOldContent();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
   if (!tempPath_.empty()) UnregisterExportTemporary(tempPath_);
   tempPath_.clear();
+}
+
+void ExportFile::ReleaseOldContent() {
+  if (keepsOld_) UnregisterFileWrittenInPlace(restoreFd_);
+  keepsOld_ = false;
+  for (int* fd : {&restoreFd_, &backupFd_, &nullFd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 }  // namespace varo

@@ -8,15 +8,17 @@
 //
 // Only a regular file is replaced that way. A symbolic link is followed to
 // the file it names, which is replaced while the link stays. A device or a
-// pipe is written into as it is, and so is a file in a folder where no
-// temporary file can be made, or whose owner the new file could not keep,
-// but which may itself be written.
+// pipe is written into as it is. A file in a folder where no temporary file
+// can be made, or whose owner the new file could not keep, but which may
+// itself be written, is written in place while a copy of its old content is
+// kept in $TMPDIR (or /tmp): a failure, a cancel or a signal (SIGINT,
+// SIGTERM, SIGHUP) writes the old content back; where no copy can be made,
+// the file is not touched and the export fails, saying why.
 //
 // A cancelled export (its feedback asked once per block, and before the
 // sync and the rename) stops as a failed one does: it removes its temporary
-// file and never touches the target. Only a file written in place, where no
-// temporary file could be made, keeps what was written before the cancel,
-// as it would after a failed write.
+// file (or writes the old content back) and leaves the target as it was.
+// Only a device or a pipe keeps what was written before the cancel.
 #include <sys/types.h>
 
 #include <optional>
@@ -60,7 +62,10 @@ class ExportFile : public TextSink {
 
  private:
   int Open();  // errno, or 0
-  int OpenInPlace(const std::string& path, bool truncate);
+  int OpenInPlace(const std::string& path);            // a device or a pipe
+  int OpenInPlaceKeepingOld(const std::string& path);  // a regular file
+  int KeepOldContent(int reader);
+  void ReleaseOldContent();
   void Flush();
   void Fail(int error);
   void Discard();
@@ -79,6 +84,15 @@ class ExportFile : public TextSink {
   int fd_ = -1;
   int error_ = 0;  // errno of the first failure; ECANCELED once cancelled
   bool committed_ = false;
+  std::string reason_;  // said instead of errno's text, when set
+  // A regular file written in place: a copy of its old content, written
+  // back on failure (see OpenInPlaceKeepingOld).
+  bool keepsOld_ = false;
+  bool oldLost_ = false;  // writing it back failed
+  int backupFd_ = -1;
+  int restoreFd_ = -1;  // the target again, for writing it back
+  int nullFd_ = -1;     // /dev/null, for a signal to point the writer at
+  off_t oldSize_ = 0;
   std::string pending_;  // UTF-8 not yet handed to the writer
   std::optional<BlockWriter> writer_;  // while the temporary file is open
 };

@@ -7,6 +7,8 @@
 //
 // This is the engine's one piece of process-wide state: a signal handler can
 // reach nothing else.
+#include <sys/types.h>
+
 #include <string>
 
 namespace varo {
@@ -18,8 +20,23 @@ namespace varo {
 void RegisterExportTemporary(const std::string& path);
 void UnregisterExportTemporary(const std::string& path);
 
-// Removes every registered temporary file, then every registered folder.
-// Safe to call from a signal handler.
+// A file written in place (where no temporary file could be made beside
+// it) while a copy of its old content is kept: on a signal the old content
+// is written back. writer is the descriptor the export writes through
+// (pointed at /dev/null, through null, before the old content goes back, so
+// that its writing thread cannot write over it), target another one of the
+// same file, backup the copy and size its length in bytes. The descriptors
+// stay open until the file is unregistered. False when every slot is taken.
+bool RegisterFileWrittenInPlace(int writer, int target, int backup, int null, off_t size);
+void UnregisterFileWrittenInPlace(int target);
+
+// Writes backup's first size bytes over target and cuts it to that length.
+// False on a failed read or write. Safe to call from a signal handler.
+bool WriteBackOldContent(int target, int backup, off_t size) noexcept;
+
+// Removes every registered temporary file, then every registered folder,
+// and writes back the old content of each file written in place. Safe to
+// call from a signal handler.
 void RemoveExportTemporaries() noexcept;
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary files, then end the

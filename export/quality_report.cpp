@@ -38,6 +38,12 @@ void PutCaption(ExportFile& out, std::string_view caption) {
   out.Put("</b></p>\n");
 }
 
+// The page is GBK, which has no "²" (a GB18030 four-byte sequence, which a
+// strict GBK reader rejects): the square is written as HTML's superscript.
+constexpr std::string_view kStatisticHeader = "[pvv]/σ0<sup>2</sup>";
+constexpr std::string_view kLowerBoundHeader = "χ<sup>2</sup> 下限 (2.5%)";
+constexpr std::string_view kUpperBoundHeader = "χ<sup>2</sup> 上限 (97.5%)";
+
 void PutHeader(ExportFile& out, std::initializer_list<std::string_view> headers, bool sortable) {
   out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
   for (const std::string_view h : headers) {
@@ -76,14 +82,15 @@ void PutVarianceComponents(ExportFile& out, const ObservationChecks& checks) {
 
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
-  PutHeader(out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", "[pvv]/σ0²", "χ² 下限 (2.5%)", "χ² 上限 (97.5%)", "结论"},
-            false);
+  PutHeader(
+      out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader, "结论"},
+      false);
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
-  PutCell(out, FormatInt(checks.redundancy));
+  PutCell(out, RedundancyOrEmpty(checks.redundancy));
   PutCell(out, FixedOrEmpty(checks.redundancySum, 3));
-  PutCell(out, FixedOrEmpty(checks.sigma0, 3) + std::string(unit));
-  PutCell(out, FixedOrEmpty(checks.m0, 3) + std::string(unit));
+  PutCell(out, FixedWithUnitOrEmpty(checks.sigma0, 3, unit));
+  PutCell(out, FixedWithUnitOrEmpty(checks.m0, 3, unit));
   PutCell(out, g.applicable ? FixedOrEmpty(g.statistic, 2) : "");
   PutCell(out, g.applicable ? FixedOrEmpty(g.lower, 2) : "");
   PutCell(out, g.applicable ? FixedOrEmpty(g.upper, 2) : "");
@@ -129,8 +136,8 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
     PutCell(out, HtmlEscape(c->station));
     PutCell(out, HtmlEscape(c->target));
     PutCell(out, KindName(c->kind));
-    PutCell(out, FixedOrEmpty(c->residual, 2) + unit);
-    PutCell(out, FixedOrEmpty(c->standardError, 2) + unit);
+    PutCell(out, FixedWithUnitOrEmpty(c->residual, 2, unit));
+    PutCell(out, FixedWithUnitOrEmpty(c->standardError, 2, unit));
     PutCell(out, FixedOrEmpty(c->redundancy, 3));
     if (c->uncontrolled) {
       out.Put("<td data-v=\"-1\">不可检核</td>");
@@ -142,7 +149,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
       out.Put("</td>");
     }
     PutCell(out, FixedOrEmpty(c->studentized, 2));
-    PutCell(out, c->uncontrolled ? std::string() : FixedOrEmpty(c->mdb, 2) + unit);
+    PutCell(out, c->uncontrolled ? std::string() : FixedWithUnitOrEmpty(c->mdb, 2, unit));
     PutCell(out, FixedOrEmpty(c->mdbShiftMm, 1));
     out.Put("</tr>\n");
   }
@@ -213,7 +220,10 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   int total = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (c.uncontrolled || !std::isfinite(c.w)) continue;
-    const int bin = std::clamp(static_cast<int>(std::floor((c.w - kLow) / kBinWidth)), 0, kBins - 1);
+    // Clamped while a double: a w far beyond ±5 (1e10) would overflow the
+    // conversion to int and land in any bin.
+    const double place = std::clamp(std::floor((c.w - kLow) / kBinWidth), 0.0, double(kBins - 1));
+    const int bin = static_cast<int>(place);
     ++counts[static_cast<std::size_t>(bin)];
     ++total;
   }

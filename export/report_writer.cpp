@@ -95,7 +95,8 @@ void WriteControlTable(const AdjustedNetwork& adjusted, TextSink& out, double& t
   ReportTable table(out, topPt, kControlCaption, kControlColumns, kControlHeaderPt);
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    table.Row(HtmlEscape(s.name), Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Fixed3(adjusted.H(s)));
+    table.Row(HtmlEscape(s.name), FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)),
+              FixedOrEmpty(adjusted.H(s)));
   }
   table.End();
 }
@@ -104,9 +105,10 @@ void WriteErrorTable(const AdjustedNetwork& adjusted, TextSink& out, double& top
   ReportTable table(out, topPt, kErrorCaption, kErrorColumns, kErrorHeaderPt);
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
-    table.Row(HtmlEscape(s.name), Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
-              Fixed3(adjusted.H(s)), Centimetres(adjusted.Mh(s)), Fixed3(std::fabs(SemiMajorAxisCm(adjusted, s))),
-              Fixed3(std::fabs(SemiMinorAxisCm(adjusted, s))), FormatDms(adjusted.EllipseAzimuth(s), false));
+    table.Row(HtmlEscape(s.name), FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
+              FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)),
+              FixedOrEmpty(std::fabs(SemiMajorAxisCm(adjusted, s))),
+              FixedOrEmpty(std::fabs(SemiMinorAxisCm(adjusted, s))), DmsOrEmpty(adjusted.EllipseAzimuth(s), false));
   }
   table.End();
 }
@@ -120,7 +122,7 @@ void WriteDistanceTable(const AdjustedNetwork& adjusted, TextSink& out, double& 
     if (out.Stopped()) break;
     ForEachDistanceRow(adjusted, s, [&](const DistanceRow& row) {
       table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Centimetres(row.correction),
-                Fixed3(row.adjusted), FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true));
+                FixedOrEmpty(row.adjusted), WholeSecondsOrEmpty(row.azimuthChange), DmsOrEmpty(row.azimuth, true));
     });
   }
   table.End();
@@ -133,8 +135,8 @@ void WriteLevellingTable(const AdjustedNetwork& adjusted, TextSink& out, double&
   for (const CStation& s : adjusted.Network().Stations()) {
     if (out.Stopped()) break;
     ForEachLevellingRow(adjusted, s, [&](const LevellingRow& row) {
-      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), Fixed3(row.length), Centimetres(row.correction),
-                Fixed3(row.adjusted));
+      table.Row(HtmlEscape(row.from->name), HtmlEscape(row.to->name), FixedOrEmpty(row.length),
+                Centimetres(row.correction), FixedOrEmpty(row.adjusted));
     });
   }
   table.End();

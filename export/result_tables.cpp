@@ -50,9 +50,9 @@ std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted) {
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* station : StationsInTableOrder(adjusted.Network())) {
     const CStation& s = *station;
-    TableRow row = PlainRow({s.name, Fixed3(adjusted.X(s)), Fixed3(adjusted.Y(s)), Centimetres(adjusted.Mp(s)),
-                             Fixed3(adjusted.H(s)), Centimetres(adjusted.Mh(s)), Fixed3(SemiMajorAxisCm(adjusted, s)),
-                             Fixed3(SemiMinorAxisCm(adjusted, s))});
+    TableRow row = PlainRow({s.name, FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)),
+                             Centimetres(adjusted.Mp(s)), FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)),
+                             FixedOrEmpty(SemiMajorAxisCm(adjusted, s)), FixedOrEmpty(SemiMinorAxisCm(adjusted, s))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));
@@ -64,7 +64,8 @@ std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* s : StationsInTableOrder(adjusted.Network()))
-    rows.push_back(PlainRow({s->name, Fixed3(adjusted.X(*s)), Fixed3(adjusted.Y(*s)), Fixed3(adjusted.H(*s))}));
+    rows.push_back(
+        PlainRow({s->name, FixedOrEmpty(adjusted.X(*s)), FixedOrEmpty(adjusted.Y(*s)), FixedOrEmpty(adjusted.H(*s))}));
   return rows;
 }
 
@@ -72,8 +73,8 @@ std::vector<TableRow> BuildDistanceRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
   for (const CStation* s : StationsInTableOrder(adjusted.Network())) {
     ForEachDistanceRow(adjusted, *s, [&](const DistanceRow& row) {
-      rows.push_back(PlainRow({row.from->name, row.to->name, Centimetres(row.correction), Fixed3(row.adjusted),
-                               FormatWholeSeconds(row.azimuthChange), FormatDms(row.azimuth, true)}));
+      rows.push_back(PlainRow({row.from->name, row.to->name, Centimetres(row.correction), FixedOrEmpty(row.adjusted),
+                               WholeSecondsOrEmpty(row.azimuthChange), DmsOrEmpty(row.azimuth, true)}));
     });
   }
   return rows;
@@ -83,8 +84,8 @@ std::vector<TableRow> BuildLevellingRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
   for (const CStation& s : adjusted.Network().Stations()) {
     ForEachLevellingRow(adjusted, s, [&](const LevellingRow& row) {
-      rows.push_back(PlainRow({row.from->name, row.to->name, Fixed3(row.length), Centimetres(row.correction),
-                               Fixed3(row.adjusted)}));
+      rows.push_back(PlainRow({row.from->name, row.to->name, FixedOrEmpty(row.length), Centimetres(row.correction),
+                               FixedOrEmpty(row.adjusted)}));
     });
   }
   return rows;
@@ -107,10 +108,11 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
     if (!checks) continue;
     for (const ObservationCheck* c : ChecksByAbsoluteW(*checks)) {
       const std::string unit = UnitOf(c->kind);
-      TableRow row = PlainRow({c->station, c->target, KindName(c->kind), FixedOrEmpty(c->residual, 2) + unit,
-                               FixedOrEmpty(c->standardError, 2) + unit, FixedOrEmpty(c->redundancy, 3),
-                               c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
-                               c->uncontrolled ? "" : FixedOrEmpty(c->mdb, 2) + unit, FixedOrEmpty(c->mdbShiftMm, 1)});
+      TableRow row =
+          PlainRow({c->station, c->target, KindName(c->kind), FixedWithUnitOrEmpty(c->residual, 2, unit),
+                    FixedWithUnitOrEmpty(c->standardError, 2, unit), FixedOrEmpty(c->redundancy, 3),
+                    c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
+                    c->uncontrolled ? "" : FixedWithUnitOrEmpty(c->mdb, 2, unit), FixedOrEmpty(c->mdbShiftMm, 1)});
       if (c->flagged) row.given.assign(row.cells.size(), true);
       rows.push_back(std::move(row));
     }

@@ -15,9 +15,11 @@ namespace varo {
 
 ScratchFolder::ScratchFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/varo-XXXXXX";
+  const std::string parent = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  std::string name = parent + "/varo-XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) {
-    error_ = std::strerror(errno);
+    // The folder is named: the export's own file is not what failed.
+    error_ = "无法在“" + parent + "”中建立临时文件夹：" + std::strerror(errno);
     return;
   }
   path_ = std::move(name);

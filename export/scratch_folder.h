@@ -12,8 +12,8 @@ namespace varo {
 
 class ScratchFolder {
  public:
-  // In $TMPDIR, or /tmp; ok() is false, with errno's text in error(), when
-  // it could not be made.
+  // In $TMPDIR, or /tmp; ok() is false, with error() naming that folder and
+  // errno's text, when it could not be made.
   ScratchFolder();
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;

@@ -8,11 +8,31 @@
 
 namespace varo {
 
+bool IsShownValue(double value) { return std::isfinite(value) && std::fabs(value) < kLargestShownMagnitude; }
+
 std::string FixedOrEmpty(double value, int precision) {
-  return std::isfinite(value) ? FormatFixed(value, precision) : std::string();
+  return IsShownValue(value) ? FormatFixed(value, precision) : std::string();
 }
 
-std::string Centimetres(double metres) { return Fixed3(metres * kCentimetresPerMetre); }
+std::string FixedWithUnitOrEmpty(double value, int precision, std::string_view unit) {
+  return IsShownValue(value) ? FormatFixed(value, precision) + std::string(unit) : std::string();
+}
+
+std::string RedundancyOrEmpty(int redundancy) { return redundancy >= 0 ? FormatInt(redundancy) : std::string(); }
+
+std::string FixedOrWord(double value, int precision) {
+  return IsShownValue(value) ? FormatFixed(value, precision) : std::string(kNoValueWord);
+}
+
+std::string DmsOrEmpty(double radians, bool fullCircle) {
+  return std::isfinite(radians) ? FormatDms(radians, fullCircle) : std::string();
+}
+
+std::string WholeSecondsOrEmpty(double radians) {
+  return std::isfinite(radians) ? FormatWholeSeconds(radians) : std::string();
+}
+
+std::string Centimetres(double metres) { return FixedOrEmpty(metres * kCentimetresPerMetre); }
 
 double SemiMajorAxisCm(const AdjustedNetwork& adjusted, const CStation& station) {
   return adjusted.EllipseE(station) * kCentimetresPerMetre;

@@ -6,6 +6,7 @@
 // rows of the distance tables. Each writer keeps its own station order and
 // its own text.
 #include <string>
+#include <string_view>
 
 #include "core/adjusted_network.h"
 #include "core/network.h"
@@ -14,11 +15,35 @@ namespace varo {
 
 inline constexpr double kCentimetresPerMetre = 100.0;
 
-// A length in metres printed in centimetres, "%.3f".
+// How every output shows a value that does not exist: one that is no
+// finite number (a network that could not be adjusted), or one so large
+// that no survey holds it and a double keeps none of the decimals printed
+// (1e15 and more: heights of 1e300 m would print 300 digits). Every table
+// and file (the report and the quality report, the .xls table, the
+// workbook, the CASS file, the window's tables and varo-cli's) leaves its
+// cell empty; a sentence that names the value (varo-cli's summary and
+// checks) says "无" instead.
+inline constexpr double kLargestShownMagnitude = 1e15;
+inline constexpr std::string_view kNoValueWord = "无";
+bool IsShownValue(double value);
+
+// A length in metres printed in centimetres, "%.3f"; empty where it is not
+// shown (see above).
 std::string Centimetres(double metres);
-// The value with that many decimals, or nothing where it is not finite:
-// a file for other programs leaves a value that could not be computed empty.
+// The value with that many decimals ("%.<precision>f"), or nothing where it
+// is not shown (see above).
 std::string FixedOrEmpty(double value, int precision = 3);
+// The value followed by its unit, or nothing where it is not shown.
+std::string FixedWithUnitOrEmpty(double value, int precision, std::string_view unit);
+// A count of redundant observations ("%d"), or nothing below zero (fewer
+// observations than unknowns: there is none).
+std::string RedundancyOrEmpty(int redundancy);
+// The same for a sentence: the value, or "无".
+std::string FixedOrWord(double value, int precision = 3);
+// An angle (radians) as FormatDms writes it, and a change of one in whole
+// arc seconds as FormatWholeSeconds does; empty where it is not finite.
+std::string DmsOrEmpty(double radians, bool fullCircle);
+std::string WholeSecondsOrEmpty(double radians);
 
 // A station's error ellipse semi-axes in centimetres, as the tables print
 // them and the drawing scales them. These are the only reads of the

@@ -33,8 +33,8 @@ Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, 
                       const PlotPage& page);
 
 // A QGuiApplication for drawing without a display, unless one is running:
-// on the offscreen platform unless QT_QPA_PLATFORM names another. Null when
-// one is running already.
+// always on the offscreen platform, whatever QT_QPA_PLATFORM names. Null
+// when one is running already.
 std::unique_ptr<QGuiApplication> OffscreenGuiForPlots();
 
 }  // namespace varo::plot

@@ -167,12 +167,14 @@ void PlotPane::PointAt(QPointF position) {
   emit Pointed(text);
 }
 
-// The numbers as the tables print them; the axis of the ellipse from 0° to 179°.
+// The numbers as the tables print them, and "无" for one that does not
+// exist, as a sentence says it; the axis of the ellipse from 0° to 179°.
 QString PlotPane::Describe(const AdjustedNetwork& adjusted, const CStation& s) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-  QString text = q(s.name) + "  X=" + q(Fixed3(adjusted.X(s))) + "  Y=" + q(Fixed3(adjusted.Y(s)));
+  QString text = q(s.name) + "  X=" + q(FixedOrWord(adjusted.X(s))) + "  Y=" + q(FixedOrWord(adjusted.Y(s)));
   if (s.isKnownXY) return text + "  已知点";
-  text += "  MP=" + q(Centimetres(adjusted.Mp(s))) + "cm";
+  const std::string mp = Centimetres(adjusted.Mp(s));
+  text += "  MP=" + (mp.empty() ? q(std::string(kNoValueWord)) : q(mp) + "cm");
   if (adjusted.EllipseE(s) > 0) {
     const double azimuth = adjusted.EllipseAzimuth(s);
     const double axis = azimuth < 0 ? azimuth + kPi : azimuth;

@@ -41,8 +41,9 @@ TEST(WriteExcel, TabSeparatedColumnsUnderAGbkHeader) {
 }
 
 TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
-  // A levelling-only station is listed all the same; a point that could not
-  // be located or given a height (P9) is left out of the CASS file only.
+  // A levelling-only station (BM7) and a point that could not be located
+  // (P9) have no place in the plane: the CASS file leaves them out rather
+  // than put them at 0,0; the table lists every station.
   CNetwork network;
   const AdjustedNetwork sample = test::BuildSampleNetwork(network);
   CStation& h = *network.GetLevellingStation("BM7", true);
@@ -52,12 +53,11 @@ TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
   ASSERT_TRUE(WriteCass(sample, dir.Path("n.dat")));
   ASSERT_TRUE(WriteExcel(sample, dir.Path("n.xls")));
   EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
-            "5\n"
+            "4\n"
             "K1,131100,1000.000,1000.000,50.000\n"
             "K2,131100,1300.000,1000.000,52.500\n"
             "P1,131100,1150.988,1200.012,55.123\n"
-            "导2,131100,1400.250,1100.500,49.875\n"
-            "BM7,131100,0.000,0.000,-3.000\n");
+            "导2,131100,1400.250,1100.500,49.875\n");
   EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
             "点名\tX坐标\tY坐标\t高程\n"
             "K1\t1000.000\t1000.000\t50.000\n"
@@ -68,6 +68,8 @@ TEST(CoordinateWriters, ThePointCountIsTheNumberOfRows) {
             "P9\t0.000\t0.000\t0.000\n");
 }
 
+// Not a finite number, or so large that no survey holds it (a height of
+// 1e300 m would print 300 digits): the cell is left empty.
 TEST(CoordinateWriters, AValueThatCouldNotBeComputedIsLeftEmpty) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   CNetwork network;
@@ -76,13 +78,18 @@ TEST(CoordinateWriters, AValueThatCouldNotBeComputedIsLeftEmpty) {
   CStation& p = *network.GetPlanarStation("P", false);
   p.hasApproxXY = true;
   p.coord.Set(1.0, 2.0, 1.5);
+  CStation& q = *network.GetPlanarStation("Q", false);
+  q.hasApproxXY = true;
+  q.coord.Set(999999999999999.0, -1e15, -1e300);
   test::HandResults results;
   results.Estimate(p, nan, std::numeric_limits<double>::infinity());
   test::TempDir dir;
   ASSERT_TRUE(WriteCass(results.View(network), dir.Path("n.dat")));
   ASSERT_TRUE(WriteExcel(results.View(network), dir.Path("n.xls")));
-  EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")), "2\nK,131100,20.000,10.000,5.000\nP,131100,,,1.500\n");
-  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")), "点名\tX坐标\tY坐标\t高程\nK\t10.000\t20.000\t5.000\nP\t\t\t1.500\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.dat")),
+            "3\nK,131100,20.000,10.000,5.000\nP,131100,,,1.500\nQ,131100,,999999999999999.000,\n");
+  EXPECT_EQ(test::ReadExportText(dir.Path("n.xls")),
+            "点名\tX坐标\tY坐标\t高程\nK\t10.000\t20.000\t5.000\nP\t\t\t1.500\nQ\t999999999999999.000\t\t\n");
 }
 
 TEST(CoordinateWriters, NamesAreWrittenAsTheyAre) {

@@ -425,6 +425,13 @@ TEST_P(ExportFailure, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
 }
 
+// In a child run as root, becomes nobody, whom permissions stop (root's
+// they do not); false when that fails.
+bool LeaveRoot() {
+  constexpr uid_t kNobody = 65534;
+  return ::geteuid() != 0 || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
+
 // A folder that the ordinary user may enter but not write; its owner gets the
 // permission back before the folder is removed.
 class ReadOnlyFolder {
@@ -464,13 +471,48 @@ TEST_P(ExportFailure, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   const ReadOnlyFolder readOnly(dir);
 
   const int verdict = ExitCodeOfChild([&] {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return int{kPrivilegesKept};
+    if (!LeaveRoot()) return int{kPrivilegesKept};
     return GetParam().write(sample, path) ? int{kAsExpected} : int{kWrongMessage};
   });
   EXPECT_EQ(verdict, kAsExpected);
   EXPECT_EQ(ReadBytes(path), expected);
   EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+}
+
+// Written in place, the file gets its old content back when the export
+// fails (here at a file-size limit, as on a full disk) or is cancelled after
+// some of the new text went over it; nothing is left beside it.
+TEST(ExportFile, FileWrittenInPlaceGetsItsOldContentBackOnAFailureOrACancel) {
+  for (const bool cancel : {false, true}) {
+    test::TempDir dir;
+    const std::string path = dir.Write("out.htm", kOldContent);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const ReadOnlyFolder readOnly(dir);
+    const int verdict = ExitCodeOfChild([&] {
+      if (!LeaveRoot()) return int{kPrivilegesKept};
+      constexpr rlim_t kFileSizeLimitBytes = 64 * 1024;
+      const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
+      std::signal(SIGXFSZ, SIG_IGN);
+      if (!cancel && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return int{kNoLimit};
+      // Cancelled once the first block has gone to the file.
+      Feedback feedback;
+      Feedback counting(
+          [&feedback](const Progress& p) {
+            if (p.count > 0) feedback.Cancel();
+          },
+          feedback);
+      ExportFile file(path, ExportFile::Content::kText, cancel ? counting : NoFeedback());
+      for (int i = 0; i < 20000; ++i) file.Put("a line of the new text, long enough to fill blocks\n");
+      const Outcome outcome = file.Commit();
+      if (outcome) return int{kReportedSuccess};
+      const bool expected = cancel ? outcome.ending == Ending::kCancelled
+                                   : outcome.message == "无法写入文件“" + path + "”：File too large";
+      return expected ? int{kAsExpected} : int{kWrongMessage};
+    });
+    EXPECT_EQ(verdict, kAsExpected) << (cancel ? "cancelled" : "limited");
+    EXPECT_EQ(ReadBytes(path), kOldContent) << (cancel ? "cancelled" : "limited");
+    EXPECT_EQ(FolderEntries(dir.Path("")), std::vector<std::string>{"out.htm"});
+  }
 }
 
 // The file-size limit's signal, left at its default, would end the program

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <utility>
+#include <regex>
 #include <string>
+#include <utility>
 
 #include "adjust/observation_checks.h"
 #include "export_writers.h"
@@ -68,6 +69,55 @@ TEST(QualityReport, FlaggedRowsAreRedAndComeFirstWithTheirNamesEscaped) {
   EXPECT_NE(page.find("最大者：B → C 边长，w = -8.49"), std::string::npos);
   EXPECT_NE(page.find("<svg"), std::string::npos);
   EXPECT_EQ(page.find("nan"), std::string::npos);
+}
+
+// The heights of the histogram's bars, left to right.
+std::vector<double> BarHeights(const std::string& page) {
+  static const std::regex bar("<rect x=\"[-0-9.]+\" y=\"[-0-9.]+\" width=\"[-0-9.]+\" height=\"([-0-9.]+)\"");
+  std::vector<double> heights;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), bar); it != std::sregex_iterator(); ++it)
+    heights.push_back(std::stod((*it)[1]));
+  return heights;
+}
+
+// Bins of a half from −5 to +5; what lies beyond goes into the outer bin
+// of its own side, however far (1.5e10 once landed in the lowest bin).
+TEST(QualityReport, HistogramPutsEachWInTheBinOfItsSide) {
+  const struct {
+    double w;
+    int bin;
+  } cases[] = {{1.5e10, 19}, {-1.5e10, 0}, {1e300, 19}, {-1e300, 0}, {5.2, 19},
+               {-5.2, 0},    {4.9, 19},    {-4.9, 0},   {0.1, 10},   {-0.1, 9}};
+  for (const auto& c : cases) {
+    Fixture f;
+    for (ObservationCheck& check : f.checks.observations) {
+      check.uncontrolled = false;
+      check.w = c.w;
+    }
+    const std::vector<double> heights = BarHeights(Written({.title = "net", .planar = &f.checks}));
+    ASSERT_EQ(heights.size(), 20u) << c.w;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(heights[i] > 0, i == c.bin) << "w = " << c.w << ", bin " << i;
+  }
+}
+
+// The page is GBK: "²" has no GBK code, and its GB18030 four-byte form
+// (81 30 85 35) is refused by a strict GBK reader; the square is written as
+// a superscript.
+TEST(QualityReport, HoldsOnlyGbkCharacters) {
+  Fixture f;
+  test::TempDir dir;
+  const std::string path = dir.Path("qc.htm");
+  ASSERT_TRUE(WriteQualityReport({.title = "net", .planar = &f.checks}, path));
+  const std::string bytes = test::ReadBytes(path);
+  EXPECT_NE(bytes.find("[pvv]/\xA6\xD2"
+                       "0<sup>2</sup>"),
+            std::string::npos);  // σ in GBK
+  for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+    if (b(0) < 0x81) continue;
+    EXPECT_FALSE(b(1) >= 0x30 && b(1) <= 0x39) << "a four-byte sequence at byte " << i;
+    ++i;  // the second byte of a two-byte character
+  }
 }
 
 TEST(QualityReport, GlobalTestVerdicts) {

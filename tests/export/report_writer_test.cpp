@@ -234,22 +234,29 @@ TEST(WriteReport, LevellingLineIsListedFromBothEndsBeforeTheAdjustment) {
                         {"B", "A", "0.800", "1125.000", "10.000"}}));
 }
 
-TEST(WriteReport, NonFiniteResultsArePrintedAsTheyAre) {
+// A value that does not exist shows as an empty cell, as in every other
+// output: no "nan" or "inf", and no 300-digit height.
+TEST(WriteReport, ValuesThatDoNotExistAreLeftEmpty) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   CNetwork network;
   CStation& k = AddLocated(network, "K", 0, 0, true);
   CStation& p = AddLocated(network, "P", nan, 5, false);
+  p.coord.h = 1e300;
   test::HandResults results;
   results.Estimate(p, nan, 5, std::numeric_limits<double>::infinity());
   k.SetPlanarObservation(100.0, 0.0, &p);
   const std::string report = Report(results.View(network));
   const Rows errors = ReportTableRows(report, kErrorCaption);
-  EXPECT_EQ(errors[2][1], "nan");
-  EXPECT_EQ(errors[2][3], "inf");
+  EXPECT_EQ(errors[2][0], "P");
+  EXPECT_EQ(errors[2][1], "");
+  EXPECT_EQ(errors[2][2], "5.000");
+  EXPECT_EQ(errors[2][3], "");
+  EXPECT_EQ(errors[2][4], "");
   const Rows distances = ReportTableRows(report, kDistanceCaption);
   ASSERT_EQ(distances.size(), 2u);
-  EXPECT_NE(distances[1][4].find("nan″"), std::string::npos) << distances[1][4];
-  EXPECT_EQ(Drawing(report).find("nan"), std::string::npos);
+  EXPECT_EQ(distances[1][4], "");
+  EXPECT_EQ(distances[1][5], "");
+  for (const char* text : {"nan", "inf", "000000000000000"}) EXPECT_EQ(report.find(text), std::string::npos) << text;
 }
 
 TEST(WriteReport, TitleAndNamesAreEscaped) {

@@ -104,15 +104,22 @@ TEST(WriteWorkbook, FolderThatIsMissingIsReportedAndNothingIsLeftBehind) {
 TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
   CNetwork network;
   test::HandResults results = BuildNetwork(network);  // P1's MH is not a number
-  for (PlanarEstimate& p : results.planar->points)
+  for (PlanarEstimate& p : results.planar->points) {
     if (p.name == "P1") p.ellipseE = std::numeric_limits<double>::infinity();
+    // A point the adjustment could not place: its distances have no
+    // azimuth, a text column of the distance sheet.
+    if (p.name == "导2") p.x = std::numeric_limits<double>::quiet_NaN();
+  }
   test::TempDir dir;
   const std::string path = dir.Path("book.xlsx");
   ASSERT_TRUE(WriteWorkbook(results.View(network), path));
-  std::string sheet;
-  ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/worksheets/sheet1.xml", sheet));
-  EXPECT_NE(sheet.find(">P1<"), std::string::npos);
-  for (const char* text : {">nan", ">-nan", ">inf", ">-inf"}) EXPECT_EQ(sheet.find(text), std::string::npos) << text;
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+    std::string sheet;
+    ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), part, sheet)) << part;
+    EXPECT_NE(sheet.find(">导2<"), std::string::npos) << part;
+    for (const char* text : {">nan", ">-nan", ">inf", ">-inf"})
+      EXPECT_EQ(sheet.find(text), std::string::npos) << part << ": " << text;
+  }
 }
 
 // A name longer than an Excel cell holds stops the workbook with the sheet,
