@@ -29,8 +29,8 @@ std::string ComponentsText(const std::vector<VarianceComponent>& components) {
   std::string text;
   for (const VarianceComponent& c : components) {
     if (!text.empty()) text += "  ";
-    text += std::string(KindName(c.kind)) + " f = " + FormatFixed(c.factor, 2) + " (Σr = " +
-            FormatFixed(c.redundancy, 1) + ")";
+    text += std::string(KindName(c.kind)) + " f = " + FixedOrWord(c.factor, 2) + " (Σr = " +
+            FixedOrWord(c.redundancy, 1) + ")";
   }
   return text;
 }
@@ -39,9 +39,9 @@ void PrintVarianceRefinement(std::ostream& out, const VarianceRefinement& refine
   out << "平面网方差分量估计:\n";
   for (std::size_t n = 0; n < refined.rounds.size(); ++n) {
     const VarianceRound& r = refined.rounds[n];
-    out << "  第" << n + 1 << "次  MO = " << FormatFixed(r.sigmaDirection, 3) << "″  MS = "
-        << FormatFixed(r.sigmaDistConst, 3) << "mm  MR = " << FormatFixed(r.sigmaDistPpm, 3)
-        << "mm/km  m0 = " << FormatFixed(r.m0, 3) << "″  " << ComponentsText(r.components) << '\n';
+    out << "  第" << n + 1 << "次  MO = " << FixedOrWord(r.sigmaDirection, 3) << "″  MS = "
+        << FixedOrWord(r.sigmaDistConst, 3) << "mm  MR = " << FixedOrWord(r.sigmaDistPpm, 3)
+        << "mm/km  m0 = " << FixedOrWord(r.m0, 3) << "″  " << ComponentsText(r.components) << '\n';
   }
   if (!refined.outcome.Done()) {
     out << "  平差未完成, 估计停止\n";

@@ -203,7 +203,7 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
     PutCell(out, FixedOrEmpty(side.sigmaAzimuthSeconds, 2));
     PutCell(out, FixedOrEmpty(side.ellipseE * 1000.0, 2));
     PutCell(out, FixedOrEmpty(side.ellipseF * 1000.0, 2));
-    PutCell(out, std::isfinite(side.ellipseAzimuth) ? FormatDms(side.ellipseAzimuth, false) : "");
+    PutCell(out, DmsOrEmpty(side.ellipseAzimuth, false));
     out.Put("</tr>\n");
   }
   PutTableEnd(out);
