@@ -10,7 +10,10 @@
 #include "app/registry.h"
 #include "app/steps.h"
 #include "export/cass_writer.h"
+#include "export/csv_results_writer.h"
 #include "export/excel_writer.h"
+#include "export/gis_writer.h"
+#include "export/json_results_writer.h"
 #include "export/graphic_writer.h"
 #include "export/quality_report.h"
 #include "export/report_writer.h"
@@ -100,6 +103,50 @@ ReadOnlyWork QualityReportWork(const WindowDocument& document, const std::string
   };
 }
 
+// A GIS export declares the reference system the document names.
+ExportWriter GisWriter(Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& crs,
+                                        const std::string& path, const Feedback& feedback)) {
+  return [write](const WindowDocument& document, const std::string& path) -> ReadOnlyWork {
+    return [write, path, crs = document.referenceSystem, planar = document.planarResult,
+            levelling = document.levellingResult](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+      return write(AdjustedNetwork(network, planar, levelling), crs, path, feedback);
+    };
+  };
+}
+
+// The exports for other programs: every digit, and the reference system.
+void AddExchangeExports(Registry& registry) {
+  registry
+      .Add(ExportCommand("json-results", kOutput, "JSON成果", "json",
+                         {.extension = "json",
+                          .filters = {{"JSON", "*.json"}, kAllFiles},
+                          .opened = false,
+                          .writer = NetworkWriter(WriteJsonResults),
+                          .cliOptions = {{.name = "--json", .usage = "[--json FILE]"}}}))
+      .Add(ExportCommand("csv-points", kOutput, "CSV点位表", "csv",
+                         {.extension = "csv",
+                          .filters = {{"CSV", "*.csv"}, kAllFiles},
+                          .opened = false,
+                          .writer = NetworkWriter(WriteCsvPoints),
+                          .cliOptions = {{.name = "--csv-points", .usage = "[--csv-points FILE]"}}}))
+      .Add(ExportCommand("csv-observations", kOutput, "CSV观测表", "csv",
+                         {.extension = "csv",
+                          .filters = {{"CSV", "*.csv"}, kAllFiles},
+                          .opened = false,
+                          .writer = NetworkWriter(WriteCsvObservations),
+                          .cliOptions = {{.name = "--csv-observations", .usage = "[--csv-observations FILE]"}}}))
+      .Add(ExportCommand("geopackage", kOutput, "GeoPackage输出", "gis",
+                         {.extension = "gpkg",
+                          .filters = {{"GeoPackage", "*.gpkg"}, kAllFiles},
+                          .writer = GisWriter(WriteGeoPackage),
+                          .cliOptions = {{.name = "--gpkg", .usage = "[--gpkg FILE]"}}}))
+      .Add(ExportCommand("geojson", kOutput, "GeoJSON输出", "gis",
+                         {.extension = "geojson",
+                          .filters = {{"GeoJSON", "*.geojson"}, kAllFiles},
+                          .writer = GisWriter(WriteGeoJson),
+                          .cliOptions = {{.name = "--geojson", .usage = "[--geojson FILE]"}}}));
+}
+
 // Data snooping stands among the outputs; it writes nothing.
 Command Snooping() {
   return Command{
@@ -180,6 +227,7 @@ Registry MakeDefaultRegistry() {
                           .writer = QualityReportWork,
                           .cliOptions = {{.name = "--qc-report", .withChecks = true}}}))
       .Add(Snooping());
+  AddExchangeExports(registry);
   return registry;
 }
 

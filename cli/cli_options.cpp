@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/file_identity.h"
+#include "export/gis_writer.h"
 
 namespace varo::cli {
 
@@ -26,7 +27,7 @@ constexpr const char* kUsage =
     "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
-    "                [--cass FILE] [--open]\n"
+    "                [--cass FILE] [--open] [--crs EPSG:CODE]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -51,7 +52,11 @@ constexpr const char* kUsage =
     "file holds no observations, 6 the result is incomplete: points that could\n"
     "not be placed (a part of the network without a frame of its own, a point\n"
     "no observation reaches) took no part. The outputs that can be written are written all\n"
-    "the same. When several apply, 2 wins, otherwise the first met.\n";
+    "the same. When several apply, 2 wins, otherwise the first met.\n"
+    "--json, --csv-points and --csv-observations write the results with every\n"
+    "digit; --gpkg and --geojson the points, lines and ellipses for GIS in the\n"
+    "reference system --crs names (an EPSG code; without it, an engineering\n"
+    "system of the survey's own).\n";
 
 // The registry's export options, each once, in its order.
 std::vector<const CliOption*> ExportOptions(const Registry& registry) {
@@ -181,7 +186,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
-    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && !IsPlotOption(arg)) {
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
+        !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -215,6 +221,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       else options.exports.push_back({arg, *v});
     } else if (IsPlotOption(arg)) {
       if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
+    } else if (arg == "--crs") {
+      if (!EpsgCodeOf(*v)) {
+        error = "--crs takes an EPSG code (EPSG:4547)";
+        return std::nullopt;
+      }
+      options.crs = *v;
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {

@@ -36,6 +36,9 @@ struct Options {
   bool qc = false;        // print the global tests and the flagged observations
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
   LevellingGrade grade = kDefaultLevellingGrade;
+  // The reference system of the GIS exports ("EPSG:4547"); empty: an
+  // engineering system of the survey's own.
+  std::string crs;
   // The plot of the planar network as files, on a page of this size.
   std::string plotPdf;
   std::string plotSvg;

@@ -107,6 +107,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   const WindowDocument& document = window.Document();
   // The adjustments check their observations once, with what was asked.
   window.Document().settings.levellingGrade = options.grade;
+  window.Document().referenceSystem = options.crs;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {
     Outcome outcome;

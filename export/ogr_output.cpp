@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "export/ogr_output.h"
+
+#include <cerrno>
+#include <cpl_error.h>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "export/export_file.h"
+
+namespace varo {
+
+namespace {
+
+bool ReadAll(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes.data(), size));
+}
+
+}  // namespace
+
+QuietGdal::QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+QuietGdal::~QuietGdal() { CPLPopErrorHandler(); }
+
+void RegisterGdalDrivers() {
+  static std::once_flag once;
+  std::call_once(once, [] { GDALAllRegister(); });
+}
+
+OgrOutput::OgrOutput(const char* driver, const char* name, char** options) {
+  if (!scratch_.ok()) return;
+  RegisterGdalDrivers();
+  file_ = scratch_.File(name);
+  GDALDriver* gdalDriver = GetGDALDriverManager()->GetDriverByName(driver);
+  if (gdalDriver == nullptr) return;
+  const QuietGdal quiet;
+  CPLErrorReset();
+  dataset_ = gdalDriver->Create(file_.c_str(), 0, 0, 0, GDT_Unknown, options);
+}
+
+OgrOutput::~OgrOutput() {
+  if (dataset_ != nullptr) {
+    const QuietGdal quiet;
+    GDALClose(dataset_);
+  }
+}
+
+std::string OgrOutput::Reason(const std::string& what) const {
+  if (!scratch_.ok()) return scratch_.error();
+  const char* message = CPLGetLastErrorMsg();
+  return message != nullptr && *message != '\0' ? std::string(message) : what;
+}
+
+Outcome OgrOutput::Commit(const std::string& path, const Feedback& feedback) {
+  if (dataset_ == nullptr) return Outcome::CannotWrite(path, Reason("GDAL 无法创建文件"));
+  if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled, path);
+  {
+    const QuietGdal quiet;
+    CPLErrorReset();
+    // Closing writes what the driver held back; an error it met on the way
+    // is left as GDAL's last.
+    GDALClose(dataset_);
+    dataset_ = nullptr;
+    if (CPLGetLastErrorType() >= CE_Failure)
+      return Outcome::CannotWrite(path, Reason("GDAL 未能写完文件"));
+  }
+  std::string bytes;
+  if (!ReadAll(file_, bytes)) return Outcome::CannotWrite(path, std::strerror(errno != 0 ? errno : EIO));
+  ExportFile file(path, ExportFile::Content::kBytes, feedback);
+  file.Put(bytes);
+  return file.Commit();
+}
+
+}  // namespace varo
