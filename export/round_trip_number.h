@@ -2,8 +2,8 @@
 #pragma once
 // Numbers for files that other programs read back: the shortest text that
 // reads back as the same double, bit for bit (std::to_chars without a
-// precision), in exponent form only where that is shorter ("1e-05"), and
-// never dependent on the locale.
+// precision), in plain digits from 1e-6 up to 1e16 and in the exponent
+// form beyond ("1e-20"), never dependent on the locale.
 #include <string>
 
 namespace varo {
