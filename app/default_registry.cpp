@@ -11,6 +11,7 @@
 #include "app/steps.h"
 #include "export/cass_writer.h"
 #include "export/csv_results_writer.h"
+#include "export/dxf_writer.h"
 #include "export/excel_writer.h"
 #include "export/gis_writer.h"
 #include "export/json_results_writer.h"
@@ -144,7 +145,12 @@ void AddExchangeExports(Registry& registry) {
                          {.extension = "geojson",
                           .filters = {{"GeoJSON", "*.geojson"}, kAllFiles},
                           .writer = GisWriter(WriteGeoJson),
-                          .cliOptions = {{.name = "--geojson", .usage = "[--geojson FILE]"}}}));
+                          .cliOptions = {{.name = "--geojson", .usage = "[--geojson FILE]"}}}))
+      .Add(ExportCommand("dxf", kOutput, "DXF输出", "dxf",
+                         {.extension = "dxf",
+                          .filters = {{"DXF", "*.dxf"}, kAllFiles},
+                          .writer = NetworkWriter(WriteDxf),
+                          .cliOptions = {{.name = "--dxf", .usage = "[--dxf FILE]"}}}));
 }
 
 // Data snooping stands among the outputs; it writes nothing.

@@ -26,6 +26,7 @@
 #include "core/adjusted_network.h"
 #include "core/network.h"
 #include "export/csv_results_writer.h"
+#include "export/dxf_writer.h"
 #include "export/ellipse_outline.h"
 #include "export/gis_writer.h"
 #include "export/json_results_writer.h"
@@ -440,6 +441,65 @@ TEST_F(ExchangeExports, UnknownReferenceSystemIsNamedAndNothingIsWritten) {
     EXPECT_NE(written.message.find(crs), std::string::npos) << written.message;
     EXPECT_TRUE(test::FolderEntries(dir_.Path("")).empty());
   }
+}
+
+// The drawing read back by GDAL with its blocks kept as references: every
+// point on its layer as its symbol, its name, every line, each ellipse as
+// a scaled and turned unit circle and as a polyline, and the title block
+// stating the ellipses' factor.
+TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
+  const AdjustedNetwork adjusted = survey_->View();
+  const std::string path = dir_.Path("网.dxf");
+  const Outcome written = WriteDxf(adjusted, path);
+  ASSERT_TRUE(written) << written.message;
+  CPLSetConfigOption("DXF_INLINE_BLOCKS", "FALSE");
+  GdalFile file(path);
+  CPLSetConfigOption("DXF_INLINE_BLOCKS", nullptr);
+  ASSERT_NE(file.dataset, nullptr);
+  OGRLayer* entities = file.dataset->GetLayerByName("entities");
+  ASSERT_NE(entities, nullptr);
+
+  std::map<std::string, std::size_t> onLayer;
+  std::set<std::string> names;
+  std::size_t ellipses = 0;
+  std::string title;
+  for (auto& feature : *entities) {
+    const std::string layer = feature->GetFieldAsString("Layer");
+    ++onLayer[layer];
+    if (layer == "VARO_NAMES") names.insert(feature->GetFieldAsString("Text"));
+    if (layer == "VARO_TITLE") title += std::string(feature->GetFieldAsString("Text")) + "\n";
+    if (layer == "VARO_CONTROL" || layer == "VARO_NEW") {
+      EXPECT_STREQ(feature->GetFieldAsString("BlockName"), layer == "VARO_CONTROL" ? "VARO_CONTROL_POINT" : "VARO_NEW_POINT");
+      const auto* point = feature->GetGeometryRef()->toPoint();
+      bool found = false;
+      for (const CStation& s : survey_->network.Stations())
+        found = found || (std::fabs(adjusted.Y(s) - point->getX()) < 1e-6 && std::fabs(adjusted.X(s) - point->getY()) < 1e-6 &&
+                          s.isKnownXY == (layer == "VARO_CONTROL"));
+      EXPECT_TRUE(found) << point->getX() << " " << point->getY();
+    }
+    if (layer == "VARO_ELLIPSES") {
+      ++ellipses;
+      EXPECT_STREQ(feature->GetFieldAsString("BlockName"), "VARO_ELLIPSE");
+      int n = 0;
+      const double* scale = feature->GetFieldAsDoubleList("BlockScale", &n);
+      ASSERT_GE(n, 2);
+      EXPECT_GE(scale[0], scale[1]);  // the major axis along the block's x
+    }
+  }
+  std::size_t control = 0, placed = 0;
+  for (const CStation& s : survey_->network.Stations()) {
+    control += s.isKnownXY;
+    placed += s.isKnownXY || s.hasApproxXY;
+  }
+  EXPECT_EQ(onLayer["VARO_CONTROL"], control);
+  EXPECT_EQ(onLayer["VARO_NEW"], placed - control);
+  EXPECT_EQ(names.size(), placed);
+  EXPECT_EQ(onLayer["VARO_LINES"] + onLayer["VARO_FLAGGED"], ObservedPairs(survey_->network).size());
+  EXPECT_EQ(ellipses, survey_->planar.result->points.size());
+  EXPECT_EQ(onLayer["VARO_ELLIPSE_LINES"], ellipses);
+  const double factor = EllipseExaggeration(PointFeatures(adjusted));
+  EXPECT_NE(title.find("误差椭圆放大 " + std::to_string(static_cast<long long>(factor)) + " 倍"), std::string::npos)
+      << title;
 }
 
 TEST(EpsgCodeOf, TakesTheCodeWithOrWithoutItsAuthority) {
