@@ -15,6 +15,7 @@
 #include "export/excel_writer.h"
 #include "export/gis_writer.h"
 #include "export/json_results_writer.h"
+#include "export/landxml_writer.h"
 #include "export/graphic_writer.h"
 #include "export/quality_report.h"
 #include "export/report_writer.h"
@@ -150,7 +151,13 @@ void AddExchangeExports(Registry& registry) {
                          {.extension = "dxf",
                           .filters = {{"DXF", "*.dxf"}, kAllFiles},
                           .writer = NetworkWriter(WriteDxf),
-                          .cliOptions = {{.name = "--dxf", .usage = "[--dxf FILE]"}}}));
+                          .cliOptions = {{.name = "--dxf", .usage = "[--dxf FILE]"}}}))
+      .Add(ExportCommand("landxml", kOutput, "LandXML输出", "landxml",
+                         {.extension = "xml",
+                          .filters = {{"LandXML", "*.xml"}, kAllFiles},
+                          .opened = false,
+                          .writer = NetworkWriter(WriteLandXml),
+                          .cliOptions = {{.name = "--landxml", .usage = "[--landxml FILE]"}}}));
 }
 
 // Data snooping stands among the outputs; it writes nothing.

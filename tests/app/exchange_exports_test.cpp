@@ -6,6 +6,7 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
+#include <pugixml.hpp>
 
 #include <bit>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "export/ellipse_outline.h"
 #include "export/gis_writer.h"
 #include "export/json_results_writer.h"
+#include "export/landxml_writer.h"
 #include "export/result_features.h"
 #include "export/round_trip_number.h"
 #include "support/test_support.h"
@@ -500,6 +503,79 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
   const double factor = EllipseExaggeration(PointFeatures(adjusted));
   EXPECT_NE(title.find("误差椭圆放大 " + std::to_string(static_cast<long long>(factor)) + " 倍"), std::string::npos)
       << title;
+}
+
+// No LandXML schema can be had on this system: the document is checked
+// against the structure LandXML 1.2 gives it, and by its numbers.
+TEST_F(ExchangeExports, LandXmlHoldsEveryPointAndObservation) {
+  const AdjustedNetwork adjusted = survey_->View();
+  const std::string path = dir_.Path("net.xml");
+  ASSERT_TRUE(WriteLandXml(adjusted, path));
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(path.c_str()));
+  const pugi::xml_node root = document.document_element();
+  EXPECT_STREQ(root.name(), "LandXML");
+  EXPECT_STREQ(root.attribute("xmlns").value(), kLandXmlNamespace);
+  EXPECT_STREQ(root.attribute("version").value(), "1.2");
+  EXPECT_FALSE(root.attribute("date").empty());
+  EXPECT_STREQ(root.child("Units").child("Metric").attribute("linearUnit").value(), "meter");
+
+  std::set<std::string> named;
+  for (const pugi::xml_node point : root.child("CgPoints").children("CgPoint")) {
+    const CStation* s = survey_->network.FindStation(point.attribute("name").value());
+    ASSERT_NE(s, nullptr) << point.attribute("name").value();
+    EXPECT_TRUE(named.insert(s->name).second) << s->name;
+    std::istringstream values(point.text().get());
+    std::vector<double> neh;
+    for (std::string word; values >> word;) neh.push_back(FromField(word));
+    if (s->isKnownXY || s->hasApproxXY) {
+      ASSERT_GE(neh.size(), 2u) << s->name;
+      EXPECT_EQ(Bits(neh[0]), Bits(adjusted.X(*s)));
+      EXPECT_EQ(Bits(neh[1]), Bits(adjusted.Y(*s)));
+      if (s->isKnownH || s->hasApproxH) {
+        ASSERT_EQ(neh.size(), 3u) << s->name;
+        EXPECT_EQ(Bits(neh[2]), Bits(adjusted.H(*s)));
+      }
+    } else {
+      EXPECT_TRUE(neh.empty()) << s->name;
+    }
+  }
+  std::size_t located = 0;
+  for (const CStation& s : survey_->network.Stations())
+    located += s.isKnownXY || s.hasApproxXY || s.isKnownH || s.hasApproxH;
+  EXPECT_EQ(named.size(), located);
+
+  // Directions, distances and levelled lines, each once, from the station
+  // that holds them, counted from the lists.
+  std::size_t directions = 0, distances = 0, levelled = 0;
+  for (const CStation& s : survey_->network.Stations()) {
+    for (const CObservation& o : s.directions) {
+      directions += !o.noDirection;
+      distances += o.distance > 0 && !o.enteredAtTarget;
+    }
+    for (const CObservation& o : s.levellings) levelled += !o.enteredAtTarget;
+  }
+  const pugi::xml_node survey = root.child("Survey");
+  std::set<std::string> setups;
+  for (const pugi::xml_node setup : survey.children("InstrumentSetup")) {
+    setups.insert(setup.attribute("id").value());
+    EXPECT_TRUE(named.count(setup.child("InstrumentPoint").attribute("pntRef").value()));
+  }
+  std::size_t angles = 0, lengths = 0, heights = 0;
+  for (const pugi::xml_node group : survey.children("ObservationGroup")) {
+    for (const pugi::xml_node raw : group.children("RawObservation")) {
+      EXPECT_TRUE(setups.count(raw.attribute("setupID").value())) << raw.attribute("setupID").value();
+      EXPECT_TRUE(named.count(raw.child("TargetPoint").attribute("pntRef").value()));
+      angles += !raw.attribute("horizAngle").empty();
+      lengths += !raw.attribute("horizDistance").empty() && raw.attribute("vertDistance").empty();
+      heights += !raw.attribute("vertDistance").empty();
+    }
+  }
+  EXPECT_EQ(angles, directions);
+  EXPECT_EQ(lengths, distances);
+  EXPECT_EQ(heights, levelled);
+  EXPECT_GT(directions, 0u);
+  EXPECT_GT(levelled, 0u);
 }
 
 TEST(EpsgCodeOf, TakesTheCodeWithOrWithoutItsAuthority) {
