@@ -124,40 +124,40 @@ void AddExchangeExports(Registry& registry) {
                           .filters = {{"JSON", "*.json"}, kAllFiles},
                           .opened = false,
                           .writer = NetworkWriter(WriteJsonResults),
-                          .cliOptions = {{.name = "--json", .usage = "[--json FILE]"}}}))
+                          .cliOptions = {{.name = "--json"}}}))
       .Add(ExportCommand("csv-points", kOutput, "CSV点位表", "csv",
                          {.extension = "csv",
                           .filters = {{"CSV", "*.csv"}, kAllFiles},
                           .opened = false,
                           .writer = NetworkWriter(WriteCsvPoints),
-                          .cliOptions = {{.name = "--csv-points", .usage = "[--csv-points FILE]"}}}))
+                          .cliOptions = {{.name = "--csv-points"}}}))
       .Add(ExportCommand("csv-observations", kOutput, "CSV观测表", "csv",
                          {.extension = "csv",
                           .filters = {{"CSV", "*.csv"}, kAllFiles},
                           .opened = false,
                           .writer = NetworkWriter(WriteCsvObservations),
-                          .cliOptions = {{.name = "--csv-observations", .usage = "[--csv-observations FILE]"}}}))
+                          .cliOptions = {{.name = "--csv-observations"}}}))
       .Add(ExportCommand("geopackage", kOutput, "GeoPackage输出", "gis",
                          {.extension = "gpkg",
                           .filters = {{"GeoPackage", "*.gpkg"}, kAllFiles},
                           .writer = GisWriter(WriteGeoPackage),
-                          .cliOptions = {{.name = "--gpkg", .usage = "[--gpkg FILE]"}}}))
+                          .cliOptions = {{.name = "--gpkg"}}}))
       .Add(ExportCommand("geojson", kOutput, "GeoJSON输出", "gis",
                          {.extension = "geojson",
                           .filters = {{"GeoJSON", "*.geojson"}, kAllFiles},
                           .writer = GisWriter(WriteGeoJson),
-                          .cliOptions = {{.name = "--geojson", .usage = "[--geojson FILE]"}}}))
+                          .cliOptions = {{.name = "--geojson"}}}))
       .Add(ExportCommand("dxf", kOutput, "DXF输出", "dxf",
                          {.extension = "dxf",
                           .filters = {{"DXF", "*.dxf"}, kAllFiles},
                           .writer = NetworkWriter(WriteDxf),
-                          .cliOptions = {{.name = "--dxf", .usage = "[--dxf FILE]"}}}))
+                          .cliOptions = {{.name = "--dxf"}}}))
       .Add(ExportCommand("landxml", kOutput, "LandXML输出", "landxml",
                          {.extension = "xml",
                           .filters = {{"LandXML", "*.xml"}, kAllFiles},
                           .opened = false,
                           .writer = NetworkWriter(WriteLandXml),
-                          .cliOptions = {{.name = "--landxml", .usage = "[--landxml FILE]"}}}));
+                          .cliOptions = {{.name = "--landxml"}}}));
 }
 
 // Data snooping stands among the outputs; it writes nothing.

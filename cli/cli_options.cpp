@@ -27,7 +27,9 @@ constexpr const char* kUsage =
     "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
-    "                [--cass FILE] [--open] [--crs EPSG:CODE]\n"
+    "                [--cass FILE] [--open]\n"
+    "                [--json FILE] [--csv-points FILE] [--csv-observations FILE]\n"
+    "                [--gpkg FILE] [--geojson FILE] [--crs EPSG:CODE] [--dxf FILE] [--landxml FILE]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -56,7 +58,8 @@ constexpr const char* kUsage =
     "--json, --csv-points and --csv-observations write the results with every\n"
     "digit; --gpkg and --geojson the points, lines and ellipses for GIS in the\n"
     "reference system --crs names (an EPSG code; without it, an engineering\n"
-    "system of the survey's own).\n";
+    "system of the survey's own); --dxf the network as a CAD drawing with\n"
+    "layers; --landxml the points and observations as LandXML 1.2.\n";
 
 // The registry's export options, each once, in its order.
 std::vector<const CliOption*> ExportOptions(const Registry& registry) {
