@@ -37,6 +37,9 @@ OgrOutput::OgrOutput(const char* driver, const char* name, char** options) {
   if (!scratch_.ok()) return;
   RegisterGdalDrivers();
   file_ = scratch_.File(name);
+  // SQLite (under the GeoPackage) keeps its journal beside the file while a
+  // transaction is open: a signal then removes it too, and the folder.
+  for (const char* companion : {"-journal", "-wal", "-shm"}) scratch_.File(std::string(name) + companion);
   GDALDriver* gdalDriver = GetGDALDriverManager()->GetDriverByName(driver);
   if (gdalDriver == nullptr) return;
   const QuietGdal quiet;
