@@ -53,10 +53,14 @@ Outcome Dxf(const AdjustedNetwork& a, const std::string& p) { return WriteDxf(a,
 Outcome LandXml(const AdjustedNetwork& a, const std::string& p) { return WriteLandXml(a, p); }
 
 constexpr Export kExports[] = {
-    {"HTML report", "report.htm", Report},     {"JSON results", "r.json", Json},
-    {"CSV points", "p.csv", CsvPoints},        {"CSV observations", "o.csv", CsvObservations},
-    {"GeoPackage", "n.gpkg", GeoPackage},      {"GeoJSON", "n.geojson", GeoJson},
-    {"DXF", "n.dxf", Dxf},                     {"LandXML", "n.xml", LandXml},
+    {"HTML report", "report.htm", Report},
+    {"JSON results", "r.json", Json},
+    {"CSV points", "p.csv", CsvPoints},
+    {"CSV observations", "o.csv", CsvObservations},
+    {"GeoPackage", "n.gpkg", GeoPackage},
+    {"GeoJSON", "n.geojson", GeoJson},
+    {"DXF", "n.dxf", Dxf},
+    {"LandXML", "n.xml", LandXml},
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ constexpr const char* kEllipseBlock = "VARO_ELLIPSE";
 constexpr const char* kGreen = "#00ff00";
 constexpr const char* kRed = "#ff0000";
 constexpr const char* kBlue = "#0000ff";
-constexpr const char* kWhite = "#ffffff";
+constexpr const char* kByLayer = nullptr;
 
 struct Extent {
   double minEast = INFINITY, maxEast = -INFINITY, minNorth = INFINITY, maxNorth = -INFINITY;
@@ -71,8 +71,8 @@ class DxfDrawing {
     return blocks_.CreateFeature(f.get()) == OGRERR_NONE;
   }
 
-  bool Insert(const char* layer, const char* block, double east, double north, double xScale = 1.0,
-              double yScale = 1.0, double angleDegrees = 0.0) {
+  bool Insert(const char* layer, const char* block, double east, double north, double xScale = 1.0, double yScale = 1.0,
+              double angleDegrees = 0.0) {
     FeaturePtr f = New(layer);
     f->SetField("BlockName", block);
     const double scales[3] = {xScale, yScale, 1.0};
@@ -82,22 +82,23 @@ class DxfDrawing {
     return entities_.CreateFeature(f.get()) == OGRERR_NONE;
   }
 
+  // A colour of null leaves the entity the layer's (white on black, black on white).
   bool Line(const char* layer, const std::vector<EastNorth>& vertices, const char* colour) {
     FeaturePtr f = New(layer);
     auto* line = new OGRLineString();
     for (const EastNorth& v : vertices) line->addPoint(v.east, v.north);
     f->SetGeometryDirectly(line);
-    f->SetStyleString(("PEN(c:" + std::string(colour) + ")").c_str());
+    if (colour != nullptr) f->SetStyleString(("PEN(c:" + std::string(colour) + ")").c_str());
     return entities_.CreateFeature(f.get()) == OGRERR_NONE;
   }
 
-  bool Text(const char* layer, const std::string& text, double east, double north, double height,
-            const char* colour) {
+  bool Text(const char* layer, const std::string& text, double east, double north, double height, const char* colour) {
     FeaturePtr f = New(layer);
     f->SetGeometryDirectly(new OGRPoint(east, north));
-    // p:7 anchors the text at its lower left.
-    const std::string style = "LABEL(f:\"Standard\",t:\"" + Quoted(text) + "\",s:" + FormatFixed(height, 6) +
-                              "g,p:7,c:" + colour + ")";
+    // p:7 anchors the text at its lower left. SimSun (宋体) has the Chinese
+    // characters of the names; the driver writes them as \U+ escapes.
+    std::string style = "LABEL(f:\"SimSun\",t:\"" + Quoted(text) + "\",s:" + FormatFixed(height, 6) + "g,p:7";
+    style += colour != nullptr ? std::string(",c:") + colour + ")" : ")";
     f->SetStyleString(style.c_str());
     return entities_.CreateFeature(f.get()) == OGRERR_NONE;
   }
@@ -156,8 +157,9 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
   DxfDrawing drawing(*entities, *blocks);
 
   // The symbols, drawn around their insertion point; the ellipse a unit circle.
-  if (!drawing.Block(kControlBlock, Square(symbol / 2), kGreen) || !drawing.Block(kNewBlock, Circle(symbol / 2), kRed) ||
-      !drawing.Block(kNewBlock, Circle(symbol / 10), kRed) || !drawing.Block(kEllipseBlock, Circle(1.0), kBlue))
+  if (!drawing.Block(kControlBlock, Square(symbol / 2), kGreen) ||
+      !drawing.Block(kNewBlock, Circle(symbol / 2), kRed) || !drawing.Block(kNewBlock, Circle(symbol / 10), kRed) ||
+      !drawing.Block(kEllipseBlock, Circle(1.0), kBlue))
     return failed("无法写入图块");
 
   std::size_t count = 0;
@@ -166,7 +168,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
     if (cancelled()) return Outcome::Failure(Ending::kCancelled, path);
     const std::vector<EastNorth> ends = {{adjusted.Y(*l.from), adjusted.X(*l.from)},
                                          {adjusted.Y(*l.to), adjusted.X(*l.to)}};
-    if (!drawing.Line(l.flagged ? "VARO_FLAGGED" : "VARO_LINES", ends, l.flagged ? kRed : kWhite))
+    if (!drawing.Line(l.flagged ? "VARO_FLAGGED" : "VARO_LINES", ends, l.flagged ? kRed : kByLayer))
       return failed("无法写入边");
   }
   for (const PointFeature& p : points) {
@@ -174,15 +176,15 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
     if (!p.placed || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const bool control = p.knownXY;
     if (!drawing.Insert(control ? "VARO_CONTROL" : "VARO_NEW", control ? kControlBlock : kNewBlock, p.y, p.x) ||
-        !drawing.Text("VARO_NAMES", p.station->name, p.y + symbol, p.x + symbol, textHeight, kWhite))
+        !drawing.Text("VARO_NAMES", p.station->name, p.y + symbol, p.x + symbol, textHeight, kByLayer))
       return failed("无法写入点");
     if (!HasDrawableEllipse(p)) continue;
     const PlanarEstimate& e = *p.planar;
     // CAD angles turn anticlockwise from the x axis (east); azimuths
     // clockwise from north.
     const double angle = 90.0 - e.ellipseAzimuth * kDegreesPerRadian;
-    if (!drawing.Insert("VARO_ELLIPSES", kEllipseBlock, p.y, p.x, e.ellipseE * exaggeration,
-                        e.ellipseF * exaggeration, angle) ||
+    if (!drawing.Insert("VARO_ELLIPSES", kEllipseBlock, p.y, p.x, e.ellipseE * exaggeration, e.ellipseF * exaggeration,
+                        angle) ||
         !drawing.Line("VARO_ELLIPSE_LINES", EllipseRing(p, exaggeration, kCircleVertices), kBlue))
       return failed("无法写入误差椭圆");
   }
@@ -204,11 +206,11 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
   const double left = east - width;
   if (!drawing.Line("VARO_TITLE",
                     {{left, north}, {east, north}, {east, north - height}, {left, north - height}, {left, north}},
-                    kWhite))
+                    kByLayer))
     return failed("无法写入图框");
   for (std::size_t i = 0; i < title.size(); ++i) {
     if (!drawing.Text("VARO_TITLE", title[i], left + textHeight, north - line * static_cast<double>(i + 1),
-                      i == 0 ? 1.2 * textHeight : textHeight, kWhite))
+                      i == 0 ? 1.2 * textHeight : textHeight, kByLayer))
       return failed("无法写入图框");
   }
   return output.Commit(path, feedback);

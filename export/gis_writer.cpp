@@ -30,15 +30,14 @@ struct Field {
 };
 
 // The layers' fields; GeoJSON's one collection has all of them.
-constexpr Field kPointFields[] = {{"name", OFTString},    {"kind", OFTString},      {"x_north", OFTReal},
-                                  {"y_east", OFTReal},    {"h", OFTReal},           {"mp_m", OFTReal},
-                                  {"major_m", OFTReal},   {"minor_m", OFTReal},     {"azimuth_deg", OFTReal},
-                                  {"mh_m", OFTReal}};
-constexpr Field kLineFields[] = {{"from", OFTString},          {"to", OFTString},           {"observed", OFTString},
-                                 {"dist_v_mm", OFTReal},       {"dir_v_from_s", OFTReal},   {"dir_v_to_s", OFTReal},
-                                 {"max_abs_w", OFTReal},       {"flagged", OFTInteger}};
-constexpr Field kEllipseFields[] = {{"name", OFTString},       {"major_m", OFTReal}, {"minor_m", OFTReal},
-                                    {"azimuth_deg", OFTReal},  {"scale", OFTReal}};
+constexpr Field kPointFields[] = {
+    {"name", OFTString}, {"kind", OFTString},  {"x_north", OFTReal}, {"y_east", OFTReal},      {"h", OFTReal},
+    {"mp_m", OFTReal},   {"major_m", OFTReal}, {"minor_m", OFTReal}, {"azimuth_deg", OFTReal}, {"mh_m", OFTReal}};
+constexpr Field kLineFields[] = {{"from", OFTString},    {"to", OFTString},         {"observed", OFTString},
+                                 {"dist_v_mm", OFTReal}, {"dir_v_from_s", OFTReal}, {"dir_v_to_s", OFTReal},
+                                 {"max_abs_w", OFTReal}, {"flagged", OFTInteger}};
+constexpr Field kEllipseFields[] = {
+    {"name", OFTString}, {"major_m", OFTReal}, {"minor_m", OFTReal}, {"azimuth_deg", OFTReal}, {"scale", OFTReal}};
 
 bool CreateFields(OGRLayer& layer, std::initializer_list<std::span<const Field>> groups) {
   for (const std::span<const Field> fields : groups) {
@@ -76,7 +75,9 @@ bool MakeReferenceSystem(const std::string& crs, OGRSpatialReference& srs, std::
 class GisFeatures {
  public:
   GisFeatures(const AdjustedNetwork& adjusted, const Feedback& feedback)
-      : points_(PointFeatures(adjusted)), lines_(LineFeatures(adjusted)), feedback_(feedback),
+      : points_(PointFeatures(adjusted)),
+        lines_(LineFeatures(adjusted)),
+        feedback_(feedback),
         exaggeration_(EllipseExaggeration(points_)) {}
 
   // Each kind of feature to its layer (the same layer for all, in GeoJSON);
@@ -132,8 +133,8 @@ class GisFeatures {
     f->SetField("from", l.from->name.c_str());
     f->SetField("to", l.to->name.c_str());
     std::string observed;
-    for (const auto& [has, word] : {std::pair{l.direction, "direction"}, {l.distance, "distance"},
-                                    {l.azimuth, "azimuth"}})
+    for (const auto& [has, word] :
+         {std::pair{l.direction, "direction"}, {l.distance, "distance"}, {l.azimuth, "azimuth"}})
       if (has) observed += (observed.empty() ? "" : ",") + std::string(word);
     f->SetField("observed", observed.c_str());
     SetReal(*f, "dist_v_mm", l.distanceResidualMm);

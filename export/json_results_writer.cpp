@@ -113,8 +113,8 @@ json AdjustmentsOf(const AdjustedNetwork& adjusted) {
 
 json PointOf(const PointFeature& p, const AdjustedNetwork& adjusted) {
   json point = {{"name", p.station->name}, {"kind", PointKindName(p)}, {"knownXY", p.knownXY},
-                {"knownH", p.knownH},      {"placed", p.placed},         {"heighted", p.heighted},
-                {"x", Number(p.x)},        {"y", Number(p.y)},           {"h", Number(p.h)}};
+                {"knownH", p.knownH},      {"placed", p.placed},       {"heighted", p.heighted},
+                {"x", Number(p.x)},        {"y", Number(p.y)},         {"h", Number(p.h)}};
   if (p.planar != nullptr) {
     const PlanarEstimate& e = *p.planar;
     const double m0 = adjusted.Planar()->summary.m0;
@@ -123,7 +123,8 @@ json PointOf(const PointFeature& p, const AdjustedNetwork& adjusted) {
         {"x", Number(e.x)},
         {"y", Number(e.y)},
         {"mp", Number(e.mp)},
-        {"ellipse", {{"major", Number(e.ellipseE)}, {"minor", Number(e.ellipseF)}, {"azimuth", Number(e.ellipseAzimuth)}}},
+        {"ellipse",
+         {{"major", Number(e.ellipseE)}, {"minor", Number(e.ellipseF)}, {"azimuth", Number(e.ellipseAzimuth)}}},
         {"cofactor", {{"xx", Number(e.qxx)}, {"yy", Number(e.qyy)}, {"xy", Number(e.qxy)}}},
         {"covariance", {{"xx", Number(scale * e.qxx)}, {"yy", Number(scale * e.qyy)}, {"xy", Number(scale * e.qxy)}}}};
   } else {
@@ -132,8 +133,8 @@ json PointOf(const PointFeature& p, const AdjustedNetwork& adjusted) {
   if (p.height != nullptr) {
     const HeightEstimate& e = *p.height;
     const double m0 = adjusted.Levelling()->summary.m0;
-    point["height"] = {{"h", Number(e.h)}, {"mh", Number(e.mh)}, {"cofactor", Number(e.qhh)},
-                       {"variance", Number(m0 * m0 * e.qhh)}};
+    point["height"] = {
+        {"h", Number(e.h)}, {"mh", Number(e.mh)}, {"cofactor", Number(e.qhh)}, {"variance", Number(m0 * m0 * e.qhh)}};
   } else {
     point["height"] = nullptr;
   }

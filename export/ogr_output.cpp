@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/ogr_output.h"
 
-#include <cerrno>
 #include <cpl_error.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -70,8 +71,7 @@ Outcome OgrOutput::Commit(const std::string& path, const Feedback& feedback) {
     // is left as GDAL's last.
     GDALClose(dataset_);
     dataset_ = nullptr;
-    if (CPLGetLastErrorType() >= CE_Failure)
-      return Outcome::CannotWrite(path, Reason("GDAL 未能写完文件"));
+    if (CPLGetLastErrorType() >= CE_Failure) return Outcome::CannotWrite(path, Reason("GDAL 未能写完文件"));
   }
   std::string bytes;
   if (!ReadAll(file_, bytes)) return Outcome::CannotWrite(path, std::strerror(errno != 0 ? errno : EIO));

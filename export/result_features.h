@@ -21,10 +21,10 @@ struct PointFeature {
   bool placed;
   bool knownXY;
   bool knownH;
-  bool heighted;  // given a height or an approximate one
-  double x;       // north, m
-  double y;       // east, m
-  double h;       // m
+  bool heighted;                 // given a height or an approximate one
+  double x;                      // north, m
+  double y;                      // east, m
+  double h;                      // m
   const PlanarEstimate* planar;  // null: not estimated by a planar result
   const HeightEstimate* height;  // null: not estimated by a levelling result
 };
@@ -64,7 +64,7 @@ struct ObservationFeature {
   const char* track;  // "planar", "levelling"
   const ObservationCheck* check;
   std::string kind;  // CheckKindName, or a typed observation's kind
-  double value;  // NaN where the network no longer holds the observation
+  double value;      // NaN where the network no longer holds the observation
   const char* valueUnit;
 };
 

@@ -6,7 +6,6 @@
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
-#include <pugixml.hpp>
 
 #include <bit>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,12 +80,28 @@ struct AdjustedSurvey {
                     .outcome.Done());
     EXPECT_TRUE(ApproximateCoordinates(network, messages).Done());
     EXPECT_TRUE(ApproximateHeights(network, messages).Done());
+    // One distance read 0.3 m long, as a crew misreads one: its line is flagged.
+    for (CStation& s : network.Stations()) {
+      if (blunderFrom != nullptr) break;
+      for (CObservation& o : s.directions) {
+        if (o.distance > 0 && !o.enteredAtTarget && !s.isKnownXY && !o.target->isKnownXY) {
+          o.distance += 0.3;
+          if (CObservation* copy = o.target->directions.Find(&s); copy != nullptr && copy->distance > 0)
+            copy->distance += 0.3;
+          blunderFrom = &s;
+          blunderTo = o.target;
+          break;
+        }
+      }
+    }
     planar = AdjustPlanar(network, messages);
     levelling = AdjustLevelling(network, messages);
     EXPECT_TRUE(planar.outcome.Done()) << planar.outcome.message;
     EXPECT_TRUE(levelling.outcome.Done()) << levelling.outcome.message;
   }
   AdjustedNetwork View() const { return AdjustedNetwork(network, planar.result, levelling.result); }
+  const CStation* blunderFrom = nullptr;
+  const CStation* blunderTo = nullptr;
 };
 
 // RFC 4180 records: fields split at commas outside quotes, "" inside
@@ -164,7 +180,7 @@ TEST(RoundTripText, IsTheShortestTextThatReadsBackAsTheSameDouble) {
 
 TEST(CsvField, QuotesWhatWouldSplitOrLoseTheField) {
   const std::pair<const char*, const char*> cases[] = {
-      {"P1", "P1"},          {"导1", "导1"},       {"=1+2", "=1+2"},     {"a,b", "\"a,b\""},
+      {"P1", "P1"},           {"导1", "导1"},           {"=1+2", "=1+2"},   {"a,b", "\"a,b\""},
       {"Q\"1", "\"Q\"\"1\""}, {"x\r\ny", "\"x\r\ny\""}, {" K1", "\" K1\""}, {"", ""},
   };
   for (const auto& [name, field] : cases) {
@@ -232,8 +248,7 @@ TEST_F(ExchangeExports, JsonRebuildsEveryPointAndResidualBitForBit) {
   ASSERT_EQ(document["observations"].size(), planarChecks.size() + levellingChecks.size());
   for (std::size_t i = 0; i < document["observations"].size(); ++i) {
     const json& o = document["observations"][i];
-    const ObservationCheck& c =
-        i < planarChecks.size() ? planarChecks[i] : levellingChecks[i - planarChecks.size()];
+    const ObservationCheck& c = i < planarChecks.size() ? planarChecks[i] : levellingChecks[i - planarChecks.size()];
     EXPECT_EQ(o["station"], c.station);
     EXPECT_EQ(o["target"], c.target);
     EXPECT_EQ(Bits(FromJson(o["residual"])), Bits(c.residual));
@@ -371,13 +386,23 @@ TEST_F(ExchangeExports, GeoPackageHoldsEveryPointLineAndEllipseInTheNamedSystem)
   std::size_t flagged = 0;
   for (const ObservationCheck& c : survey_->planar.result->checks.observations) flagged += c.flagged;
   std::size_t flaggedLines = 0;
+  bool blunderFlagged = false;
   for (auto& feature : *lines) {
-    EXPECT_TRUE(pairs.count(std::minmax(std::string(feature->GetFieldAsString("from")),
-                                        std::string(feature->GetFieldAsString("to")))));
+    const std::string from = feature->GetFieldAsString("from");
+    const std::string to = feature->GetFieldAsString("to");
+    const std::pair<std::string, std::string> pair = std::minmax(from, to);
+    EXPECT_TRUE(pairs.count(pair));
     flaggedLines += feature->GetFieldAsInteger("flagged");
+    if (pair ==
+        std::pair<std::string, std::string>(std::minmax(survey_->blunderFrom->name, survey_->blunderTo->name))) {
+      blunderFlagged = feature->GetFieldAsInteger("flagged") == 1;
+      // The wrong distance shows in its residual: about −300 mm.
+      EXPECT_NEAR(feature->GetFieldAsDouble("dist_v_mm"), -300, 100);
+    }
   }
   EXPECT_LE(flaggedLines, flagged);
-  EXPECT_EQ(flaggedLines > 0, flagged > 0);
+  EXPECT_GE(flaggedLines, 1u);
+  EXPECT_TRUE(blunderFlagged);
 
   EXPECT_EQ(static_cast<std::size_t>(ellipses->GetFeatureCount()), survey_->planar.result->points.size());
   for (auto& feature : *ellipses) {
@@ -472,12 +497,13 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
     if (layer == "VARO_NAMES") names.insert(feature->GetFieldAsString("Text"));
     if (layer == "VARO_TITLE") title += std::string(feature->GetFieldAsString("Text")) + "\n";
     if (layer == "VARO_CONTROL" || layer == "VARO_NEW") {
-      EXPECT_STREQ(feature->GetFieldAsString("BlockName"), layer == "VARO_CONTROL" ? "VARO_CONTROL_POINT" : "VARO_NEW_POINT");
+      EXPECT_STREQ(feature->GetFieldAsString("BlockName"),
+                   layer == "VARO_CONTROL" ? "VARO_CONTROL_POINT" : "VARO_NEW_POINT");
       const auto* point = feature->GetGeometryRef()->toPoint();
       bool found = false;
       for (const CStation& s : survey_->network.Stations())
-        found = found || (std::fabs(adjusted.Y(s) - point->getX()) < 1e-6 && std::fabs(adjusted.X(s) - point->getY()) < 1e-6 &&
-                          s.isKnownXY == (layer == "VARO_CONTROL"));
+        found = found || (std::fabs(adjusted.Y(s) - point->getX()) < 1e-6 &&
+                          std::fabs(adjusted.X(s) - point->getY()) < 1e-6 && s.isKnownXY == (layer == "VARO_CONTROL"));
       EXPECT_TRUE(found) << point->getX() << " " << point->getY();
     }
     if (layer == "VARO_ELLIPSES") {
@@ -497,7 +523,9 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
   EXPECT_EQ(onLayer["VARO_CONTROL"], control);
   EXPECT_EQ(onLayer["VARO_NEW"], placed - control);
   EXPECT_EQ(names.size(), placed);
+  for (const std::string& name : names) EXPECT_NE(survey_->network.FindStation(name), nullptr) << name;
   EXPECT_EQ(onLayer["VARO_LINES"] + onLayer["VARO_FLAGGED"], ObservedPairs(survey_->network).size());
+  EXPECT_GE(onLayer["VARO_FLAGGED"], 1u);  // the line with the wrong distance
   EXPECT_EQ(ellipses, survey_->planar.result->points.size());
   EXPECT_EQ(onLayer["VARO_ELLIPSE_LINES"], ellipses);
   const double factor = EllipseExaggeration(PointFeatures(adjusted));
@@ -580,7 +608,7 @@ TEST_F(ExchangeExports, LandXmlHoldsEveryPointAndObservation) {
 
 TEST(EpsgCodeOf, TakesTheCodeWithOrWithoutItsAuthority) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"EPSG:4547", 4547}, {"epsg:32650", 32650}, {"4490", 4490}, {"EPSG:", std::nullopt},
+      {"EPSG:4547", 4547},        {"epsg:32650", 32650},   {"4490", 4490},     {"EPSG:", std::nullopt},
       {"EPSG:45x", std::nullopt}, {"-4547", std::nullopt}, {"", std::nullopt}, {"ESRI:102100", std::nullopt},
   };
   for (const auto& [text, code] : cases) EXPECT_EQ(EpsgCodeOf(text), code) << text;
@@ -606,8 +634,8 @@ TEST(EllipseRing, LiesOnTheEllipseAtItsAzimuth) {
   // A quarter turn on: the minor axis, 90° clockwise of the major one, or anticlockwise.
   const double minorAzimuth = std::atan2(ring[18].east - 2000, ring[18].north - 1000);
   EXPECT_NEAR(std::hypot(ring[18].east - 2000, ring[18].north - 1000), 10, 1e-9);
-  EXPECT_NEAR(std::fabs(std::remainder(minorAzimuth - std::numbers::pi / 6, std::numbers::pi)),
-              std::numbers::pi / 2, 1e-9);
+  EXPECT_NEAR(std::fabs(std::remainder(minorAzimuth - std::numbers::pi / 6, std::numbers::pi)), std::numbers::pi / 2,
+              1e-9);
 }
 
 TEST(EllipseExaggeration, IsARoundFactorThatDrawsTheLargestAboutATwentiethOfTheExtent) {
@@ -616,12 +644,11 @@ TEST(EllipseExaggeration, IsARoundFactorThatDrawsTheLargestAboutATwentiethOfTheE
     double largestMetres;
     double factor;
   } cases[] = {
-      {1000, 0.01, 5000},  // wanted 5000
-      {1500, 0.01, 5000},  // 7500 → 5000
-      {3000, 0.01, 10000},
-      {400, 0.003, 5000},  // 6667 → 5000
-      {100, 0.004, 1000},  // 1250 → 1000
-      {10, 5.0, 1},        // never smaller than it is
+      {1000, 0.01, 5000},                       // wanted 5000
+      {1500, 0.01, 5000},                       // 7500 → 5000
+      {3000, 0.01, 10000}, {400, 0.003, 5000},  // 6667 → 5000
+      {100, 0.004, 1000},                       // 1250 → 1000
+      {10, 5.0, 1},                             // never smaller than it is
   };
   for (const auto& c : cases) {
     CStation a("A", 0), b("B", 1);
