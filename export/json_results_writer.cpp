@@ -194,26 +194,27 @@ Outcome WriteJsonResults(const AdjustedNetwork& adjusted, const std::string& pat
                        {"distancePpm", Number(network.sigmaDistPpm)}}}}},
                    {"datum", DatumOf(network)},
                    {"adjustments", AdjustmentsOf(adjusted)}};
-  json points = json::array();
-  const std::vector<PointFeature> features = PointFeatures(adjusted);
-  for (std::size_t i = 0; i < features.size(); ++i) {
-    if (i % kItemsPerCheck == 0 && feedback.IsCancelled()) return cancelled;
-    points.push_back(PointOf(features[i], adjusted));
-  }
-  document["points"] = std::move(points);
-  json observations = json::array();
-  const std::vector<ObservationFeature> checked = ObservationFeatures(adjusted);
-  for (std::size_t i = 0; i < checked.size(); ++i) {
-    if (i % kItemsPerCheck == 0 && feedback.IsCancelled()) return cancelled;
-    observations.push_back(ObservationOf(checked[i]));
-  }
-  document["observations"] = std::move(observations);
-
-  // Names are UTF-8 already; a byte that is not is replaced rather than
-  // refused, as the other exports do.
-  const std::string text = document.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  // The document goes out as it is made, one point or observation to a
+  // line, so that the largest networks need no tree of all of it. Names are
+  // UTF-8 already; a byte that is not is replaced rather than refused, as
+  // the other exports do.
+  const auto text = [](const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); };
   ExportFile file(path, ExportFile::Content::kBytes, feedback);
-  file.Put(text);
+  std::string head = text(document);
+  head.pop_back();  // the closing brace: the arrays follow
+  file.Put(head + ",\n\"points\": [");
+  const std::vector<PointFeature> features = PointFeatures(adjusted);
+  for (std::size_t i = 0; i < features.size() && !file.Stopped(); ++i) {
+    if (i % kItemsPerCheck == 0 && feedback.IsCancelled()) return cancelled;
+    file.Put((i == 0 ? "\n" : ",\n") + text(PointOf(features[i], adjusted)));
+  }
+  file.Put("\n],\n\"observations\": [");
+  const std::vector<ObservationFeature> checked = ObservationFeatures(adjusted);
+  for (std::size_t i = 0; i < checked.size() && !file.Stopped(); ++i) {
+    if (i % kItemsPerCheck == 0 && feedback.IsCancelled()) return cancelled;
+    file.Put((i == 0 ? "\n" : ",\n") + text(ObservationOf(checked[i])));
+  }
+  file.Put("\n]}\n");
   return file.Commit();
 }
 

@@ -606,6 +606,43 @@ TEST_F(ExchangeExports, LandXmlHoldsEveryPointAndObservation) {
   EXPECT_GT(levelled, 0u);
 }
 
+// Each export for other programs, as the registry's work calls it.
+struct ExchangeWriter {
+  const char* name;
+  Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback);
+};
+Outcome GeoPackageIn4547(const AdjustedNetwork& a, const std::string& p, const Feedback& f) {
+  return WriteGeoPackage(a, "EPSG:4547", p, f);
+}
+Outcome LocalGeoJson(const AdjustedNetwork& a, const std::string& p, const Feedback& f) {
+  return WriteGeoJson(a, "", p, f);
+}
+constexpr ExchangeWriter kExchangeWriters[] = {
+    {"json", WriteJsonResults}, {"csv-points", WriteCsvPoints}, {"csv-observations", WriteCsvObservations},
+    {"gpkg", GeoPackageIn4547}, {"geojson", LocalGeoJson},      {"dxf", WriteDxf},
+    {"landxml", WriteLandXml},
+};
+
+// Cancelled, an export keeps the old file as it was and leaves nothing
+// beside it; a folder that does not exist is named as the reason.
+TEST_F(ExchangeExports, CancelledOrFailedExportsKeepTheOldFile) {
+  const AdjustedNetwork adjusted = survey_->View();
+  for (const ExchangeWriter& writer : kExchangeWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string path = dir_.Write("old.file", "old contents");
+    for (const int report : {0, 1}) {
+      test::CancelAtReport cancel(report);
+      EXPECT_EQ(writer.write(adjusted, path, cancel.feedback).ending, Ending::kCancelled);
+      EXPECT_EQ(test::ReadBytes(path), "old contents");
+      EXPECT_EQ(test::FolderEntries(dir_.Path("")), std::vector<std::string>{"old.file"});
+    }
+    const std::string missing = dir_.Path("no/such/folder/x");
+    const Outcome failed = writer.write(adjusted, missing, NoFeedback());
+    EXPECT_EQ(failed.ending, Ending::kCannotWrite);
+    EXPECT_NE(failed.message.find("No such file or directory"), std::string::npos) << failed.message;
+  }
+}
+
 TEST(EpsgCodeOf, TakesTheCodeWithOrWithoutItsAuthority) {
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"EPSG:4547", 4547},        {"epsg:32650", 32650},   {"4490", 4490},     {"EPSG:", std::nullopt},
