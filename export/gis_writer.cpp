@@ -135,7 +135,7 @@ class GisFeatures {
     std::string observed;
     for (const auto& [has, word] :
          {std::pair{l.direction, "direction"}, {l.distance, "distance"}, {l.azimuth, "azimuth"}})
-      if (has) observed += (observed.empty() ? "" : ",") + std::string(word);
+      if (has) observed.append(observed.empty() ? "" : ",").append(word);
     f->SetField("observed", observed.c_str());
     SetReal(*f, "dist_v_mm", l.distanceResidualMm);
     SetReal(*f, "dir_v_from_s", l.directionResidualFromSec);

@@ -40,8 +40,9 @@ void SetNumber(pugi::xml_node node, const char* name, double value) {
 // "N E [H]" of a placed point, "" for one with a height only.
 std::string Coordinates(const PointFeature& p) {
   if (!p.placed || !std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-  std::string text = RoundTripText(p.x) + " " + RoundTripText(p.y);
-  if ((p.heighted || p.height) && std::isfinite(p.h)) text += " " + RoundTripText(p.h);
+  std::string text = RoundTripText(p.x);
+  text.append(" ").append(RoundTripText(p.y));
+  if ((p.heighted || p.height) && std::isfinite(p.h)) text.append(" ").append(RoundTripText(p.h));
   return text;
 }
 
