@@ -14,15 +14,9 @@ namespace varo {
 
 namespace {
 
-bool ReadAll(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(bytes.data(), size));
-}
+// The driver's file goes to the export a block at a time: a drawing of
+// the largest networks is hundreds of megabytes.
+constexpr std::size_t kCopyBlockBytes = 1 << 20;
 
 }  // namespace
 
@@ -73,10 +67,16 @@ Outcome OgrOutput::Commit(const std::string& path, const Feedback& feedback) {
     dataset_ = nullptr;
     if (CPLGetLastErrorType() >= CE_Failure) return Outcome::CannotWrite(path, Reason("GDAL 未能写完文件"));
   }
-  std::string bytes;
-  if (!ReadAll(file_, bytes)) return Outcome::CannotWrite(path, std::strerror(errno != 0 ? errno : EIO));
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return Outcome::CannotWrite(path, std::strerror(errno != 0 ? errno : EIO));
   ExportFile file(path, ExportFile::Content::kBytes, feedback);
-  file.Put(bytes);
+  std::string block(kCopyBlockBytes, '\0');
+  while (!file.Stopped()) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    if (in.gcount() > 0) file.Put(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    if (!in) break;
+  }
+  if (in.bad()) return Outcome::CannotWrite(path, std::strerror(EIO));
   return file.Commit();
 }
 
