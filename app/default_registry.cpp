@@ -14,9 +14,9 @@
 #include "export/dxf_writer.h"
 #include "export/excel_writer.h"
 #include "export/gis_writer.h"
+#include "export/graphic_writer.h"
 #include "export/json_results_writer.h"
 #include "export/landxml_writer.h"
-#include "export/graphic_writer.h"
 #include "export/quality_report.h"
 #include "export/report_writer.h"
 #include "export/workbook_writer.h"
@@ -116,48 +116,41 @@ ExportWriter GisWriter(Outcome (*write)(const AdjustedNetwork& adjusted, const s
   };
 }
 
+// An export for other programs: its file type alone in the save dialog
+// (beside all files), one option of varo-cli. The files a person looks at
+// (GIS, CAD) are opened with the desktop's program; the tables and
+// documents for programs are not.
+struct Exchange {
+  const char* id;
+  const char* text;
+  const char* iconKey;
+  const char* extension;
+  const char* typeName;
+  bool opened;
+  ExportWriter writer;
+  const char* option;
+};
+
 // The exports for other programs: every digit, and the reference system.
 void AddExchangeExports(Registry& registry) {
-  registry
-      .Add(ExportCommand("json-results", kOutput, "JSON成果", "json",
-                         {.extension = "json",
-                          .filters = {{"JSON", "*.json"}, kAllFiles},
-                          .opened = false,
-                          .writer = NetworkWriter(WriteJsonResults),
-                          .cliOptions = {{.name = "--json"}}}))
-      .Add(ExportCommand("csv-points", kOutput, "CSV点位表", "csv",
-                         {.extension = "csv",
-                          .filters = {{"CSV", "*.csv"}, kAllFiles},
-                          .opened = false,
-                          .writer = NetworkWriter(WriteCsvPoints),
-                          .cliOptions = {{.name = "--csv-points"}}}))
-      .Add(ExportCommand("csv-observations", kOutput, "CSV观测表", "csv",
-                         {.extension = "csv",
-                          .filters = {{"CSV", "*.csv"}, kAllFiles},
-                          .opened = false,
-                          .writer = NetworkWriter(WriteCsvObservations),
-                          .cliOptions = {{.name = "--csv-observations"}}}))
-      .Add(ExportCommand("geopackage", kOutput, "GeoPackage输出", "gis",
-                         {.extension = "gpkg",
-                          .filters = {{"GeoPackage", "*.gpkg"}, kAllFiles},
-                          .writer = GisWriter(WriteGeoPackage),
-                          .cliOptions = {{.name = "--gpkg"}}}))
-      .Add(ExportCommand("geojson", kOutput, "GeoJSON输出", "gis",
-                         {.extension = "geojson",
-                          .filters = {{"GeoJSON", "*.geojson"}, kAllFiles},
-                          .writer = GisWriter(WriteGeoJson),
-                          .cliOptions = {{.name = "--geojson"}}}))
-      .Add(ExportCommand("dxf", kOutput, "DXF输出", "dxf",
-                         {.extension = "dxf",
-                          .filters = {{"DXF", "*.dxf"}, kAllFiles},
-                          .writer = NetworkWriter(WriteDxf),
-                          .cliOptions = {{.name = "--dxf"}}}))
-      .Add(ExportCommand("landxml", kOutput, "LandXML输出", "landxml",
-                         {.extension = "xml",
-                          .filters = {{"LandXML", "*.xml"}, kAllFiles},
-                          .opened = false,
-                          .writer = NetworkWriter(WriteLandXml),
-                          .cliOptions = {{.name = "--landxml"}}}));
+  const Exchange exchanges[] = {
+      {"json-results", "JSON成果", "json", "json", "JSON", false, NetworkWriter(WriteJsonResults), "--json"},
+      {"csv-points", "CSV点位表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvPoints), "--csv-points"},
+      {"csv-observations", "CSV观测表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvObservations),
+       "--csv-observations"},
+      {"geopackage", "GeoPackage输出", "gis", "gpkg", "GeoPackage", true, GisWriter(WriteGeoPackage), "--gpkg"},
+      {"geojson", "GeoJSON输出", "gis", "geojson", "GeoJSON", true, GisWriter(WriteGeoJson), "--geojson"},
+      {"dxf", "DXF输出", "dxf", "dxf", "DXF", true, NetworkWriter(WriteDxf), "--dxf"},
+      {"landxml", "LandXML输出", "landxml", "xml", "LandXML", false, NetworkWriter(WriteLandXml), "--landxml"},
+  };
+  for (const Exchange& e : exchanges) {
+    registry.Add(ExportCommand(e.id, kOutput, e.text, e.iconKey,
+                               {.extension = e.extension,
+                                .filters = {{e.typeName, std::string("*.") + e.extension}, kAllFiles},
+                                .opened = e.opened,
+                                .writer = e.writer,
+                                .cliOptions = {{.name = e.option}}}));
+  }
 }
 
 // Data snooping stands among the outputs; it writes nothing.
