@@ -168,6 +168,10 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
     if (cancelled()) return Outcome::Failure(Ending::kCancelled, path);
     const std::vector<EastNorth> ends = {{adjusted.Y(*l.from), adjusted.X(*l.from)},
                                          {adjusted.Y(*l.to), adjusted.X(*l.to)}};
+    // A drawing has no place for a point the adjustment could not fix.
+    if (!std::all_of(ends.begin(), ends.end(),
+                     [](const EastNorth& v) { return std::isfinite(v.east) && std::isfinite(v.north); }))
+      continue;
     if (!drawing.Line(l.flagged ? "VARO_FLAGGED" : "VARO_LINES", ends, l.flagged ? kRed : kByLayer))
       return failed("无法写入边");
   }

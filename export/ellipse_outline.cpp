@@ -14,8 +14,8 @@ constexpr double kLargestEllipseShare = 1.0 / 20.0;
 
 bool HasDrawableEllipse(const PointFeature& point) {
   const PlanarEstimate* e = point.planar;
-  return e != nullptr && std::isfinite(e->ellipseE) && std::isfinite(e->ellipseF) && std::isfinite(e->ellipseAzimuth) &&
-         e->ellipseE > 0;
+  return e != nullptr && std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(e->ellipseE) &&
+         std::isfinite(e->ellipseF) && std::isfinite(e->ellipseAzimuth) && e->ellipseE > 0;
 }
 
 double EllipseExaggeration(const std::vector<PointFeature>& points) {

@@ -14,7 +14,8 @@ namespace varo {
 // 0 when no point has an ellipse that could be drawn.
 double EllipseExaggeration(const std::vector<PointFeature>& points);
 
-// Whether the point has a finite ellipse with a major axis above 0.
+// Whether the point has a finite centre and a finite ellipse with a major
+// axis above 0.
 bool HasDrawableEllipse(const PointFeature& point);
 
 // A vertex in ground units, east then north, as GIS and CAD take them.

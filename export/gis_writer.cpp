@@ -144,10 +144,14 @@ class GisFeatures {
     f->SetField("flagged", l.flagged ? 1 : 0);
     const PointFeature a = Of(*l.from);
     const PointFeature b = Of(*l.to);
-    auto* line = new OGRLineString();
-    line->addPoint(a.y, a.x);
-    line->addPoint(b.y, b.x);
-    f->SetGeometryDirectly(line);
+    // A line to a point the adjustment could not fix keeps its attributes
+    // and has no geometry, as that point has none.
+    if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)) {
+      auto* line = new OGRLineString();
+      line->addPoint(a.y, a.x);
+      line->addPoint(b.y, b.x);
+      f->SetGeometryDirectly(line);
+    }
     return layer.CreateFeature(f.get()) == OGRERR_NONE;
   }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <pugixml.hpp>
@@ -641,6 +642,59 @@ TEST_F(ExchangeExports, CancelledOrFailedExportsKeepTheOldFile) {
     EXPECT_EQ(failed.ending, Ending::kCannotWrite);
     EXPECT_NE(failed.message.find("No such file or directory"), std::string::npos) << failed.message;
   }
+}
+
+// A network the adjustment could not solve: its new point's estimate and
+// precision are NaN. Every export is written all the same, shows the values
+// as missing (null, an empty field, no geometry) and stays readable.
+TEST(ExchangeExportsOfAnUnsolvedNetwork, ShowMissingValuesAndStayReadable) {
+  CNetwork network;
+  CStation& k1 = *network.GetPlanarStation("K1", true);
+  CStation& k2 = *network.GetPlanarStation("K2", true);
+  CStation& p = *network.GetPlanarStation("P", false);
+  k1.coord.SetXY(1000, 2000), k2.coord.SetXY(1500, 2500), p.coord.SetXY(1200, 2400);
+  p.hasApproxXY = true;
+  k1.SetPlanarObservation(300.0, 0.0, &p);
+  k2.SetPlanarObservation(0.0, 0.0, &p);
+  auto planar = std::make_shared<PlanarResult>();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  PlanarEstimate estimate;
+  estimate.station = p.index, estimate.name = "P";
+  estimate.x = estimate.y = estimate.mp = estimate.ellipseE = estimate.ellipseF = estimate.ellipseAzimuth = kNaN;
+  planar->points.push_back(estimate);
+  planar->outcome = Outcome::Failure(Ending::kUnsolvable, "P");
+  const AdjustedNetwork adjusted(network, planar);
+  test::TempDir dir;
+  for (const ExchangeWriter& writer : kExchangeWriters) {
+    SCOPED_TRACE(writer.name);
+    const std::string path = dir.Path(std::string("out.") + writer.name);
+    const Outcome written = writer.write(adjusted, path, NoFeedback());
+    ASSERT_TRUE(written) << written.message;
+  }
+  const json results = json::parse(test::ReadBytes(dir.Path("out.json")));
+  EXPECT_EQ(results["adjustments"]["planar"]["outcome"]["ending"], "unsolvable");
+  EXPECT_TRUE(results["points"][2]["planar"]["mp"].is_null());
+  const json geojson = json::parse(test::ReadBytes(dir.Path("out.geojson")));  // no "nan" in it
+  std::size_t withGeometry = 0;
+  for (const json& feature : geojson["features"]) withGeometry += !feature["geometry"].is_null();
+  EXPECT_EQ(withGeometry, 2u);  // the two control points; P, its lines and its ellipse have none
+  const auto rows = ReadCsv(test::ReadBytes(dir.Path("out.csv-points")));
+  EXPECT_EQ(rows[3][Columns(rows[0])["x_m"]], "");
+  pugi::xml_document landxml;
+  ASSERT_TRUE(landxml.load_file(dir.Path("out.landxml").c_str()));
+  GdalFile dxf(dir.Path("out.dxf"));
+  ASSERT_NE(dxf.dataset, nullptr);
+  for (auto& feature : *dxf.dataset->GetLayer(0)) {
+    const OGRGeometry* geometry = feature->GetGeometryRef();
+    if (geometry == nullptr) continue;
+    OGREnvelope envelope;
+    geometry->getEnvelope(&envelope);
+    EXPECT_TRUE(std::isfinite(envelope.MinX) && std::isfinite(envelope.MaxY)) << feature->GetFieldAsString("Layer");
+  }
+  GdalFile gpkg(dir.Path("out.gpkg"));
+  ASSERT_NE(gpkg.dataset, nullptr);
+  EXPECT_EQ(gpkg.dataset->GetLayerByName("points")->GetFeatureCount(), 3);
+  EXPECT_EQ(gpkg.dataset->GetLayerByName("ellipses")->GetFeatureCount(), 0);
 }
 
 TEST(EpsgCodeOf, TakesTheCodeWithOrWithoutItsAuthority) {
