@@ -111,10 +111,15 @@ json AdjustmentsOf(const AdjustedNetwork& adjusted) {
   return adjustments;
 }
 
+// A coordinate only where the point has one: X and Y of a point placed in
+// plane, H of one with a height; null otherwise, as the tables leave it empty.
+json Planimetric(const PointFeature& p, double value) { return p.placed || p.planar ? Number(value) : json(nullptr); }
+json Vertical(const PointFeature& p) { return p.heighted || p.height ? Number(p.h) : json(nullptr); }
+
 json PointOf(const PointFeature& p, const AdjustedNetwork& adjusted) {
-  json point = {{"name", p.station->name}, {"kind", PointKindName(p)}, {"knownXY", p.knownXY},
-                {"knownH", p.knownH},      {"placed", p.placed},       {"heighted", p.heighted},
-                {"x", Number(p.x)},        {"y", Number(p.y)},         {"h", Number(p.h)}};
+  json point = {{"name", p.station->name},  {"kind", PointKindName(p)}, {"knownXY", p.knownXY},
+                {"knownH", p.knownH},       {"placed", p.placed},       {"heighted", p.heighted},
+                {"x", Planimetric(p, p.x)}, {"y", Planimetric(p, p.y)}, {"h", Vertical(p)}};
   if (p.planar != nullptr) {
     const PlanarEstimate& e = *p.planar;
     const double m0 = adjusted.Planar()->summary.m0;

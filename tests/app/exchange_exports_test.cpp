@@ -217,9 +217,11 @@ TEST_F(ExchangeExports, JsonRebuildsEveryPointAndResidualBitForBit) {
   for (const json& point : document["points"]) {
     const CStation* s = network.FindStation(point["name"].get<std::string>());
     ASSERT_NE(s, nullptr) << point["name"];
-    EXPECT_EQ(Bits(FromJson(point["x"])), WrittenBits(adjusted.X(*s))) << s->name;
-    EXPECT_EQ(Bits(FromJson(point["y"])), WrittenBits(adjusted.Y(*s))) << s->name;
-    EXPECT_EQ(Bits(FromJson(point["h"])), WrittenBits(adjusted.H(*s))) << s->name;
+    const bool placed = s->isKnownXY || s->hasApproxXY;
+    const bool heighted = s->isKnownH || s->hasApproxH;
+    EXPECT_EQ(Bits(FromJson(point["x"])), WrittenBits(placed ? adjusted.X(*s) : NAN)) << s->name;
+    EXPECT_EQ(Bits(FromJson(point["y"])), WrittenBits(placed ? adjusted.Y(*s) : NAN)) << s->name;
+    EXPECT_EQ(Bits(FromJson(point["h"])), WrittenBits(heighted ? adjusted.H(*s) : NAN)) << s->name;
     EXPECT_EQ(point["knownXY"].get<bool>(), s->isKnownXY);
     if (const PlanarEstimate* e = adjusted.PlanarOf(*s)) {
       ++estimated;
