@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/number_text.h"
@@ -15,6 +17,7 @@
 #include "export/ellipse_outline.h"
 #include "export/ogr_output.h"
 #include "export/result_features.h"
+#include "export/scratch_folder.h"
 
 namespace varo {
 
@@ -131,6 +134,33 @@ OGRLineString* Square(double half) {
   return ring;
 }
 
+// GDAL's own header template with the drawing's units made metres
+// ($INSUNITS 6) and metric ($MEASUREMENT 1): the driver has no option for
+// them, and its template says inches. Written to folder; empty where the
+// template cannot be read or changed, and the driver's own is taken.
+std::string MetricHeader(ScratchFolder& folder) {
+  const char* found = CPLFindFile("gdal", "header.dxf");
+  if (found == nullptr || !folder.ok()) return {};
+  std::ifstream in(found, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  int changed = 0;
+  for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+    const std::string_view name = std::string_view(lines[i]).substr(0, lines[i].find_last_not_of("\r") + 1);
+    // A variable's name, its group code (70), then its value.
+    if (name != "$INSUNITS" && name != "$MEASUREMENT") continue;
+    const bool cr = !lines[i + 2].empty() && lines[i + 2].back() == '\r';
+    lines[i + 2] = std::string(name == "$INSUNITS" ? "     6" : "     1") + (cr ? "\r" : "");
+    ++changed;
+  }
+  if (changed != 2) return {};
+  const std::string& path = folder.File("header.dxf");
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << '\n';
+  out.close();
+  return out ? path : std::string();
+}
+
 }  // namespace
 
 Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
@@ -144,10 +174,12 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
   const double textHeight = size * kTextShare;
   const double exaggeration = EllipseExaggeration(points);
 
-  // Metres (INSUNITS 6), whatever the driver's template says.
+  // Metres, whatever the driver's template says.
+  RegisterGdalDrivers();
+  ScratchFolder headerFolder;
+  const std::string header = MetricHeader(headerFolder);
   CPLStringList options;
-  options.SetNameValue("INSUNITS", "METERS");
-  options.SetNameValue("MEASUREMENT", "METRIC");
+  if (!header.empty()) options.SetNameValue("HEADER", header.c_str());
   OgrOutput output("DXF", "network.dxf", options.List());
   if (!output.ok()) return Outcome::CannotWrite(path, output.Reason("GDAL 无法创建文件"));
   const auto failed = [&](const char* what) { return Outcome::CannotWrite(path, output.Reason(what)); };

@@ -483,6 +483,18 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
   const std::string path = dir_.Path("网.dxf");
   const Outcome written = WriteDxf(adjusted, path);
   ASSERT_TRUE(written) << written.message;
+  // The drawing's units are metres: $INSUNITS 6, $MEASUREMENT 1 (metric).
+  std::istringstream header(test::ReadBytes(path));
+  std::map<std::string, int> units;
+  for (std::string line, code, value; std::getline(header, line);) {
+    if (line.starts_with("$INSUNITS") || line.starts_with("$MEASUREMENT")) {
+      std::getline(header, code);
+      std::getline(header, value);
+      units[line.substr(0, line.find_first_of("\r "))] = std::atoi(value.c_str());
+    }
+  }
+  EXPECT_EQ(units["$INSUNITS"], 6);
+  EXPECT_EQ(units["$MEASUREMENT"], 1);
   CPLSetConfigOption("DXF_INLINE_BLOCKS", "FALSE");
   GdalFile file(path);
   CPLSetConfigOption("DXF_INLINE_BLOCKS", nullptr);
