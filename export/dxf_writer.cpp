@@ -176,6 +176,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
 
   // Metres, whatever the driver's template says.
   RegisterGdalDrivers();
+  const QuietGdal quiet;
   ScratchFolder headerFolder;
   const std::string header = MetricHeader(headerFolder);
   CPLStringList options;
