@@ -10,8 +10,13 @@
 #include "app/registry.h"
 #include "app/steps.h"
 #include "export/cass_writer.h"
+#include "export/csv_results_writer.h"
+#include "export/dxf_writer.h"
 #include "export/excel_writer.h"
+#include "export/gis_writer.h"
 #include "export/graphic_writer.h"
+#include "export/json_results_writer.h"
+#include "export/landxml_writer.h"
 #include "export/quality_report.h"
 #include "export/report_writer.h"
 #include "export/workbook_writer.h"
@@ -100,6 +105,54 @@ ReadOnlyWork QualityReportWork(const WindowDocument& document, const std::string
   };
 }
 
+// A GIS export declares the reference system the document names.
+ExportWriter GisWriter(Outcome (*write)(const AdjustedNetwork& adjusted, const std::string& crs,
+                                        const std::string& path, const Feedback& feedback)) {
+  return [write](const WindowDocument& document, const std::string& path) -> ReadOnlyWork {
+    return [write, path, crs = document.referenceSystem, planar = document.planarResult,
+            levelling = document.levellingResult](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+      return write(AdjustedNetwork(network, planar, levelling), crs, path, feedback);
+    };
+  };
+}
+
+// An export for other programs: its file type alone in the save dialog
+// (beside all files), one option of varo-cli. The files a person looks at
+// (GIS, CAD) are opened with the desktop's program; the tables and
+// documents for programs are not.
+struct Exchange {
+  const char* id;
+  const char* text;
+  const char* iconKey;
+  const char* extension;
+  const char* typeName;
+  bool opened;
+  ExportWriter writer;
+  const char* option;
+};
+
+// The exports for other programs: every digit, and the reference system.
+void AddExchangeExports(Registry& registry) {
+  const Exchange exchanges[] = {
+      {"json-results", "JSON成果", "json", "json", "JSON", false, NetworkWriter(WriteJsonResults), "--json"},
+      {"csv-points", "CSV点位表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvPoints), "--csv-points"},
+      {"csv-observations", "CSV观测表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvObservations),
+       "--csv-observations"},
+      {"geopackage", "GeoPackage输出", "gis", "gpkg", "GeoPackage", true, GisWriter(WriteGeoPackage), "--gpkg"},
+      {"geojson", "GeoJSON输出", "gis", "geojson", "GeoJSON", true, GisWriter(WriteGeoJson), "--geojson"},
+      {"dxf", "DXF输出", "dxf", "dxf", "DXF", true, NetworkWriter(WriteDxf), "--dxf"},
+      {"landxml", "LandXML输出", "landxml", "xml", "LandXML", false, NetworkWriter(WriteLandXml), "--landxml"},
+  };
+  for (const Exchange& e : exchanges) {
+    registry.Add(ExportCommand(e.id, kOutput, e.text, e.iconKey,
+                               {.extension = e.extension,
+                                .filters = {{e.typeName, std::string("*.") + e.extension}, kAllFiles},
+                                .opened = e.opened,
+                                .writer = e.writer,
+                                .cliOptions = {{.name = e.option}}}));
+  }
+}
+
 // Data snooping stands among the outputs; it writes nothing.
 Command Snooping() {
   return Command{
@@ -180,6 +233,7 @@ Registry MakeDefaultRegistry() {
                           .writer = QualityReportWork,
                           .cliOptions = {{.name = "--qc-report", .withChecks = true}}}))
       .Add(Snooping());
+  AddExchangeExports(registry);
   return registry;
 }
 

@@ -39,6 +39,13 @@ enum OutputItem {
   kGraphic,         // "图形输出"
   kQualityReport,   // "质量报告"
   kSnooping,        // "数据探测"
+  kJsonResults,     // "JSON成果"
+  kCsvPoints,       // "CSV点位表"
+  kCsvObservations, // "CSV观测表"
+  kGeoPackage,      // "GeoPackage输出"
+  kGeoJson,         // "GeoJSON输出"
+  kDxf,             // "DXF输出"
+  kLandXml,         // "LandXML输出"
   kOutputItemCount
 };
 

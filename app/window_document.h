@@ -31,6 +31,9 @@ struct WindowDocument {
   // What the user chose for the adjustments and their checks; both front
   // ends set it before the steps run.
   Settings settings;
+  // The reference system the GIS exports declare: an EPSG code
+  // ("EPSG:4547"), or empty for an engineering system of the survey's own.
+  std::string referenceSystem;
   // The result of each track's last adjustment (null until it is adjusted),
   // with the checks of every observation made with the settings: values of
   // their own, which outlive any later step.

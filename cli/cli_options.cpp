@@ -9,6 +9,7 @@
 
 #include "core/file_identity.h"
 #include "core/number_text.h"
+#include "export/gis_writer.h"
 
 namespace varo::cli {
 
@@ -38,6 +39,8 @@ constexpr const char* kUsage =
     "                [--until read|approx|adjust]\n"
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
+    "                [--json FILE] [--csv-points FILE] [--csv-observations FILE]\n"
+    "                [--gpkg FILE] [--geojson FILE] [--crs EPSG:CODE] [--dxf FILE] [--landxml FILE]\n"
     "                [--qc] [--snoop] [--snoop-one-at-a-time] [--variance-components]\n"
     "                [--qc-report FILE.htm]\n"
     "                [--grade 二等|三等|四等|等外]\n"
@@ -74,7 +77,12 @@ constexpr const char* kUsage =
     "file holds no observations, 6 the result is incomplete: points that could\n"
     "not be placed (a part of the network without a frame of its own, a point\n"
     "no observation reaches) took no part. The outputs that can be written are written all\n"
-    "the same. When several apply, 2 wins, otherwise the first met.\n";
+    "the same. When several apply, 2 wins, otherwise the first met.\n"
+    "--json, --csv-points and --csv-observations write the results with every\n"
+    "digit; --gpkg and --geojson the points, lines and ellipses for GIS in the\n"
+    "reference system --crs names (an EPSG code; without it, an engineering\n"
+    "system of the survey's own); --dxf the network as a CAD drawing with\n"
+    "layers; --landxml the points and observations as LandXML 1.2.\n";
 
 // The registry's export options, each once, in its order.
 std::vector<const CliOption*> ExportOptions(const Registry& registry) {
@@ -212,7 +220,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
-    if (!kind && !exportOption && arg != "--until" && arg != "--grade" &&
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -247,6 +255,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       else options.exports.push_back({arg, *v});
     } else if (IsPlotOption(arg)) {
       if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
+    } else if (arg == "--crs") {
+      if (!EpsgCodeOf(*v)) {
+        error = "--crs takes an EPSG code (EPSG:4547)";
+        return std::nullopt;
+      }
+      options.crs = *v;
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {

@@ -41,6 +41,9 @@ struct Options {
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
   PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
   double controlSigmaMm = 0.0;                   // --control-sigma; 0: the known points fixed
+  // The reference system of the GIS exports ("EPSG:4547"); empty: an
+  // engineering system of the survey's own.
+  std::string crs;
   // The plot of the planar network as files, on a page of this size.
   std::string plotPdf;
   std::string plotSvg;

@@ -21,8 +21,13 @@
 #include "core/network.h"
 #include "core/text_codec.h"
 #include "export/cass_writer.h"
+#include "export/csv_results_writer.h"
+#include "export/dxf_writer.h"
 #include "export/excel_writer.h"
+#include "export/gis_writer.h"
 #include "export/graphic_writer.h"
+#include "export/json_results_writer.h"
+#include "export/landxml_writer.h"
 #include "export/report_writer.h"
 #include "export/result_tables.h"
 #include "export/workbook_writer.h"
@@ -102,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static_cast<void>(WriteExcel(adjusted, (folder / "table.xls").string()));
   static_cast<void>(WriteWorkbook(adjusted, (folder / "table.xlsx").string()));
   static_cast<void>(WriteCass(adjusted, (folder / "points.dat").string()));
+  static_cast<void>(WriteJsonResults(adjusted, (folder / "results.json").string()));
+  static_cast<void>(WriteCsvPoints(adjusted, (folder / "points.csv").string()));
+  static_cast<void>(WriteCsvObservations(adjusted, (folder / "observations.csv").string()));
+  static_cast<void>(WriteGeoPackage(adjusted, "", (folder / "network.gpkg").string()));
+  static_cast<void>(WriteGeoJson(adjusted, "EPSG:4547", (folder / "network.geojson").string()));
+  static_cast<void>(WriteDxf(adjusted, (folder / "network.dxf").string()));
+  static_cast<void>(WriteLandXml(adjusted, (folder / "network.xml").string()));
   // Removed again: an export that replaces a file waits for the disk.
   for (const auto& written : std::filesystem::directory_iterator(folder)) std::filesystem::remove(written.path());
   return 0;

@@ -50,6 +50,8 @@ if(VARO_SHELL)
   install(FILES ${doc_dir}/varo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo)
+# The layout of the JSON results, for the programs that read them.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/varo-results.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo)
 install(FILES ${doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo )
 
 set(CPACK_GENERATOR DEB)

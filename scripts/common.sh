@@ -23,6 +23,12 @@ ensure_packages() {
 # What building and running the engine, varo-cli and the desktop program varo needs.
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev zlib1g-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev qt6-translations-l10n
                 qt6-qpa-plugins)
+# The GIS and CAD exports go through GDAL (libgdal-dev), the JSON results
+# through nlohmann-json, LandXML through pugixml; tests read the files back
+# with OGR and look at them with gdal-bin's tools.
+BUILD_PACKAGES+=(libgdal-dev nlohmann-json3-dev libpugixml-dev gdal-bin)
+# A test checks the JSON results against their schema (python3-jsonschema).
+BUILD_PACKAGES+=(python3 python3-jsonschema)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),

@@ -199,6 +199,12 @@ void DrawActive(QPainter& p, int index) {
     case 22: DrawDrawingOnTeal(p, QRectF(1, 1, 30, 29)); break;
     case 24: DrawLetters(p, QRectF(2, 2, 28, 27), "检", QColor(255, 255, 255), QColor(200, 110, 20)); break;
     case 25: DrawLetters(p, QRectF(2, 2, 28, 27), "探", QColor(255, 255, 255), QColor(150, 40, 140)); break;
+    // The exports for other programs: the format's short name on a colour of its own.
+    case 26: DrawLetters(p, QRectF(0, 4, 32, 22), "{ }", QColor(255, 255, 255), QColor(90, 90, 90)); break;
+    case 27: DrawLetters(p, QRectF(0, 4, 32, 22), "CSV", QColor(255, 255, 255), QColor(30, 110, 110)); break;
+    case 28: DrawLetters(p, QRectF(0, 4, 32, 22), "GIS", QColor(255, 255, 255), QColor(60, 140, 40)); break;
+    case 29: DrawLetters(p, QRectF(0, 4, 32, 22), "DXF", QColor(255, 255, 255), QColor(200, 120, 20)); break;
+    case 30: DrawLetters(p, QRectF(0, 4, 32, 22), "XML", QColor(255, 255, 255), QColor(120, 60, 160)); break;
     default: break;  // 23 is blank
   }
 }
@@ -299,7 +305,8 @@ constexpr KeyedImage kKeyedImages[] = {
     {"line-chart", 4},   {"purple-chart", 5},  {"pen", 6},         {"target", 7},
     {"table-sheet", 16}, {"globe", 17},        {"cass", 18},       {"word-processor", 19},
     {"web-browser", 20}, {"spreadsheet", 21},  {"drawing", 22},    {"quality-report", 24},
-    {"snooping", 25},
+    {"snooping", 25},    {"json", 26},         {"csv", 27},        {"gis", 28},
+    {"dxf", 29},         {"landxml", 30},
 };
 
 int ActiveImageOf(std::string_view iconKey) {

@@ -39,6 +39,13 @@ TEST(DefaultRegistryTest, NavigationShowsEachCommandAtItsPosition) {
       {kOutputFolder, kGraphic, "graphic", "图形输出"},
       {kOutputFolder, kQualityReport, "quality-report", "质量报告"},
       {kOutputFolder, kSnooping, "snooping", "数据探测"},
+      {kOutputFolder, kJsonResults, "json-results", "JSON成果"},
+      {kOutputFolder, kCsvPoints, "csv-points", "CSV点位表"},
+      {kOutputFolder, kCsvObservations, "csv-observations", "CSV观测表"},
+      {kOutputFolder, kGeoPackage, "geopackage", "GeoPackage输出"},
+      {kOutputFolder, kGeoJson, "geojson", "GeoJSON输出"},
+      {kOutputFolder, kDxf, "dxf", "DXF输出"},
+      {kOutputFolder, kLandXml, "landxml", "LandXML输出"},
   };
   const NavigationModel model(DefaultRegistry());
   ASSERT_EQ(model.FolderCount(), 2);
@@ -58,7 +65,7 @@ TEST(DefaultRegistryTest, NavigationShowsEachCommandAtItsPosition) {
     EXPECT_EQ(position->item, c.item);
   }
   // Outside the bar: nothing.
-  for (const auto& [folder, item] : {std::pair{0, 8}, {0, -1}, {1, 7}, {2, 0}, {-1, 0}})
+  for (const auto& [folder, item] : {std::pair{0, 8}, {0, -1}, {1, 14}, {2, 0}, {-1, 0}})
     EXPECT_EQ(model.At(folder, item), nullptr) << folder << "," << item;
   EXPECT_EQ(model.FolderText(2), "");
   EXPECT_EQ(model.ItemCount(2), 0);
@@ -122,6 +129,13 @@ TEST(DefaultRegistryTest, ExportsCarryTheirDialogsAndOptions) {
       {"cass-file", "dat", {"*.dat", "*.*"}, false, {"--cass"}},
       {"graphic", "htm", {"*.htm", "*.doc", "*.*"}, true, {"--graphic"}},
       {"quality-report", "htm", {"*.htm", "*.*"}, true, {"--qc-report"}},
+      {"json-results", "json", {"*.json", "*.*"}, false, {"--json"}},
+      {"csv-points", "csv", {"*.csv", "*.*"}, false, {"--csv-points"}},
+      {"csv-observations", "csv", {"*.csv", "*.*"}, false, {"--csv-observations"}},
+      {"geopackage", "gpkg", {"*.gpkg", "*.*"}, true, {"--gpkg"}},
+      {"geojson", "geojson", {"*.geojson", "*.*"}, true, {"--geojson"}},
+      {"dxf", "dxf", {"*.dxf", "*.*"}, true, {"--dxf"}},
+      {"landxml", "xml", {"*.xml", "*.*"}, false, {"--landxml"}},
   };
   int exports = 0;
   for (const Command& command : DefaultRegistry().Entries()) exports += command.exported ? 1 : 0;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # plot_under_memory_limits.sh GENERATOR CLI: generates a planar network of
 # 5,000 points and runs varo-cli on it, asking for the workbook's text table
-# and the plot as SVG and PDF, under address-space limits from 100 MB up in
+# and the plot as SVG and PDF, under address-space limits from the least
+# under which it loads at all (its libraries take their share first) up in
 # steps until it passes. Under every limit it must end by itself (no abort,
 # no signal); where memory runs out while a plot is drawn, the plot file is
 # named, left unwritten, with no temporary file beside it, and the table is
@@ -12,7 +13,12 @@ cli=$2
 "$generator" planar 5000 7 net.txt > /dev/null || exit 99
 seen=0
 limit=100000
-while [ "$limit" -le 600000 ]; do
+while ! (ulimit -v "$limit" && exec "$cli" --version) > /dev/null 2>&1; do
+  limit=$((limit + 10000))
+  [ "$limit" -le 2000000 ] || exit 99
+done
+last=$((limit + 500000))
+while [ "$limit" -le "$last" ]; do
   rm -f t.xls p.svg p.pdf err.txt
   (ulimit -v "$limit" && exec "$cli" --planar net.txt --excel t.xls --plot-svg p.svg --plot-pdf p.pdf) > /dev/null 2> err.txt
   code=$?

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The navigation bar: items in their binding positions, clicks as a press
 // and release on the same item, icons set on the selected folder.
+#include "shell/navigation_bar.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/navigation_bar.h"
+#include "app/registry.h"
+#include "shell/artwork.h"
 #include "test_classes.h"
 
 namespace {
@@ -107,6 +110,28 @@ class NavigationBarTest : public QObject {
     bar.SetItemImage(1, 23);
     QCOMPARE(bar.ItemImage(1, 1), 23);
     QCOMPARE(bar.ItemImage(0, 1), 9);
+  }
+
+  // Every item of the default registry on the bar has a picture of its own
+  // kind (commands of one kind share one), none the blank one, and each
+  // picture has something drawn on it.
+  void everyItemHasAPicture() {
+    constexpr int kBlank = 23;
+    QMap<QString, int> imageOfKey;
+    for (const varo::Command& command : varo::DefaultRegistry().Entries()) {
+      if (command.folder.empty()) continue;
+      const int image = varo::shell::NavigationImageOf(command.iconKey, varo::ItemLook::kActive);
+      QVERIFY2(image != kBlank, command.id.c_str());
+      const QString key = QString::fromStdString(command.iconKey);
+      for (auto other = imageOfKey.cbegin(); other != imageOfKey.cend(); ++other)
+        QVERIFY2(other.key() == key || other.value() != image, command.id.c_str());
+      imageOfKey[key] = image;
+      const QImage picture = varo::shell::NavigationImage(image).toImage();
+      bool drawn = false;
+      for (int y = 0; y < picture.height() && !drawn; ++y)
+        for (int x = 0; x < picture.width() && !drawn; ++x) drawn = qAlpha(picture.pixel(x, y)) > 0;
+      QVERIFY2(drawn, command.id.c_str());
+    }
   }
 };
 
