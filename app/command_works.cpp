@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/file_kind.h"
+#include "app/dispatcher.h"
 #include "app/navigation.h"
 #include "app/snooping.h"
 #include "core/file_identity.h"
@@ -400,6 +401,70 @@ CommandWork ExportWork() {
     };
     return RunItemStep(view, run.command.text, spec.writer(document, file), then, run.done);
   };
+}
+
+bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
+  if (!row || !edit.Apply(document.network, forward)) return false;
+  const Looks before = LooksOf(view, document);
+  // The result from before the first edit stays the one compared with.
+  if (row->planar && document.planarResult) {
+    document.previousPlanarResult = std::move(document.planarResult);
+    document.planar = TrackState::kApproximated;
+  }
+  if (!row->planar && document.levellingResult) {
+    document.previousLevellingResult = std::move(document.levellingResult);
+    document.levelling = TrackState::kApproximated;
+  }
+  ShowChangedLooks(view, before);
+  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  return true;
+}
+
+namespace {
+
+// The next step the re-adjustment runs: the first track's, in the order of
+// the tracks, that has one.
+const Command* NextReadjustingStep(WorkflowWindow& view) {
+  const WindowDocument& document = view.Document();
+  for (const Track* track : AllTracks()) {
+    const TrackState state = document.*(track->state);
+    if (state != TrackState::kRead && state != TrackState::kApproximated) continue;
+    if (const Command* command = view.Commands().Stepping(*track, state))
+      if (CommandReady(view, document, command->id)) return command;
+  }
+  return nullptr;
+}
+
+void ReadjustFrom(WorkflowWindow& view, std::shared_ptr<Outcome> worst, std::shared_ptr<std::optional<Outcome>> ended,
+                  const ItemDone& done) {
+  const Command* next = NextReadjustingStep(view);
+  if (next == nullptr) {
+    *ended = *worst;
+    if (done) done(*worst);
+    return;
+  }
+  // Each step moves its track on, whatever its outcome: the walk ends.
+  static_cast<void>(RunCommand(view, next->id, [&view, worst, ended, done](const Outcome& outcome) {
+    if (Interrupted(outcome)) {
+      *ended = outcome;
+      if (done) done(outcome);
+      return;
+    }
+    if (worst->Done() && !outcome.Done()) *worst = outcome;
+    ReadjustFrom(view, worst, ended, done);
+  }));
+}
+
+}  // namespace
+
+Outcome Readjust(WorkflowWindow& view, const ItemDone& done) {
+  if (NextReadjustingStep(view) == nullptr) return Finish(done, Outcome::Failure(Ending::kNotReady));
+  auto worst = std::make_shared<Outcome>(Outcome::Success());
+  auto ended = std::make_shared<std::optional<Outcome>>();
+  ReadjustFrom(view, worst, ended, done);
+  return *ended ? **ended : Outcome::Success();
 }
 
 Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec) {

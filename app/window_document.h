@@ -36,6 +36,11 @@ struct WindowDocument {
   // their own, which outlive any later step.
   std::shared_ptr<const PlanarResult> planarResult;
   std::shared_ptr<const LevellingResult> levellingResult;
+  // A track's result from before the survey was edited: while the track
+  // waits to be adjusted again, it is stale and shown nowhere as a result;
+  // once adjusted, it is what the window compares the new result with.
+  std::shared_ptr<const PlanarResult> previousPlanarResult;
+  std::shared_ptr<const LevellingResult> previousLevellingResult;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
   // The planar observations the checks flag, by the names of their ends.
@@ -46,6 +51,10 @@ struct WindowDocument {
         if (c.flagged) lines.emplace_back(c.station, c.target);
     return lines;
   }
+  // An edit of the survey made the track's last result stale: it waits
+  // for the next adjustment.
+  bool PlanarStale() const { return !planarResult && previousPlanarResult; }
+  bool LevellingStale() const { return !levellingResult && previousLevellingResult; }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
   // The network as the outputs show it, with the results kept: valid while
   // the network stays as it is.
