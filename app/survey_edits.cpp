@@ -7,6 +7,7 @@
 
 #include "adjust/azimuths.h"
 #include "core/angles.h"
+#include "core/number_text.h"
 
 namespace varo {
 
@@ -295,6 +296,15 @@ bool SetTyped(CNetwork& network, ObservationId id, SurveyEdit::What what, double
 
 }  // namespace
 
+ObservationRef RefOfCheck(const ObservationCheck& check) {
+  ObservationRef ref{.id = check.observation, .kind = ListedKind::kDirection, .station = check.station,
+                     .target = check.target};
+  if (check.observation != 0) return ref;
+  if (check.kind == CheckedKind::kDistance) ref.kind = ListedKind::kDistance;
+  if (check.kind == CheckedKind::kHeightDifference) ref.kind = ListedKind::kHeightDifference;
+  return ref;
+}
+
 std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
   std::vector<SurveyRow> rows;
   const auto switchedOff = SwitchedOffByKey(network);
@@ -334,6 +344,88 @@ std::optional<SurveyRow> FindSurveyRow(const CNetwork& network, const Observatio
   for (SurveyRow& row : ListSurvey(network))
     if (row.ref == ref) return std::move(row);
   return std::nullopt;
+}
+
+namespace {
+
+// An angle in [0, 360°) as whole degrees and minutes and the seconds in
+// steps of 1/perSecond, rounded, carried so that none reaches its next unit.
+struct DmsParts {
+  long long degrees = 0;
+  int minutes = 0;
+  int steps = 0;  // of the seconds, below 60·perSecond
+};
+
+DmsParts PartsOf(double radians, int perSecond) {
+  const long long perMinute = 60LL * perSecond;
+  const long long fullCircle = 360LL * 60 * perMinute;
+  // Exact degrees: kSecondsPerRadian is the adjustment's rounded constant.
+  long long total = std::llround(radians * kDegreesPerRadian * 3600.0 * perSecond) % fullCircle;
+  if (total < 0) total += fullCircle;
+  DmsParts parts;
+  parts.degrees = total / (60 * perMinute);
+  parts.minutes = static_cast<int>(total / perMinute % 60);
+  parts.steps = static_cast<int>(total % perMinute);
+  return parts;
+}
+
+std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+}  // namespace
+
+std::string ValueText(const SurveyRow& row) {
+  switch (row.unit) {
+    case ValueUnit::kAngle: {
+      if (!std::isfinite(row.value)) return FormatFixed(row.value, 1);
+      const DmsParts p = PartsOf(row.value, 10);  // tenths of a second
+      return std::to_string(p.degrees) + "°" + TwoDigits(p.minutes) + "'" + TwoDigits(p.steps / 10) + "." +
+             std::to_string(p.steps % 10) + "\"";
+    }
+    case ValueUnit::kMetres:
+      return FormatFixed(row.value, 4);
+    case ValueUnit::kOwn:
+      return FormatFixed(row.value, 6);
+  }
+  return {};
+}
+
+std::string EditText(const SurveyRow& row) {
+  if (row.unit != ValueUnit::kAngle) return ValueText(row);
+  if (!std::isfinite(row.value)) return FormatFixed(row.value, 4);
+  const DmsParts p = PartsOf(row.value, 100);  // hundredths of a second
+  std::string text = std::to_string(p.degrees) + "." + TwoDigits(p.minutes) + TwoDigits(p.steps / 100);
+  const int fraction = p.steps % 100;
+  if (fraction != 0) {
+    text += TwoDigits(fraction);
+    if (text.back() == '0') text.pop_back();
+  }
+  return text;
+}
+
+std::optional<double> ParseValue(const SurveyRow& row, const std::string& text) {
+  std::string_view rest(text);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  if (rest.empty()) return std::nullopt;
+  const char first = rest.front() == '-' || rest.front() == '+' ? (rest.size() > 1 ? rest[1] : ' ') : rest.front();
+  if (!(first >= '0' && first <= '9') && first != '.') return std::nullopt;
+  const double number = ParseNumber(rest);
+  if (!std::isfinite(number)) return std::nullopt;
+  if (row.unit != ValueUnit::kAngle) return number;
+  if (!DmsFieldsInRange(number)) return std::nullopt;
+  return DmsToRadians(number);
+}
+
+std::string StandardErrorText(const SurveyRow& row) {
+  if (!row.HasOwnStandardError()) return {};
+  switch (row.unit) {
+    case ValueUnit::kAngle:
+      return FormatFixed(row.standardError, 1) + "″";
+    case ValueUnit::kMetres:
+      return FormatFixed(row.standardError, 1) + " mm";
+    case ValueUnit::kOwn:
+      return FormatFixed(row.standardError, 6);
+  }
+  return {};
 }
 
 std::optional<std::string> RefusedValue(const SurveyRow& row, double value) {

@@ -14,6 +14,7 @@
 
 #include "core/network.h"
 #include "core/observation.h"
+#include "core/quality.h"
 #include "core/switched_off.h"
 
 namespace varo {
@@ -30,6 +31,10 @@ struct ObservationRef {
 
   friend bool operator==(const ObservationRef&, const ObservationRef&) = default;
 };
+
+// The observation a check of an adjustment is of; the levelling checks
+// name a line from the end it was entered at, as the listing does.
+ObservationRef RefOfCheck(const ObservationCheck& check);
 
 // The unit a row's value is given and edited in.
 enum class ValueUnit {
@@ -62,6 +67,19 @@ struct SurveyRow {
 // points, which the line check computes from their coordinates, is none.
 std::vector<SurveyRow> ListSurvey(const CNetwork& network);
 std::optional<SurveyRow> FindSurveyRow(const CNetwork& network, const ObservationRef& ref);
+
+// A row's value as the editor shows it: an angle as "265°13'50.0\"" (its
+// minutes and seconds two digits each), a length or height difference in
+// metres to the millimetre's tenth, a typed kind's own value as it is.
+std::string ValueText(const SurveyRow& row);
+// Its value as the field book writes it, for editing: an angle as ddd.mmss
+// ("265.1350", hundredths of a second where it has them).
+std::string EditText(const SurveyRow& row);
+// The text typed into the editor read in the row's unit (an angle as
+// ddd.mmss); nullopt when it is no number or its minutes or seconds reach 60.
+std::optional<double> ParseValue(const SurveyRow& row, const std::string& text);
+// Its own standard error as shown ("2.0″", "3.0 mm"), or empty.
+std::string StandardErrorText(const SurveyRow& row);
 
 // Why value cannot be the row's value (a distance of no length, a number
 // that is none), or nullopt when it can.

@@ -12,12 +12,15 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <memory>
 #include <new>
 #include <string_view>
 
+#include "app/command_works.h"
 #include "core/file_identity.h"
 #include "export/result_tables.h"
 #include "plot/plot_files.h"
@@ -29,6 +32,10 @@
 #include "shell/plot_pane.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
+#include "shell/survey_edit_command.h"
+#include "shell/survey_model.h"
+#include "shell/table_model.h"
+#include "shell/workbench_panel.h"
 #include "shell/table_printing.h"
 
 namespace varo::shell {
@@ -83,7 +90,10 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
       navBar_(new NavigationBar(splitter_)),
       pane_(new QStackedWidget(splitter_)),
       results_(new ResultsView(pane_)),
-      plot_(new PlotPane(pane_)) {
+      plot_(new PlotPane(pane_)),
+      right_(new QSplitter(Qt::Vertical, splitter_)),
+      workbench_(new WorkbenchPanel(right_)),
+      undo_(new QUndoStack(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -95,8 +105,16 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   pane_->addWidget(plot_);
   plot_->SetDocument(&document_);
   connect(plot_, &PlotPane::Pointed, this, &AdjustmentWindow::ShowStatus);
+  right_->addWidget(pane_);
+  right_->addWidget(workbench_);
+  right_->setStretchFactor(0, 3);
+  right_->setStretchFactor(1, 1);
+  right_->setCollapsible(0, false);
+  connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
+  connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  ShowWorkbench();
   splitter_->addWidget(navBar_);
-  splitter_->addWidget(pane_);
+  splitter_->addWidget(right_);
   splitter_->setCollapsible(0, true);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 600});
@@ -150,6 +168,10 @@ void AdjustmentWindow::BuildToolBar() {
     const std::string id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { static_cast<void>(RunCommand(*this, id)); });
   }
+  // Re-adjusting the edited survey, after the buttons of the commands (F5
+  // in the main window's 平差 menu).
+  readjust_ = AddButton(*tools_, CommandToolIcon("green-arrow"), "重新平差", "按修改后的观测值重新平差 (F5)");
+  connect(readjust_, &QAction::triggered, this, &AdjustmentWindow::Readjust);
 }
 
 void AdjustmentWindow::BuildNavigationBar() {
@@ -193,6 +215,7 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
         if (taken) {
           plot_->SetFlagged(document_.FlaggedLines());
           ShowTitle();
+          ShowWorkbench();
         }
       });
   if (started) return;
@@ -221,6 +244,7 @@ void AdjustmentWindow::RunReadOnlyStep(std::string_view what, const ReadOnlyWork
         self->plot_->SetDocument(&self->document_);
         self->plot_->SetFlagged(self->document_.FlaggedLines());
         self->ShowTitle();
+        self->ShowWorkbench();
       },
       StepRunner::CancelEnd::kOnceStopped);
   if (started) return;
@@ -274,6 +298,62 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void AdjustmentWindow::Edit(const SurveyEdit& edit) {
+  if (stepRunning_) {
+    ShowStatus("“" + runner_.Running() + "”正在运行, 观测值暂不能修改");
+    ShowWorkbench();  // the check box the click turned shows the survey again
+    return;
+  }
+  undo_->push(new SurveyEditCommand(edit, [this](const SurveyEdit& e, bool forward) { return MakeEdit(e, forward); }));
+}
+
+bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
+  if (stepRunning_ || !ApplySurveyEdit(*this, edit, forward)) {
+    ShowWorkbench();
+    return false;
+  }
+  plot_->SetDocument(&document_);
+  plot_->SetFlagged(document_.FlaggedLines());
+  ShowWorkbench();
+  QString done = forward ? Q(edit.Describe()) : "撤销: " + Q(edit.Describe());
+  if (document_.PlanarStale() || document_.LevellingStale()) done += "。结果已过期, 按 F5 重新平差";
+  ShowStatus(done);
+  return true;
+}
+
+void AdjustmentWindow::Readjust() {
+  if (stepRunning_) return;
+  const Outcome started = varo::Readjust(*this);
+  if (started.ending != Ending::kNotReady) return;
+  ShowStatus(document_.HoldsData() ? "结果已是最新, 无需重新平差" : "没有数据: 请先读入观测文件");
+}
+
+void AdjustmentWindow::ShowWorkbench() {
+  workbench_->ShowDocument(document_);
+  const QString stale = "观测值已修改, 结果待重新平差";
+  const bool planar = document_.PlanarStale();
+  const bool levelling = document_.LevellingStale();
+  results_->SetCaptionNote(ResultsView::kAdjustedTable, planar || levelling ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kDistanceTable, planar ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kLevellingTable, levelling ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kChecksTable, planar || levelling ? stale : QString());
+  readjust_->setEnabled(document_.HoldsData());
+}
+
+// A row of the checks names its observation by its ends and kind.
+void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
+  const TableModel* model = results_->Model(ResultsView::kChecksTable);
+  if (!model || !index.isValid()) return;
+  const QString kind = model->CellText(index.row(), 2);
+  ObservationRef ref{.id = 0, .kind = ListedKind::kDirection,
+                     .station = model->CellText(index.row(), 0).toStdString(),
+                     .target = model->CellText(index.row(), 1).toStdString()};
+  if (kind == "边长") ref.kind = ListedKind::kDistance;
+  else if (kind == "高差") ref.kind = ListedKind::kHeightDifference;
+  else if (kind != "方向") return;
+  workbench_->SelectObservation(ref);
+}
+
 void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
   if (const Command* command = navigation_.At(navBar_->SelectedFolder(), item))
     navBar_->SetItemImage(item, NavigationImageOf(command->iconKey, look));
@@ -282,7 +362,10 @@ void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
 void AdjustmentWindow::RedrawNavBar() { navBar_->RedrawNavBar(); }
 
 void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
+  const bool made = results_->HasTable(table);
   results_->CreateTable(table, Headers(headers));
+  if (!made && table == ResultTable::kChecks)
+    connect(results_->View(table), &QTableView::doubleClicked, this, &AdjustmentWindow::SelectCheckedObservation);
 }
 
 void AdjustmentWindow::FillTable(ResultTable table) {

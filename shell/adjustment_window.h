@@ -16,11 +16,13 @@
 #include "app/launcher.h"
 #include "app/navigation.h"
 #include "app/registry.h"
+#include "app/survey_edits.h"
 #include "app/workflow_window.h"
 #include "core/message_sink.h"
 
 class QPrinter;
 class QSplitter;
+class QUndoStack;
 class QStackedWidget;
 class QToolBar;
 
@@ -31,6 +33,7 @@ class NavigationBar;
 class PlotPane;
 class ResultsView;
 class StepRunner;
+class WorkbenchPanel;
 
 class AdjustmentWindow : public QWidget, public WorkflowWindow {
   Q_OBJECT
@@ -60,6 +63,18 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QToolBar& Tools() const { return *tools_; }
   QSplitter& Splitter() const { return *splitter_; }
   PlotPane& Plot() const { return *plot_; }
+
+  // The survey's edits, each undone and redone through this stack.
+  QUndoStack& UndoStack() const { return *undo_; }
+  WorkbenchPanel& Workbench() const { return *workbench_; }
+  QSplitter& WorkbenchSplitter() const { return *right_; }
+  // Makes an edit of the survey through the undo stack (refused, with a
+  // word in the status bar, while a step runs).
+  void Edit(const SurveyEdit& edit);
+  // Re-adjusts the edited survey (F5): the steps each track still needs,
+  // in the background, one after another; says in the status bar when
+  // there is nothing to run.
+  void Readjust();
 
   // Prints what the window shows: the plot in plot mode, otherwise the
   // rough results table (an empty page before any file is read).
@@ -118,6 +133,12 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowTitle();
   void ShowStatus(const QString& text);
   bool PlotReady() const;
+  // The edit made forward or back on the survey, for the undo stack.
+  bool MakeEdit(const SurveyEdit& edit, bool forward);
+  // After every step and edit: the workbench lists the survey and the
+  // results again, the plot draws them, and stale results say so.
+  void ShowWorkbench();
+  void SelectCheckedObservation(const QModelIndex& index);
 
   Interaction& interaction_;
   StepRunner& runner_;
@@ -140,6 +161,10 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QStackedWidget* pane_;
   ResultsView* results_;
   PlotPane* plot_;
+  QSplitter* right_;  // the view above the workbench
+  WorkbenchPanel* workbench_;
+  QUndoStack* undo_;
+  QAction* readjust_ = nullptr;
 };
 
 }  // namespace varo::shell

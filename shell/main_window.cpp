@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -55,7 +57,8 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
     : QMainWindow(parent),
       interaction_(interaction),
       area_(new QMdiArea(this)),
-      runner_(new StepRunner(this, interaction, this)) {
+      runner_(new StepRunner(this, interaction, this)),
+      undoGroup_(new QUndoGroup(this)) {
   setWindowTitle("varo");
   setWindowIcon(ApplicationIcon());
   area_->setBackground(QBrush(BackgroundTile()));
@@ -71,7 +74,11 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
           [this](const QString& what) { statusBar()->showMessage(what + "……"); });
   connect(runner_, &StepRunner::StepFinished, statusBar(), &QStatusBar::clearMessage);
   connect(runner_, &StepRunner::StepFinished, this, &MainWindow::RunWaiting);
-  connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForWindows(); });
+  connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+    UpdateMenusForWindows();
+    AdjustmentWindow* active = ActiveAdjustmentWindow();
+    undoGroup_->setActiveStack(active ? &active->UndoStack() : nullptr);
+  });
   BuildTray();
   UpdateRecentMenu();
   UpdateMenusForWindows();
@@ -129,8 +136,13 @@ void MainWindow::BuildMenusAndToolBar() {
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  QAction* undo = AddAction(edit, "撤消(&U)", {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
-  undo->setEnabled(false);
+  // The active window's edits of its survey; each window has its stack.
+  undo_ = undoGroup_->createUndoAction(this, "撤销");
+  undo_->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  redo_ = undoGroup_->createRedoAction(this, "重做");
+  redo_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  edit->addAction(undo_);
+  edit->addAction(redo_);
   edit->addSeparator();
   QAction* cut = AddAction(edit, "剪切(&T)", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
   QAction* copy = AddAction(edit, "复制(&C)", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
@@ -144,6 +156,15 @@ void MainWindow::BuildMenusAndToolBar() {
   connect(copy, &QAction::triggered, this, [this] { OnTable(&CopyCells); });
   connect(paste, &QAction::triggered, this, [this] { OnTable(&PasteCells); });
   windowOnly_ << edit->menuAction();
+
+  // The work on the survey of the active window.
+  QMenu* adjust = menuBar()->addMenu("平差(&A)");
+  QAction* readjust = AddAction(adjust, "重新平差(&R)", {QKeySequence("F5")});
+  readjust->setStatusTip("按修改后的观测值重新平差");
+  connect(readjust, &QAction::triggered, this, [this] {
+    if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->Readjust();
+  });
+  windowOnly_ << adjust->menuAction();
 
   QMenu* view = menuBar()->addMenu("视图(&V)");
   QToolBar* toolBar = addToolBar("工具栏");
@@ -217,6 +238,7 @@ void MainWindow::RestoreFromTray() {
 AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   auto* window = new AdjustmentWindow(interaction_, *runner_);
   QMdiSubWindow* sub = area_->addSubWindow(window);
+  undoGroup_->addStack(&window->UndoStack());
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QString("varo%1").arg(++windowsMade_));
   sub->setWindowIcon(ApplicationIcon());

@@ -262,5 +262,38 @@ TEST(SurveyEdits, ATypedObservationIsEditedInItsRecord) {
   EXPECT_NEAR(ListSurvey(network).back().standardError, 2.0, 1e-12);
 }
 
+// Angles as the editor shows them and takes them back: minutes and seconds
+// two digits each, carried at the rounding; ddd.mmss typed as the field
+// book writes it.
+TEST(SurveyEdits, AnglesAreShownPaddedAndTypedAsTheFieldBookWritesThem) {
+  struct Case {
+    double dms;
+    const char* shown;
+    const char* edited;
+  };
+  const Case cases[] = {
+      {265.1350, "265°13'50.0\"", "265.1350"}, {34.2702, "34°27'02.0\"", "34.2702"},
+      {0.0, "0°00'00.0\"", "0.0000"},         {359.595999, "0°00'00.0\"", "359.595999"},
+      {45.302599, "45°30'26.0\"", "45.302599"},  {12.0005, "12°00'05.0\"", "12.0005"},
+      {12.000525, "12°00'05.3\"", "12.000525"},
+  };
+  SurveyRow row;
+  row.unit = ValueUnit::kAngle;
+  for (const Case& c : cases) {
+    row.value = DmsToRadians(c.dms);
+    EXPECT_EQ(ValueText(row), c.shown) << c.dms;
+    EXPECT_EQ(EditText(row), c.edited) << c.dms;
+    const std::optional<double> back = ParseValue(row, EditText(row));
+    ASSERT_TRUE(back) << c.dms;
+    EXPECT_NEAR(std::remainder(*back - row.value, 2 * 3.141592653589793) * kDegreesPerRadian * 3600.0, 0.0, 0.006) << c.dms;
+  }
+  for (const char* wrong : {"", "abc", "12.6000", "12.0060", "  ", "-"}) EXPECT_FALSE(ParseValue(row, wrong)) << wrong;
+  row.unit = ValueUnit::kMetres;
+  row.value = 481.867;
+  EXPECT_EQ(ValueText(row), "481.8670");
+  EXPECT_EQ(ParseValue(row, " 481.787"), 481.787);
+  EXPECT_FALSE(ParseValue(row, "x1"));
+}
+
 }  // namespace
 }  // namespace varo

@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: Apache-2.0
+// The window as a surveyor's workbench, driven through its widgets: the
+// example with the wrong distance flagged, the distance switched off in
+// the editor, the survey re-adjusted (F5), the global test passing and m0
+// falling; the switch undone (编辑 → 撤销), re-adjusted, the first result
+// again; the 比较 table showing what moved; the checks sorted by |w|.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <cmath>
+#include <memory>
+
+#include "app/navigation.h"
+#include "core/number_text.h"
+#include "shell/plot_pane.h"
+#include "shell/survey_model.h"
+#include "shell/workbench_panel.h"
+#include "shell_test_support.h"
+#include "test_classes.h"
+
+namespace {
+
+using namespace varo;
+using namespace varo::shell;
+using namespace varo::shell::test;
+
+const QString kWrongDistance = QString(VARO_TEST_DATA_DIR) + "/cli/导线网-粗差.txt";
+
+// The editor's row of an observation of the lists, or -1.
+int EditorRow(const SurveyModel& model, const QString& station, const QString& target, const QString& kind) {
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.CellText(r, SurveyModel::kStation) == station && model.CellText(r, SurveyModel::kTarget) == target &&
+        model.CellText(r, SurveyModel::kKind) == kind)
+      return r;
+  return -1;
+}
+
+bool Active(const SurveyModel& model, int row) {
+  return model.index(row, SurveyModel::kSwitch).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+// The menu entry of the main window with that text.
+QAction* MenuEntry(MainWindow& main, const QString& text) {
+  for (QAction* menu : main.menuBar()->actions())
+    if (menu->menu())
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->text() == text) return entry;
+  return nullptr;
+}
+
+QList<QStringList> AllRows(const TableModel& model) {
+  QList<QStringList> rows;
+  for (int r = 0; r < model.rowCount(); ++r) rows << RowTexts(model, r);
+  return rows;
+}
+
+class WorkbenchWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ScriptedInteraction> interaction_;
+  std::unique_ptr<MainWindow> main_;
+
+  void Click(AdjustmentWindow& window, int item) {
+    ClickItem(window, item);
+    QVERIFY(Settled(*main_));
+  }
+  // F5, through the 平差 menu's entry.
+  void Readjust() {
+    QAction* readjust = MenuEntry(*main_, "重新平差(&R)");
+    QVERIFY(readjust != nullptr);
+    QCOMPARE(readjust->shortcut(), QKeySequence("F5"));
+    readjust->trigger();
+    QVERIFY(Settled(*main_));
+  }
+  AdjustmentWindow& Adjusted() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {kWrongDistance};
+    Click(window, kReadPlanar);
+    Click(window, kApproxCoordinates);
+    Click(window, kAdjustPlanar);
+    return window;
+  }
+  // Selects the editor's cell and presses the space bar on it, as the user
+  // switches an observation with the keyboard.
+  static void PressSpaceOn(WorkbenchPanel& bench, int row) {
+    QTableView& view = bench.SurveyView();
+    bench.setCurrentIndex(WorkbenchPanel::kSurveyTab);
+    view.setFocus();
+    view.setCurrentIndex(bench.Survey().index(row, SurveyModel::kSwitch));
+    QTest::keyClick(&view, Qt::Key_Space);
+  }
+
+ private slots:
+  void init() { QVERIFY(OpenMainWindow(interaction_, main_)); }
+  void cleanup() { QVERIFY(CloseMainWindow(interaction_, main_)); }
+
+  void switchOffReadjustUndoAndCompare() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    const TableModel& checks = *window.Results().Model(ResultsView::kChecksTable);
+    // Flagged: the wrong distance heads the checks, red.
+    QCOMPARE(RowTexts(checks, 0).mid(0, 3), QStringList({"GPS01", "导1", "边长"}));
+    QVERIFY(IsRed(checks, 0, 0));
+    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("未通过 (m0 偏大)"));
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("5.553″"));
+    QVERIFY(bench.Statistic("平面网", "最大 |w|").startsWith("GPS01 → 导1 边长  w = -20.68"));
+    const QList<QStringList> firstChecks = AllRows(checks);
+
+    // Its double-click, and the statistics' link, select it in the editor.
+    QTableView& checksView = *window.Results().View(ResultsView::kChecksTable);
+    const QModelIndex first = checks.index(0, 0);
+    const QPoint at = checksView.visualRect(first).center();
+    QTest::mousePress(checksView.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(checksView.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(checksView.viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!checksView.isPersistentEditorOpen(first) && checksView.indexWidget(first) == nullptr);
+    const int row = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
+    QVERIFY(row >= 0);
+    QCOMPARE(bench.currentIndex(), int(WorkbenchPanel::kSurveyTab));
+    QCOMPARE(bench.SurveyView().selectionModel()->selectedRows().value(0).row(), row);
+    QCOMPARE(bench.Survey().CellText(row, SurveyModel::kValue), QString("481.8670"));
+
+    // Switched off: stale at once, nowhere a current result.
+    PressSpaceOn(bench, row);
+    QVERIFY(!Active(bench.Survey(), row));
+    QCOMPARE(window.UndoStack().count(), 1);
+    QVERIFY(window.Results().Caption(ResultsView::kChecksTable)->text().contains("待重新平差"));
+    QCOMPARE(checks.rowCount(), 0);
+    QVERIFY(bench.Statistic("平面网", "整体检验").isEmpty());
+    QVERIFY(bench.Statistic("平面网", "状态").contains("F5"));
+    QVERIFY(window.Plot().Drawn() == nullptr || window.Plot().Drawn()->Flagged().empty());
+
+    // Re-adjusted: the test passes, m0 falls to 1.3″, the comparison shows what moved.
+    Readjust();
+    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("通过"));
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("1.317″"));
+    QCOMPARE(window.Results().Caption(ResultsView::kChecksTable)->text(), QString("观测值检验表"));
+    QVERIFY(bench.M0Change().text().contains("平面网 m0: 5.553″ → 1.317″"));
+    const TableModel& compared = bench.Comparison();
+    const int point = RowNamed(compared, "导1");
+    QVERIFY(point >= 0);
+    const double moved = std::hypot(ParseNumber(compared.CellText(point, 1).toStdString()),
+                                    ParseNumber(compared.CellText(point, 2).toStdString()));
+    QVERIFY2(moved > 10.0, qPrintable(compared.CellText(point, 1) + " " + compared.CellText(point, 2)));
+    const double dx = ParseNumber(compared.CellText(point, 1).toStdString());
+    QCOMPARE(compared.CellText(point, 3), QString());  // no height was adjusted
+    QVERIFY(!Active(bench.Survey(), EditorRow(bench.Survey(), "GPS01", "导1", "边长")));
+
+    // Undone: the distance is on again; re-adjusted, the first result to the last digit.
+    QVERIFY(main_->UndoAction().isEnabled());
+    QCOMPARE(main_->UndoAction().shortcut(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(main_->RedoAction().shortcut(), QKeySequence("Ctrl+Y"));
+    main_->UndoAction().trigger();
+    QVERIFY(Active(bench.Survey(), EditorRow(bench.Survey(), "GPS01", "导1", "边长")));
+    QVERIFY(window.Results().Caption(ResultsView::kChecksTable)->text().contains("待重新平差"));
+    Readjust();
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("5.553″"));
+    QCOMPARE(AllRows(checks), firstChecks);
+    QVERIFY(bench.M0Change().text().contains("平面网 m0: 1.317″ → 5.553″"));
+    const int back = RowNamed(bench.Comparison(), "导1");
+    QCOMPARE(ParseNumber(bench.Comparison().CellText(back, 1).toStdString()), -dx);
+
+    // Redone: off again.
+    main_->RedoAction().trigger();
+    QVERIFY(!Active(bench.Survey(), EditorRow(bench.Survey(), "GPS01", "导1", "边长")));
+  }
+
+  // A value typed into the editor's cell: an angle as ddd.mmss, refused
+  // with a word when it is none, undone like any edit.
+  void valueTypedIntoTheEditor() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    const int row = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
+    QTableView& view = bench.SurveyView();
+    const auto type = [&](int r, const QString& text) {
+      const QModelIndex cell = bench.Survey().index(r, SurveyModel::kValue);
+      view.setCurrentIndex(cell);
+      view.edit(cell);
+      // The editor open now; those closed before wait to be deleted.
+      QLineEdit* editor = nullptr;
+      for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+      QVERIFY(editor != nullptr);
+      editor->selectAll();
+      QTest::keyClicks(editor, text);
+      QTest::keyClick(editor, Qt::Key_Return);
+      // The view commits what was typed from its event queue.
+      QCoreApplication::processEvents();
+    };
+    type(row, "481.787");
+    QCOMPARE(bench.Survey().CellText(row, SurveyModel::kValue), QString("481.7870"));
+    QVERIFY(window.Document().PlanarStale());
+    Readjust();
+    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("通过"));
+
+    const int direction = EditorRow(bench.Survey(), "GPS01", "图根1", "方向");
+    QCOMPARE(bench.Survey().CellText(direction, SurveyModel::kValue), QString("265°13'50.0\""));
+    type(direction, "265.6000");
+    QCOMPARE(bench.Survey().CellText(direction, SurveyModel::kValue), QString("265°13'50.0\""));
+    QVERIFY2(main_->statusBar()->currentMessage().contains("不是有效的观测值"),
+             qPrintable(main_->statusBar()->currentMessage()));
+    QCOMPARE(window.UndoStack().count(), 1);
+    type(direction, "265.1352");
+    QCOMPARE(bench.Survey().CellText(direction, SurveyModel::kValue), QString("265°13'52.0\""));
+    QCOMPARE(window.UndoStack().count(), 2);
+    main_->UndoAction().trigger();
+    QCOMPARE(bench.Survey().CellText(direction, SurveyModel::kValue), QString("265°13'50.0\""));
+  }
+
+  // A click on the w header sorts the checks by |w|, the largest first.
+  void checksSortByTheSizeOfW() {
+    AdjustmentWindow& window = Adjusted();
+    QTableView& view = *window.Results().View(ResultsView::kChecksTable);
+    const TableModel& checks = *window.Results().Model(ResultsView::kChecksTable);
+    const int w = ResultsView::kChecksWColumn;
+    QCOMPARE(checks.Headers()[w], QString("w"));
+    view.sortByColumn(w, Qt::DescendingOrder);
+    double last = INFINITY;
+    bool sawNegative = false;
+    for (int r = 0; r < checks.rowCount(); ++r) {
+      const std::string text = checks.CellText(r, w).toStdString();
+      if (!HoldsNumber(text)) continue;
+      const double value = ParseNumber(text);
+      sawNegative = sawNegative || value < 0;
+      QVERIFY2(std::fabs(value) <= last, text.c_str());
+      last = std::fabs(value);
+    }
+    QVERIFY(sawNegative);
+    QCOMPARE(checks.CellText(0, w), QString("-20.68"));
+  }
+};
+
+}  // namespace
+
+QObject* NewWorkbenchWindowTest() { return new WorkbenchWindowTest; }
+
+#include "workbench_window_test.moc"
