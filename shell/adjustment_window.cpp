@@ -110,6 +110,7 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   right_->setStretchFactor(0, 3);
   right_->setStretchFactor(1, 1);
   right_->setCollapsible(0, false);
+  right_->setSizes({520, 200});
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   ShowWorkbench();

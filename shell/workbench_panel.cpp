@@ -42,6 +42,9 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   surveyView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
   surveyView_->horizontalHeader()->setStretchLastSection(true);
+  // Rows as tight as the text: the editor shows as many as it can.
+  surveyView_->verticalHeader()->setDefaultSectionSize(surveyView_->fontMetrics().height() + 6);
+  surveyView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   addTab(surveyView_, "观测值");
 
   statistics_->setHorizontalHeaderLabels({"项目", "值"});
@@ -49,6 +52,7 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   statistics_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   statistics_->horizontalHeader()->setStretchLastSection(true);
   statistics_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  statistics_->verticalHeader()->setDefaultSectionSize(statistics_->fontMetrics().height() + 6);
   // The largest |w| is a link: it selects its observation in the editor.
   connect(statistics_, &QTableWidget::cellActivated, this, [this](int row, int) {
     if (size_t(row) < links_.size() && links_[size_t(row)]) SelectObservation(*links_[size_t(row)]);
@@ -65,6 +69,7 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   comparisonView_->setModel(comparison_);
   comparisonView_->verticalHeader()->hide();
   comparisonView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  comparisonView_->verticalHeader()->setDefaultSectionSize(comparisonView_->fontMetrics().height() + 6);
   layout->addWidget(comparisonView_, 1);
   addTab(compared, "比较");
 }
