@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -173,6 +174,29 @@ void AdjustmentWindow::BuildToolBar() {
   // in the main window's 平差 menu).
   readjust_ = AddButton(*tools_, CommandToolIcon("green-arrow"), "重新平差", "按修改后的观测值重新平差 (F5)");
   connect(readjust_, &QAction::triggered, this, &AdjustmentWindow::Readjust);
+  // A point found by name in the plot.
+  find_ = new QLineEdit(tools_);
+  find_->setPlaceholderText("查找点名");
+  find_->setToolTip("输入点名后按回车, 在图中找到它");
+  find_->setClearButtonEnabled(true);
+  find_->setMaximumWidth(140);
+  tools_->addSeparator();
+  tools_->addWidget(find_);
+  connect(find_, &QLineEdit::returnPressed, this, [this] { FindPoint(find_->text()); });
+}
+
+bool AdjustmentWindow::FindPoint(const QString& name) {
+  if (!PlotReady()) {
+    ShowStatus("算出近似坐标后才能在图中查找点");
+    return false;
+  }
+  if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
+  if (!plot_->FindStation(name)) {
+    ShowStatus("未找到点“" + name + "”");
+    return false;
+  }
+  ShowStatus("已找到点“" + name.trimmed() + "”");
+  return true;
 }
 
 void AdjustmentWindow::BuildNavigationBar() {

@@ -20,6 +20,7 @@
 #include "app/workflow_window.h"
 #include "core/message_sink.h"
 
+class QLineEdit;
 class QPrinter;
 class QSplitter;
 class QUndoStack;
@@ -75,6 +76,10 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   // in the background, one after another; says in the status bar when
   // there is nothing to run.
   void Readjust();
+  // Shows the plot with the station of that name at its centre (as the
+  // toolbar's find box does); false, with a word in the status bar, when
+  // the plot cannot show yet or no located station has the name.
+  bool FindPoint(const QString& name);
 
   // Prints what the window shows: the plot in plot mode, otherwise the
   // rough results table (an empty page before any file is read).
@@ -165,6 +170,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   WorkbenchPanel* workbench_;
   QUndoStack* undo_;
   QAction* readjust_ = nullptr;
+  QLineEdit* find_ = nullptr;
 };
 
 }  // namespace varo::shell
