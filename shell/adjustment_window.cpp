@@ -166,6 +166,8 @@ void AdjustmentWindow::BuildToolBar() {
     if (!command.tool) continue;
     QAction* action =
         AddButton(*tools_, CommandToolIcon(command.iconKey), Q(command.tool->caption), Q(command.tool->prompt));
+    // The drawing symbol saves the plot as a file: work of the desktop's own.
+    if (command.id == "drawing-button") connect(action, &QAction::triggered, this, &AdjustmentWindow::SavePlot);
     if (!command.work) continue;
     const std::string id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { static_cast<void>(RunCommand(*this, id)); });
@@ -435,7 +437,10 @@ void AdjustmentWindow::Print(QPrinter& printer) {
 }
 
 void AdjustmentWindow::SavePlot() {
-  if (!PlotReady()) return;
+  if (!PlotReady()) {
+    ShowStatus("算出近似坐标后才能保存图形");
+    return;
+  }
   SaveDialogRequest request;
   request.defaultExtension = "pdf";
   request.defaultName = document_.network.title + ".pdf";

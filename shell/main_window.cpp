@@ -29,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/dispatcher.h"
+#include "app/registry.h"
 #include "core/outcome.h"
 #include "core/version.h"
 #include "shell/adjustment_window.h"
@@ -132,7 +134,7 @@ void MainWindow::BuildMenusAndToolBar() {
     recentActions_ << entry;
   }
   fileMenu_->addSeparator();
-  QAction* exit = AddAction(fileMenu_, "退出(&X)");
+  QAction* exit = AddAction(fileMenu_, "退出(&X)", {QKeySequence("Ctrl+Q")});
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
@@ -159,6 +161,20 @@ void MainWindow::BuildMenusAndToolBar() {
 
   // The work on the survey of the active window.
   QMenu* adjust = menuBar()->addMenu("平差(&A)");
+  // The steps of the navigation bar's first folder, Ctrl+1 on; one that
+  // cannot run now says so.
+  int step = 0;
+  for (const Command& command : DefaultRegistry().Entries()) {
+    if (command.folder != DefaultRegistry().Folders().front().id || !command.work) continue;
+    const QString text = QString::fromStdString(command.text);
+    QAction* entry = AddAction(adjust, text, {QKeySequence(QString("Ctrl+%1").arg(++step))});
+    connect(entry, &QAction::triggered, this, [this, id = command.id, text] {
+      AdjustmentWindow* window = ActiveAdjustmentWindow();
+      if (!window || window->StepRunning()) return;
+      if (RunCommand(*window, id).ending == Ending::kNotReady) statusBar()->showMessage("“" + text + "”现在不能运行");
+    });
+  }
+  adjust->addSeparator();
   QAction* readjust = AddAction(adjust, "重新平差(&R)", {QKeySequence("F5")});
   readjust->setStatusTip("按修改后的观测值重新平差");
   connect(readjust, &QAction::triggered, this, [this] {

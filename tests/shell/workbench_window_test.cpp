@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QUndoStack>
 #include <cmath>
 #include <memory>
@@ -212,6 +213,33 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(window.UndoStack().count(), 2);
     main_->UndoAction().trigger();
     QCOMPARE(bench.Survey().CellText(direction, SurveyModel::kValue), QString("265°13'50.0\""));
+  }
+
+  // The steps stand in the 平差 menu, Ctrl+1 on, and one that cannot run
+  // says so; 退出 has Ctrl+Q; no two buttons of a window share a caption.
+  void stepsInTheMenuAndButtonsOfTheirOwn() {
+    AdjustmentWindow& window = *main_->NewAdjustmentWindow();
+    QAction* approximate = MenuEntry(*main_, "近似坐标");
+    QVERIFY(approximate != nullptr);
+    QCOMPARE(approximate->shortcut(), QKeySequence("Ctrl+2"));
+    approximate->trigger();
+    QCOMPARE(main_->statusBar()->currentMessage(), QString("“近似坐标”现在不能运行"));
+    QAction* read = MenuEntry(*main_, "平面读入");
+    QCOMPARE(read->shortcut(), QKeySequence("Ctrl+1"));
+    interaction_->openAnswers = {kWrongDistance};
+    read->trigger();
+    QVERIFY(Settled(*main_));
+    approximate->trigger();
+    QVERIFY(Settled(*main_));
+    QCOMPARE(window.Document().planar, TrackState::kApproximated);
+    QCOMPARE(MenuEntry(*main_, "退出(&X)")->shortcut(), QKeySequence("Ctrl+Q"));
+    QStringList captions;
+    for (QAction* action : window.Tools().actions())
+      if (!action->isSeparator() && !action->text().isEmpty()) {
+        QVERIFY2(!captions.contains(action->text()), qPrintable(action->text()));
+        captions << action->text();
+      }
+    QVERIFY(captions.contains("报告") && captions.contains("CASS") && captions.contains("存图"));
   }
 
   // A click on the w header sorts the checks by |w|, the largest first.
