@@ -31,15 +31,23 @@ ValueUnit UnitOf(ListedKind kind) {
   return kind == ListedKind::kDirection || kind == ListedKind::kAzimuth ? ValueUnit::kAngle : ValueUnit::kMetres;
 }
 
-// A node of the lists holds this kind of observation, taking part.
-bool Holds(const CObservation& node, ListedKind kind) {
+// The reader keeps a known azimuth α of the line from C to T at both ends:
+// α + 2π at C, where the field book has it, and α + π at T. The node at T
+// is the copy: its line back holds an azimuth larger by π.
+bool AzimuthCopy(const CStation& station, const CObservation& node) {
+  const CObservation* back = node.target->directions.Find(&station);
+  return back && back->hasAzimuth && std::fabs(back->azimuth - node.azimuth - kPi) < 1e-9;
+}
+
+// A node of the station's lists holds this kind of observation, taking part.
+bool Holds(const CStation& station, const CObservation& node, ListedKind kind) {
   switch (kind) {
     case ListedKind::kDirection:
       return !node.noDirection;
     case ListedKind::kDistance:
       return node.distance > 0.0 && !node.enteredAtTarget;
     case ListedKind::kAzimuth:
-      return node.hasAzimuth;
+      return node.hasAzimuth && !AzimuthCopy(station, node);
     case ListedKind::kHeightDifference:
       return !node.enteredAtTarget;
   }
@@ -149,7 +157,7 @@ bool SwitchOffListed(CNetwork& network, const ObservationRef& ref) {
   SwitchedOffObservation off{.kind = ref.kind, .station = ref.station, .target = ref.target, .atStation = {}, .atTarget = std::nullopt};
   if (ref.kind == ListedKind::kHeightDifference) {
     CObservation* node = station->levellings.Find(target);
-    if (node == nullptr || !Holds(*node, ref.kind)) return false;
+    if (node == nullptr || !Holds(*station, *node, ref.kind)) return false;
     off.atStation = Saved(*node, PositionIn(station->levellings, node));
     if (const CObservation* back = target->levellings.Find(station); back && back->enteredAtTarget)
       off.atTarget = Saved(*back, PositionIn(target->levellings, back));
@@ -158,13 +166,18 @@ bool SwitchOffListed(CNetwork& network, const ObservationRef& ref) {
     if (off.atTarget) target->levellings.RemoveAt(off.atTarget->position);
   } else {
     CObservation* node = station->directions.Find(target);
-    if (node == nullptr || !Holds(*node, ref.kind)) return false;
+    if (node == nullptr || !Holds(*station, *node, ref.kind)) return false;
     off.atStation = Saved(*node, PositionIn(station->directions, node));
     switch (ref.kind) {
       case ListedKind::kDirection:
         node->noDirection = true;
         break;
       case ListedKind::kAzimuth:
+        // Its copy at the target goes with it.
+        if (CObservation* back = target->directions.Find(station); back && AzimuthCopy(*target, *back)) {
+          off.atTarget = Saved(*back, PositionIn(target->directions, back));
+          back->hasAzimuth = false;
+        }
         node->hasAzimuth = false;
         break;
       default: {
@@ -213,6 +226,11 @@ bool SwitchOnListed(CNetwork& network, const ObservationRef& ref) {
       case ListedKind::kAzimuth:
         node->azimuth = off.atStation.azimuth;
         node->hasAzimuth = true;
+        if (off.atTarget)
+          if (CObservation* back = target->directions.Find(station)) {
+            back->azimuth = off.atTarget->azimuth;
+            back->hasAzimuth = true;
+          }
         break;
       default:
         node->distance = off.atStation.distance;
@@ -235,9 +253,12 @@ bool SetListedValue(CNetwork& network, const ObservationRef& ref, double value) 
         off.atStation.distance = value;
         if (off.atTarget) off.atTarget->distance = value;
         break;
-      case ListedKind::kAzimuth:
-        off.atStation.azimuth = value;
+      case ListedKind::kAzimuth: {
+        const double alpha = value - std::floor(value / kTwoPi) * kTwoPi;
+        off.atStation.azimuth = alpha + kTwoPi;
+        if (off.atTarget) off.atTarget->azimuth = alpha + kPi;
         break;
+      }
       case ListedKind::kDirection:
         off.atStation.direction = value;
         break;
@@ -253,15 +274,20 @@ bool SetListedValue(CNetwork& network, const ObservationRef& ref, double value) 
   if (station == nullptr || target == nullptr) return false;
   ObservationList& list = ref.kind == ListedKind::kHeightDifference ? station->levellings : station->directions;
   CObservation* node = list.Find(target);
-  if (node == nullptr || !Holds(*node, ref.kind)) return false;
+  if (node == nullptr || !Holds(*station, *node, ref.kind)) return false;
   switch (ref.kind) {
     case ListedKind::kDistance:
       node->distance = value;
       if (CObservation* back = target->directions.Find(station); back && back->enteredAtTarget) back->distance = value;
       break;
-    case ListedKind::kAzimuth:
-      node->azimuth = value;
+    case ListedKind::kAzimuth: {
+      // Stored as the reader stores it: α + 2π here, α + π at the copy.
+      const double alpha = value - std::floor(value / kTwoPi) * kTwoPi;
+      if (CObservation* back = target->directions.Find(station); back && AzimuthCopy(*target, *back))
+        back->azimuth = alpha + kPi;
+      node->azimuth = alpha + kTwoPi;
       break;
+    }
     case ListedKind::kDirection:
       node->direction = value;
       break;
@@ -319,7 +345,7 @@ std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
       const std::string& target = node.target->name;
       for (ListedKind kind : {ListedKind::kDirection, ListedKind::kDistance, ListedKind::kAzimuth}) {
         if (kind == ListedKind::kDistance && !ListedDistance(station, node)) continue;
-        if (Holds(node, kind)) {
+        if (Holds(station, node, kind)) {
           rows.push_back(ListedRow(kind, station.name, target, true, ValueOf(node, kind)));
         } else if (!switchedOff.empty()) {
           offRow(kind, station.name, target);
@@ -327,7 +353,7 @@ std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
       }
     }
     for (const CObservation& node : station.levellings)
-      if (Holds(node, ListedKind::kHeightDifference))
+      if (Holds(station, node, ListedKind::kHeightDifference))
         rows.push_back(
             ListedRow(ListedKind::kHeightDifference, station.name, node.target->name, true, node.direction));
     for (const SwitchedOffObservation& off : network.switchedOff)

@@ -262,6 +262,43 @@ TEST(SurveyEdits, ATypedObservationIsEditedInItsRecord) {
   EXPECT_NEAR(ListSurvey(network).back().standardError, 2.0, 1e-12);
 }
 
+// A known azimuth, which the reader keeps at both ends of its line, is one
+// row, at the end the field book has it; switched off, edited and undone,
+// both ends follow.
+TEST(SurveyEdits, AKnownAzimuthIsOneRowForBothEnds) {
+  CNetwork network = Read(ObservationKind::kPlanar,
+                          "1.5,3,2\nK1,1000,1000\nK2,1100,1000\nK1\nK2,l,0\nP1,l,30\nP1,s,100\nP1,a,45.3025\n"
+                          "P1\nK1,l,0\nK1,s,100\n");
+  const std::vector<SurveyRow> rows = ListSurvey(network);
+  int azimuths = 0;
+  for (const SurveyRow& row : rows) azimuths += row.ref.kind == ListedKind::kAzimuth ? 1 : 0;
+  ASSERT_EQ(azimuths, 1);
+  const SurveyRow& row = RowOf(rows, ListedKind::kAzimuth, "K1", "P1");
+  EXPECT_EQ(ValueText(row), "45°30'25.0\"");
+  CStation& k1 = *network.FindStation("K1");
+  CStation& p1 = *network.FindStation("P1");
+  const CObservation atK1 = *k1.directions.Find(&p1);
+  const CObservation atP1 = *p1.directions.Find(&k1);
+  const SurveyEdit off = SwitchEdit(row, false);
+  ASSERT_TRUE(off.Apply(network, true));
+  EXPECT_FALSE(k1.directions.Find(&p1)->hasAzimuth);
+  EXPECT_FALSE(p1.directions.Find(&k1)->hasAzimuth);
+  EXPECT_FALSE(RowOf(ListSurvey(network), ListedKind::kAzimuth, "K1", "P1").active);
+  ASSERT_TRUE(off.Apply(network, false));
+  EXPECT_EQ(k1.directions.Find(&p1)->azimuth, atK1.azimuth);
+  EXPECT_EQ(p1.directions.Find(&k1)->azimuth, atP1.azimuth);
+  EXPECT_TRUE(p1.directions.Find(&k1)->hasAzimuth);
+
+  const SurveyEdit edit = ValueEdit(RowOf(ListSurvey(network), ListedKind::kAzimuth, "K1", "P1"), DmsToRadians(46.0));
+  ASSERT_TRUE(edit.Apply(network, true));
+  EXPECT_NEAR(k1.directions.Find(&p1)->azimuth, DmsToRadians(46.0) + kTwoPi, 1e-12);
+  EXPECT_NEAR(p1.directions.Find(&k1)->azimuth, DmsToRadians(46.0) + kPi, 1e-12);
+  EXPECT_EQ(ListSurvey(network).size(), rows.size());
+  ASSERT_TRUE(edit.Apply(network, false));
+  EXPECT_NEAR(k1.directions.Find(&p1)->azimuth, atK1.azimuth, 1e-12);
+  EXPECT_NEAR(p1.directions.Find(&k1)->azimuth, atP1.azimuth, 1e-12);
+}
+
 // Angles as the editor shows them and takes them back: minutes and seconds
 // two digits each, carried at the rounding; ddd.mmss typed as the field
 // book writes it.
