@@ -14,6 +14,7 @@
 #include "app/snooping.h"
 #include "core/file_identity.h"
 #include "core/text_codec.h"
+#include "export/planar_file_writer.h"
 #include "input/pingchayi_reader.h"
 
 namespace varo {
@@ -195,7 +196,13 @@ Outcome RunTrackStep(const CommandRun& run, const Work& work, const std::functio
     ShowChangedLooks(view, before);
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
-    if (document.*(step.track->state) == TrackState::kAdjusted) ShowResultTables(view);
+    if (document.*(step.track->state) == TrackState::kAdjusted) {
+      ShowResultTables(view);
+      // Adjusted again after an edit: every table shows the new result,
+      // the adjusted table too while another track waits.
+      if (document.previousPlanarResult || document.previousLevellingResult)
+        for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+    }
   };
   return RunItemStep(view, run.command.text, work, then, run.done);
 }
@@ -420,6 +427,49 @@ bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward)
   ShowChangedLooks(view, before);
   for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
   return true;
+}
+
+Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done) {
+  const WindowDocument& document = view.Document();
+  if (document.planar == TrackState::kEmpty || document.levelling != TrackState::kEmpty)
+    return Finish(done, Outcome::Failure(Ending::kNotReady));
+  for (const std::string& input : document.inputFiles) {
+    if (!IsSameFile(path, input)) continue;
+    const Outcome refused = Outcome::CannotWrite(path, "它是本窗口读入的观测文件“" + input + "”");
+    view.ShowFileError(refused.message);
+    return Finish(done, refused);
+  }
+  const ReadOnlyWork work = [path](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+    return WritePlanarFile(network, path, feedback);
+  };
+  // What the file leaves out; a line whose only distance is switched off
+  // has none in the file, and the reader's line check drops its directions.
+  std::size_t leftOut = 0;
+  std::string withoutDistance;
+  for (const SwitchedOffObservation& off : document.network.switchedOff) {
+    if (off.kind == ListedKind::kHeightDifference) continue;
+    ++leftOut;
+    if (off.kind != ListedKind::kDistance) continue;
+    const CStation* station = document.network.FindStation(off.station);
+    const CStation* target = document.network.FindStation(off.target);
+    const CObservation* here = station && target ? station->directions.Find(target) : nullptr;
+    const CObservation* back = station && target ? target->directions.Find(station) : nullptr;
+    if ((here && here->distance > 0.0) || (back && back->distance > 0.0)) continue;
+    withoutDistance += (withoutDistance.empty() ? "" : ", ") + off.station + " → " + off.target;
+  }
+  const StepThen then = [&view, leftOut, withoutDistance](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    if (!outcome) {
+      view.ShowFileError(outcome.message);
+      return;
+    }
+    if (leftOut == 0) return;
+    std::string text = "已关闭的 " + std::to_string(leftOut) + " 个观测值未写入文件: 平面观测文件无法保留不参与平差的观测值";
+    if (!withoutDistance.empty())
+      text += "\n以下边在文件中没有边长, 读回时线路检查将删除其方向: " + withoutDistance;
+    view.Messages().Show(text);
+  };
+  return RunItemStep(view, "保存观测数据", work, then, done);
 }
 
 namespace {

@@ -60,6 +60,15 @@ void ShowTables(WorkflowWindow& view);
 // nothing changes, when the edit does not apply or a step is running.
 bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward);
 
+// Writes the window's survey, as it stands with its edits, as a planar
+// observation file (export/planar_file_writer.h) to path, through the
+// window as an export is written, and says how many switched-off
+// observations the file leaves out. kNotReady for a window that holds no
+// planar data, or levelling data too (which the planar format cannot
+// hold); kCannotWrite, with the window told why, for a file the window
+// read or one that could not be written.
+Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done = {});
+
 // Re-adjusts the edited survey: each track that holds data and is not
 // adjusted (or is stale) runs its approximation if it has none and its
 // adjustment, one step after another through the window, as their items

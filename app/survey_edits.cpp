@@ -8,6 +8,7 @@
 #include "adjust/azimuths.h"
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "export/planar_file_writer.h"
 
 namespace varo {
 
@@ -31,13 +32,7 @@ ValueUnit UnitOf(ListedKind kind) {
   return kind == ListedKind::kDirection || kind == ListedKind::kAzimuth ? ValueUnit::kAngle : ValueUnit::kMetres;
 }
 
-// The reader keeps a known azimuth α of the line from C to T at both ends:
-// α + 2π at C, where the field book has it, and α + π at T. The node at T
-// is the copy: its line back holds an azimuth larger by π.
-bool AzimuthCopy(const CStation& station, const CObservation& node) {
-  const CObservation* back = node.target->directions.Find(&station);
-  return back && back->hasAzimuth && std::fabs(back->azimuth - node.azimuth - kPi) < 1e-9;
-}
+bool AzimuthCopy(const CStation& station, const CObservation& node) { return IsAzimuthCopy(station, node); }
 
 // A node of the station's lists holds this kind of observation, taking part.
 bool Holds(const CStation& station, const CObservation& node, ListedKind kind) {

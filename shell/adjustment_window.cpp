@@ -465,6 +465,27 @@ void AdjustmentWindow::SavePlot() {
   FileLauncher().Open(*path);
 }
 
+std::optional<QString> AdjustmentWindow::AskSurveyFile() {
+  if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
+    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)" : "没有数据: 请先读入观测文件");
+    return std::nullopt;
+  }
+  SaveDialogRequest request;
+  request.defaultExtension = "txt";
+  request.defaultName = document_.network.title + "-修改.txt";
+  request.filters = {{"平面观测文件", "*.txt"}, {"All Files", "*.*"}};
+  const auto path = AskSaveFile(request);
+  if (!path) return std::nullopt;
+  return Q(*path);
+}
+
+void AdjustmentWindow::SaveSurveyTo(const QString& path) {
+  if (stepRunning_) return;
+  static_cast<void>(varo::SaveSurvey(*this, path.toStdString(), [this, path](const Outcome& outcome) {
+    if (outcome) ShowStatus("观测数据已保存到 " + path);
+  }));
+}
+
 void AdjustmentWindow::StartCalculator() { ShowStatus(StartFirstInstalled(kCalculators, "计算器")); }
 
 void AdjustmentWindow::StartTextEditor() { ShowStatus(StartFirstInstalled(kTextEditors, "文本编辑器")); }

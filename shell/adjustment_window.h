@@ -76,6 +76,12 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   // in the background, one after another; says in the status bar when
   // there is nothing to run.
   void Readjust();
+  // Asks where to save the survey as a planar observation file: nullopt,
+  // with a word in the status bar, when it holds no planar data alone.
+  std::optional<QString> AskSurveyFile();
+  // Writes the survey there (app's SaveSurvey).
+  void SaveSurveyTo(const QString& path);
+
   // Shows the plot with the station of that name at its centre (as the
   // toolbar's find box does); false, with a word in the status bar, when
   // the plot cannot show yet or no located station has the name.

@@ -31,6 +31,7 @@
 
 #include "app/dispatcher.h"
 #include "app/registry.h"
+#include "core/file_identity.h"
 #include "core/outcome.h"
 #include "core/version.h"
 #include "shell/adjustment_window.h"
@@ -101,6 +102,24 @@ void MainWindow::BuildMenusAndToolBar() {
     if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->CloseWithoutPrompt();
   });
   windowOnly_ << closeWindow;
+  // The edited survey written back as a planar observation file; a file
+  // another window read is replaced only when the user says so.
+  QAction* saveSurvey = AddAction(fileMenu_, "观测数据另存为(&A)...", {QKeySequence("Ctrl+Shift+S")});
+  connect(saveSurvey, &QAction::triggered, this, [this] {
+    AdjustmentWindow* window = ActiveAdjustmentWindow();
+    if (!window || window->StepRunning()) return;
+    const auto path = window->AskSurveyFile();
+    if (!path) return;
+    for (AdjustmentWindow* other : AdjustmentWindows()) {
+      if (other == window) continue;
+      for (const std::string& input : other->Document().inputFiles)
+        if (IsSameFile(path->toStdString(), input) &&
+            !interaction_.Confirm(this, "文件“" + *path + "”已由另一窗口读入。是否覆盖?", QMessageBox::Warning))
+          return;
+    }
+    window->SaveSurveyTo(*path);
+  });
+  windowOnly_ << saveSurvey;
   fileMenu_->addSeparator();
   QAction* print = AddAction(fileMenu_, "打印(&P)...", {QKeySequence("Ctrl+P")});
   print->setIcon(MainIcon(MainPicture::kPrint));

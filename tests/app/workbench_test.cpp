@@ -87,6 +87,14 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
   ASSERT_TRUE(Readjust(window).Done());
   const auto second = window.document.planarResult;
   ASSERT_TRUE(second);
+  // Every table shows the new result, the adjusted coordinates too.
+  const auto cells = [](const std::vector<TableRow>& rows) {
+    std::vector<std::vector<std::string>> all;
+    for (const TableRow& row : rows) all.push_back(row.cells);
+    return all;
+  };
+  for (ResultTable table : {ResultTable::kAdjusted, ResultTable::kPoint, ResultTable::kDistance, ResultTable::kChecks})
+    EXPECT_EQ(cells(window.tables[table]), cells(window.document.TableRows(table))) << int(table);
   EXPECT_FALSE(window.document.PlanarStale());
   EXPECT_EQ(StatisticOf(*second, "整体检验").rfind("通过", 0), 0u);
   EXPECT_EQ(StatisticOf(*second, "单位权中误差 m0"), "1.317″");
@@ -119,6 +127,45 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
   for (std::size_t i = 0; i < first->points.size(); ++i) {
     EXPECT_EQ(third->points[i].x, first->points[i].x);
     EXPECT_EQ(third->points[i].y, first->points[i].y);
+  }
+}
+
+// The edited survey saved and read back in a new window adjusts as the
+// edited one did; the switched-off observation is left out, and said so.
+TEST(Workbench, TheSavedSurveyReadBackGivesTheSameAdjustment) {
+  HeadlessWindow window;
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/导线网-粗差.txt")).Done());
+  ASSERT_TRUE(Readjust(window).Done());
+  const std::vector<SurveyRow> rows = ListSurvey(window.document.network);
+  ASSERT_TRUE(ApplySurveyEdit(window, ValueEdit(WrongDistance(rows), 481.787), true));
+  for (const SurveyRow& row : rows) {
+    if (row.ref.kind == ListedKind::kDirection && row.ref.station == "导3" && row.ref.target == "图根2") {
+      ASSERT_TRUE(ApplySurveyEdit(window, SwitchEdit(row, false), true));
+    }
+  }
+  ASSERT_TRUE(Readjust(window).Done());
+  const auto edited = window.document.planarResult;
+
+  test::TempDir dir;
+  const std::string path = dir.Path("saved.txt");
+  EXPECT_EQ(SaveSurvey(window, test::TestDataPath("cli/导线网-粗差.txt")).ending, Ending::kCannotWrite);
+  window.messages.messages.clear();
+  ASSERT_TRUE(SaveSurvey(window, path).Done());
+  ASSERT_EQ(window.messages.messages.size(), 1u);
+  EXPECT_EQ(window.messages.messages[0].rfind("已关闭的 1 个观测值未写入文件", 0), 0u) << window.messages.messages[0];
+
+  HeadlessWindow again;
+  ASSERT_TRUE(ReadObservationFile(again, ObservationKind::kPlanar, path).Done());
+  ASSERT_TRUE(Readjust(again).Done());
+  const auto read = again.document.planarResult;
+  EXPECT_EQ(ListSurvey(again.document.network).size() + 1, rows.size());
+  EXPECT_NEAR(read->checks.m0, edited->checks.m0, 1e-9);
+  EXPECT_EQ(read->summary.observations, edited->summary.observations);
+  ASSERT_EQ(read->points.size(), edited->points.size());
+  for (std::size_t i = 0; i < read->points.size(); ++i) {
+    EXPECT_EQ(read->points[i].name, edited->points[i].name);
+    EXPECT_NEAR(read->points[i].x, edited->points[i].x, 1e-9);
+    EXPECT_NEAR(read->points[i].y, edited->points[i].y, 1e-9);
   }
 }
 

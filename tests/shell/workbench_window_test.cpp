@@ -5,6 +5,8 @@
 // falling; the switch undone (编辑 → 撤销), re-adjusted, the first result
 // again; the 比较 table showing what moved; the checks sorted by |w|.
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +242,51 @@ class WorkbenchWindowTest : public QObject {
         captions << action->text();
       }
     QVERIFY(captions.contains("报告") && captions.contains("CASS") && captions.contains("存图"));
+  }
+
+  // The edited survey saved through 文件 → 观测数据另存为 and read back in
+  // a new window adjusts as the edited one did. A direction switched off is
+  // left out of the file, as the user is told; so is the wrong distance,
+  // whose line has no other, and he is told that the line check will drop
+  // that line's directions when the file is read: the file cannot say
+  // "directions without a distance". So the distance is corrected instead.
+  void savedSurveyReadBackInANewWindow() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    PressSpaceOn(bench, EditorRow(bench.Survey(), "导3", "图根2", "方向"));
+    const int distance = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
+    QVERIFY(bench.Survey().setData(bench.Survey().index(distance, SurveyModel::kValue), "481.787", Qt::EditRole));
+    Readjust();
+    const QString m0 = bench.Statistic("平面网", "单位权中误差 m0");
+    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("通过"));
+    const QList<QStringList> coordinates = AllRows(*window.Results().Model(ResultsView::kAdjustedTable));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("edited.txt");
+    interaction_->saveAnswers = {path};
+    QAction* save = MenuEntry(*main_, "观测数据另存为(&A)...");
+    QVERIFY(save != nullptr);
+    save->trigger();
+    QVERIFY(Settled(*main_));
+    QCOMPARE(interaction_->saveDialogs.size(), 1);
+    // The switched-off distance is left out of the file, and the user told.
+    QVERIFY(!interaction_->messages.isEmpty() && interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
+    QVERIFY(!interaction_->messages.last().contains("线路检查"));
+    QVERIFY(QFile::exists(path));
+
+    AdjustmentWindow& again = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {path};
+    Click(again, kReadPlanar);
+    Readjust();
+    QCOMPARE(again.Workbench().Statistic("平面网", "单位权中误差 m0"), m0);
+    QCOMPARE(AllRows(*again.Results().Model(ResultsView::kAdjustedTable)), coordinates);
+
+    // The wrong distance switched off in the new window: the file would lose its line's directions.
+    WorkbenchPanel& second = again.Workbench();
+    PressSpaceOn(second, EditorRow(second.Survey(), "GPS01", "导1", "边长"));
+    interaction_->saveAnswers = {dir.filePath("second.txt")};
+    save->trigger();
+    QVERIFY(Settled(*main_));
+    QVERIFY(interaction_->messages.last().contains("读回时线路检查将删除其方向: GPS01 → 导1"));
   }
 
   // A click on the w header sorts the checks by |w|, the largest first.
