@@ -365,11 +365,39 @@ CommandWork SnoopingWork() {
         return;
       }
       if (!view.AskToKeep(text + "\n保留剔除后的平差结果吗？")) return;
+      // What was left out is switched off in the survey, one edit each (so
+      // that each can be undone), and the survey then stands as the
+      // snooping's network: its result is the window's, the one before it
+      // kept for comparison.
       WindowDocument& keeping = view.Document();
-      std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
-      keeping.network = std::move(*kept);
-      if (found->planar) keeping.planarResult = found->planar->result;
-      if (found->levelling) keeping.levellingResult = found->levelling->result;
+      const auto switchOff = [&view](const std::vector<LeftOut>& leftOut) {
+        for (const LeftOut& l : leftOut) {
+          std::vector<ObservationRef> refs = {RefOfChecked(l.station, l.target, l.kind, l.observation)};
+          // Snooping leaves a line out at both ends: its measurement from
+          // the other end too.
+          if (l.observation == 0 && l.kind != CheckedKind::kDirection)
+            refs.push_back(RefOfChecked(l.target, l.station, l.kind, 0));
+          for (const ObservationRef& ref : refs)
+            if (const auto row = FindSurveyRow(view.Document().network, ref); row && row->active)
+              static_cast<void>(view.EditSurvey(SwitchEdit(*row, false)));
+        }
+      };
+      const Looks before = LooksOf(view, keeping);
+      const auto previousPlanar = keeping.planarResult;
+      const auto previousLevelling = keeping.levellingResult;
+      if (found->planar) switchOff(found->planar->leftOut);
+      if (found->levelling) switchOff(found->levelling->leftOut);
+      if (found->planar && !found->planar->leftOut.empty()) {
+        keeping.planarResult = found->planar->result;
+        keeping.previousPlanarResult = previousPlanar;
+        keeping.planar = TrackState::kAdjusted;
+      }
+      if (found->levelling && !found->levelling->leftOut.empty()) {
+        keeping.levellingResult = found->levelling->result;
+        keeping.previousLevellingResult = previousLevelling;
+        keeping.levelling = TrackState::kAdjusted;
+      }
+      ShowChangedLooks(view, before);
       for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
     };
     return RunItemStep(view, run.command.text, work, then, run.done);
@@ -409,6 +437,8 @@ CommandWork ExportWork() {
     return RunItemStep(view, run.command.text, spec.writer(document, file), then, run.done);
   };
 }
+
+bool WorkflowWindow::EditSurvey(const SurveyEdit& edit) { return ApplySurveyEdit(*this, edit, true); }
 
 bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
   WindowDocument& document = view.Document();

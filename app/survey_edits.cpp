@@ -317,13 +317,17 @@ bool SetTyped(CNetwork& network, ObservationId id, SurveyEdit::What what, double
 
 }  // namespace
 
-ObservationRef RefOfCheck(const ObservationCheck& check) {
-  ObservationRef ref{.id = check.observation, .kind = ListedKind::kDirection, .station = check.station,
-                     .target = check.target};
-  if (check.observation != 0) return ref;
-  if (check.kind == CheckedKind::kDistance) ref.kind = ListedKind::kDistance;
-  if (check.kind == CheckedKind::kHeightDifference) ref.kind = ListedKind::kHeightDifference;
+ObservationRef RefOfChecked(const std::string& station, const std::string& target, const CheckedKind& kind,
+                            ObservationId id) {
+  ObservationRef ref{.id = id, .kind = ListedKind::kDirection, .station = station, .target = target};
+  if (id != 0) return ref;
+  if (kind == CheckedKind::kDistance) ref.kind = ListedKind::kDistance;
+  if (kind == CheckedKind::kHeightDifference) ref.kind = ListedKind::kHeightDifference;
   return ref;
+}
+
+ObservationRef RefOfCheck(const ObservationCheck& check) {
+  return RefOfChecked(check.station, check.target, check.kind, check.observation);
 }
 
 std::vector<SurveyRow> ListSurvey(const CNetwork& network) {

@@ -35,6 +35,8 @@ struct ObservationRef {
 // The observation a check of an adjustment is of; the levelling checks
 // name a line from the end it was entered at, as the listing does.
 ObservationRef RefOfCheck(const ObservationCheck& check);
+ObservationRef RefOfChecked(const std::string& station, const std::string& target, const CheckedKind& kind,
+                            ObservationId id);
 
 // The unit a row's value is given and edited in.
 enum class ValueUnit {

@@ -334,8 +334,15 @@ void AdjustmentWindow::Edit(const SurveyEdit& edit) {
   undo_->push(new SurveyEditCommand(edit, [this](const SurveyEdit& e, bool forward) { return MakeEdit(e, forward); }));
 }
 
+bool AdjustmentWindow::EditSurvey(const SurveyEdit& edit) {
+  lastEditMade_ = false;
+  Edit(edit);
+  return lastEditMade_;
+}
+
 bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
-  if (stepRunning_ || !ApplySurveyEdit(*this, edit, forward)) {
+  lastEditMade_ = !stepRunning_ && ApplySurveyEdit(*this, edit, forward);
+  if (!lastEditMade_) {
     ShowWorkbench();
     return false;
   }

@@ -112,6 +112,8 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowPlot() override;
   void ShowFileError(const std::string& message) override;
   bool AskToKeep(const std::string& text) override;
+  // Through the undo stack, as the editor's edits.
+  bool EditSurvey(const SurveyEdit& edit) override;
   std::optional<std::string> AskOpenFile() override;
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override;
   void RunStep(std::string_view what, const StepWork& work, const StepThen& then) override;
@@ -177,6 +179,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QUndoStack* undo_;
   QAction* readjust_ = nullptr;
   QLineEdit* find_ = nullptr;
+  bool lastEditMade_ = false;  // whether the last edit pushed applied
 };
 
 }  // namespace varo::shell

@@ -175,6 +175,27 @@ class WorkbenchWindowTest : public QObject {
     QVERIFY(!Active(bench.Survey(), EditorRow(bench.Survey(), "GPS01", "导1", "边长")));
   }
 
+  // Data snooping's result kept: what it left out is switched off in the
+  // editor, one undoable edit each; undone, the result is stale again.
+  void snoopingLeavesOutThroughTheUndoStack() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    interaction_->confirmAnswers = {true};
+    ClickFolder(window, kOutputFolder);
+    ClickItem(window, kSnooping);
+    QVERIFY(Settled(*main_));
+    const int row = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
+    QVERIFY(!Active(bench.Survey(), row));
+    QCOMPARE(window.UndoStack().count(), 1);
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("1.317″"));
+    QVERIFY(bench.M0Change().text().contains("5.553″ → 1.317″"));
+    main_->UndoAction().trigger();
+    QVERIFY(Active(bench.Survey(), EditorRow(bench.Survey(), "GPS01", "导1", "边长")));
+    QVERIFY(window.Document().PlanarStale());
+    Readjust();
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("5.553″"));
+  }
+
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
   // with a word when it is none, undone like any edit.
   void valueTypedIntoTheEditor() {
