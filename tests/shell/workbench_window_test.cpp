@@ -130,6 +130,19 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(bench.SurveyView().selectionModel()->selectedRows().value(0).row(), row);
     QCOMPARE(bench.Survey().CellText(row, SurveyModel::kValue), QString("481.8670"));
 
+    // The statistics' largest |w| is a link to it as well.
+    bench.SurveyView().clearSelection();
+    bench.setCurrentIndex(WorkbenchPanel::kStatisticsTab);
+    QTableWidget& statistics = bench.Statistics();
+    int link = -1;
+    for (int r = 0; r < statistics.rowCount(); ++r)
+      if (statistics.item(r, 0) && statistics.item(r, 0)->text() == "最大 |w|") link = r;
+    QVERIFY(link >= 0);
+    QTest::mouseClick(statistics.viewport(), Qt::LeftButton, {},
+                      statistics.visualRect(statistics.model()->index(link, 1)).center());
+    QCOMPARE(bench.currentIndex(), int(WorkbenchPanel::kSurveyTab));
+    QCOMPARE(bench.SurveyView().selectionModel()->selectedRows().value(0).row(), row);
+
     // Switched off: stale at once, nowhere a current result.
     PressSpaceOn(bench, row);
     QVERIFY(!Active(bench.Survey(), row));
