@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -86,6 +87,9 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
   UpdateRecentMenu();
   UpdateMenusForWindows();
   resize(1000, 720);
+  // Where the user left the window last time.
+  const QSettings settings("Varo", "Varo");
+  restoreGeometry(settings.value("mainWindow/geometry").toByteArray());
 }
 
 MainWindow::~MainWindow() = default;
@@ -222,6 +226,28 @@ void MainWindow::BuildMenusAndToolBar() {
     for (QMdiSubWindow* sub : area_->subWindowList())
       if (sub->isMinimized()) sub->showMinimized();
   });
+  auto* nextWindow = AddAction(windows, "下一个窗口", {QKeySequence("Ctrl+F6"), QKeySequence("Ctrl+Tab")});
+  connect(nextWindow, &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
+  auto* previousWindow = AddAction(windows, "上一个窗口", {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
+  connect(previousWindow, &QAction::triggered, area_, &QMdiArea::activatePreviousSubWindow);
+  // The open windows, the active one checked, listed each time the menu opens.
+  QAction* listStart = windows->addSeparator();
+  connect(windows, &QMenu::aboutToShow, this, [this, windows, listStart] {
+    const QList<QAction*> actions = windows->actions();
+    for (qsizetype i = actions.indexOf(listStart) + 1; i < actions.size(); ++i) {
+      windows->removeAction(actions[i]);
+      actions[i]->deleteLater();
+    }
+    int number = 0;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+      QAction* entry = windows->addAction(QString("&%1 %2").arg(++number).arg(sub->windowTitle()));
+      entry->setCheckable(true);
+      entry->setChecked(sub == area_->activeSubWindow());
+      connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+        if (sub) area_->setActiveSubWindow(sub);
+      });
+    }
+  });
   windowOnly_ << windows->menuAction();
   // Next and previous pane of the active window: the bar and the tables.
   auto* nextPane = new QAction(this);
@@ -278,8 +304,17 @@ AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   sub->setWindowTitle(QString("varo%1").arg(++windowsMade_));
   sub->setWindowIcon(ApplicationIcon());
   connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenusForWindows(); }); });
-  sub->resize(area_->size() * 0.85);
-  sub->show();
+  // Beside a maximised window a new one is maximised too; otherwise it
+  // stands cascaded from the last, inside the visible area.
+  const QMdiSubWindow* active = area_->activeSubWindow();
+  if (active && active->isMaximized()) {
+    sub->showMaximized();
+  } else {
+    sub->resize(area_->size() * 0.85);
+    const int step = 24 * ((windowsMade_ - 1) % 5);
+    sub->move(step, step);
+    sub->show();
+  }
   area_->setActiveSubWindow(sub);
   UpdateMenusForWindows();
   return window;
@@ -300,11 +335,16 @@ bool MainWindow::Idle() const { return !runner_->Busy() && waiting_.isEmpty(); }
 // read closes the window again, and leaves the recent list.
 void MainWindow::OpenObservationFile(const QString& path, std::optional<ObservationKind> kind) {
   WhenIdle([this, path, kind] {
-    AdjustmentWindow* window = NewAdjustmentWindow();
+    // The active window, while nothing was read or edited in it, takes the
+    // file rather than standing empty beside a new one.
+    AdjustmentWindow* window = ActiveAdjustmentWindow();
+    const bool reused = window && !window->HoldsData() && window->Document().inputFiles.empty() &&
+                        window->UndoStack().count() == 0 && !window->StepRunning();
+    if (!reused) window = NewAdjustmentWindow();
     const QPointer<AdjustmentWindow> opened(window);
-    window->ReadFile(kind, path, [this, opened, path](const Outcome& outcome, std::optional<ObservationKind> told) {
+    window->ReadFile(kind, path, [this, opened, path, reused](const Outcome& outcome, std::optional<ObservationKind> told) {
       if (outcome.ending == Ending::kCannotRead) {
-        if (opened) opened->CloseWithoutPrompt();
+        if (opened && !reused) opened->CloseWithoutPrompt();
         recent_.Remove(path);
       } else if (told && (outcome.Done() || outcome.ending == Ending::kNoObservations)) {
         recent_.Add(QFileInfo(path).absoluteFilePath(), *told);
@@ -448,6 +488,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  QSettings("Varo", "Varo").setValue("mainWindow/geometry", saveGeometry());
   waiting_.clear();
   runner_->Cancel();
   // Exiting asks once: the windows close without their own question.

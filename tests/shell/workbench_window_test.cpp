@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -321,6 +324,34 @@ class WorkbenchWindowTest : public QObject {
     save->trigger();
     QVERIFY(Settled(*main_));
     QVERIFY(interaction_->messages.last().contains("读回时线路检查将删除其方向: GPS01 → 导1"));
+  }
+
+  // An empty active window takes the file opened; one that holds data
+  // does not. Beside a maximised window a new one is maximised; 窗口
+  // lists the windows, the active one checked.
+  void windowsAreReusedListedAndPlaced() {
+    AdjustmentWindow* empty = main_->NewAdjustmentWindow();
+    main_->OpenObservationFile(kWrongDistance);
+    QVERIFY(Settled(*main_));
+    QCOMPARE(main_->AdjustmentWindows().size(), 1);
+    QVERIFY(main_->AdjustmentWindows().first() == empty && empty->HoldsData());
+    main_->OpenObservationFile(kWrongDistance);
+    QVERIFY(Settled(*main_));
+    QCOMPARE(main_->AdjustmentWindows().size(), 2);
+    main_->Area().activeSubWindow()->showMaximized();
+    main_->NewAdjustmentWindow();
+    QVERIFY(main_->Area().activeSubWindow()->isMaximized());
+    QMenu* windows = nullptr;
+    for (QAction* menu : main_->menuBar()->actions())
+      if (menu->text() == "窗口(&W)") windows = menu->menu();
+    QVERIFY(windows != nullptr);
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction* entry : windows->actions())
+      if (entry->isCheckable()) listed << entry->text() + (entry->isChecked() ? " *" : "");
+    QCOMPARE(listed.size(), 3);
+    QVERIFY2(listed[2].endsWith(" *") && listed[0].contains("导线网-粗差"), qPrintable(listed.join("|")));
+    QCOMPARE(MenuEntry(*main_, "下一个窗口")->shortcut(), QKeySequence("Ctrl+F6"));
   }
 
   // A click on the w header sorts the checks by |w|, the largest first.
