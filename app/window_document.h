@@ -2,7 +2,9 @@
 #pragma once
 // What one adjustment window holds: its network, how far each track has
 // come, and what the dispatcher needs to remember between two clicks.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,12 +45,18 @@ struct WindowDocument {
   std::shared_ptr<const LevellingResult> previousLevellingResult;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
-  // The planar observations the checks flag, by the names of their ends.
+  // The planar observations the checks flag, by the names of their ends,
+  // the largest |w| first (the plot draws it apart from the others).
   std::vector<std::pair<std::string, std::string>> FlaggedLines() const {
-    std::vector<std::pair<std::string, std::string>> lines;
+    std::vector<const ObservationCheck*> flagged;
     if (planarResult)
       for (const ObservationCheck& c : planarResult->checks.observations)
-        if (c.flagged) lines.emplace_back(c.station, c.target);
+        if (c.flagged) flagged.push_back(&c);
+    std::stable_sort(flagged.begin(), flagged.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
+      return std::fabs(a->w) > std::fabs(b->w);
+    });
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const ObservationCheck* c : flagged) lines.emplace_back(c->station, c->target);
     return lines;
   }
   // An edit of the survey made the track's last result stale: it waits

@@ -74,6 +74,9 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
   EXPECT_EQ(StatisticOf(*first, "最大 |w|").rfind("GPS01 → 导1 边长  w = -20.68", 0), 0u)
       << StatisticOf(*first, "最大 |w|");
   EXPECT_FALSE(window.tables[ResultTable::kChecks].empty());
+  // The plot draws the largest |w| apart: it comes first.
+  ASSERT_GT(window.document.FlaggedLines().size(), 1u);
+  EXPECT_EQ(window.document.FlaggedLines().front(), std::make_pair(std::string("GPS01"), std::string("导1")));
 
   const SurveyEdit off = SwitchEdit(WrongDistance(ListSurvey(window.document.network)), false);
   ASSERT_TRUE(ApplySurveyEdit(window, off, true));
