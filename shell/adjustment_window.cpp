@@ -114,6 +114,11 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   right_->setSizes({520, 200});
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  // Selection shared between the editor and the plot.
+  connect(workbench_, &WorkbenchPanel::ObservationSelected, this, [this](const ObservationRef& ref) {
+    plot_->SetHighlighted(Q(ref.station), Q(ref.target));
+  });
+  connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
   ShowWorkbench();
   splitter_->addWidget(navBar_);
   splitter_->addWidget(right_);
@@ -398,8 +403,15 @@ void AdjustmentWindow::RedrawNavBar() { navBar_->RedrawNavBar(); }
 void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
   const bool made = results_->HasTable(table);
   results_->CreateTable(table, Headers(headers));
-  if (!made && table == ResultTable::kChecks)
-    connect(results_->View(table), &QTableView::doubleClicked, this, &AdjustmentWindow::SelectCheckedObservation);
+  if (!made && table == ResultTable::kChecks) {
+    QTableView* checks = results_->View(table);
+    connect(checks, &QTableView::doubleClicked, this, &AdjustmentWindow::SelectCheckedObservation);
+    // A check selected shows its line in the plot.
+    connect(checks->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
+      const TableModel* model = results_->Model(ResultsView::kChecksTable);
+      if (model && at.isValid()) plot_->SetHighlighted(model->CellText(at.row(), 0), model->CellText(at.row(), 1));
+    });
+  }
 }
 
 void AdjustmentWindow::FillTable(ResultTable table) {

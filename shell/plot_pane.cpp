@@ -163,6 +163,29 @@ void PlotPane::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), picture_);
+  PaintHighlight(painter, *drawn);
+}
+
+void PlotPane::SetHighlighted(const QString& station, const QString& target) {
+  if (highlighted_ == std::make_pair(station, target)) return;
+  highlighted_ = {station, target};
+  update();
+}
+
+// Over the kept picture, so that a selection repaints nothing of the network.
+void PlotPane::PaintHighlight(QPainter& painter, const plot::NetworkPlot& drawn) {
+  if (highlighted_.first.isEmpty() || !document_) return;
+  const CStation* a = document_->network.FindStation(highlighted_.first.toStdString());
+  const CStation* b = document_->network.FindStation(highlighted_.second.toStdString());
+  if (!a || !b || !a->hasApproxXY || !b->hasApproxXY) return;
+  const plot::PlotFrame frame = CurrentFrame();
+  const AdjustedNetwork& adjusted = drawn.Adjusted();
+  QPen blue(QColor(0, 90, 255));
+  blue.setWidthF(4);
+  blue.setCapStyle(Qt::RoundCap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(blue);
+  painter.drawLine(frame.At(adjusted.X(*a), adjusted.Y(*a)), frame.At(adjusted.X(*b), adjusted.Y(*b)));
 }
 
 void PlotPane::wheelEvent(QWheelEvent* event) {
@@ -174,6 +197,10 @@ void PlotPane::wheelEvent(QWheelEvent* event) {
 }
 
 void PlotPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    if (const plot::NetworkPlot* drawn = Drawn())
+      if (const CStation* s = plot::StationNear(*drawn, CurrentFrame(), event->position(), kPointingRadius))
+        emit StationClicked(QString::fromStdString(s->name));
   if (event->button() == Qt::MiddleButton) {
     panning_ = true;
     press_ = event->position().toPoint();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include "app/window_document.h"
 #include "core/adjusted_network.h"
@@ -49,6 +50,10 @@ class PlotPane : public QWidget {
   // closer; false when there is none.
   bool FindStation(const QString& name);
   void Restore();
+  // The line between the two stations (names) drawn over the plot in
+  // blue, as the observation selected in a table; empty names: none.
+  void SetHighlighted(const QString& station, const QString& target);
+  std::pair<QString, QString> Highlighted() const { return highlighted_; }
   const plot::PlotView& View() const { return view_; }
   // The view for a plot of the same network in rect of another medium (the
   // printed page): the zoom as it is, the pan in proportion to the span.
@@ -63,6 +68,8 @@ class PlotPane : public QWidget {
   // The station under the mouse, described; elsewhere "X=…  Y=…" of the
   // plane position under it.
   void Pointed(const QString& description);
+  // A station clicked with the left button.
+  void StationClicked(const QString& name);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -76,6 +83,7 @@ class PlotPane : public QWidget {
   void ZoomStep(bool in);
   plot::PlotFrame CurrentFrame();
   void PointAt(QPointF position);
+  void PaintHighlight(QPainter& painter, const plot::NetworkPlot& drawn);
 
   const WindowDocument* document_ = nullptr;
   plot::FlaggedLines flagged_;
@@ -96,6 +104,7 @@ class PlotPane : public QWidget {
     plot::PlotView view;
   };
   std::optional<Anchor> anchor_;
+  std::pair<QString, QString> highlighted_;
 };
 
 }  // namespace varo::shell

@@ -46,6 +46,11 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   surveyView_->verticalHeader()->setDefaultSectionSize(surveyView_->fontMetrics().height() + 6);
   surveyView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   addTab(surveyView_, "观测值");
+  connect(surveyView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && size_t(current.row()) < survey_->Rows().size())
+              emit ObservationSelected(survey_->Rows()[size_t(current.row())].ref);
+          });
 
   statistics_->setHorizontalHeaderLabels({"项目", "值"});
   statistics_->verticalHeader()->hide();
@@ -85,8 +90,20 @@ void WorkbenchPanel::SelectObservation(const ObservationRef& ref) {
   const int row = survey_->RowOf(ref);
   if (row < 0) return;
   setCurrentIndex(kSurveyTab);
+  surveyView_->setCurrentIndex(survey_->index(row, SurveyModel::kStation));
   surveyView_->selectRow(row);
   surveyView_->scrollTo(survey_->index(row, 0));
+}
+
+void WorkbenchPanel::SelectStation(const QString& name) {
+  const std::string wanted = name.toStdString();
+  for (size_t r = 0; r < survey_->Rows().size(); ++r) {
+    if (survey_->Rows()[r].ref.station != wanted) continue;
+    setCurrentIndex(kSurveyTab);
+    surveyView_->setCurrentIndex(survey_->index(int(r), SurveyModel::kStation));
+    surveyView_->scrollTo(survey_->index(int(r), 0), QAbstractItemView::PositionAtTop);
+    return;
+  }
 }
 
 QString WorkbenchPanel::Statistic(const QString& track, const QString& label) const {

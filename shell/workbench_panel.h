@@ -30,6 +30,14 @@ class WorkbenchPanel : public QTabWidget {
   void ShowDocument(const WindowDocument& document);
   // Selects the observation's row of the editor and shows it.
   void SelectObservation(const ObservationRef& ref);
+  // Selects the first of the station's observations.
+  void SelectStation(const QString& name);
+
+ signals:
+  // The editor's current row names this observation.
+  void ObservationSelected(const varo::ObservationRef& ref);
+
+ public:
 
   SurveyModel& Survey() const { return *survey_; }
   QTableView& SurveyView() const { return *surveyView_; }

@@ -25,6 +25,7 @@
 
 #include "app/navigation.h"
 #include "core/number_text.h"
+#include "plot/plot_frame.h"
 #include "shell/plot_pane.h"
 #include "shell/survey_model.h"
 #include "shell/workbench_panel.h"
@@ -210,6 +211,32 @@ class WorkbenchWindowTest : public QObject {
     QVERIFY(window.Document().PlanarStale());
     Readjust();
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("5.553″"));
+  }
+
+  // Selection is shared: an observation selected in the editor or the
+  // checks is drawn in the plot; a station clicked in the plot selects its
+  // first observation in the editor.
+  void selectionIsSharedWithThePlot() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    const int row = EditorRow(bench.Survey(), "导2", "导3", "方向");
+    bench.SurveyView().setCurrentIndex(bench.Survey().index(row, SurveyModel::kStation));
+    QCOMPARE(window.Plot().Highlighted(), std::make_pair(QString("导2"), QString("导3")));
+    QTableView& checks = *window.Results().View(ResultsView::kChecksTable);
+    checks.setCurrentIndex(checks.model()->index(0, 0));
+    QCOMPARE(window.Plot().Highlighted(), std::make_pair(QString("GPS01"), QString("导1")));
+
+    ClickItem(window, kPlot);
+    QVERIFY(Settled(*main_));
+    PlotPane& pane = window.Plot();
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    const CStation& station = *window.Document().network.FindStation("导4");
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, frame.At(pane.Drawn()->Adjusted().Coord(station)).toPoint());
+    const QModelIndex current = bench.SurveyView().currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(bench.Survey().CellText(current.row(), SurveyModel::kStation), QString("导4"));
+    QCOMPARE(window.Plot().Highlighted().first, QString("导4"));
   }
 
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
