@@ -250,8 +250,53 @@ void PlotPane::PointAt(QPointF position) {
     emit Pointed(text);
     return;
   }
+  // A flagged observation under the mouse says what its check found.
+  if (const QString flagged = FlaggedAt(frame, position); !flagged.isEmpty()) {
+    if (toolTip() != flagged) {
+      setToolTip(flagged);
+      QToolTip::showText(mapToGlobal(position.toPoint()), flagged, this);
+    }
+    emit Pointed(flagged);
+    return;
+  }
+  if (!toolTip().isEmpty() && !pointed_) {
+    setToolTip(QString());
+    QToolTip::hideText();
+  }
   const QPointF plane = frame.PlaneAt(position);
   emit Pointed("X=" + QString::fromStdString(Fixed3(plane.x())) + "  Y=" + QString::fromStdString(Fixed3(plane.y())));
+}
+
+// The flagged planar checks of the line within a few pixels of the point,
+// the worst first: "GPS01 → 导1 边长  w = -20.68  MDB = 15.17mm".
+QString PlotPane::FlaggedAt(const plot::PlotFrame& frame, QPointF point) const {
+  if (!document_ || !document_->planarResult || !drawn_) return {};
+  const AdjustedNetwork& adjusted = drawn_->Adjusted();
+  const ObservationCheck* nearest = nullptr;
+  double nearestPixels = kPointingRadius;
+  for (const ObservationCheck& c : document_->planarResult->checks.observations) {
+    if (!c.flagged) continue;
+    const CStation* a = document_->network.FindStation(c.station);
+    const CStation* b = document_->network.FindStation(c.target);
+    if (!a || !b || !a->hasApproxXY || !b->hasApproxXY) continue;
+    const QLineF line(frame.At(adjusted.X(*a), adjusted.Y(*a)), frame.At(adjusted.X(*b), adjusted.Y(*b)));
+    const double length = line.length();
+    if (!(length > 0)) continue;
+    const QPointF d = line.p2() - line.p1();
+    const double t = std::clamp(QPointF::dotProduct(point - line.p1(), d) / (length * length), 0.0, 1.0);
+    const QPointF foot = line.p1() + t * d;
+    const double pixels = std::hypot(point.x() - foot.x(), point.y() - foot.y());
+    // Of the checks of one line (its directions and its distance), the worst.
+    const bool sameLine = nearest && std::fabs(pixels - nearestPixels) < 0.5;
+    if (sameLine ? std::fabs(c.w) > std::fabs(nearest->w) : pixels < nearestPixels) {
+      nearest = &c;
+      nearestPixels = pixels;
+    }
+  }
+  if (!nearest) return {};
+  return QString::fromStdString(nearest->station + " → " + nearest->target + " " + KindName(nearest->kind) +
+                                "  w = " + FormatFixed(nearest->w, 2) + "  MDB = " + FormatFixed(nearest->mdb, 2) +
+                                UnitOf(nearest->kind));
 }
 
 // The numbers as the tables print them; the axis of the ellipse from 0° to 179°.

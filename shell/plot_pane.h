@@ -84,6 +84,7 @@ class PlotPane : public QWidget {
   plot::PlotFrame CurrentFrame();
   void PointAt(QPointF position);
   void PaintHighlight(QPainter& painter, const plot::NetworkPlot& drawn);
+  QString FlaggedAt(const plot::PlotFrame& frame, QPointF point) const;
 
   const WindowDocument* document_ = nullptr;
   plot::FlaggedLines flagged_;

@@ -239,6 +239,25 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(window.Plot().Highlighted().first, QString("导4"));
   }
 
+  // A flagged line under the mouse says its check: the wrong distance's w
+  // and MDB, in the tooltip and the status bar.
+  void flaggedLineUnderTheMouseSaysItsCheck() {
+    AdjustmentWindow& window = Adjusted();
+    ClickItem(window, kPlot);
+    QVERIFY(Settled(*main_));
+    PlotPane& pane = window.Plot();
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    const AdjustedNetwork& adjusted = pane.Drawn()->Adjusted();
+    const CNetwork& network = window.Document().network;
+    const QPointF a = frame.At(adjusted.Coord(*network.FindStation("GPS01")));
+    const QPointF b = frame.At(adjusted.Coord(*network.FindStation("导1")));
+    QTest::mouseMove(&pane, ((a + b) / 2).toPoint());
+    const QString said = main_->statusBar()->currentMessage();
+    QVERIFY2(said.startsWith("GPS01 → 导1 边长  w = -20.68  MDB = 15.17mm"), qPrintable(said));
+    QCOMPARE(pane.toolTip(), said);
+  }
+
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
   // with a word when it is none, undone like any edit.
   void valueTypedIntoTheEditor() {
