@@ -78,10 +78,16 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
           [this](const QString& what) { statusBar()->showMessage(what + "……"); });
   connect(runner_, &StepRunner::StepFinished, statusBar(), &QStatusBar::clearMessage);
   connect(runner_, &StepRunner::StepFinished, this, &MainWindow::RunWaiting);
+  // No edit is undone or redone while a step works on a window's network.
+  connect(runner_, &StepRunner::StepStarted, this, [this] { undoGroup_->setActiveStack(nullptr); });
+  connect(runner_, &StepRunner::StepFinished, this, [this] {
+    AdjustmentWindow* active = ActiveAdjustmentWindow();
+    if (!runner_->Busy()) undoGroup_->setActiveStack(active ? &active->UndoStack() : nullptr);
+  });
   connect(area_, &QMdiArea::subWindowActivated, this, [this] {
     UpdateMenusForWindows();
     AdjustmentWindow* active = ActiveAdjustmentWindow();
-    undoGroup_->setActiveStack(active ? &active->UndoStack() : nullptr);
+    undoGroup_->setActiveStack(active && !runner_->Busy() ? &active->UndoStack() : nullptr);
   });
   BuildTray();
   UpdateRecentMenu();

@@ -10,14 +10,16 @@ SurveyEditCommand::SurveyEditCommand(SurveyEdit edit, Apply apply)
   setText(QString::fromStdString(edit_.Describe()));
 }
 
-// An edit that no longer applies (its observation gone) leaves the stack
-// rather than standing there doing nothing.
+// An edit that does not apply when it is made (its observation gone, a
+// step running) never enters the stack. Later an undo or redo always
+// applies: the stack is inactive while a step runs (the main window's
+// group), and it replays the survey's own history.
 void SurveyEditCommand::redo() {
-  if (!apply_(edit_, true)) setObsolete(true);
+  const bool applied = apply_(edit_, true);
+  if (!made_ && !applied) setObsolete(true);
+  made_ = true;
 }
 
-void SurveyEditCommand::undo() {
-  if (!apply_(edit_, false)) setObsolete(true);
-}
+void SurveyEditCommand::undo() { static_cast<void>(apply_(edit_, false)); }
 
 }  // namespace varo::shell

@@ -22,6 +22,7 @@ class SurveyEditCommand : public QUndoCommand {
  private:
   SurveyEdit edit_;
   Apply apply_;
+  bool made_ = false;  // redone once: pushed
 };
 
 }  // namespace varo::shell

@@ -157,8 +157,15 @@ class WorkbenchWindowTest : public QObject {
     QVERIFY(bench.Statistic("平面网", "状态").contains("F5"));
     QVERIFY(window.Plot().Drawn() == nullptr || window.Plot().Drawn()->Flagged().empty());
 
-    // Re-adjusted: the test passes, m0 falls to 1.3″, the comparison shows what moved.
-    Readjust();
+    // Re-adjusted: the test passes, m0 falls to 1.3″, the comparison shows
+    // what moved. While it runs, nothing can be undone.
+    QAction* readjust = MenuEntry(*main_, "重新平差(&R)");
+    main_->Runner().SetProgressDelay(60000);
+    readjust->trigger();
+    // Its end comes through the event loop, which has not run yet.
+    QVERIFY(main_->Runner().Busy());
+    QVERIFY(!main_->UndoAction().isEnabled());
+    QVERIFY(Settled(*main_));
     QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("通过"));
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("1.317″"));
     QCOMPARE(window.Results().Caption(ResultsView::kChecksTable)->text(), QString("观测值检验表"));
