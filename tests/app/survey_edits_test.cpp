@@ -156,7 +156,7 @@ TEST(SurveyEdits, SwitchingOffTheWrongDistanceTakesItsCopyToo) {
 // corrected to the bundled example's 481.787 m gives the example's result.
 TEST(SurveyEdits, ACorrectedValueAdjustsAsTheCorrectFile) {
   CNetwork network = Approximated(Text(kBlunder));
-  const SurveyRow& row = RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1");
+  const SurveyRow row = RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1");
   EXPECT_DOUBLE_EQ(row.value, 481.867);
   ASSERT_FALSE(RefusedValue(row, 481.787));
   ASSERT_TRUE(ValueEdit(row, 481.787).Apply(network, true));
@@ -195,7 +195,7 @@ TEST(SurveyEdits, UndoneEditsRestoreTheSurveyExactly) {
 
 TEST(SurveyEdits, ADistanceOfNoLengthIsRefused) {
   const CNetwork network = Approximated(Text(kBlunder));
-  const SurveyRow& row = RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1");
+  const SurveyRow row = RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1");
   EXPECT_TRUE(RefusedValue(row, 0.0));
   EXPECT_TRUE(RefusedValue(row, -3.0));
   EXPECT_TRUE(RefusedValue(row, std::nan("")));
