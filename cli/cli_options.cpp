@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
+    "                [--off STATION,TARGET,L|S|A|H]...\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -41,7 +42,9 @@ constexpr const char* kUsage =
     "time, the worst first, and adjusts again, --qc-report writes the quality\n"
     "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
     "the a-priori precision of height differences (四等 by default; second, third,\n"
-    "fourth and ungraded also name them). A window reads one planar and one levelling file; third-party\n"
+    "fourth and ungraded also name them); --off switches an observation off before\n"
+    "the steps (the direction L, distance S, known azimuth A or height difference H\n"
+    "from STATION to TARGET as the file has it). A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -181,7 +184,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
-    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && !IsPlotOption(arg)) {
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--off" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -215,6 +218,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       else options.exports.push_back({arg, *v});
     } else if (IsPlotOption(arg)) {
       if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
+    } else if (arg == "--off") {
+      const std::size_t first = v->find(',');
+      const std::size_t second = first == std::string::npos ? first : v->find(',', first + 1);
+      const std::string letter = second == std::string::npos ? "" : v->substr(second + 1);
+      if (second == std::string::npos || first == 0 || second == first + 1 || letter.size() != 1 ||
+          std::string_view("LSAH").find(letter[0]) == std::string_view::npos) {
+        error = "--off takes STATION,TARGET,L|S|A|H";
+        return std::nullopt;
+      }
+      options.switchedOff.push_back({v->substr(0, first), v->substr(first + 1, second - first - 1), letter[0]});
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {
