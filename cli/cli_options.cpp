@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
     "                [--cass FILE] [--open]\n"
     "                [--qc] [--snoop] [--qc-report FILE.htm] [--grade 二等|三等|四等|等外]\n"
-    "                [--off STATION,TARGET,L|S|A|H]...\n"
+    "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -44,7 +44,8 @@ constexpr const char* kUsage =
     "the a-priori precision of height differences (四等 by default; second, third,\n"
     "fourth and ungraded also name them); --off switches an observation off before\n"
     "the steps (the direction L, distance S, known azimuth A or height difference H\n"
-    "from STATION to TARGET as the file has it). A window reads one planar and one levelling file; third-party\n"
+    "from STATION to TARGET as the file has it), --save-survey writes the planar\n"
+    "survey back as a planar observation file. A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -184,7 +185,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::optional<ObservationKind> kind = ObservationKindOfOption(arg);
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
-    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--off" && !IsPlotOption(arg)) {
+    if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--off" && arg != "--save-survey" &&
+        !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -218,6 +220,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       else options.exports.push_back({arg, *v});
     } else if (IsPlotOption(arg)) {
       if (!TakePlotOption(options, arg, *v, error)) return std::nullopt;
+    } else if (arg == "--save-survey") {
+      options.saveSurvey = *v;
     } else if (arg == "--off") {
       const std::size_t first = v->find(',');
       const std::size_t second = first == std::string::npos ? first : v->find(',', first + 1);

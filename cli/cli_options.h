@@ -39,6 +39,9 @@ struct SwitchedOffOption {
 struct Options {
   std::vector<InputFile> inputs;  // in command-line order
   std::vector<SwitchedOffOption> switchedOff;
+  // The survey, with what was switched off, written back as a planar
+  // observation file (--save-survey).
+  std::string saveSurvey;
   LastStep until = LastStep::kAdjust;
   std::vector<ExportFile> exports;  // one per option given, the file named last
   bool openExports = false;  // launch written files with the desktop's program

@@ -164,6 +164,12 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   }
 
   WriteExports(window, options, false, status);
+  if (!options.saveSurvey.empty()) {
+    const Outcome saved = SaveSurvey(window, options.saveSurvey);
+    if (saved.ending == Ending::kNotReady)
+      std::cerr << "varo-cli: " << options.saveSurvey << " was not written: only a survey of planar data alone is saved\n";
+    status.Note(saved);
+  }
 #ifdef VARO_CLI_PLOTS
   WritePlots(window, options, [&status](const Outcome& outcome) { status.Note(outcome); });
 #endif
