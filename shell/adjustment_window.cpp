@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -449,8 +450,23 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     if (const plot::NetworkPlot* drawn = plot_->Drawn())
       plot::PaintNetwork(painter, page, *drawn, plot_->ViewFor(page, plot::PlotMedium::kPaper),
                          plot::PlotMedium::kPaper);
-  } else if (document_.HoldsData() && results_->HasTable(ResultsView::kPointTable)) {
-    PrintTable(painter, printer, *results_->Model(ResultsView::kPointTable), TableCaption(ResultsView::kPointTable));
+  } else if (document_.HoldsData()) {
+    // Every table the window shows, in the order of its stack, each from a
+    // new page, then the statistics of the adjustments as a summary page.
+    bool first = true;
+    const auto print = [&](const TableModel& model, const QString& caption) {
+      if (!first) printer.newPage();
+      first = false;
+      PrintTable(painter, printer, model, caption);
+    };
+    for (int t = 0; t < ResultsView::kTableCount; ++t)
+      if (results_->HasTable(ResultsView::Table(t)))
+        print(*results_->Model(ResultsView::Table(t)), results_->Caption(ResultsView::Table(t))->text());
+    if (const auto summary = workbench_->StatisticsRows(); !summary.empty()) {
+      TableModel statistics({"项目", "值"});
+      statistics.SetRows(summary);
+      print(statistics, "平差统计");
+    }
   }
   painter.end();
 }

@@ -106,6 +106,18 @@ void WorkbenchPanel::SelectStation(const QString& name) {
   }
 }
 
+std::vector<TableRow> WorkbenchPanel::StatisticsRows() const {
+  std::vector<TableRow> rows;
+  bool any = false;
+  for (int r = 0; r < statistics_->rowCount(); ++r) {
+    const QTableWidgetItem* name = statistics_->item(r, 0);
+    const QTableWidgetItem* value = statistics_->item(r, 1);
+    any = any || value != nullptr;
+    rows.push_back({{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
+  }
+  return any ? rows : std::vector<TableRow>{};
+}
+
 QString WorkbenchPanel::Statistic(const QString& track, const QString& label) const {
   bool inTrack = false;
   for (int r = 0; r < statistics_->rowCount(); ++r) {

@@ -44,6 +44,9 @@ class WorkbenchPanel : public QTabWidget {
   QTableWidget& Statistics() const { return *statistics_; }
   // The value of the track's statistic of that label ("整体检验"), or empty.
   QString Statistic(const QString& track, const QString& label) const;
+  // The statistics as table rows for printing (a track's title a row of its
+  // own); empty before any adjustment.
+  std::vector<TableRow> StatisticsRows() const;
   TableModel& Comparison() const { return *comparison_; }
   QLabel& M0Change() const { return *m0Change_; }
 

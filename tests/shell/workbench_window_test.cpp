@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -28,6 +29,7 @@
 #include "plot/plot_frame.h"
 #include "shell/plot_pane.h"
 #include "shell/survey_model.h"
+#include "shell/table_printing.h"
 #include "shell/workbench_panel.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
@@ -263,6 +265,28 @@ class WorkbenchWindowTest : public QObject {
     const QString said = main_->statusBar()->currentMessage();
     QVERIFY2(said.startsWith("GPS01 → 导1 边长  w = -20.68  MDB = 15.17mm"), qPrintable(said));
     QCOMPARE(pane.toolTip(), said);
+  }
+
+  // Printing the tables prints every table of the stack, each from a new
+  // page, and the statistics as a summary page after them.
+  void everyTableAndTheStatisticsPrint() {
+    AdjustmentWindow& window = Adjusted();
+    QTemporaryDir dir;
+    QPrinter& printer = main_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("tables.pdf"));
+    main_->PrintActive(false);
+    int expected = 0;
+    const QRectF page(0, 0, printer.width(), printer.height());
+    for (int t = 0; t < ResultsView::kTableCount; ++t)
+      if (window.Results().HasTable(ResultsView::Table(t)))
+        expected += LayOutTable(*window.Results().Model(ResultsView::Table(t)), TablePrintFont(), printer, page).pageCount;
+    const std::vector<TableRow> summary = window.Workbench().StatisticsRows();
+    QVERIFY(!summary.empty());
+    QCOMPARE(QString::fromStdString(summary[1].cells[0]), QString("单位权中误差 m0"));
+    QFile file(dir.filePath("tables.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(int(file.readAll().count("/Type /Page\n")), expected + 1);
   }
 
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
