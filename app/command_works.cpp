@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/file_kind.h"
+#include "app/dispatcher.h"
 #include "app/navigation.h"
 #include "app/snooping.h"
 #include "core/file_identity.h"
 #include "core/text_codec.h"
+#include "export/planar_file_writer.h"
 #include "input/pingchayi_reader.h"
 
 namespace varo {
@@ -194,7 +196,13 @@ Outcome RunTrackStep(const CommandRun& run, const Work& work, const std::functio
     ShowChangedLooks(view, before);
     FillTable(view, ResultTable::kPoint);
     ShowTables(view);
-    if (document.*(step.track->state) == TrackState::kAdjusted) ShowResultTables(view);
+    if (document.*(step.track->state) == TrackState::kAdjusted) {
+      ShowResultTables(view);
+      // Adjusted again after an edit: every table shows the new result,
+      // the adjusted table too while another track waits.
+      if (document.previousPlanarResult || document.previousLevellingResult)
+        for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+    }
   };
   return RunItemStep(view, run.command.text, work, then, run.done);
 }
@@ -357,11 +365,39 @@ CommandWork SnoopingWork() {
         return;
       }
       if (!view.AskToKeep(text + "\n保留剔除后的平差结果吗？")) return;
+      // What was left out is switched off in the survey, one edit each (so
+      // that each can be undone), and the survey then stands as the
+      // snooping's network: its result is the window's, the one before it
+      // kept for comparison.
       WindowDocument& keeping = view.Document();
-      std::unique_ptr<CNetwork>& kept = found->levelling ? found->levelling->network : found->planar->network;
-      keeping.network = std::move(*kept);
-      if (found->planar) keeping.planarResult = found->planar->result;
-      if (found->levelling) keeping.levellingResult = found->levelling->result;
+      const auto switchOff = [&view](const std::vector<LeftOut>& leftOut) {
+        for (const LeftOut& l : leftOut) {
+          std::vector<ObservationRef> refs = {RefOfChecked(l.station, l.target, l.kind, l.observation)};
+          // Snooping leaves a line out at both ends: its measurement from
+          // the other end too.
+          if (l.observation == 0 && l.kind != CheckedKind::kDirection)
+            refs.push_back(RefOfChecked(l.target, l.station, l.kind, 0));
+          for (const ObservationRef& ref : refs)
+            if (const auto row = FindSurveyRow(view.Document().network, ref); row && row->active)
+              static_cast<void>(view.EditSurvey(SwitchEdit(*row, false)));
+        }
+      };
+      const Looks before = LooksOf(view, keeping);
+      const auto previousPlanar = keeping.planarResult;
+      const auto previousLevelling = keeping.levellingResult;
+      if (found->planar) switchOff(found->planar->leftOut);
+      if (found->levelling) switchOff(found->levelling->leftOut);
+      if (found->planar && !found->planar->leftOut.empty()) {
+        keeping.planarResult = found->planar->result;
+        keeping.previousPlanarResult = previousPlanar;
+        keeping.planar = TrackState::kAdjusted;
+      }
+      if (found->levelling && !found->levelling->leftOut.empty()) {
+        keeping.levellingResult = found->levelling->result;
+        keeping.previousLevellingResult = previousLevelling;
+        keeping.levelling = TrackState::kAdjusted;
+      }
+      ShowChangedLooks(view, before);
       for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
     };
     return RunItemStep(view, run.command.text, work, then, run.done);
@@ -400,6 +436,115 @@ CommandWork ExportWork() {
     };
     return RunItemStep(view, run.command.text, spec.writer(document, file), then, run.done);
   };
+}
+
+bool WorkflowWindow::EditSurvey(const SurveyEdit& edit) { return ApplySurveyEdit(*this, edit, true); }
+
+bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
+  if (!row || !edit.Apply(document.network, forward)) return false;
+  const Looks before = LooksOf(view, document);
+  // The result from before the first edit stays the one compared with.
+  if (row->planar && document.planarResult) {
+    document.previousPlanarResult = std::move(document.planarResult);
+    document.planar = TrackState::kApproximated;
+  }
+  if (!row->planar && document.levellingResult) {
+    document.previousLevellingResult = std::move(document.levellingResult);
+    document.levelling = TrackState::kApproximated;
+  }
+  ShowChangedLooks(view, before);
+  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  return true;
+}
+
+Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done) {
+  const WindowDocument& document = view.Document();
+  if (document.planar == TrackState::kEmpty || document.levelling != TrackState::kEmpty)
+    return Finish(done, Outcome::Failure(Ending::kNotReady));
+  for (const std::string& input : document.inputFiles) {
+    if (!IsSameFile(path, input)) continue;
+    const Outcome refused = Outcome::CannotWrite(path, "它是本窗口读入的观测文件“" + input + "”");
+    view.ShowFileError(refused.message);
+    return Finish(done, refused);
+  }
+  const ReadOnlyWork work = [path](const CNetwork& network, MessageSink&, const Feedback& feedback) {
+    return WritePlanarFile(network, path, feedback);
+  };
+  // What the file leaves out; a line whose only distance is switched off
+  // has none in the file, and the reader's line check drops its directions.
+  std::size_t leftOut = 0;
+  std::string withoutDistance;
+  for (const SwitchedOffObservation& off : document.network.switchedOff) {
+    if (off.kind == ListedKind::kHeightDifference) continue;
+    ++leftOut;
+    if (off.kind != ListedKind::kDistance) continue;
+    const CStation* station = document.network.FindStation(off.station);
+    const CStation* target = document.network.FindStation(off.target);
+    const CObservation* here = station && target ? station->directions.Find(target) : nullptr;
+    const CObservation* back = station && target ? target->directions.Find(station) : nullptr;
+    if ((here && here->distance > 0.0) || (back && back->distance > 0.0)) continue;
+    withoutDistance += (withoutDistance.empty() ? "" : ", ") + off.station + " → " + off.target;
+  }
+  const StepThen then = [&view, leftOut, withoutDistance](const Outcome& outcome) {
+    if (Interrupted(outcome)) return;
+    if (!outcome) {
+      view.ShowFileError(outcome.message);
+      return;
+    }
+    if (leftOut == 0) return;
+    std::string text = "已关闭的 " + std::to_string(leftOut) + " 个观测值未写入文件: 平面观测文件无法保留不参与平差的观测值";
+    if (!withoutDistance.empty())
+      text += "\n以下边在文件中没有边长, 读回时线路检查将删除其方向: " + withoutDistance;
+    view.Messages().Show(text);
+  };
+  return RunItemStep(view, "保存观测数据", work, then, done);
+}
+
+namespace {
+
+// The next step the re-adjustment runs: the first track's, in the order of
+// the tracks, that has one.
+const Command* NextReadjustingStep(WorkflowWindow& view) {
+  const WindowDocument& document = view.Document();
+  for (const Track* track : AllTracks()) {
+    const TrackState state = document.*(track->state);
+    if (state != TrackState::kRead && state != TrackState::kApproximated) continue;
+    if (const Command* command = view.Commands().Stepping(*track, state))
+      if (CommandReady(view, document, command->id)) return command;
+  }
+  return nullptr;
+}
+
+void ReadjustFrom(WorkflowWindow& view, std::shared_ptr<Outcome> worst, std::shared_ptr<std::optional<Outcome>> ended,
+                  const ItemDone& done) {
+  const Command* next = NextReadjustingStep(view);
+  if (next == nullptr) {
+    *ended = *worst;
+    if (done) done(*worst);
+    return;
+  }
+  // Each step moves its track on, whatever its outcome: the walk ends.
+  static_cast<void>(RunCommand(view, next->id, [&view, worst, ended, done](const Outcome& outcome) {
+    if (Interrupted(outcome)) {
+      *ended = outcome;
+      if (done) done(outcome);
+      return;
+    }
+    if (worst->Done() && !outcome.Done()) *worst = outcome;
+    ReadjustFrom(view, worst, ended, done);
+  }));
+}
+
+}  // namespace
+
+Outcome Readjust(WorkflowWindow& view, const ItemDone& done) {
+  if (NextReadjustingStep(view) == nullptr) return Finish(done, Outcome::Failure(Ending::kNotReady));
+  auto worst = std::make_shared<Outcome>(Outcome::Success());
+  auto ended = std::make_shared<std::optional<Outcome>>();
+  ReadjustFrom(view, worst, ended, done);
+  return *ended ? **ended : Outcome::Success();
 }
 
 Command ExportCommand(std::string id, std::string folder, std::string text, std::string iconKey, ExportSpec spec) {

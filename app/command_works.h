@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/registry.h"
+#include "app/survey_edits.h"
 #include "core/adjusted_network.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
@@ -51,5 +52,29 @@ ExportWriter NetworkWriter(Outcome (*write)(const AdjustedNetwork& adjusted, con
 
 // The tables take the window's view again, in place of the plot.
 void ShowTables(WorkflowWindow& view);
+
+// Applies an edit of the survey (forward, or back for an undo) to the
+// window's network, and makes the result of the track it touches stale at
+// once: the result is kept only for comparison, the track waits to be
+// adjusted again, the tables show the survey without it. False, and
+// nothing changes, when the edit does not apply or a step is running.
+bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward);
+
+// Writes the window's survey, as it stands with its edits, as a planar
+// observation file (export/planar_file_writer.h) to path, through the
+// window as an export is written, and says how many switched-off
+// observations the file leaves out. kNotReady for a window that holds no
+// planar data, or levelling data too (which the planar format cannot
+// hold); kCannotWrite, with the window told why, for a file the window
+// read or one that could not be written.
+Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done = {});
+
+// Re-adjusts the edited survey: each track that holds data and is not
+// adjusted (or is stale) runs its approximation if it has none and its
+// adjustment, one step after another through the window, as their items
+// do. kNotReady when no track has a step to run; otherwise the outcome of
+// the first step that did not end well, or kDone. done gets it once the
+// last step has ended.
+Outcome Readjust(WorkflowWindow& view, const ItemDone& done = {});
 
 }  // namespace varo

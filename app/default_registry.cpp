@@ -84,8 +84,11 @@ std::vector<FileFilter> Filters(std::initializer_list<const char*> patterns) {
 // ".doc" name, and the web page under any other.
 bool WordName(std::string_view path) { return path.ends_with(".doc"); }
 
-Command WithButton(Command command, std::string caption) {
-  command.tool = ToolButton{std::move(caption), ""};
+// Each export's button has a caption of its own (they were all "输出")
+// and says in its tooltip what it writes; none repeats a caption of the
+// window's own buttons (表格 and 图形 show the tables and the plot).
+Command WithButton(Command command, std::string caption, std::string prompt) {
+  command.tool = ToolButton{std::move(caption), std::move(prompt)};
   return command;
 }
 
@@ -166,10 +169,10 @@ Command Snooping() {
   };
 }
 
-// The drawing symbol's button on the toolbar has always been there, and has
-// never run anything.
+// The drawing symbol's button on the toolbar has no work of the engine's:
+// the desktop saves the plot through it as a PDF, SVG or PNG file.
 Command DrawingButton() {
-  return Command{.id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"输出", ""}};
+  return Command{.id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"存图", "保存图形文件 (PDF、SVG、PNG)"}};
 }
 
 Registry MakeDefaultRegistry() {
@@ -193,14 +196,14 @@ Registry MakeDefaultRegistry() {
                                      .filters = Filters({"*.doc"}),
                                      .writer = NetworkWriter(WriteReport),
                                      .cliOptions = {{.name = "--report", .takes = WordName}}}),
-                      "输出"))
+                      "报告", "WORD 报告输出"))
       .Add(WithButton(ExportCommand("web-report", kOutput, "网页输出", "web-browser",
                                     {.extension = "htm",
                                      .filters = Filters({"*.htm"}),
                                      .writer = NetworkWriter(WriteReport),
                                      .cliOptions = {{.name = "--report",
                                                      .takes = [](std::string_view path) { return !WordName(path); }}}}),
-                      "输出"))
+                      "网页", "网页报告输出"))
       .Add(WithButton(ExportCommand("excel-table", kOutput, "EXCEL输出", "spreadsheet",
                                     {.extension = "xls",
                                      .filters = {{"Data Files", "*.xls"}, {"Excel Workbook", "*.xlsx"}, kAllFiles},
@@ -212,21 +215,21 @@ Registry MakeDefaultRegistry() {
                                                        if (IsWorkbookName(path)) return {};
                                                        return "--xlsx needs a file name ending in .xlsx";
                                                      }}}}),
-                      "输出"))
+                      "EXCEL", "EXCEL 表格输出"))
       .Add(WithButton(ExportCommand("cass-file", kOutput, "CASS坐标文件", "cass",
                                     {.extension = "dat",
                                      .filters = Filters({"*.dat"}),
                                      .opened = false,
                                      .writer = NetworkWriter(WriteCass),
                                      .cliOptions = {{.name = "--cass"}}}),
-                      "输出"))
+                      "CASS", "CASS 坐标文件输出"))
       .Add(DrawingButton())
       .Add(WithButton(ExportCommand("graphic", kOutput, "图形输出", "globe",
                                     {.extension = "htm",
                                      .filters = Filters({"*.htm", "*.doc"}),
                                      .writer = NetworkWriter(WriteGraphic),
                                      .cliOptions = {{.name = "--graphic"}}}),
-                      "成图"))
+                      "成图", "网络图形页输出"))
       .Add(ExportCommand("quality-report", kOutput, "质量报告", "quality-report",
                          {.extension = "htm",
                           .filters = Filters({"*.htm"}),

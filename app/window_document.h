@@ -2,7 +2,9 @@
 #pragma once
 // What one adjustment window holds: its network, how far each track has
 // come, and what the dispatcher needs to remember between two clicks.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,16 +41,31 @@ struct WindowDocument {
   // their own, which outlive any later step.
   std::shared_ptr<const PlanarResult> planarResult;
   std::shared_ptr<const LevellingResult> levellingResult;
+  // A track's result from before the survey was edited: while the track
+  // waits to be adjusted again, it is stale and shown nowhere as a result;
+  // once adjusted, it is what the window compares the new result with.
+  std::shared_ptr<const PlanarResult> previousPlanarResult;
+  std::shared_ptr<const LevellingResult> previousLevellingResult;
 
   bool HoldsData() const { return planar != TrackState::kEmpty || levelling != TrackState::kEmpty; }
-  // The planar observations the checks flag, by the names of their ends.
+  // The planar observations the checks flag, by the names of their ends,
+  // the largest |w| first (the plot draws it apart from the others).
   std::vector<std::pair<std::string, std::string>> FlaggedLines() const {
-    std::vector<std::pair<std::string, std::string>> lines;
+    std::vector<const ObservationCheck*> flagged;
     if (planarResult)
       for (const ObservationCheck& c : planarResult->checks.observations)
-        if (c.flagged) lines.emplace_back(c.station, c.target);
+        if (c.flagged) flagged.push_back(&c);
+    std::stable_sort(flagged.begin(), flagged.end(), [](const ObservationCheck* a, const ObservationCheck* b) {
+      return std::fabs(a->w) > std::fabs(b->w);
+    });
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const ObservationCheck* c : flagged) lines.emplace_back(c->station, c->target);
     return lines;
   }
+  // An edit of the survey made the track's last result stale: it waits
+  // for the next adjustment.
+  bool PlanarStale() const { return !planarResult && previousPlanarResult; }
+  bool LevellingStale() const { return !levellingResult && previousLevellingResult; }
   bool HasTable(ResultTable table) const { return tables[static_cast<size_t>(table)]; }
   // The network as the outputs show it, with the results kept: valid while
   // the network stays as it is.

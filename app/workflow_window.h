@@ -13,6 +13,7 @@
 
 #include "app/launcher.h"
 #include "app/navigation.h"
+#include "app/survey_edits.h"
 #include "app/window_document.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
@@ -109,6 +110,11 @@ class WorkflowWindow {
     Messages().Show(text);
     return false;
   }
+
+  // Makes an edit of the survey (ApplySurveyEdit in app/command_works.h);
+  // the desktop's window makes it through its undo stack. False when it
+  // does not apply.
+  virtual bool EditSurvey(const SurveyEdit& edit);
 
   // Dialogs: the chosen path when the user confirms with a non-empty path.
   virtual std::optional<std::string> AskOpenFile() = 0;

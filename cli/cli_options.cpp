@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM]\n"
+    "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --help | --version\n"
@@ -67,7 +68,10 @@ constexpr const char* kUsage =
     "--control-sigma holds the known points of the horizontal network by that\n"
     "standard error of each coordinate, in mm, instead of fixing them;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
-    "grade's 最弱边边长相对中误差 (GB 50026). A window reads one planar and one levelling file; third-party\n"
+    "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
+    "the steps (the direction L, distance S, known azimuth A or height difference H\n"
+    "from STATION to TARGET as the file has it), --save-survey writes the planar\n"
+    "survey back as a planar observation file. A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -221,7 +225,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const bool exportOption =
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
-        arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && !IsPlotOption(arg)) {
+        arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
+        arg != "--save-survey" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -261,6 +266,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.crs = *v;
+    } else if (arg == "--save-survey") {
+      options.saveSurvey = *v;
+    } else if (arg == "--off") {
+      const std::size_t first = v->find(',');
+      const std::size_t second = first == std::string::npos ? first : v->find(',', first + 1);
+      const std::string letter = second == std::string::npos ? "" : v->substr(second + 1);
+      if (second == std::string::npos || first == 0 || second == first + 1 || letter.size() != 1 ||
+          std::string_view("LSAH").find(letter[0]) == std::string_view::npos) {
+        error = "--off takes STATION,TARGET,L|S|A|H";
+        return std::nullopt;
+      }
+      options.switchedOff.push_back({v->substr(0, first), v->substr(first + 1, second - first - 1), letter[0]});
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {

@@ -27,8 +27,21 @@ struct ExportFile {
   std::string path;
 };
 
+// An observation switched off before the steps run, as the desktop's
+// editor switches it: "--off GPS01,导1,S" (L direction, S distance, A known
+// azimuth, H height difference).
+struct SwitchedOffOption {
+  std::string station;
+  std::string target;
+  char kind = 'S';
+};
+
 struct Options {
   std::vector<InputFile> inputs;  // in command-line order
+  std::vector<SwitchedOffOption> switchedOff;
+  // The survey, with what was switched off, written back as a planar
+  // observation file (--save-survey).
+  std::string saveSurvey;
   LastStep until = LastStep::kAdjust;
   std::vector<ExportFile> exports;  // one per option given, the file named last
   bool openExports = false;  // launch written files with the desktop's program

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_works.h"
 #include "app/dispatcher.h"
+#include "app/survey_edits.h"
 #include "app/tracks.h"
 #include "cli/headless_window.h"
 #include "cli/quality_checks.h"
@@ -153,6 +155,21 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
     status.Note(outcome);
   }
 
+  // The observations switched off, as edits of the survey.
+  for (const SwitchedOffOption& off : options.switchedOff) {
+    const ListedKind kind = off.kind == 'L'   ? ListedKind::kDirection
+                            : off.kind == 'A' ? ListedKind::kAzimuth
+                            : off.kind == 'H' ? ListedKind::kHeightDifference
+                                              : ListedKind::kDistance;
+    const auto row =
+        FindSurveyRow(window.Document().network, {.id = 0, .kind = kind, .station = off.station, .target = off.target});
+    if (!row || !ApplySurveyEdit(window, SwitchEdit(*row, false), true)) {
+      std::cerr << "varo-cli: --off " << off.station << "," << off.target << "," << off.kind
+                << ": the survey holds no such observation switched on\n";
+      return kExitUsage;
+    }
+  }
+
   // Each track in turn: its approximation, then its adjustment.
   if (options.until != LastStep::kRead) {
     for (const Track* track : AllTracks()) {
@@ -164,6 +181,12 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   }
 
   WriteExports(window, options, false, status);
+  if (!options.saveSurvey.empty()) {
+    const Outcome saved = SaveSurvey(window, options.saveSurvey);
+    if (saved.ending == Ending::kNotReady)
+      std::cerr << "varo-cli: " << options.saveSurvey << " was not written: only a survey of planar data alone is saved\n";
+    status.Note(saved);
+  }
 #ifdef VARO_CLI_PLOTS
   WritePlots(window, options, [&status](const Outcome& outcome) { status.Note(outcome); });
 #endif

@@ -36,6 +36,13 @@ CObservation& ObservationList::Append(const CObservation& node) {
   return nodes_.back();
 }
 
+CObservation& ObservationList::InsertAt(size_t position, const CObservation& node) {
+  const size_t at = std::min(position, nodes_.size());
+  nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), node);
+  if (!index_.empty() || nodes_.size() >= kIndexFrom) RebuildIndex();
+  return nodes_[at];
+}
+
 bool ObservationList::Remove(const CStation* target) {
   const CObservation* node = Find(target);
   if (node == nullptr) return false;
@@ -184,6 +191,18 @@ bool CNetwork::SetObservationActive(ObservationId id, bool active) {
   const Observation* found = FindObservation(id);
   if (found == nullptr) return false;
   observations_[static_cast<std::size_t>(found - observations_.data())].active = active;
+  return true;
+}
+
+bool CNetwork::ReplaceObservation(const Observation& edited) {
+  const Observation* found = FindObservation(edited.id);
+  if (found == nullptr) return false;
+  Observation& kept = observations_[static_cast<std::size_t>(found - observations_.data())];
+  Observation replaced = edited;
+  replaced.kind = kept.kind;
+  replaced.station = kept.station;
+  replaced.target = kept.target;
+  kept = replaced;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/observation.h"
+#include "core/switched_off.h"
 
 namespace varo {
 
@@ -105,6 +106,8 @@ class ObservationList {
   CObservation* Find(const CStation* target);
   const CObservation* Find(const CStation* target) const;
   CObservation& Append(const CObservation& node);
+  // Puts the node back at position (at the end when the list is shorter).
+  CObservation& InsertAt(size_t position, const CObservation& node);
   // Unlinks the node aimed at target; false when there is none.
   bool Remove(const CStation* target);
   void RemoveAt(size_t position);
@@ -225,6 +228,12 @@ class CNetwork {
   const Observation* FindObservation(ObservationId id) const;
   // Switches an observation on or off; false when there is none of that id.
   bool SetObservationActive(ObservationId id, bool active);
+  // Replaces the typed observation of the same id by edited, which keeps
+  // its stations and kind; false when there is none of that id.
+  bool ReplaceObservation(const Observation& edited);
+  // The observations of the stations' lists that edits switched off, in
+  // the order they were switched off: they enter no adjustment.
+  std::vector<SwitchedOffObservation> switchedOff;
   // The files the typed observations were read from (Observation::file).
   std::vector<std::string> sourceFiles;
 

@@ -30,7 +30,9 @@ struct PlotLine {
 };
 
 // Observations the checks flagged, by the names of their two stations:
-// drawn as thick red lines over the others.
+// drawn as thick red lines over the others; the first, the one of the
+// largest |w|, thicker still and magenta, so that the likeliest blunder
+// stands out among the lines its error drags along.
 using FlaggedLines = std::vector<std::pair<std::string, std::string>>;
 
 class NetworkPlot {

@@ -56,4 +56,31 @@ PlotFrame FramePlot(const PlotExtent& extent, const QRectF& rect, PlotMedium med
   return f;
 }
 
+PlotView PlacedAt(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, double denominator, double x,
+                  double y, QPointF at) {
+  const double larger = extent.Larger();
+  PlotView view;
+  const double zoom = std::round(denominator - larger);
+  view.zoom = std::isfinite(zoom) && std::fabs(zoom) < 2e9 ? FlooredZoom(larger, static_cast<int>(zoom)) : 0;
+  // The frame with no pan, then the pan that brings (x, y) to `at`.
+  const PlotFrame unpanned = FramePlot(extent, rect, medium, view);
+  const QPointF now = unpanned.At(x, y);
+  view.panX = static_cast<int>(std::lround(at.x() - now.x()));
+  view.panY = static_cast<int>(std::lround(at.y() - now.y()));
+  return view;
+}
+
+PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view,
+                     QPointF at, double factor) {
+  if (!(factor > 0) || !std::isfinite(factor)) return view;
+  const PlotFrame frame = FramePlot(extent, rect, medium, view);
+  const QPointF plane = frame.PlaneAt(at);
+  return PlacedAt(extent, rect, medium, frame.denominator / factor, plane.x(), plane.y(), at);
+}
+
+PlotView CentredOn(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, double x, double y,
+                   double denominator) {
+  return PlacedAt(extent, rect, medium, denominator, x, y, rect.center());
+}
+
 }  // namespace varo::plot

@@ -65,10 +65,33 @@ struct PlotFrame {
     return {rect.left() + (y - minY) * scale + marginX, rect.top() + rect.height() - (x - minX) * scale - marginY};
   }
   QPointF At(const CCoordinate& c) const { return At(c.x, c.y); }
+  // The plane position (x north, y east, metres) at a point of the
+  // rectangle: At's inverse.
+  QPointF PlaneAt(QPointF point) const {
+    return {minX + (rect.top() + rect.height() - marginY - point.y()) / scale,
+            minY + (point.x() - rect.left() - marginX) / scale};
+  }
 };
 
 // The frame of a plot of extent in rect for the view; the view's zoom is
 // taken floored.
 PlotFrame FramePlot(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view);
+
+// The view of that denominator (floored) whose frame puts the plane
+// position (x north, y east) at the point `at` of the rectangle, to the
+// pixel the pan rounds to.
+PlotView PlacedAt(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, double denominator, double x,
+                  double y, QPointF at);
+
+// The view whose denominator is the view's divided by factor (above 1
+// zooms in; the zoom floor holds), panned so that the plane position at
+// the point `at` of the rectangle stays there: a zoom about the cursor.
+PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view,
+                     QPointF at, double factor);
+
+// The view that shows the plane position (x north, y east) at the
+// rectangle's centre with the denominator given (floored).
+PlotView CentredOn(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, double x, double y,
+                   double denominator);
 
 }  // namespace varo::plot

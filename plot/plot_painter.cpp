@@ -197,7 +197,8 @@ void PaintLines(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// Over the other lines, three times as thick and red.
+// Over the other lines, three times as thick and red; the first flagged
+// (the largest |w|) five times and magenta.
 void PaintFlagged(QPainter& painter, const NetworkPlot& plot, const std::vector<QPointF>& at, const QPen& pen) {
   if (plot.Flagged().empty()) return;
   std::vector<QLineF> lines;
@@ -212,6 +213,15 @@ void PaintFlagged(QPainter& painter, const NetworkPlot& plot, const std::vector<
   painter.save();
   painter.setPen(red);
   painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  // The first named, the largest |w|, over the rest.
+  const PlotLine& largest = plot.Flagged().front();
+  if (Finite(at[largest.from]) && Finite(at[largest.to])) {
+    QPen magenta = pen;
+    magenta.setColor(Qt::magenta);
+    magenta.setWidthF(5 * pen.widthF());
+    painter.setPen(magenta);
+    painter.drawLine(QLineF(at[largest.from], at[largest.to]));
+  }
   painter.restore();
 }
 

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -12,12 +14,15 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <memory>
 #include <new>
 #include <string_view>
 
+#include "app/command_works.h"
 #include "core/file_identity.h"
 #include "export/result_tables.h"
 #include "plot/plot_files.h"
@@ -29,6 +34,10 @@
 #include "shell/plot_pane.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
+#include "shell/survey_edit_command.h"
+#include "shell/survey_model.h"
+#include "shell/table_model.h"
+#include "shell/workbench_panel.h"
 #include "shell/table_printing.h"
 
 namespace varo::shell {
@@ -83,7 +92,10 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
       navBar_(new NavigationBar(splitter_)),
       pane_(new QStackedWidget(splitter_)),
       results_(new ResultsView(pane_)),
-      plot_(new PlotPane(pane_)) {
+      plot_(new PlotPane(pane_)),
+      right_(new QSplitter(Qt::Vertical, splitter_)),
+      workbench_(new WorkbenchPanel(right_)),
+      undo_(new QUndoStack(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -95,8 +107,22 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   pane_->addWidget(plot_);
   plot_->SetDocument(&document_);
   connect(plot_, &PlotPane::Pointed, this, &AdjustmentWindow::ShowStatus);
+  right_->addWidget(pane_);
+  right_->addWidget(workbench_);
+  right_->setStretchFactor(0, 3);
+  right_->setStretchFactor(1, 1);
+  right_->setCollapsible(0, false);
+  right_->setSizes({520, 200});
+  connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
+  connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  // Selection shared between the editor and the plot.
+  connect(workbench_, &WorkbenchPanel::ObservationSelected, this, [this](const ObservationRef& ref) {
+    plot_->SetHighlighted(Q(ref.station), Q(ref.target));
+  });
+  connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
+  ShowWorkbench();
   splitter_->addWidget(navBar_);
-  splitter_->addWidget(pane_);
+  splitter_->addWidget(right_);
   splitter_->setCollapsible(0, true);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 600});
@@ -146,10 +172,39 @@ void AdjustmentWindow::BuildToolBar() {
     if (!command.tool) continue;
     QAction* action =
         AddButton(*tools_, CommandToolIcon(command.iconKey), Q(command.tool->caption), Q(command.tool->prompt));
+    // The drawing symbol saves the plot as a file: work of the desktop's own.
+    if (command.id == "drawing-button") connect(action, &QAction::triggered, this, &AdjustmentWindow::SavePlot);
     if (!command.work) continue;
     const std::string id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { static_cast<void>(RunCommand(*this, id)); });
   }
+  // Re-adjusting the edited survey, after the buttons of the commands (F5
+  // in the main window's 平差 menu).
+  readjust_ = AddButton(*tools_, CommandToolIcon("green-arrow"), "重新平差", "按修改后的观测值重新平差 (F5)");
+  connect(readjust_, &QAction::triggered, this, &AdjustmentWindow::Readjust);
+  // A point found by name in the plot.
+  find_ = new QLineEdit(tools_);
+  find_->setPlaceholderText("查找点名");
+  find_->setToolTip("输入点名后按回车, 在图中找到它");
+  find_->setClearButtonEnabled(true);
+  find_->setMaximumWidth(140);
+  tools_->addSeparator();
+  tools_->addWidget(find_);
+  connect(find_, &QLineEdit::returnPressed, this, [this] { FindPoint(find_->text()); });
+}
+
+bool AdjustmentWindow::FindPoint(const QString& name) {
+  if (!PlotReady()) {
+    ShowStatus("算出近似坐标后才能在图中查找点");
+    return false;
+  }
+  if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
+  if (!plot_->FindStation(name)) {
+    ShowStatus("未找到点“" + name + "”");
+    return false;
+  }
+  ShowStatus("已找到点“" + name.trimmed() + "”");
+  return true;
 }
 
 void AdjustmentWindow::BuildNavigationBar() {
@@ -193,6 +248,7 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
         if (taken) {
           plot_->SetFlagged(document_.FlaggedLines());
           ShowTitle();
+          ShowWorkbench();
         }
       });
   if (started) return;
@@ -221,6 +277,7 @@ void AdjustmentWindow::RunReadOnlyStep(std::string_view what, const ReadOnlyWork
         self->plot_->SetDocument(&self->document_);
         self->plot_->SetFlagged(self->document_.FlaggedLines());
         self->ShowTitle();
+        self->ShowWorkbench();
       },
       StepRunner::CancelEnd::kOnceStopped);
   if (started) return;
@@ -274,6 +331,69 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void AdjustmentWindow::Edit(const SurveyEdit& edit) {
+  if (stepRunning_) {
+    ShowStatus("“" + runner_.Running() + "”正在运行, 观测值暂不能修改");
+    ShowWorkbench();  // the check box the click turned shows the survey again
+    return;
+  }
+  undo_->push(new SurveyEditCommand(edit, [this](const SurveyEdit& e, bool forward) { return MakeEdit(e, forward); }));
+}
+
+bool AdjustmentWindow::EditSurvey(const SurveyEdit& edit) {
+  lastEditMade_ = false;
+  Edit(edit);
+  return lastEditMade_;
+}
+
+bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
+  lastEditMade_ = !stepRunning_ && ApplySurveyEdit(*this, edit, forward);
+  if (!lastEditMade_) {
+    ShowWorkbench();
+    return false;
+  }
+  plot_->SetDocument(&document_);
+  plot_->SetFlagged(document_.FlaggedLines());
+  ShowWorkbench();
+  QString done = forward ? Q(edit.Describe()) : "撤销: " + Q(edit.Describe());
+  if (document_.PlanarStale() || document_.LevellingStale()) done += "。结果已过期, 按 F5 重新平差";
+  ShowStatus(done);
+  return true;
+}
+
+void AdjustmentWindow::Readjust() {
+  if (stepRunning_) return;
+  const Outcome started = varo::Readjust(*this);
+  if (started.ending != Ending::kNotReady) return;
+  ShowStatus(document_.HoldsData() ? "结果已是最新, 无需重新平差" : "没有数据: 请先读入观测文件");
+}
+
+void AdjustmentWindow::ShowWorkbench() {
+  workbench_->ShowDocument(document_);
+  const QString stale = "观测值已修改, 结果待重新平差";
+  const bool planar = document_.PlanarStale();
+  const bool levelling = document_.LevellingStale();
+  results_->SetCaptionNote(ResultsView::kAdjustedTable, planar || levelling ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kDistanceTable, planar ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kLevellingTable, levelling ? stale : QString());
+  results_->SetCaptionNote(ResultsView::kChecksTable, planar || levelling ? stale : QString());
+  readjust_->setEnabled(document_.HoldsData());
+}
+
+// A row of the checks names its observation by its ends and kind.
+void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
+  const TableModel* model = results_->Model(ResultsView::kChecksTable);
+  if (!model || !index.isValid()) return;
+  const QString kind = model->CellText(index.row(), 2);
+  ObservationRef ref{.id = 0, .kind = ListedKind::kDirection,
+                     .station = model->CellText(index.row(), 0).toStdString(),
+                     .target = model->CellText(index.row(), 1).toStdString()};
+  if (kind == "边长") ref.kind = ListedKind::kDistance;
+  else if (kind == "高差") ref.kind = ListedKind::kHeightDifference;
+  else if (kind != "方向") return;
+  workbench_->SelectObservation(ref);
+}
+
 void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
   if (const Command* command = navigation_.At(navBar_->SelectedFolder(), item))
     navBar_->SetItemImage(item, NavigationImageOf(command->iconKey, look));
@@ -282,7 +402,17 @@ void AdjustmentWindow::SetItemLook(int item, ItemLook look) {
 void AdjustmentWindow::RedrawNavBar() { navBar_->RedrawNavBar(); }
 
 void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::string>& headers) {
+  const bool made = results_->HasTable(table);
   results_->CreateTable(table, Headers(headers));
+  if (!made && table == ResultTable::kChecks) {
+    QTableView* checks = results_->View(table);
+    connect(checks, &QTableView::doubleClicked, this, &AdjustmentWindow::SelectCheckedObservation);
+    // A check selected shows its line in the plot.
+    connect(checks->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& at) {
+      const TableModel* model = results_->Model(ResultsView::kChecksTable);
+      if (model && at.isValid()) plot_->SetHighlighted(model->CellText(at.row(), 0), model->CellText(at.row(), 1));
+    });
+  }
 }
 
 void AdjustmentWindow::FillTable(ResultTable table) {
@@ -320,14 +450,32 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     if (const plot::NetworkPlot* drawn = plot_->Drawn())
       plot::PaintNetwork(painter, page, *drawn, plot_->ViewFor(page, plot::PlotMedium::kPaper),
                          plot::PlotMedium::kPaper);
-  } else if (document_.HoldsData() && results_->HasTable(ResultsView::kPointTable)) {
-    PrintTable(painter, printer, *results_->Model(ResultsView::kPointTable), TableCaption(ResultsView::kPointTable));
+  } else if (document_.HoldsData()) {
+    // Every table the window shows, in the order of its stack, each from a
+    // new page, then the statistics of the adjustments as a summary page.
+    bool first = true;
+    const auto print = [&](const TableModel& model, const QString& caption) {
+      if (!first) printer.newPage();
+      first = false;
+      PrintTable(painter, printer, model, caption);
+    };
+    for (int t = 0; t < ResultsView::kTableCount; ++t)
+      if (results_->HasTable(ResultsView::Table(t)))
+        print(*results_->Model(ResultsView::Table(t)), results_->Caption(ResultsView::Table(t))->text());
+    if (const auto summary = workbench_->StatisticsRows(); !summary.empty()) {
+      TableModel statistics({"项目", "值"});
+      statistics.SetRows(summary);
+      print(statistics, "平差统计");
+    }
   }
   painter.end();
 }
 
 void AdjustmentWindow::SavePlot() {
-  if (!PlotReady()) return;
+  if (!PlotReady()) {
+    ShowStatus("算出近似坐标后才能保存图形");
+    return;
+  }
   SaveDialogRequest request;
   request.defaultExtension = "pdf";
   request.defaultName = document_.network.title + ".pdf";
@@ -350,6 +498,27 @@ void AdjustmentWindow::SavePlot() {
     return;
   }
   FileLauncher().Open(*path);
+}
+
+std::optional<QString> AdjustmentWindow::AskSurveyFile() {
+  if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
+    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)" : "没有数据: 请先读入观测文件");
+    return std::nullopt;
+  }
+  SaveDialogRequest request;
+  request.defaultExtension = "txt";
+  request.defaultName = document_.network.title + "-修改.txt";
+  request.filters = {{"平面观测文件", "*.txt"}, {"All Files", "*.*"}};
+  const auto path = AskSaveFile(request);
+  if (!path) return std::nullopt;
+  return Q(*path);
+}
+
+void AdjustmentWindow::SaveSurveyTo(const QString& path) {
+  if (stepRunning_) return;
+  static_cast<void>(varo::SaveSurvey(*this, path.toStdString(), [this, path](const Outcome& outcome) {
+    if (outcome) ShowStatus("观测数据已保存到 " + path);
+  }));
 }
 
 void AdjustmentWindow::StartCalculator() { ShowStatus(StartFirstInstalled(kCalculators, "计算器")); }

@@ -16,11 +16,14 @@
 #include "app/launcher.h"
 #include "app/navigation.h"
 #include "app/registry.h"
+#include "app/survey_edits.h"
 #include "app/workflow_window.h"
 #include "core/message_sink.h"
 
+class QLineEdit;
 class QPrinter;
 class QSplitter;
+class QUndoStack;
 class QStackedWidget;
 class QToolBar;
 
@@ -31,6 +34,7 @@ class NavigationBar;
 class PlotPane;
 class ResultsView;
 class StepRunner;
+class WorkbenchPanel;
 
 class AdjustmentWindow : public QWidget, public WorkflowWindow {
   Q_OBJECT
@@ -61,6 +65,28 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QSplitter& Splitter() const { return *splitter_; }
   PlotPane& Plot() const { return *plot_; }
 
+  // The survey's edits, each undone and redone through this stack.
+  QUndoStack& UndoStack() const { return *undo_; }
+  WorkbenchPanel& Workbench() const { return *workbench_; }
+  QSplitter& WorkbenchSplitter() const { return *right_; }
+  // Makes an edit of the survey through the undo stack (refused, with a
+  // word in the status bar, while a step runs).
+  void Edit(const SurveyEdit& edit);
+  // Re-adjusts the edited survey (F5): the steps each track still needs,
+  // in the background, one after another; says in the status bar when
+  // there is nothing to run.
+  void Readjust();
+  // Asks where to save the survey as a planar observation file: nullopt,
+  // with a word in the status bar, when it holds no planar data alone.
+  std::optional<QString> AskSurveyFile();
+  // Writes the survey there (app's SaveSurvey).
+  void SaveSurveyTo(const QString& path);
+
+  // Shows the plot with the station of that name at its centre (as the
+  // toolbar's find box does); false, with a word in the status bar, when
+  // the plot cannot show yet or no located station has the name.
+  bool FindPoint(const QString& name);
+
   // Prints what the window shows: the plot in plot mode, otherwise the
   // rough results table (an empty page before any file is read).
   void Print(QPrinter& printer);
@@ -86,6 +112,8 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowPlot() override;
   void ShowFileError(const std::string& message) override;
   bool AskToKeep(const std::string& text) override;
+  // Through the undo stack, as the editor's edits.
+  bool EditSurvey(const SurveyEdit& edit) override;
   std::optional<std::string> AskOpenFile() override;
   std::optional<std::string> AskSaveFile(const SaveDialogRequest& request) override;
   void RunStep(std::string_view what, const StepWork& work, const StepThen& then) override;
@@ -118,6 +146,12 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowTitle();
   void ShowStatus(const QString& text);
   bool PlotReady() const;
+  // The edit made forward or back on the survey, for the undo stack.
+  bool MakeEdit(const SurveyEdit& edit, bool forward);
+  // After every step and edit: the workbench lists the survey and the
+  // results again, the plot draws them, and stale results say so.
+  void ShowWorkbench();
+  void SelectCheckedObservation(const QModelIndex& index);
 
   Interaction& interaction_;
   StepRunner& runner_;
@@ -140,6 +174,12 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   QStackedWidget* pane_;
   ResultsView* results_;
   PlotPane* plot_;
+  QSplitter* right_;  // the view above the workbench
+  WorkbenchPanel* workbench_;
+  QUndoStack* undo_;
+  QAction* readjust_ = nullptr;
+  QLineEdit* find_ = nullptr;
+  bool lastEditMade_ = false;  // whether the last edit pushed applied
 };
 
 }  // namespace varo::shell

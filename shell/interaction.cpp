@@ -66,10 +66,12 @@ void DesktopInteraction::ShowError(QWidget* parent, const QString& text, std::fu
 }
 
 bool DesktopInteraction::Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
-  QMessageBox box(icon, kMessageCaption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
-  box.button(QMessageBox::Ok)->setText("确定");
-  box.button(QMessageBox::Cancel)->setText("取消");
-  return box.exec() == QMessageBox::Ok;
+  // Every question asks yes or no; Escape answers no.
+  QMessageBox box(icon, kMessageCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText("是");
+  box.button(QMessageBox::No)->setText("否");
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> DesktopInteraction::AskOpenFile(QWidget* parent) {

@@ -19,14 +19,20 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/dispatcher.h"
+#include "app/registry.h"
+#include "core/file_identity.h"
 #include "core/outcome.h"
 #include "core/version.h"
 #include "shell/adjustment_window.h"
@@ -55,7 +61,8 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
     : QMainWindow(parent),
       interaction_(interaction),
       area_(new QMdiArea(this)),
-      runner_(new StepRunner(this, interaction, this)) {
+      runner_(new StepRunner(this, interaction, this)),
+      undoGroup_(new QUndoGroup(this)) {
   setWindowTitle("varo");
   setWindowIcon(ApplicationIcon());
   area_->setBackground(QBrush(BackgroundTile()));
@@ -71,11 +78,24 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
           [this](const QString& what) { statusBar()->showMessage(what + "……"); });
   connect(runner_, &StepRunner::StepFinished, statusBar(), &QStatusBar::clearMessage);
   connect(runner_, &StepRunner::StepFinished, this, &MainWindow::RunWaiting);
-  connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenusForWindows(); });
+  // No edit is undone or redone while a step works on a window's network.
+  connect(runner_, &StepRunner::StepStarted, this, [this] { undoGroup_->setActiveStack(nullptr); });
+  connect(runner_, &StepRunner::StepFinished, this, [this] {
+    AdjustmentWindow* active = ActiveAdjustmentWindow();
+    if (!runner_->Busy()) undoGroup_->setActiveStack(active ? &active->UndoStack() : nullptr);
+  });
+  connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+    UpdateMenusForWindows();
+    AdjustmentWindow* active = ActiveAdjustmentWindow();
+    undoGroup_->setActiveStack(active && !runner_->Busy() ? &active->UndoStack() : nullptr);
+  });
   BuildTray();
   UpdateRecentMenu();
   UpdateMenusForWindows();
   resize(1000, 720);
+  // Where the user left the window last time.
+  const QSettings settings("Varo", "Varo");
+  restoreGeometry(settings.value("mainWindow/geometry").toByteArray());
 }
 
 MainWindow::~MainWindow() = default;
@@ -92,6 +112,24 @@ void MainWindow::BuildMenusAndToolBar() {
     if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->CloseWithoutPrompt();
   });
   windowOnly_ << closeWindow;
+  // The edited survey written back as a planar observation file; a file
+  // another window read is replaced only when the user says so.
+  QAction* saveSurvey = AddAction(fileMenu_, "观测数据另存为(&A)...", {QKeySequence("Ctrl+Shift+S")});
+  connect(saveSurvey, &QAction::triggered, this, [this] {
+    AdjustmentWindow* window = ActiveAdjustmentWindow();
+    if (!window || window->StepRunning()) return;
+    const auto path = window->AskSurveyFile();
+    if (!path) return;
+    for (AdjustmentWindow* other : AdjustmentWindows()) {
+      if (other == window) continue;
+      for (const std::string& input : other->Document().inputFiles)
+        if (IsSameFile(path->toStdString(), input) &&
+            !interaction_.Confirm(this, "文件“" + *path + "”已由另一窗口读入。是否覆盖?", QMessageBox::Warning))
+          return;
+    }
+    window->SaveSurveyTo(*path);
+  });
+  windowOnly_ << saveSurvey;
   fileMenu_->addSeparator();
   QAction* print = AddAction(fileMenu_, "打印(&P)...", {QKeySequence("Ctrl+P")});
   print->setIcon(MainIcon(MainPicture::kPrint));
@@ -125,12 +163,17 @@ void MainWindow::BuildMenusAndToolBar() {
     recentActions_ << entry;
   }
   fileMenu_->addSeparator();
-  QAction* exit = AddAction(fileMenu_, "退出(&X)");
+  QAction* exit = AddAction(fileMenu_, "退出(&X)", {QKeySequence("Ctrl+Q")});
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  QAction* undo = AddAction(edit, "撤消(&U)", {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
-  undo->setEnabled(false);
+  // The active window's edits of its survey; each window has its stack.
+  undo_ = undoGroup_->createUndoAction(this, "撤销");
+  undo_->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+  redo_ = undoGroup_->createRedoAction(this, "重做");
+  redo_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  edit->addAction(undo_);
+  edit->addAction(redo_);
   edit->addSeparator();
   QAction* cut = AddAction(edit, "剪切(&T)", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
   QAction* copy = AddAction(edit, "复制(&C)", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
@@ -144,6 +187,29 @@ void MainWindow::BuildMenusAndToolBar() {
   connect(copy, &QAction::triggered, this, [this] { OnTable(&CopyCells); });
   connect(paste, &QAction::triggered, this, [this] { OnTable(&PasteCells); });
   windowOnly_ << edit->menuAction();
+
+  // The work on the survey of the active window.
+  QMenu* adjust = menuBar()->addMenu("平差(&A)");
+  // The steps of the navigation bar's first folder, Ctrl+1 on; one that
+  // cannot run now says so.
+  int step = 0;
+  for (const Command& command : DefaultRegistry().Entries()) {
+    if (command.folder != DefaultRegistry().Folders().front().id || !command.work) continue;
+    const QString text = QString::fromStdString(command.text);
+    QAction* entry = AddAction(adjust, text, {QKeySequence(QString("Ctrl+%1").arg(++step))});
+    connect(entry, &QAction::triggered, this, [this, id = command.id, text] {
+      AdjustmentWindow* window = ActiveAdjustmentWindow();
+      if (!window || window->StepRunning()) return;
+      if (RunCommand(*window, id).ending == Ending::kNotReady) statusBar()->showMessage("“" + text + "”现在不能运行");
+    });
+  }
+  adjust->addSeparator();
+  QAction* readjust = AddAction(adjust, "重新平差(&R)", {QKeySequence("F5")});
+  readjust->setStatusTip("按修改后的观测值重新平差");
+  connect(readjust, &QAction::triggered, this, [this] {
+    if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->Readjust();
+  });
+  windowOnly_ << adjust->menuAction();
 
   QMenu* view = menuBar()->addMenu("视图(&V)");
   QToolBar* toolBar = addToolBar("工具栏");
@@ -165,6 +231,28 @@ void MainWindow::BuildMenusAndToolBar() {
     // Minimised windows line up along the bottom, as their icons did.
     for (QMdiSubWindow* sub : area_->subWindowList())
       if (sub->isMinimized()) sub->showMinimized();
+  });
+  auto* nextWindow = AddAction(windows, "下一个窗口", {QKeySequence("Ctrl+F6"), QKeySequence("Ctrl+Tab")});
+  connect(nextWindow, &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
+  auto* previousWindow = AddAction(windows, "上一个窗口", {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
+  connect(previousWindow, &QAction::triggered, area_, &QMdiArea::activatePreviousSubWindow);
+  // The open windows, the active one checked, listed each time the menu opens.
+  QAction* listStart = windows->addSeparator();
+  connect(windows, &QMenu::aboutToShow, this, [this, windows, listStart] {
+    const QList<QAction*> actions = windows->actions();
+    for (qsizetype i = actions.indexOf(listStart) + 1; i < actions.size(); ++i) {
+      windows->removeAction(actions[i]);
+      actions[i]->deleteLater();
+    }
+    int number = 0;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+      QAction* entry = windows->addAction(QString("&%1 %2").arg(++number).arg(sub->windowTitle()));
+      entry->setCheckable(true);
+      entry->setChecked(sub == area_->activeSubWindow());
+      connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+        if (sub) area_->setActiveSubWindow(sub);
+      });
+    }
   });
   windowOnly_ << windows->menuAction();
   // Next and previous pane of the active window: the bar and the tables.
@@ -217,12 +305,22 @@ void MainWindow::RestoreFromTray() {
 AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   auto* window = new AdjustmentWindow(interaction_, *runner_);
   QMdiSubWindow* sub = area_->addSubWindow(window);
+  undoGroup_->addStack(&window->UndoStack());
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QString("varo%1").arg(++windowsMade_));
   sub->setWindowIcon(ApplicationIcon());
   connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenusForWindows(); }); });
-  sub->resize(area_->size() * 0.85);
-  sub->show();
+  // Beside a maximised window a new one is maximised too; otherwise it
+  // stands cascaded from the last, inside the visible area.
+  const QMdiSubWindow* active = area_->activeSubWindow();
+  if (active && active->isMaximized()) {
+    sub->showMaximized();
+  } else {
+    sub->resize(area_->size() * 0.85);
+    const int step = 24 * ((windowsMade_ - 1) % 5);
+    sub->move(step, step);
+    sub->show();
+  }
   area_->setActiveSubWindow(sub);
   UpdateMenusForWindows();
   return window;
@@ -243,11 +341,16 @@ bool MainWindow::Idle() const { return !runner_->Busy() && waiting_.isEmpty(); }
 // read closes the window again, and leaves the recent list.
 void MainWindow::OpenObservationFile(const QString& path, std::optional<ObservationKind> kind) {
   WhenIdle([this, path, kind] {
-    AdjustmentWindow* window = NewAdjustmentWindow();
+    // The active window, while nothing was read or edited in it, takes the
+    // file rather than standing empty beside a new one.
+    AdjustmentWindow* window = ActiveAdjustmentWindow();
+    const bool reused = window && !window->HoldsData() && window->Document().inputFiles.empty() &&
+                        window->UndoStack().count() == 0 && !window->StepRunning();
+    if (!reused) window = NewAdjustmentWindow();
     const QPointer<AdjustmentWindow> opened(window);
-    window->ReadFile(kind, path, [this, opened, path](const Outcome& outcome, std::optional<ObservationKind> told) {
+    window->ReadFile(kind, path, [this, opened, path, reused](const Outcome& outcome, std::optional<ObservationKind> told) {
       if (outcome.ending == Ending::kCannotRead) {
-        if (opened) opened->CloseWithoutPrompt();
+        if (opened && !reused) opened->CloseWithoutPrompt();
         recent_.Remove(path);
       } else if (told && (outcome.Done() || outcome.ending == Ending::kNoObservations)) {
         recent_.Add(QFileInfo(path).absoluteFilePath(), *told);
@@ -391,6 +494,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  QSettings("Varo", "Varo").setValue("mainWindow/geometry", saveGeometry());
   waiting_.clear();
   runner_->Cancel();
   // Exiting asks once: the windows close without their own question.

@@ -19,6 +19,7 @@ class QMenu;
 class QPrinter;
 class QSystemTrayIcon;
 class QTableView;
+class QUndoGroup;
 
 namespace varo::shell {
 
@@ -51,6 +52,9 @@ class MainWindow : public QMainWindow {
   QMdiArea& Area() const { return *area_; }
   RecentFiles& Recent() { return recent_; }
   StepRunner& Runner() const { return *runner_; }
+  // 编辑 → 撤销 and 重做, on the active window's edits.
+  QAction& UndoAction() const { return *undo_; }
+  QAction& RedoAction() const { return *redo_; }
   bool HasTray() const { return tray_ != nullptr; }
 
   // The printer of every print command; its settings stay for the session.
@@ -86,6 +90,9 @@ class MainWindow : public QMainWindow {
   Interaction& interaction_;
   QMdiArea* area_;
   StepRunner* runner_;
+  QUndoGroup* undoGroup_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   RecentFiles recent_;
   QMenu* fileMenu_ = nullptr;
   QAction* recentPlaceholder_ = nullptr;  // "最近的文件", shown while the list is empty

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/angles.h"
@@ -15,8 +16,18 @@ namespace varo::shell {
 
 namespace {
 
-// One notch of the wheel (120) is one zoom step of 40 metres.
-constexpr int kWheelDivisor = 3;
+// One notch of the wheel (120 eighths of a degree) zooms by this factor
+// about the cursor: from the whole of a 50 km network to a station's
+// neighbourhood (the 100 m floor) in some fifteen notches.
+constexpr double kWheelFactor = 1.5;
+constexpr double kNotch = 120.0;
+// The buttons keep their 40 m step while the plot spans no more than this
+// (50 steps); beyond it a step of 40 m does nothing the eye sees, and they
+// zoom by the wheel's factor about the plot's centre instead.
+constexpr double kLargestStepwiseDenominator = 2000.0;
+// A point found by name is shown this close (metres spanned), or closer
+// when the plot is already.
+constexpr double kFoundDenominator = 300.0;
 constexpr double kPointingRadius = 6;  // pixels around a station that name it
 
 }  // namespace
@@ -59,8 +70,46 @@ void PlotPane::ZoomBy(int metres) {
   update();
 }
 
-void PlotPane::ZoomIn() { ZoomBy(-plot::kZoomStep); }
-void PlotPane::ZoomOut() { ZoomBy(plot::kZoomStep); }
+void PlotPane::ZoomIn() { ZoomStep(true); }
+void PlotPane::ZoomOut() { ZoomStep(false); }
+
+void PlotPane::ZoomStep(bool in) {
+  if (CurrentFrame().denominator <= kLargestStepwiseDenominator) {
+    ZoomBy(in ? -plot::kZoomStep : plot::kZoomStep);
+    return;
+  }
+  ZoomAbout(QRectF(rect()).center(), in ? kWheelFactor : 1.0 / kWheelFactor);
+}
+
+// Notch after notch at the same place the position first under the cursor
+// is kept there, so that the pan's rounding to whole pixels does not add up.
+void PlotPane::ZoomAbout(QPointF at, double factor) {
+  const plot::NetworkPlot* drawn = Drawn();
+  if (!drawn) return;
+  const plot::PlotFrame frame = CurrentFrame();
+  const bool sameAnchor = anchor_ && anchor_->screen == at && anchor_->view.zoom == view_.zoom &&
+                          anchor_->view.panX == view_.panX && anchor_->view.panY == view_.panY;
+  const QPointF plane = sameAnchor ? anchor_->plane : frame.PlaneAt(at);
+  view_ = plot::PlacedAt(drawn->Extent(), QRectF(rect()), plot::PlotMedium::kScreen, frame.denominator / factor,
+                         plane.x(), plane.y(), at);
+  panBase_ = QPoint(view_.panX, view_.panY);
+  anchor_ = Anchor{at, plane, view_};
+  update();
+}
+
+bool PlotPane::FindStation(const QString& name) {
+  const plot::NetworkPlot* drawn = Drawn();
+  if (!drawn || !document_) return false;
+  const CStation* station = document_->network.FindStation(name.trimmed().remove(' ').toStdString());
+  if (!station || !station->hasApproxXY) return false;
+  const AdjustedNetwork& adjusted = drawn->Adjusted();
+  const double denominator = std::min(CurrentFrame().denominator, kFoundDenominator);
+  view_ = plot::CentredOn(drawn->Extent(), QRectF(rect()), plot::PlotMedium::kScreen, adjusted.X(*station),
+                          adjusted.Y(*station), denominator);
+  panBase_ = QPoint(view_.panX, view_.panY);
+  update();
+  return true;
+}
 
 void PlotPane::Restore() {
   view_ = {};
@@ -114,16 +163,44 @@ void PlotPane::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), picture_);
+  PaintHighlight(painter, *drawn);
+}
+
+void PlotPane::SetHighlighted(const QString& station, const QString& target) {
+  if (highlighted_ == std::make_pair(station, target)) return;
+  highlighted_ = {station, target};
+  update();
+}
+
+// Over the kept picture, so that a selection repaints nothing of the network.
+void PlotPane::PaintHighlight(QPainter& painter, const plot::NetworkPlot& drawn) {
+  if (highlighted_.first.isEmpty() || !document_) return;
+  const CStation* a = document_->network.FindStation(highlighted_.first.toStdString());
+  const CStation* b = document_->network.FindStation(highlighted_.second.toStdString());
+  if (!a || !b || !a->hasApproxXY || !b->hasApproxXY) return;
+  const plot::PlotFrame frame = CurrentFrame();
+  const AdjustedNetwork& adjusted = drawn.Adjusted();
+  QPen blue(QColor(0, 90, 255));
+  blue.setWidthF(4);
+  blue.setCapStyle(Qt::RoundCap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(blue);
+  painter.drawLine(frame.At(adjusted.X(*a), adjusted.Y(*a)), frame.At(adjusted.X(*b), adjusted.Y(*b)));
 }
 
 void PlotPane::wheelEvent(QWheelEvent* event) {
   event->accept();
   if (panning_) return;  // swallowed while the middle button drags
-  const int metres = event->angleDelta().y() / kWheelDivisor;
-  if (metres != 0) ZoomBy(metres);
+  // Turned away from the user it zooms out, as the 40 m step did.
+  const double notches = event->angleDelta().y() / kNotch;
+  if (notches != 0) ZoomAbout(event->position(), std::pow(kWheelFactor, -notches));
 }
 
 void PlotPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    if (const plot::NetworkPlot* drawn = Drawn())
+      if (const CStation* s = plot::StationNear(*drawn, CurrentFrame(), event->position(), kPointingRadius))
+        emit StationClicked(QString::fromStdString(s->name));
   if (event->button() == Qt::MiddleButton) {
     panning_ = true;
     press_ = event->position().toPoint();
@@ -155,16 +232,71 @@ void PlotPane::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
+// A station under the mouse is named; elsewhere the status bar reads the
+// plane position under it.
 void PlotPane::PointAt(QPointF position) {
   const plot::NetworkPlot* drawn = Drawn();
-  const CStation* station = drawn ? plot::StationNear(*drawn, CurrentFrame(), position, kPointingRadius) : nullptr;
-  if (station == pointed_) return;
-  pointed_ = station;
+  if (!drawn) return;
+  const plot::PlotFrame frame = CurrentFrame();
+  const CStation* station = plot::StationNear(*drawn, frame, position, kPointingRadius);
   const QString text = station ? Describe(drawn->Adjusted(), *station) : QString();
-  setToolTip(text);
-  if (station) QToolTip::showText(mapToGlobal(position.toPoint()), text, this);
-  else QToolTip::hideText();
-  emit Pointed(text);
+  if (station != pointed_) {
+    pointed_ = station;
+    setToolTip(text);
+    if (station) QToolTip::showText(mapToGlobal(position.toPoint()), text, this);
+    else QToolTip::hideText();
+  }
+  if (station) {
+    emit Pointed(text);
+    return;
+  }
+  // A flagged observation under the mouse says what its check found.
+  if (const QString flagged = FlaggedAt(frame, position); !flagged.isEmpty()) {
+    if (toolTip() != flagged) {
+      setToolTip(flagged);
+      QToolTip::showText(mapToGlobal(position.toPoint()), flagged, this);
+    }
+    emit Pointed(flagged);
+    return;
+  }
+  if (!toolTip().isEmpty() && !pointed_) {
+    setToolTip(QString());
+    QToolTip::hideText();
+  }
+  const QPointF plane = frame.PlaneAt(position);
+  emit Pointed("X=" + QString::fromStdString(Fixed3(plane.x())) + "  Y=" + QString::fromStdString(Fixed3(plane.y())));
+}
+
+// The flagged planar checks of the line within a few pixels of the point,
+// the worst first: "GPS01 → 导1 边长  w = -20.68  MDB = 15.17mm".
+QString PlotPane::FlaggedAt(const plot::PlotFrame& frame, QPointF point) const {
+  if (!document_ || !document_->planarResult || !drawn_) return {};
+  const AdjustedNetwork& adjusted = drawn_->Adjusted();
+  const ObservationCheck* nearest = nullptr;
+  double nearestPixels = kPointingRadius;
+  for (const ObservationCheck& c : document_->planarResult->checks.observations) {
+    if (!c.flagged) continue;
+    const CStation* a = document_->network.FindStation(c.station);
+    const CStation* b = document_->network.FindStation(c.target);
+    if (!a || !b || !a->hasApproxXY || !b->hasApproxXY) continue;
+    const QLineF line(frame.At(adjusted.X(*a), adjusted.Y(*a)), frame.At(adjusted.X(*b), adjusted.Y(*b)));
+    const double length = line.length();
+    if (!(length > 0)) continue;
+    const QPointF d = line.p2() - line.p1();
+    const double t = std::clamp(QPointF::dotProduct(point - line.p1(), d) / (length * length), 0.0, 1.0);
+    const QPointF foot = line.p1() + t * d;
+    const double pixels = std::hypot(point.x() - foot.x(), point.y() - foot.y());
+    // Of the checks of one line (its directions and its distance), the worst.
+    const bool sameLine = nearest && std::fabs(pixels - nearestPixels) < 0.5;
+    if (sameLine ? std::fabs(c.w) > std::fabs(nearest->w) : pixels < nearestPixels) {
+      nearest = &c;
+      nearestPixels = pixels;
+    }
+  }
+  if (!nearest) return {};
+  return QString::fromStdString(nearest->station + " → " + nearest->target + " " + KindName(nearest->kind) +
+                                "  w = " + FormatFixed(nearest->w, 2) + "  MDB = " + FormatFixed(nearest->mdb, 2) +
+                                UnitOf(nearest->kind));
 }
 
 // The numbers as the tables print them, and "无" for one that does not

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plot of the window's network in place of its tables: zoom with the
-// toolbar or the wheel (one notch one step; turned away from the user it
-// zooms out; nothing while the middle button is held), pan by dragging with
+// toolbar or the wheel (one notch a factor of 1.5 about the cursor; turned
+// away from the user it zooms out; nothing while the middle button is
+// held), find a station by name, pan by dragging with
 // the middle button, and the station under the mouse named with its
 // coordinates, MP and error ellipse in a tooltip and the status bar. Zoom and
 // pan stay while the tables are shown and come back with the plot; only
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include "app/window_document.h"
 #include "core/adjusted_network.h"
@@ -37,9 +39,21 @@ class PlotPane : public QWidget {
   // The observations the checks flagged, drawn thick and red.
   void SetFlagged(plot::FlaggedLines flagged);
 
+  // A step of 40 m while the plot spans 2 km or less, else by the wheel's
+  // factor about the centre.
   void ZoomIn();
   void ZoomOut();
+  // The denominator divided by factor (above 1 zooms in), the plane
+  // position at the point `at` kept there: the wheel's zoom.
+  void ZoomAbout(QPointF at, double factor);
+  // Shows the located station of that name at the centre, 300 m across or
+  // closer; false when there is none.
+  bool FindStation(const QString& name);
   void Restore();
+  // The line between the two stations (names) drawn over the plot in
+  // blue, as the observation selected in a table; empty names: none.
+  void SetHighlighted(const QString& station, const QString& target);
+  std::pair<QString, QString> Highlighted() const { return highlighted_; }
   const plot::PlotView& View() const { return view_; }
   // The view for a plot of the same network in rect of another medium (the
   // printed page): the zoom as it is, the pan in proportion to the span.
@@ -51,8 +65,11 @@ class PlotPane : public QWidget {
   static QString Describe(const AdjustedNetwork& adjusted, const CStation& station);
 
  signals:
-  // The station under the mouse, described; empty when the mouse left it.
+  // The station under the mouse, described; elsewhere "X=…  Y=…" of the
+  // plane position under it.
   void Pointed(const QString& description);
+  // A station clicked with the left button.
+  void StationClicked(const QString& name);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -63,8 +80,11 @@ class PlotPane : public QWidget {
 
  private:
   void ZoomBy(int metres);
+  void ZoomStep(bool in);
   plot::PlotFrame CurrentFrame();
   void PointAt(QPointF position);
+  void PaintHighlight(QPainter& painter, const plot::NetworkPlot& drawn);
+  QString FlaggedAt(const plot::PlotFrame& frame, QPointF point) const;
 
   const WindowDocument* document_ = nullptr;
   plot::FlaggedLines flagged_;
@@ -77,6 +97,15 @@ class PlotPane : public QWidget {
   QImage picture_;  // the last picture painted; null once it no longer shows the network
   plot::PlotView pictureView_;
   plot::PaintBuffers buffers_;
+  // Where the last wheel zoom held a plane position under the cursor, and
+  // the view it left.
+  struct Anchor {
+    QPointF screen;
+    QPointF plane;
+    plot::PlotView view;
+  };
+  std::optional<Anchor> anchor_;
+  std::pair<QString, QString> highlighted_;
 };
 
 }  // namespace varo::shell

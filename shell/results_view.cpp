@@ -73,6 +73,9 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
   if (table == kChecksTable) {
     block.view->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     block.view->setSortingEnabled(true);
+    block.model->SortByMagnitude(kChecksWColumn);
+    // A double click names the observation (the window selects it), no cell editor.
+    block.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
 
   // Each table goes in at its place in the stack: after every existing
@@ -87,6 +90,18 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
   FitTable(table);
   // Room between one table and the next caption.
   stack_->setSpacing(12);
+}
+
+void ResultsView::SetCaptionNote(Table table, const QString& note) {
+  Block& block = BlockOf(table);
+  if (!block.model) return;
+  const QString text = note.isEmpty() ? TableCaption(table) : TableCaption(table) + "（" + note + "）";
+  if (block.caption->text() == text) return;
+  block.caption->setText(text);
+  // Stale results stand greyed until they are adjusted again.
+  block.view->setStyleSheet(note.isEmpty() ? "QHeaderView::section { background: white; }"
+                                           : "QHeaderView::section { background: white; } QTableView { color: gray; }");
+  FitTable(table);
 }
 
 void ResultsView::FillTable(Table table, std::vector<TableRow> rows) {

@@ -30,6 +30,8 @@ class ResultsView : public QScrollArea {
   static constexpr Table kLevellingTable = ResultTable::kLevelling;
   static constexpr Table kChecksTable = ResultTable::kChecks;
   static constexpr int kTableCount = kResultTableCount;
+  // The w of kCheckHeaders: it sorts by |w|.
+  static constexpr int kChecksWColumn = 6;
 
   explicit ResultsView(QWidget* parent = nullptr);
 
@@ -38,6 +40,9 @@ class ResultsView : public QScrollArea {
   void CreateTable(Table table, const QStringList& headers);
   // Replaces the rows; cells typed in before are gone.
   void FillTable(Table table, std::vector<TableRow> rows);
+
+  // A note after the table's caption (that its results are stale); empty: none.
+  void SetCaptionNote(Table table, const QString& note);
 
   TableModel* Model(Table table) const { return BlockOf(table).model; }
   QTableView* View(Table table) const { return BlockOf(table).view; }

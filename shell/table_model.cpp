@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "core/number_text.h"
@@ -79,7 +80,9 @@ void TableModel::sort(int column, Qt::SortOrder order) {
     const std::string x = texts[size_t(a)].toStdString();
     const std::string y = texts[size_t(b)].toStdString();
     const bool numbers = HoldsNumber(x) && HoldsNumber(y);
-    return numbers ? ParseNumber(x) < ParseNumber(y) : texts[size_t(a)] < texts[size_t(b)];
+    if (!numbers) return texts[size_t(a)] < texts[size_t(b)];
+    if (column == magnitudeColumn_) return std::fabs(ParseNumber(x)) < std::fabs(ParseNumber(y));
+    return ParseNumber(x) < ParseNumber(y);
   };
   std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
     return order == Qt::AscendingOrder ? less(a, b) : less(b, a);

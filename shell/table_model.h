@@ -31,6 +31,9 @@ class TableModel : public QAbstractTableModel {
   // By the column's numbers where both cells hold one (units after them
   // are no matter), else by the text; cells typed in move with their rows.
   void sort(int column, Qt::SortOrder order) override;
+  // The column sorts by the size of its numbers, sign aside (the w of the
+  // checks: the worst first whichever way it errs).
+  void SortByMagnitude(int column) { magnitudeColumn_ = column; }
 
  private:
   static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
@@ -38,6 +41,7 @@ class TableModel : public QAbstractTableModel {
   QStringList headers_;
   std::vector<TableRow> rows_;
   QHash<quint64, QString> edits_;
+  int magnitudeColumn_ = -1;
 };
 
 }  // namespace varo::shell

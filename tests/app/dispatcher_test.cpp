@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/dispatcher.h"
+#include "app/survey_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,16 @@ TEST_F(WorkflowTest, SnoopingLeavesOutTheWrongDistanceOnlyWhenKept) {
       EXPECT_EQ(line->distance, 0.0);
       EXPECT_LT(w.document.planarResult->summary.m0, m0 / 3);
       EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks - 1);
+      // Left out as an edit of the survey: listed, switched off; the result
+      // before it kept for comparison, the one kept current.
+      const auto row = FindSurveyRow(w.document.network, {.id = 0, .kind = ListedKind::kDistance,
+                                                          .station = "GPS01", .target = "导1"});
+      ASSERT_TRUE(row);
+      EXPECT_FALSE(row->active);
+      EXPECT_EQ(w.document.planar, TrackState::kAdjusted);
+      EXPECT_FALSE(w.document.PlanarStale());
+      ASSERT_TRUE(w.document.previousPlanarResult);
+      EXPECT_EQ(w.document.previousPlanarResult->summary.m0, m0);
     } else {
       EXPECT_GT(line->distance, 0.0);
       EXPECT_EQ(w.document.planarResult->summary.m0, m0);

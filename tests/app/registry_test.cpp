@@ -170,8 +170,14 @@ TEST(DefaultRegistryTest, ToolbarButtonsFollowTheRegistry) {
   std::vector<std::string> buttons;
   for (const Command& command : DefaultRegistry().Entries())
     if (command.tool) buttons.push_back(command.id + " " + command.tool->caption + (command.work ? "" : " (inert)"));
-  EXPECT_EQ(buttons, (std::vector<std::string>{"word-report 输出", "web-report 输出", "excel-table 输出",
-                                               "cass-file 输出", "drawing-button 输出 (inert)", "graphic 成图"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"word-report 报告", "web-report 网页", "excel-table EXCEL",
+                                               "cass-file CASS", "drawing-button 存图 (inert)", "graphic 成图"}));
+  // Each says what it writes.
+  for (const Command& command : DefaultRegistry().Entries()) {
+    if (command.tool) {
+      EXPECT_FALSE(command.tool->prompt.empty()) << command.id;
+    }
+  }
 }
 
 TEST(RegistryTest, RefusesATakenIdAndAFolderItDoesNotHave) {

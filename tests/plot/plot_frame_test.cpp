@@ -104,5 +104,66 @@ TEST(ZoomFloor, ComesBackByWholeSteps) {
   }
 }
 
+// A zoom about the cursor divides the denominator by its factor and keeps
+// the plane position under the cursor where it was (to the pixel the pan
+// rounds to), from any view and at any point of the window; PlaneAt undoes At.
+TEST(ZoomAbout, KeepsThePointUnderTheCursor) {
+  const PlotExtent extent{.minX = 3380000, .maxX = 3420000, .minY = 500000, .maxY = 530000, .maxE = 0.01};
+  const QRectF rect(0, 0, 1000, 700);
+  struct Case {
+    PlotView view;
+    QPointF at;
+    double factor;
+  };
+  const Case cases[] = {
+      {{}, {500, 350}, 1.5},         {{}, {10, 690}, 1.5},          {{}, {990, 5}, 1 / 1.5},
+      {{-20000, 130, -40}, {300, 200}, 2.25}, {{-39000, 0, 0}, {700, 100}, 1.5}, {{5000, -300, 250}, {1, 1}, 3.0},
+  };
+  for (const Case& c : cases) {
+    const PlotFrame before = FramePlot(extent, rect, PlotMedium::kScreen, c.view);
+    const QPointF plane = before.PlaneAt(c.at);
+    const QPointF back = before.At(plane.x(), plane.y());
+    EXPECT_NEAR(back.x(), c.at.x(), 1e-6);
+    EXPECT_NEAR(back.y(), c.at.y(), 1e-6);
+    const PlotView zoomed = ZoomedAbout(extent, rect, PlotMedium::kScreen, c.view, c.at, c.factor);
+    const PlotFrame after = FramePlot(extent, rect, PlotMedium::kScreen, zoomed);
+    // The zoom is whole metres: the ratio to that.
+    EXPECT_NEAR(after.denominator, before.denominator / c.factor, 0.5) << c.at.x() << "," << c.at.y();
+    const QPointF still = after.At(plane.x(), plane.y());
+    EXPECT_NEAR(still.x(), c.at.x(), 0.51) << c.factor;
+    EXPECT_NEAR(still.y(), c.at.y(), 0.51) << c.factor;
+  }
+}
+
+// Zooming in about the cursor stops at the floor, as the buttons do, and
+// notch after notch (placing the position first found there, so that the
+// pan's rounding does not add up) keeps the point under the cursor.
+TEST(ZoomAbout, StopsAtTheFloor) {
+  const PlotExtent extent{.minX = 0, .maxX = 1000, .minY = 0, .maxY = 800, .maxE = 0};
+  const QRectF rect(0, 0, 800, 600);
+  PlotView view;
+  const QPointF at(200, 150);
+  const QPointF plane = FramePlot(extent, rect, PlotMedium::kScreen, view).PlaneAt(at);
+  for (int notch = 0; notch < 40; ++notch) {
+    const double denominator = FramePlot(extent, rect, PlotMedium::kScreen, view).denominator / 1.5;
+    view = PlacedAt(extent, rect, PlotMedium::kScreen, denominator, plane.x(), plane.y(), at);
+  }
+  const PlotFrame f = FramePlot(extent, rect, PlotMedium::kScreen, view);
+  EXPECT_GE(f.denominator, kSmallestDenominator);
+  EXPECT_LT(f.denominator, kSmallestDenominator + kZoomStep);
+  EXPECT_NEAR(f.At(plane.x(), plane.y()).x(), at.x(), 0.51);
+  EXPECT_NEAR(f.At(plane.x(), plane.y()).y(), at.y(), 0.51);
+}
+
+TEST(ZoomAbout, CentredOnPutsThePositionAtTheCentre) {
+  const PlotExtent extent{.minX = 100, .maxX = 900, .minY = 200, .maxY = 1200, .maxE = 0};
+  const QRectF rect(0, 0, 640, 480);
+  const PlotView view = CentredOn(extent, rect, PlotMedium::kScreen, 150, 1100, 300);
+  const PlotFrame f = FramePlot(extent, rect, PlotMedium::kScreen, view);
+  EXPECT_NEAR(f.denominator, 300, 0.5);
+  EXPECT_NEAR(f.At(150, 1100).x(), 320, 0.51);
+  EXPECT_NEAR(f.At(150, 1100).y(), 240, 0.51);
+}
+
 }  // namespace
 }  // namespace varo::plot

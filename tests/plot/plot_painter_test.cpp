@@ -171,6 +171,35 @@ TEST(PlotPainter, FlaggedObservationsAreThickRedLines) {
   EXPECT_LT(colour.green(), 120);
 }
 
+// Of two flagged observations the first, the largest |w|, is magenta, the
+// other red.
+TEST(PlotPainter, TheLargestWStandsApartFromTheOtherFlags) {
+  CNetwork network;
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const CStation& from = *network.Stations().begin();
+  const CStation* first = from.directions[0].target;
+  const CStation* second = from.directions[1].target;
+  const NetworkPlot plot(adjusted, {{from.name, first->name}, {from.name, second->name}});
+  ASSERT_EQ(plot.Flagged().size(), 2u);
+  QImage image(kWindow, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PlotFrame frame;
+  {
+    QPainter painter(&image);
+    frame = PaintNetwork(painter, QRectF(image.rect()), plot, {}, PlotMedium::kScreen);
+  }
+  const auto colourBeside = [&](const CStation& to) {
+    const QPointF p = frame.At(adjusted.Coord(from));
+    const QPointF q = frame.At(adjusted.Coord(to));
+    // On the line a third of the way along, clear of both symbols.
+    return image.pixelColor((p + (q - p) / 3).toPoint());
+  };
+  const QColor largest = colourBeside(*first);
+  const QColor other = colourBeside(*second);
+  EXPECT_TRUE(largest.red() > 200 && largest.blue() > 200 && largest.green() < 80) << largest.name().toStdString();
+  EXPECT_TRUE(other.red() > 200 && other.blue() < 80 && other.green() < 80) << other.name().toStdString();
+}
+
 // Four hundred points 1 m apart in a small window: every point gets its dot,
 // but only names that have room are written, none over another.
 TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {

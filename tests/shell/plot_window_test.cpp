@@ -4,6 +4,7 @@
 // under the mouse named, the caption, printing to PDF, the plot saved as a
 // file, and the calculator and editor commands.
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <memory>
+#include <optional>
 
 #include "../plot/recording_device.h"
 #include "app/dispatcher.h"
@@ -45,8 +47,8 @@ QByteArray Contents(const QString& path) {
 // Pages of a PDF that Qt wrote: one page object each.
 int PdfPages(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n")); }
 
-void Wheel(QWidget& widget, int delta, Qt::MouseButtons buttons = Qt::NoButton) {
-  const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+void Wheel(QWidget& widget, int delta, Qt::MouseButtons buttons = Qt::NoButton, std::optional<QPointF> where = {}) {
+  const QPointF at = where.value_or(QPointF(widget.width() / 2.0, widget.height() / 2.0));
   QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), buttons, Qt::NoModifier, Qt::NoScrollPhase,
                     false);
   QApplication::sendEvent(&widget, &event);
@@ -184,10 +186,6 @@ class PlotWindowTest : public QObject {
       Press(w, kZoomOut);
       Press(w, kZoomOut);
     }) << 80 << QPoint();
-    QTest::newRow("wheel away zooms out") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 120); }) << 40 << QPoint();
-    QTest::newRow("wheel toward zooms in")
-        << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), -120); }) << -40 << QPoint();
-    QTest::newRow("two notches") << Act([](AdjustmentWindow& w) { Wheel(w.Plot(), 240); }) << 80 << QPoint();
     QTest::newRow("wheel while panning") << Act([](AdjustmentWindow& w) {
       Mouse(w.Plot(), QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
       Wheel(w.Plot(), 120, Qt::MiddleButton);
@@ -224,6 +222,68 @@ class PlotWindowTest : public QObject {
     act(window);
     QCOMPARE(window.Plot().View().zoom, zoom);
     QCOMPARE(QPoint(window.Plot().View().panX, window.Plot().View().panY), pan);
+  }
+
+  // The wheel zooms by 1.5 a notch about the cursor: the plane position
+  // under it stays there, notch after notch; turned away it zooms out.
+  void wheelZoomsByAFactorAboutTheCursor() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    PlotPane& pane = window.Plot();
+    const auto frame = [&pane] {
+      return plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    };
+    const QPointF at(pane.width() / 4.0, pane.height() / 3.0);
+    const plot::PlotFrame before = frame();
+    const QPointF plane = before.PlaneAt(at);
+    struct Notch {
+      int delta;
+      double factor;  // of the denominator since the start
+    };
+    for (const Notch& n : {Notch{-120, 1 / 1.5}, Notch{-120, 1 / 2.25}, Notch{-240, 1 / 5.0625}, Notch{360, 3.375 / 5.0625}}) {
+      Wheel(pane, n.delta, Qt::NoButton, at);
+      const plot::PlotFrame now = frame();
+      QVERIFY2(std::fabs(now.denominator - before.denominator * n.factor) < 1.0,
+               qPrintable(QString::number(now.denominator)));
+      const QPointF still = now.At(plane.x(), plane.y());
+      QVERIFY2(std::fabs(still.x() - at.x()) <= 1.0 && std::fabs(still.y() - at.y()) <= 1.0,
+               qPrintable(QString("%1,%2").arg(still.x()).arg(still.y())));
+    }
+  }
+
+  // Away from every station the status bar reads the plane position under
+  // the mouse.
+  void cursorPositionIsRead() {
+    AdjustmentWindow& window = Approximated();
+    Press(window, kGraph);
+    PlotPane& pane = window.Plot();
+    const QPoint at(5, 5);  // a corner no station reaches
+    Mouse(pane, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    const QPointF plane = frame.PlaneAt(QPointF(at));
+    QCOMPARE(main_->statusBar()->currentMessage(), "X=" + QString::fromStdString(Fixed3(plane.x())) +
+                                                       "  Y=" + QString::fromStdString(Fixed3(plane.y())));
+  }
+
+  // A station found by name stands at the centre of the plot, 300 m
+  // across; a name no station has is said so.
+  void stationFoundByName() {
+    AdjustmentWindow& empty = *main_->NewAdjustmentWindow();
+    QVERIFY(!empty.FindPoint("导5"));
+    QVERIFY(main_->statusBar()->currentMessage().contains("近似坐标"));
+    AdjustmentWindow& window = Approximated();
+    QVERIFY(!PlotShown(window));
+    QVERIFY(window.FindPoint(" 导5"));
+    QVERIFY(PlotShown(window));
+    PlotPane& pane = window.Plot();
+    const plot::PlotFrame frame =
+        plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
+    QVERIFY(std::fabs(frame.denominator - 300) < 1);
+    const QPointF centre = frame.At(window.Document().network.FindStation("导5")->coord);
+    QVERIFY(std::fabs(centre.x() - pane.width() / 2.0) <= 1 && std::fabs(centre.y() - pane.height() / 2.0) <= 1);
+    QVERIFY(!window.FindPoint("无此点"));
+    QVERIFY(main_->statusBar()->currentMessage().contains("未找到点"));
   }
 
   // Zooming in stops where the larger extent plus the zoom would fall below

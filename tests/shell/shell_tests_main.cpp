@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       {"MainWindowTest", [] { return std::unique_ptr<QObject>(NewMainWindowTest()); }},
       {"StepRunnerTest", [] { return std::unique_ptr<QObject>(NewStepRunnerTest()); }},
       {"PlotWindowTest", [] { return std::unique_ptr<QObject>(NewPlotWindowTest()); }},
+      {"WorkbenchWindowTest", [] { return std::unique_ptr<QObject>(NewWorkbenchWindowTest()); }},
   };
   if (argc > 1 && argv[1][0] != '-') {
     const auto found = classes.find(argv[1]);

@@ -8,3 +8,4 @@ QObject* NewWorkflowWindowTest();
 QObject* NewMainWindowTest();
 QObject* NewStepRunnerTest();
 QObject* NewPlotWindowTest();
+QObject* NewWorkbenchWindowTest();

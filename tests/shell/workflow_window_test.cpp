@@ -280,8 +280,8 @@ class WorkflowWindowTest : public QObject {
   }
 
   // The checks of an adjusted window sort by a clicked column, numbers as
-  // numbers (units after them aside), text as text, and a flagged row stays
-  // red wherever it goes.
+  // numbers (units after them aside), w by its size whatever its sign, text
+  // as text, and a flagged row stays red wherever it goes.
   void checksSortByTheColumnClicked() {
     AdjustmentWindow& window = NewWindow();
     AdjustExamples(window);
@@ -299,9 +299,13 @@ class WorkflowWindowTest : public QObject {
     QCOMPARE(checks.CellText(2, 0), QString("E"));  // 10 after 2, not before it
     view.sortByColumn(6, Qt::DescendingOrder);
     QCOMPARE(checks.CellText(0, 0), QString("E"));  // a word after every number
+    QCOMPARE(checks.CellText(1, 0), QString("A"));  // |−8.49| before 1.50
+    QCOMPARE(checks.CellText(2, 0), QString("C"));
+    QVERIFY(IsRed(checks, 1, 0) && !IsRed(checks, 0, 0) && !IsRed(checks, 2, 0));
+    view.sortByColumn(3, Qt::DescendingOrder);  // the residuals keep their sign
+    QCOMPARE(checks.CellText(0, 0), QString("E"));
     QCOMPARE(checks.CellText(1, 0), QString("C"));
     QCOMPARE(checks.CellText(2, 0), QString("A"));
-    QVERIFY(IsRed(checks, 2, 0) && !IsRed(checks, 0, 0));
   }
 
   void typedCellsGoAtTheNextRefill() {

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "shell/workbench_panel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/adjustment_statistics.h"
+#include "app/result_comparison.h"
+#include "shell/survey_model.h"
+#include "shell/table_model.h"
+
+namespace varo::shell {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QStringList Headers(const std::vector<std::string>& headers) {
+  QStringList list;
+  for (const std::string& h : headers) list << Q(h);
+  return list;
+}
+
+constexpr const char* kStaleText = "观测值已修改, 结果已过期: 按 F5 重新平差";
+
+}  // namespace
+
+WorkbenchPanel::WorkbenchPanel(QWidget* parent)
+    : QTabWidget(parent),
+      survey_(new SurveyModel(this)),
+      surveyView_(new QTableView),
+      statistics_(new QTableWidget(0, 2)),
+      comparison_(new TableModel(Headers(kComparisonHeaders), this)),
+      comparisonView_(new QTableView),
+      m0Change_(new QLabel) {
+  surveyView_->setModel(survey_);
+  surveyView_->verticalHeader()->hide();
+  surveyView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  surveyView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  surveyView_->horizontalHeader()->setStretchLastSection(true);
+  // Rows as tight as the text: the editor shows as many as it can.
+  surveyView_->verticalHeader()->setDefaultSectionSize(surveyView_->fontMetrics().height() + 6);
+  surveyView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  addTab(surveyView_, "观测值");
+  connect(surveyView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid() && size_t(current.row()) < survey_->Rows().size())
+              emit ObservationSelected(survey_->Rows()[size_t(current.row())].ref);
+          });
+
+  statistics_->setHorizontalHeaderLabels({"项目", "值"});
+  statistics_->verticalHeader()->hide();
+  statistics_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  statistics_->horizontalHeader()->setStretchLastSection(true);
+  statistics_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  statistics_->verticalHeader()->setDefaultSectionSize(statistics_->fontMetrics().height() + 6);
+  // The largest |w| is a link: it selects its observation in the editor.
+  connect(statistics_, &QTableWidget::cellActivated, this, [this](int row, int) {
+    if (size_t(row) < links_.size() && links_[size_t(row)]) SelectObservation(*links_[size_t(row)]);
+  });
+  connect(statistics_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (column == 1 && size_t(row) < links_.size() && links_[size_t(row)]) SelectObservation(*links_[size_t(row)]);
+  });
+  addTab(statistics_, "统计");
+
+  auto* compared = new QWidget;
+  auto* layout = new QVBoxLayout(compared);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(m0Change_);
+  comparisonView_->setModel(comparison_);
+  comparisonView_->verticalHeader()->hide();
+  comparisonView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  comparisonView_->verticalHeader()->setDefaultSectionSize(comparisonView_->fontMetrics().height() + 6);
+  layout->addWidget(comparisonView_, 1);
+  addTab(compared, "比较");
+}
+
+void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
+  survey_->SetRows(ListSurvey(document.network));
+  surveyView_->resizeColumnsToContents();
+  ShowStatistics(document);
+  ShowComparison(document);
+}
+
+void WorkbenchPanel::SelectObservation(const ObservationRef& ref) {
+  const int row = survey_->RowOf(ref);
+  if (row < 0) return;
+  setCurrentIndex(kSurveyTab);
+  surveyView_->setCurrentIndex(survey_->index(row, SurveyModel::kStation));
+  surveyView_->selectRow(row);
+  surveyView_->scrollTo(survey_->index(row, 0));
+}
+
+void WorkbenchPanel::SelectStation(const QString& name) {
+  const std::string wanted = name.toStdString();
+  for (size_t r = 0; r < survey_->Rows().size(); ++r) {
+    if (survey_->Rows()[r].ref.station != wanted) continue;
+    setCurrentIndex(kSurveyTab);
+    surveyView_->setCurrentIndex(survey_->index(int(r), SurveyModel::kStation));
+    surveyView_->scrollTo(survey_->index(int(r), 0), QAbstractItemView::PositionAtTop);
+    return;
+  }
+}
+
+std::vector<TableRow> WorkbenchPanel::StatisticsRows() const {
+  std::vector<TableRow> rows;
+  bool any = false;
+  for (int r = 0; r < statistics_->rowCount(); ++r) {
+    const QTableWidgetItem* name = statistics_->item(r, 0);
+    const QTableWidgetItem* value = statistics_->item(r, 1);
+    any = any || value != nullptr;
+    rows.push_back({{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
+  }
+  return any ? rows : std::vector<TableRow>{};
+}
+
+QString WorkbenchPanel::Statistic(const QString& track, const QString& label) const {
+  bool inTrack = false;
+  for (int r = 0; r < statistics_->rowCount(); ++r) {
+    const QTableWidgetItem* name = statistics_->item(r, 0);
+    const QTableWidgetItem* value = statistics_->item(r, 1);
+    if (name && !value) {
+      inTrack = name->text() == track;
+      continue;
+    }
+    if (inTrack && name && name->text() == label) return value ? value->text() : QString();
+  }
+  return {};
+}
+
+void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
+  statistics_->setRowCount(0);
+  links_.clear();
+  const auto section = [this](const QString& title) {
+    const int r = statistics_->rowCount();
+    statistics_->insertRow(r);
+    auto* item = new QTableWidgetItem(title);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    statistics_->setItem(r, 0, item);
+    statistics_->setSpan(r, 0, 1, 2);
+    links_.emplace_back();
+  };
+  const auto line = [this](const QString& label, const QString& value, std::optional<ObservationRef> link) {
+    const int r = statistics_->rowCount();
+    statistics_->insertRow(r);
+    statistics_->setItem(r, 0, new QTableWidgetItem(label));
+    auto* item = new QTableWidgetItem(value);
+    if (link) {
+      item->setForeground(QColor(0, 0, 200));
+      item->setToolTip("点击以在观测值表中选中它");
+      QFont underlined = item->font();
+      underlined.setUnderline(true);
+      item->setFont(underlined);
+    }
+    statistics_->setItem(r, 1, item);
+    links_.push_back(std::move(link));
+  };
+  const auto track = [&](const QString& title, const std::vector<StatisticLine>& lines, const ObservationChecks& checks) {
+    section(title);
+    const ObservationCheck* largest = LargestAbsoluteW(checks);
+    for (const StatisticLine& l : lines) {
+      std::optional<ObservationRef> link;
+      if (l.label == "最大 |w|" && largest) link = RefOfCheck(*largest);
+      line(Q(l.label), Q(l.value), link);
+    }
+  };
+  if (document.planarResult) {
+    track("平面网", PlanarStatistics(*document.planarResult), document.planarResult->checks);
+  } else if (document.PlanarStale()) {
+    section("平面网");
+    line("状态", kStaleText, std::nullopt);
+  }
+  if (document.levellingResult) {
+    track("水准网", LevellingStatistics(*document.levellingResult), document.levellingResult->checks);
+  } else if (document.LevellingStale()) {
+    section("水准网");
+    line("状态", kStaleText, std::nullopt);
+  }
+  if (statistics_->rowCount() == 0) {
+    section("尚未平差");
+  }
+  statistics_->resizeColumnToContents(0);
+}
+
+void WorkbenchPanel::ShowComparison(const WindowDocument& document) {
+  const PlanarResult* planarBefore = document.planarResult ? document.previousPlanarResult.get() : nullptr;
+  const LevellingResult* levellingBefore =
+      document.levellingResult ? document.previousLevellingResult.get() : nullptr;
+  comparison_->SetRows(BuildComparisonRows(planarBefore, document.planarResult.get(), levellingBefore,
+                                           document.levellingResult.get()));
+  QStringList lines;
+  for (const std::string& l :
+       DescribeM0Changes(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()))
+    lines << Q(l);
+  if (lines.isEmpty()) lines << (document.PlanarStale() || document.LevellingStale()
+                                     ? QString(kStaleText)
+                                     : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
+  else lines.prepend("本次平差 − 上次平差:");
+  m0Change_->setText(lines.join('\n'));
+  comparisonView_->resizeColumnsToContents();
+}
+
+}  // namespace varo::shell

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The lower pane of an adjustment window, the workbench: the survey's
+// editor ("观测值"), the statistics of the last adjustment of each track
+// ("统计") and the comparison of the last two results ("比较"). It shows
+// the document it is given; the window makes the edits it asks for.
+#include <QTabWidget>
+
+#include "app/survey_edits.h"
+#include "app/window_document.h"
+
+class QLabel;
+class QTableView;
+class QTableWidget;
+
+namespace varo::shell {
+
+class SurveyModel;
+class TableModel;
+
+class WorkbenchPanel : public QTabWidget {
+  Q_OBJECT
+
+ public:
+  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab };
+
+  explicit WorkbenchPanel(QWidget* parent = nullptr);
+
+  // Lists the survey, the statistics and the comparison again.
+  void ShowDocument(const WindowDocument& document);
+  // Selects the observation's row of the editor and shows it.
+  void SelectObservation(const ObservationRef& ref);
+  // Selects the first of the station's observations.
+  void SelectStation(const QString& name);
+
+ signals:
+  // The editor's current row names this observation.
+  void ObservationSelected(const varo::ObservationRef& ref);
+
+ public:
+
+  SurveyModel& Survey() const { return *survey_; }
+  QTableView& SurveyView() const { return *surveyView_; }
+  QTableWidget& Statistics() const { return *statistics_; }
+  // The value of the track's statistic of that label ("整体检验"), or empty.
+  QString Statistic(const QString& track, const QString& label) const;
+  // The statistics as table rows for printing (a track's title a row of its
+  // own); empty before any adjustment.
+  std::vector<TableRow> StatisticsRows() const;
+  TableModel& Comparison() const { return *comparison_; }
+  QLabel& M0Change() const { return *m0Change_; }
+
+ private:
+  void ShowStatistics(const WindowDocument& document);
+  void ShowComparison(const WindowDocument& document);
+
+  SurveyModel* survey_;
+  QTableView* surveyView_;
+  QTableWidget* statistics_;
+  TableModel* comparison_;
+  QTableView* comparisonView_;
+  QLabel* m0Change_;
+  // The observation each statistics row links to (the largest |w|), by row.
+  std::vector<std::optional<ObservationRef>> links_;
+};
+
+}  // namespace varo::shell
