@@ -60,26 +60,29 @@ enum class Painted { kDone, kFailed, kOutOfMemory };
 // touched.
 constexpr std::size_t kEndingReserveBytes = std::size_t{64} << 20;
 
-// Declared before a paint device: once armed, Qt's warning that the device
-// goes while it is painted on is not shown, until this goes after the
-// device. Armed for a painter that could not end (see PaintOn), whose
-// failure is reported as such.
+// Declared before a paint device: once armed, Qt's warnings (that the
+// device goes while it is painted on) are not shown, until this goes after
+// the device; other messages go where they went. Armed for a painter that
+// could not end (see PaintOn), whose failure is reported as such.
 class QuietDeviceEnd {
  public:
   QuietDeviceEnd() = default;
   QuietDeviceEnd(const QuietDeviceEnd&) = delete;
   QuietDeviceEnd& operator=(const QuietDeviceEnd&) = delete;
   ~QuietDeviceEnd() {
-    if (armed_) qInstallMessageHandler(previous_);
+    if (armed_) qInstallMessageHandler(previous);
   }
   void Arm() {
-    if (!armed_) previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (!armed_) previous = qInstallMessageHandler(PassAllButWarnings);
     armed_ = true;
   }
 
  private:
+  static void PassAllButWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtWarningMsg && previous != nullptr) previous(type, context, text);
+  }
+  static inline QtMessageHandler previous = nullptr;  // set only after memory ran out in a plot
   bool armed_ = false;
-  QtMessageHandler previous_ = nullptr;
 };
 
 // Paints on device with a painter that is ended before it goes, also when
