@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <queue>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -103,19 +101,19 @@ class LoopFinder {
   std::vector<Arc> Path(int from, int to, int skip) {
     for (const int v : touched_) key_[static_cast<std::size_t>(v)] = kUnreached;
     touched_.clear();
-    using Entry = std::pair<Key, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-    Reach(from, {0.0, 0}, {-1, true}, queue);
-    while (!queue.empty()) {
-      const auto [key, u] = queue.top();
-      queue.pop();
+    heap_.clear();
+    Reach(from, {0.0, 0}, {-1, true});
+    while (!heap_.empty()) {
+      std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+      const auto [key, u] = heap_.back();
+      heap_.pop_back();
       if (key != key_[static_cast<std::size_t>(u)]) continue;  // a stale entry
       if (u == to) break;
       for (const Arc& arc : adjacent_[static_cast<std::size_t>(u)]) {
         if (arc.edge == skip) continue;
         const Edge& e = edges_[static_cast<std::size_t>(arc.edge)];
         const bool line = e.fromStation != nullptr;
-        Reach(OtherEnd(e, arc), {key.length + e.length, key.lines + (line ? 1 : 0)}, arc, queue);
+        Reach(OtherEnd(e, arc), {key.length + e.length, key.lines + (line ? 1 : 0)}, arc);
       }
     }
     std::vector<Arc> path;
@@ -138,14 +136,14 @@ class LoopFinder {
   };
   static constexpr Key kUnreached{std::numeric_limits<double>::infinity(), 0};
 
-  template <typename Queue>
-  void Reach(int v, Key key, Arc via, Queue& queue) {
+  void Reach(int v, Key key, Arc via) {
     Key& best = key_[static_cast<std::size_t>(v)];
     if (!(key < best)) return;
     if (best == kUnreached) touched_.push_back(v);
     best = key;
     via_[static_cast<std::size_t>(v)] = via;
-    queue.push({key, v});
+    heap_.push_back({key, v});
+    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
   }
 
   const Adjacency& adjacent_;
@@ -153,6 +151,16 @@ class LoopFinder {
   std::vector<Key> key_;
   std::vector<Arc> via_;
   std::vector<int> touched_;
+  std::vector<std::pair<Key, int>> heap_;  // a min-heap of (key, node), kept between searches
+};
+
+// Of a figure's sorted edges.
+struct EdgesHash {
+  std::size_t operator()(const std::vector<int>& edges) const {
+    std::size_t hash = edges.size();
+    for (const int e : edges) hash = hash * 1000003u ^ static_cast<std::size_t>(e);
+    return hash;
+  }
 };
 
 // The figure a loop makes, walked from its first arc: lines, length,
@@ -237,7 +245,7 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   const Adjacency adjacent = AdjacencyOf(datum + 1, edges);
   const std::vector<bool> bridge = Bridges(adjacent, edges);
   LoopFinder finder(adjacent, edges);
-  std::set<std::vector<int>> found;  // each figure once, by its edges
+  std::unordered_set<std::vector<int>, EdgesHash> found;  // each figure once, by its edges
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
   // Every edge brings the shortest loop through it: the known heights first
