@@ -216,6 +216,7 @@ void MainWindow::RestoreFromTray() {
 
 AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   auto* window = new AdjustmentWindow(interaction_, *runner_);
+  window->Document().referenceSystem = referenceSystem_;
   QMdiSubWindow* sub = area_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QString("varo%1").arg(++windowsMade_));
