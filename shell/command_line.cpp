@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/command_line.h"
 
+#include "export/gis_writer.h"
+
 namespace varo::shell {
 
 const char* const kShellUsage =
-    "usage: varo [FILE…] [--planar FILE] [--levelling FILE] [--pcy FILE]\n"
+    "usage: varo [FILE…] [--planar FILE] [--levelling FILE] [--pcy FILE] [--crs EPSG:CODE]\n"
     "  FILE…            observation files, each opened in a window of its own\n"
     "                   and read as the kind its content shows\n"
     "  --planar FILE    planar observation file      \\\n"
     "  --levelling FILE levelling observation file    > read in this order into one window\n"
     "  --pcy FILE       PingChaYi data file          /\n"
+    "  --crs EPSG:CODE  the reference system of the GIS exports (without it,\n"
+    "                   an engineering system of the survey's own)\n"
     "  --help           this text\n"
     "  --version        the version and the licence\n";
 
@@ -24,6 +28,14 @@ std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString
     }
     if (argument == "--") {
       optionsEnded = true;
+      continue;
+    }
+    if (argument == "--crs") {
+      if (i + 1 >= arguments.size() || !EpsgCodeOf(arguments[i + 1].toStdString())) {
+        error = "--crs takes an EPSG code (EPSG:4547)";
+        return std::nullopt;
+      }
+      files.referenceSystem = arguments[++i];
       continue;
     }
     const std::optional<ObservationKind> kind = ObservationKindOfOption(argument.toStdString());

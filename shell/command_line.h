@@ -21,9 +21,13 @@ struct NamedFile {
 struct StartFiles {
   QStringList separate;          // each in a new window
   QList<NamedFile> oneWindow;    // all into one new window
+  // --crs: the reference system every window's GIS exports declare (an EPSG
+  // code); empty: the engineering system.
+  QString referenceSystem;
 };
 
-// nullopt with error set on an unknown option or an option without a file.
+// nullopt with error set on an unknown option, an option without a file, or
+// a --crs that names no EPSG code.
 std::optional<StartFiles> ParseCommandLine(const QStringList& arguments, QString& error);
 
 extern const char* const kShellUsage;

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
 
   DesktopInteraction interaction;
   MainWindow window(interaction);
+  window.SetReferenceSystem(files->referenceSystem);
 
   Splash splash;
   splash.exec();

@@ -304,6 +304,7 @@ void MainWindow::RestoreFromTray() {
 
 AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   auto* window = new AdjustmentWindow(interaction_, *runner_);
+  window->Document().referenceSystem = referenceSystem_;
   QMdiSubWindow* sub = area_->addSubWindow(window);
   undoGroup_->addStack(&window->UndoStack());
   sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "shell/command_line.h"
 #include "app/file_kind.h"
+#include "shell/command_line.h"
 #include "shell/recent_files.h"
 
 class QMdiArea;
@@ -36,6 +37,9 @@ class MainWindow : public QMainWindow {
 
   // A new, empty adjustment window with its own network.
   AdjustmentWindow* NewAdjustmentWindow();
+  // The reference system the GIS exports of the windows made from now on
+  // declare (an EPSG code; empty: the engineering system).
+  void SetReferenceSystem(const QString& crs) { referenceSystem_ = crs.toStdString(); }
   // Opens an observation file in a new window and reads it as its kind:
   // the kind given, or the one its content shows. A file that cannot be read
   // keeps no window (the user has been told why). Opens wait for the running
@@ -100,6 +104,7 @@ class MainWindow : public QMainWindow {
   QList<QAction*> windowOnly_;  // shown only while an adjustment window is open
   QSystemTrayIcon* tray_ = nullptr;
   int windowsMade_ = 0;
+  std::string referenceSystem_;
   QList<std::function<void()>> waiting_;
   std::unique_ptr<QPrinter> printer_;
 };

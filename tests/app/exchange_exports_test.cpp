@@ -528,6 +528,19 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
       const double* scale = feature->GetFieldAsDoubleList("BlockScale", &n);
       ASSERT_GE(n, 2);
       EXPECT_GE(scale[0], scale[1]);  // the major axis along the block's x
+      // The semi-axes enlarged by the stated factor, turned from the x axis
+      // (east) anticlockwise to the major axis, whose azimuth turns clockwise
+      // from north.
+      const auto* centre = feature->GetGeometryRef()->toPoint();
+      const PlanarEstimate* estimate = nullptr;
+      for (const PlanarEstimate& e : survey_->planar.result->points)
+        if (std::fabs(e.y - centre->getX()) < 1e-6 && std::fabs(e.x - centre->getY()) < 1e-6) estimate = &e;
+      ASSERT_NE(estimate, nullptr);
+      const double factor = EllipseExaggeration(PointFeatures(adjusted));
+      EXPECT_NEAR(scale[0], estimate->ellipseE * factor, 1e-9 * factor);
+      EXPECT_NEAR(scale[1], estimate->ellipseF * factor, 1e-9 * factor);
+      const double turn = 90.0 - estimate->ellipseAzimuth * 180.0 / std::numbers::pi;
+      EXPECT_NEAR(std::remainder(feature->GetFieldAsDouble("BlockAngle") - turn, 360.0), 0.0, 1e-6);
     }
   }
   std::size_t control = 0, placed = 0;

@@ -2,6 +2,8 @@
 // The main window: opening files by their kind, the recent list, the exit
 // question, new windows, the command line, the splash, the About box and
 // the single instance.
+#include "shell/main_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -21,10 +23,9 @@
 #include "core/version.h"
 #include "scripted_interaction.h"
 #include "shell/command_line.h"
-#include "shell/main_window.h"
 #include "shell/single_instance.h"
-#include "shell/step_runner.h"
 #include "shell/splash.h"
+#include "shell/step_runner.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
 
@@ -129,7 +130,8 @@ class MainWindowTest : public QObject {
   }
 
   void commandLineFilesIntoOneWindow() {
-    main_->OpenIntoOneWindow({{ObservationKind::kPlanar, kPlanarExample}, {ObservationKind::kLevelling, kLevellingExample}});
+    main_->OpenIntoOneWindow(
+        {{ObservationKind::kPlanar, kPlanarExample}, {ObservationKind::kLevelling, kLevellingExample}});
     QVERIFY(Settled(*main_));
     QCOMPARE(main_->AdjustmentWindows().size(), 1);
     const AdjustmentWindow* window = main_->AdjustmentWindows().first();
@@ -148,10 +150,13 @@ class MainWindowTest : public QObject {
     QTest::newRow("named kinds") << QStringList({"--planar", "a", "--levelling", "b", "--pcy", "c"}) << true
                                  << QStringList() << 3;
     QTest::newRow("both") << QStringList({"x", "--planar", "a"}) << true << QStringList({"x"}) << 1;
-    QTest::newRow("file named like an option after --") << QStringList({"--", "--planar"}) << true
-                                                        << QStringList({"--planar"}) << 0;
+    QTest::newRow("file named like an option after --")
+        << QStringList({"--", "--planar"}) << true << QStringList({"--planar"}) << 0;
     QTest::newRow("option without file") << QStringList({"--planar"}) << false << QStringList() << 0;
     QTest::newRow("unknown option") << QStringList({"--frobnicate"}) << false << QStringList() << 0;
+    QTest::newRow("reference system") << QStringList({"--crs", "EPSG:4547", "x"}) << true << QStringList({"x"}) << 0;
+    QTest::newRow("reference system of no EPSG code") << QStringList({"--crs", "UTM50"}) << false << QStringList() << 0;
+    QTest::newRow("reference system without a code") << QStringList({"--crs"}) << false << QStringList() << 0;
   }
 
   void commandLineParsing() {
@@ -168,6 +173,15 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(files->separate, separate);
     QCOMPARE(int(files->oneWindow.size()), oneWindow);
+  }
+
+  // The reference system given with --crs goes to each window made after it.
+  void windowsTakeTheReferenceSystem() {
+    AdjustmentWindow* before = main_->NewAdjustmentWindow();
+    main_->SetReferenceSystem("EPSG:4547");
+    AdjustmentWindow* after = main_->NewAdjustmentWindow();
+    QCOMPARE(before->Document().referenceSystem, std::string());
+    QCOMPARE(after->Document().referenceSystem, std::string("EPSG:4547"));
   }
 
   void exitCancelKeepsEveryWindowAndItsData() {
@@ -230,10 +244,12 @@ class MainWindowTest : public QObject {
   void statusBarNamesTheRunningStep() {
     QCOMPARE(main_->statusBar()->currentMessage(), QString("就绪"));
     Gate gate;
-    QVERIFY(main_->Runner().Start("平面解算", main_.get(), [wait = gate.Waiter()](MessageSink&, const Feedback&) {
-      wait();
-      return Outcome::Success();
-    }, {}));
+    QVERIFY(main_->Runner().Start("平面解算", main_.get(),
+                                  [wait = gate.Waiter()](MessageSink&, const Feedback&) {
+                                    wait();
+                                    return Outcome::Success();
+                                  },
+                                  {}));
     QCOMPARE(main_->statusBar()->currentMessage(), QString("平面解算……"));
     gate.Open();
     QVERIFY(Settled(*main_));
