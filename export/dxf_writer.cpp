@@ -226,6 +226,27 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
       return failed("无法写入误差椭圆");
   }
 
+  // The relative error ellipse of each observed side, at its middle and to
+  // the points' scale.
+  if (const PlanarResult* planar = adjusted.Planar(); planar != nullptr && exaggeration > 0) {
+    for (const SidePrecision& side : planar->sides) {
+      if (cancelled()) return Outcome::Failure(Ending::kCancelled, path);
+      const CStation* from = adjusted.Network().FindStation(side.fromName);
+      const CStation* to = adjusted.Network().FindStation(side.toName);
+      if (from == nullptr || to == nullptr) continue;
+      const double x = (adjusted.X(*from) + adjusted.X(*to)) / 2;
+      const double y = (adjusted.Y(*from) + adjusted.Y(*to)) / 2;
+      if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(side.ellipseE) || !std::isfinite(side.ellipseF) ||
+          !std::isfinite(side.ellipseAzimuth) || !(side.ellipseE > 0))
+        continue;
+      if (!drawing.Line("VARO_RELATIVE_ELLIPSES",
+                        EllipseRingAt(x, y, side.ellipseE, side.ellipseF, side.ellipseAzimuth, exaggeration,
+                                      kCircleVertices),
+                        kByLayer))
+        return failed("无法写入相对误差椭圆");
+    }
+  }
+
   // The title block below the network's lower right corner.
   const double east = extent.Empty() ? 0.0 : extent.maxEast;
   const double north = extent.Empty() ? 0.0 : extent.minNorth - 3 * textHeight;

@@ -40,10 +40,15 @@ double EllipseExaggeration(const std::vector<PointFeature>& points) {
 
 std::vector<EastNorth> EllipseRing(const PointFeature& point, double exaggeration, int vertices) {
   const PlanarEstimate& e = *point.planar;
-  const double a = e.ellipseE * exaggeration;
-  const double b = e.ellipseF * exaggeration;
-  const double sinA = std::sin(e.ellipseAzimuth);
-  const double cosA = std::cos(e.ellipseAzimuth);
+  return EllipseRingAt(point.x, point.y, e.ellipseE, e.ellipseF, e.ellipseAzimuth, exaggeration, vertices);
+}
+
+std::vector<EastNorth> EllipseRingAt(double x, double y, double semiMajor, double semiMinor, double azimuth,
+                                     double exaggeration, int vertices) {
+  const double a = semiMajor * exaggeration;
+  const double b = semiMinor * exaggeration;
+  const double sinA = std::sin(azimuth);
+  const double cosA = std::cos(azimuth);
   std::vector<EastNorth> ring;
   ring.reserve(static_cast<std::size_t>(vertices) + 1);
   for (int i = 0; i < vertices; ++i) {
@@ -52,7 +57,7 @@ std::vector<EastNorth> EllipseRing(const PointFeature& point, double exaggeratio
     const double t = 2 * std::numbers::pi * i / vertices;
     const double along = a * std::cos(t);    // along the major axis
     const double across = -b * std::sin(t);  // along the minor axis 90° clockwise of it
-    ring.push_back({point.y + along * sinA + across * cosA, point.x + along * cosA - across * sinA});
+    ring.push_back({y + along * sinA + across * cosA, x + along * cosA - across * sinA});
   }
   ring.push_back(ring.front());
   return ring;

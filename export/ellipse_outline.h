@@ -29,5 +29,9 @@ struct EastNorth {
 // in east-north axes; the major axis lies at the ellipse's azimuth, clockwise
 // from north.
 std::vector<EastNorth> EllipseRing(const PointFeature& point, double exaggeration, int vertices = 72);
+// The same about any centre (X north, Y east, m): of a relative ellipse, the
+// middle of its side.
+std::vector<EastNorth> EllipseRingAt(double x, double y, double semiMajor, double semiMinor, double azimuth,
+                                     double exaggeration, int vertices = 72);
 
 }  // namespace varo

@@ -506,9 +506,30 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
   std::set<std::string> names;
   std::size_t ellipses = 0;
   std::string title;
+  const double factor = EllipseExaggeration(PointFeatures(adjusted));
   for (auto& feature : *entities) {
     const std::string layer = feature->GetFieldAsString("Layer");
     ++onLayer[layer];
+    if (layer == "VARO_RELATIVE_ELLIPSES") {
+      // Round the middle of its side, the major semi-axis enlarged as the
+      // points' are (the ring's first vertex lies at its end).
+      const auto* ring = feature->GetGeometryRef()->toLineString();
+      ASSERT_GT(ring->getNumPoints(), 4);
+      double east = 0, north = 0;
+      const int n = ring->getNumPoints() - 1;
+      for (int i = 0; i < n; ++i) east += ring->getX(i), north += ring->getY(i);
+      east /= n, north /= n;
+      const SidePrecision* side = nullptr;
+      for (const SidePrecision& s : survey_->planar.result->sides) {
+        const CStation& a = *survey_->network.FindStation(s.fromName);
+        const CStation& b = *survey_->network.FindStation(s.toName);
+        if (std::fabs((adjusted.Y(a) + adjusted.Y(b)) / 2 - east) < 1e-6 &&
+            std::fabs((adjusted.X(a) + adjusted.X(b)) / 2 - north) < 1e-6)
+          side = &s;
+      }
+      ASSERT_NE(side, nullptr) << east << " " << north;
+      EXPECT_NEAR(std::hypot(ring->getX(0) - east, ring->getY(0) - north), side->ellipseE * factor, 1e-6 * factor);
+    }
     if (layer == "VARO_NAMES") names.insert(feature->GetFieldAsString("Text"));
     if (layer == "VARO_TITLE") title += std::string(feature->GetFieldAsString("Text")) + "\n";
     if (layer == "VARO_CONTROL" || layer == "VARO_NEW") {
@@ -536,7 +557,6 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
       for (const PlanarEstimate& e : survey_->planar.result->points)
         if (std::fabs(e.y - centre->getX()) < 1e-6 && std::fabs(e.x - centre->getY()) < 1e-6) estimate = &e;
       ASSERT_NE(estimate, nullptr);
-      const double factor = EllipseExaggeration(PointFeatures(adjusted));
       EXPECT_NEAR(scale[0], estimate->ellipseE * factor, 1e-9 * factor);
       EXPECT_NEAR(scale[1], estimate->ellipseF * factor, 1e-9 * factor);
       const double turn = 90.0 - estimate->ellipseAzimuth * 180.0 / std::numbers::pi;
@@ -556,7 +576,8 @@ TEST_F(ExchangeExports, DxfHoldsEveryPointLineAndEllipseOnItsLayer) {
   EXPECT_GE(onLayer["VARO_FLAGGED"], 1u);  // the line with the wrong distance
   EXPECT_EQ(ellipses, survey_->planar.result->points.size());
   EXPECT_EQ(onLayer["VARO_ELLIPSE_LINES"], ellipses);
-  const double factor = EllipseExaggeration(PointFeatures(adjusted));
+  EXPECT_EQ(onLayer["VARO_RELATIVE_ELLIPSES"], survey_->planar.result->sides.size());
+  EXPECT_GT(survey_->planar.result->sides.size(), ellipses);
   EXPECT_NE(title.find("误差椭圆放大 " + std::to_string(static_cast<long long>(factor)) + " 倍"), std::string::npos)
       << title;
 }
