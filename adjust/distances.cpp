@@ -56,7 +56,12 @@ class Distances final : public PlanarKind {
 
   void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const override {
     const CStation& station = system.StationOf(k);
-    std::vector<RowEntry>& row = scratch_.row;
+    // Room reused from station to station, one per thread that checks.
+    thread_local struct {
+      std::vector<RowEntry> row;
+      std::vector<double> block;
+    } room;
+    std::vector<RowEntry>& row = room.row;
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
@@ -74,7 +79,7 @@ class Distances final : public PlanarKind {
       // The equations are in centimetres, the check in millimetres: q_vv
       // grows by the square of the factor, the weight shrinks by it, r stays.
       const double weightCm = Weight(line.lengthMetres);
-      const PlanarSystem::Propagated propagated = system.Propagate(row, weightCm, k, to, scratch_.block);
+      const PlanarSystem::Propagated propagated = system.Propagate(row, weightCm, k, to, room.block);
       c.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
       c.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
       c.shiftPerBias = propagated.shiftPerBiasMm / kMillimetresPerCentimetre;
@@ -125,11 +130,6 @@ class Distances final : public PlanarKind {
   std::vector<bool> superseded_;
   std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
-  // Room the checks reuse from station to station.
-  mutable struct {
-    std::vector<RowEntry> row;
-    std::vector<double> block;
-  } scratch_;
 };
 
 }  // namespace

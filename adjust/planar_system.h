@@ -115,8 +115,11 @@ class PlanarSystem {
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
   // Empty when the system could not be solved. Cancelled through feedback
-  // (asked per station), it stops and what it returns is of no use.
-  ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
+  // (asked per station), it stops and what it returns is of no use. The
+  // stations are shared among threads (0: as many as the work can use), each
+  // checked as on one thread: the checks do not depend on their number.
+  ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback(),
+                                      int threads = 0) const;
 
   // What the kinds see of the system: the points by number (the held ones
   // first), their working coordinates and columns.
