@@ -119,8 +119,10 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
   std::vector<std::vector<int>> children(static_cast<std::size_t>(supernodes));
   for (int s = 0; s < supernodes; ++s)
     if (e_.parent[s] != -1) children[e_.parent[s]].push_back(s);
-  // What each front passes to its parent, freed when the parent took it.
-  std::vector<Matrix> updates(static_cast<std::size_t>(supernodes));
+  // What each front passes to its parent, freed when the parent took it:
+  // the lower triangle of its update matrix, column by column, which is all
+  // the parent reads.
+  std::vector<std::vector<double>> updates(static_cast<std::size_t>(supernodes));
   const dense::Kernels& kernels = dense::KernelsForThisProcessor();
 
   auto factorOne = [&](int s, Scratch& scratch) {
@@ -140,14 +142,14 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
         front(scratch.relative[e_.matrixRows[p]], c - first) += values[e_.source[p]];
     }
     for (int child : children[s]) {
-      const Matrix& update = updates[child];
+      const double* update = updates[child].data();
       const int* childRows = e_.rows.data() + e_.rowStarts[child] + e_.ColumnCount(child);
-      const int m = static_cast<int>(update.rows());
+      const int m = e_.FrontSize(child) - e_.ColumnCount(child);
       for (int b = 0; b < m; ++b) {
         const int column = scratch.relative[childRows[b]];
-        for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += update(a, b);
+        for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += *update++;
       }
-      updates[child] = Matrix();
+      std::vector<double>().swap(updates[child]);
     }
 
     if (!kernels.factorFront(front.data(), f, nc)) return false;
@@ -156,8 +158,13 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
       if (!(pivot > kRelativePivotFloor * diagonalBefore[first + i])) return false;
     }
     if (nb > 0) {
-      updates[s].resize(nb, nb);
-      updates[s].triangularView<Eigen::Lower>() = front.bottomRightCorner(nb, nb);
+      std::vector<double>& update = updates[s];
+      update.resize(static_cast<std::size_t>(nb) * (nb + 1) / 2);
+      double* packed = update.data();
+      for (int b = 0; b < nb; ++b) {
+        const double* column = &front(nc + b, nc + b);
+        packed = std::copy(column, column + (nb - b), packed);
+      }
     }
     MatrixMap block(Block(s), f, nc);
     block = front.leftCols(nc);
