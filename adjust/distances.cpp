@@ -38,13 +38,17 @@ class Distances final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) override {
     if (superseded_.empty()) superseded_.assign(system.SightCount(), false);
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;
-      // The same line measured from the target is not used again.
-      const std::size_t back = system.BackSight(k, to);
-      if (back != static_cast<std::size_t>(-1)) superseded_[back] = true;
+      // The same line measured from the target is not used again. Which
+      // lines those are depends on no coordinate: the first forming finds
+      // them all before a later one asks.
+      if (first) {
+        const std::size_t back = system.BackSight(k, to);
+        if (back != static_cast<std::size_t>(-1)) superseded_[back] = true;
+      }
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
       if (line.lengthMetres == 0.0) return;  // named with the directions
       WriteRow(system, k, to, line, row_);

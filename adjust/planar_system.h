@@ -196,6 +196,8 @@ class PlanarSystem {
   SparseNormals Pattern();
   void Accumulate(NormalAccumulator& normals, bool first);
   void Reform();
+  // The sparse solver's order and symbolic analysis for the pattern.
+  void Analyse();
   ReductionResult SolveOnce(const StopAsked& stop);
   Correction ApplyCorrections();
   void MarkUnsolved();
