@@ -3,9 +3,10 @@
 
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace varo {
 
@@ -31,10 +32,19 @@ struct Arc {
 // what each node inherits along it.
 class SpanningTree {
  public:
-  SpanningTree(int nodes, const std::vector<Edge>& edges) : edges_(edges), adjacent_(nodes) {
+  SpanningTree(int nodes, const std::vector<Edge>& edges) : edges_(edges) {
+    // Each node's arcs in the order of the edges, in one array.
+    adjacentStarts_.assign(static_cast<std::size_t>(nodes) + 1, 0);
+    for (const Edge& e : edges) {
+      ++adjacentStarts_[static_cast<std::size_t>(e.from) + 1];
+      ++adjacentStarts_[static_cast<std::size_t>(e.to) + 1];
+    }
+    for (std::size_t v = 0; v < static_cast<std::size_t>(nodes); ++v) adjacentStarts_[v + 1] += adjacentStarts_[v];
+    adjacent_.resize(static_cast<std::size_t>(adjacentStarts_.back()));
+    std::vector<int> next(adjacentStarts_.begin(), adjacentStarts_.end() - 1);
     for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-      adjacent_[static_cast<std::size_t>(edges[e].from)].push_back({e, true});
-      adjacent_[static_cast<std::size_t>(edges[e].to)].push_back({e, false});
+      adjacent_[static_cast<std::size_t>(next[static_cast<std::size_t>(edges[e].from)]++)] = {e, true};
+      adjacent_[static_cast<std::size_t>(next[static_cast<std::size_t>(edges[e].to)]++)] = {e, false};
     }
     parent_.assign(static_cast<std::size_t>(nodes), -1);
     parentEdge_.assign(static_cast<std::size_t>(nodes), -1);
@@ -51,7 +61,9 @@ class SpanningTree {
     depth_[static_cast<std::size_t>(root)] = 0;
     for (std::size_t head = 0; head < queue.size(); ++head) {
       const int u = queue[head];
-      for (const Arc& arc : adjacent_[static_cast<std::size_t>(u)]) {
+      for (int a = adjacentStarts_[static_cast<std::size_t>(u)]; a < adjacentStarts_[static_cast<std::size_t>(u) + 1];
+           ++a) {
+        const Arc& arc = adjacent_[static_cast<std::size_t>(a)];
         const Edge& e = edges_[static_cast<std::size_t>(arc.edge)];
         const int v = arc.forward ? e.to : e.from;
         if (depth_[static_cast<std::size_t>(v)] >= 0) continue;
@@ -73,28 +85,32 @@ class SpanningTree {
     return parentEdge_[static_cast<std::size_t>(e.to)] == edge || parentEdge_[static_cast<std::size_t>(e.from)] == edge;
   }
 
-  // Ancestors 2^j up, for the lowest common ancestor in log time.
+  // Ancestors 2^j up, for the lowest common ancestor in log time; a node's
+  // ancestors side by side, as the climb reads them.
   void PrepareAncestors() {
     const std::size_t n = parent_.size();
-    up_.assign(1, parent_);
-    while ((std::size_t{1} << up_.size()) < n) {
-      const std::vector<int>& last = up_.back();
-      std::vector<int> next(n, -1);
-      for (std::size_t v = 0; v < n; ++v)
-        if (last[v] >= 0) next[v] = last[static_cast<std::size_t>(last[v])];
-      up_.push_back(std::move(next));
-    }
+    levels_ = 1;
+    while ((std::size_t{1} << levels_) < n) ++levels_;
+    up_.assign(n * levels_, -1);
+    for (std::size_t v = 0; v < n; ++v) up_[v * levels_] = parent_[v];
+    for (std::size_t j = 1; j < levels_; ++j)
+      for (std::size_t v = 0; v < n; ++v) {
+        const int half = up_[v * levels_ + j - 1];
+        if (half >= 0) up_[v * levels_ + j] = up_[static_cast<std::size_t>(half) * levels_ + j - 1];
+      }
   }
+
+  int Up(int v, std::size_t j) const { return up_[static_cast<std::size_t>(v) * levels_ + j]; }
 
   int CommonAncestor(int a, int b) const {
     if (depth_[static_cast<std::size_t>(a)] < depth_[static_cast<std::size_t>(b)]) std::swap(a, b);
     int climb = depth_[static_cast<std::size_t>(a)] - depth_[static_cast<std::size_t>(b)];
     for (std::size_t j = 0; climb > 0; ++j, climb >>= 1)
-      if (climb & 1) a = up_[j][static_cast<std::size_t>(a)];
+      if (climb & 1) a = Up(a, j);
     if (a == b) return a;
-    for (std::size_t j = up_.size(); j-- > 0;) {
-      const int pa = up_[j][static_cast<std::size_t>(a)];
-      const int pb = up_[j][static_cast<std::size_t>(b)];
+    for (std::size_t j = levels_; j-- > 0;) {
+      const int pa = Up(a, j);
+      const int pb = Up(b, j);
       if (pa != pb) {
         a = pa;
         b = pb;
@@ -110,21 +126,33 @@ class SpanningTree {
 
  private:
   const std::vector<Edge>& edges_;
-  std::vector<std::vector<Arc>> adjacent_;
+  std::vector<int> adjacentStarts_;  // node v's arcs: adjacent_[adjacentStarts_[v] … adjacentStarts_[v + 1] − 1]
+  std::vector<Arc> adjacent_;
   std::vector<int> parent_, parentEdge_, depth_, benchmark_;
   std::vector<double> height_, distance_;
-  std::vector<std::vector<int>> up_;
+  std::size_t levels_ = 0;
+  std::vector<int> up_;  // up_[v · levels_ + j]: the ancestor 2^j above v, or −1
 };
 
 }  // namespace
 
 std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade) {
+  // Nodes by the stations' numbers, which stay when the list is reordered;
+  // each station's lines numbered on from lineStarts[its node].
   std::vector<const CStation*> stations;
-  std::unordered_map<const CStation*, int> node;
+  std::size_t numbers = 0;
+  for (const CStation& s : network.Stations()) numbers = std::max(numbers, s.index + 1);
+  std::vector<int> nodeOfNumber(numbers, -1);
+  std::vector<std::size_t> lineStarts{0};
   for (const CStation& s : network.Stations()) {
-    node.emplace(&s, static_cast<int>(stations.size()));
+    nodeOfNumber[s.index] = static_cast<int>(stations.size());
     stations.push_back(&s);
+    lineStarts.push_back(lineStarts.back() + s.levellings.size());
   }
+  auto node = [&](const CStation* s) {
+    if (s->index >= numbers || nodeOfNumber[s->index] < 0) throw std::out_of_range("misclosures: a line to no station");
+    return nodeOfNumber[s->index];
+  };
   const int datum = static_cast<int>(stations.size());
 
   // The known heights hang from the datum by their heights, with no length.
@@ -132,16 +160,20 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   for (int k = 0; k < datum; ++k)
     if (stations[static_cast<std::size_t>(k)]->isKnownH)
       edges.push_back({datum, k, stations[static_cast<std::size_t>(k)]->given.h, 0.0, nullptr, nullptr});
-  std::unordered_set<const CObservation*> otherEnds;
+  // The lines met already from their other end, by their numbers.
+  std::vector<char> otherEnd(lineStarts.back(), 0);
   for (int k = 0; k < datum; ++k) {
     const CStation& from = *stations[static_cast<std::size_t>(k)];
-    for (const CObservation& o : from.levellings) {
-      if (otherEnds.count(&o) || o.target == &from || !(o.distance > 0)) continue;
-      if (const CObservation* back = o.target->levellings.Find(&from)) otherEnds.insert(back);
+    for (std::size_t i = 0; i < from.levellings.size(); ++i) {
+      const CObservation& o = from.levellings[i];
+      if (otherEnd[lineStarts[static_cast<std::size_t>(k)] + i] || o.target == &from || !(o.distance > 0)) continue;
+      const int to = node(o.target);
+      if (const CObservation* back = o.target->levellings.Find(&from))
+        otherEnd[lineStarts[static_cast<std::size_t>(to)] + static_cast<std::size_t>(back - &o.target->levellings[0])] = 1;
       // Each line runs as it was entered, so that a closing line is named,
       // and its misclosure signed, as the field book has it.
-      if (o.enteredAtTarget) edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
-      else edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
+      if (o.enteredAtTarget) edges.push_back({to, k, -o.direction, o.distance, o.target, &from});
+      else edges.push_back({k, to, o.direction, o.distance, &from, o.target});
     }
   }
 
