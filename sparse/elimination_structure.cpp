@@ -172,18 +172,27 @@ EliminationStructure AnalyseElimination(const SparseNormals& normals, std::span<
   for (int k = 0; k < n; ++k) position[order[k]] = k;
   std::vector<int> upperStarts;
   std::vector<int> upperColumns;
+  // The tree of the postorder is the given order's tree renumbered: a
+  // postorder changes the numbers of the columns, not who eliminates into whom.
+  std::vector<int> parent(static_cast<std::size_t>(n), -1);
   {
     const PermutedPattern given = Permute(normals, position);
     UpperPattern(given, n, upperStarts, upperColumns);
-    const std::vector<int> post = Postorder(EliminationTree(n, upperStarts, upperColumns));
+    const std::vector<int> givenParent = EliminationTree(n, upperStarts, upperColumns);
+    const std::vector<int> post = Postorder(givenParent);
+    std::vector<int> renumbered(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) renumbered[post[k]] = k;
     e.order.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) e.order[k] = order[post[k]];
+    for (int k = 0; k < n; ++k) {
+      e.order[k] = order[post[k]];
+      const int up = givenParent[post[k]];
+      parent[k] = up == -1 ? -1 : renumbered[up];
+    }
   }
   e.position.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) e.position[e.order[k]] = k;
   PermutedPattern permuted = Permute(normals, e.position);
   UpperPattern(permuted, n, upperStarts, upperColumns);
-  const std::vector<int> parent = EliminationTree(n, upperStarts, upperColumns);
   const std::vector<int> count = ColumnCounts(n, parent, upperStarts, upperColumns);
 
   // Fundamental supernodes: column k + 1 is the only child's parent and

@@ -122,7 +122,8 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
   // What each front passes to its parent, freed when the parent took it:
   // the lower triangle of its update matrix, column by column, which is all
   // the parent reads.
-  std::vector<std::vector<double>> updates(static_cast<std::size_t>(supernodes));
+  // Taken unset: every element is written before the parent reads it.
+  std::vector<std::unique_ptr<double[]>> updates(static_cast<std::size_t>(supernodes));
   const dense::Kernels& kernels = dense::KernelsForThisProcessor();
 
   auto factorOne = [&](int s, Scratch& scratch) {
@@ -142,14 +143,14 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
         front(scratch.relative[e_.matrixRows[p]], c - first) += values[e_.source[p]];
     }
     for (int child : children[s]) {
-      const double* update = updates[child].data();
+      const double* update = updates[child].get();
       const int* childRows = e_.rows.data() + e_.rowStarts[child] + e_.ColumnCount(child);
       const int m = e_.FrontSize(child) - e_.ColumnCount(child);
       for (int b = 0; b < m; ++b) {
         const int column = scratch.relative[childRows[b]];
         for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += *update++;
       }
-      std::vector<double>().swap(updates[child]);
+      updates[child].reset();
     }
 
     if (!kernels.factorFront(front.data(), f, nc)) return false;
@@ -158,9 +159,8 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
       if (!(pivot > kRelativePivotFloor * diagonalBefore[first + i])) return false;
     }
     if (nb > 0) {
-      std::vector<double>& update = updates[s];
-      update.resize(static_cast<std::size_t>(nb) * (nb + 1) / 2);
-      double* packed = update.data();
+      updates[s] = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nb) * (nb + 1) / 2);
+      double* packed = updates[s].get();
       for (int b = 0; b < nb; ++b) {
         const double* column = &front(nc + b, nc + b);
         packed = std::copy(column, column + (nb - b), packed);
