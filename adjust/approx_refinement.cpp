@@ -98,10 +98,14 @@ class Refinement {
       if (feedback.IsCancelled() || !RightHandSides(rhsX, rhsY)) return;
       if (round == 0) {
         if (solver.Solve(normals, rhsX, dx, 0.0, stop).unsolvableColumn || feedback.IsCancelled()) return;
+        solver.SolveAgain(rhsY, dy, 0.0);
       } else {
-        solver.SolveAgain(rhsX, dx, 0.0);
+        // X and Y from the same factor, each on a thread of its own.
+        RunThreads(beside ? 2 : 1, [&](int part) {
+          if (part == 0) solver.SolveAgain(rhsX, dx, 0.0);
+          if (part == 1 || !beside) solver.SolveAgain(rhsY, dy, 0.0);
+        });
       }
-      solver.SolveAgain(rhsY, dy, 0.0);
       for (std::size_t k = 0; k < unknowns_.size(); ++k) {
         if (!std::isfinite(dx[k]) || !std::isfinite(dy[k])) return;
       }
