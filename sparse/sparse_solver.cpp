@@ -17,8 +17,8 @@ namespace varo {
 namespace {
 
 // The factorisation and the inversion of a system of this many unknowns or
-// more use up to kMaxThreads threads; a smaller one is done before threads
-// would have started.
+// more are shared among WorkThreads() threads; a smaller one is done before
+// threads would have started.
 constexpr int kThreadsFromUnknowns = 2000;
 
 int SolverThreads(int unknowns) { return unknowns < kThreadsFromUnknowns ? 1 : WorkThreads(); }

@@ -107,8 +107,9 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
   const int supernodes = e_.SupernodeCount();
   // Every element of every block is written by its supernode's reduction,
   // so the memory is taken unset, once for all factorisations: zeroing it
-  // first would touch the largest thing a large network's adjustment holds
-  // twice, on one thread, where the threads now touch their own blocks.
+  // would touch the largest thing a large network's adjustment holds an
+  // extra time, on one thread; unset, each block is first touched by the
+  // thread that writes it.
   if (!blocks_) blocks_ = std::make_unique_for_overwrite<double[]>(blockStarts_.back());
 
   std::vector<double> diagonalBefore(static_cast<std::size_t>(n), 0.0);

@@ -9,8 +9,7 @@
 namespace varo {
 
 // How many threads a large piece of work is shared among: the machine's,
-// at most four (beyond that the fronts near the root, done on one thread,
-// leave little to gain).
+// at most four.
 int WorkThreads();
 
 // Runs body(0 … threads − 1), body(0) on the caller's thread. An exception
