@@ -65,6 +65,8 @@ class PlanarSystem {
   // kinds, the observations that give rows (those of the field book's
   // lists unless told otherwise); the datum, which of the known stations
   // are held (a datum it cannot take yet throws std::invalid_argument).
+  // A large sparse system also finds its elimination order and symbolic
+  // analysis here, on a second thread while the rows are added.
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
                const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds(), const Datum& datum = {});
   PlanarSystem(const PlanarSystem&) = delete;
