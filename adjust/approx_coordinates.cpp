@@ -388,14 +388,16 @@ bool PlaceFurtherParts(CNetwork& network, bool firstPartFramed, const Feedback& 
   for (CStation& s : network.Stations())
     if (s.hasApproxXY) first.push_back(&s);
 
-  Traversal traversal(network);
+  // Made for the first further part: most networks have none.
+  std::optional<Traversal> traversal;
   std::vector<CStation*> placed;
   for (const std::vector<CStation*>& part : DirectionParts(network)) {
     CStation* start = StartOf(part);
     if (start == nullptr || start->hasApproxXY) continue;  // the first part
     std::vector<std::pair<double, double>> before;
     for (const CStation* s : part) before.emplace_back(s->coord.x, s->coord.y);
-    LocateFrom(traversal, *start, part);
+    if (!traversal) traversal.emplace(network);
+    LocateFrom(*traversal, *start, part);
     int known = 0;
     for (const CStation* s : part) known += s->hasApproxXY && s->isKnownXY;
     if (known >= 2) {

@@ -15,6 +15,7 @@
 #include "sparse/graph_elimination_order.h"
 #include "sparse/sparse_normals.h"
 #include "sparse/sparse_solver.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
@@ -35,6 +36,8 @@ constexpr double kHoldShare = 1e-9;
 constexpr double kDefaultDistanceMetres = 0.003;
 constexpr double kMetresPerCentimetre = 0.01;
 constexpr double kDefaultDirectionRadians = 1.5 / kSecondsPerRadian;
+// From this many stations the analysis is made beside the adding of the lines.
+constexpr std::size_t kAnalysedBesideUnknowns = 2000;
 
 // A line with a direction and a distance, seen from the station that read it.
 struct DifferenceLine {
@@ -78,8 +81,16 @@ class Refinement {
   bool Empty() const { return unknowns_.empty() || lines_.empty(); }
 
   void Run(const Feedback& feedback) {
-    SparseNormals normals = Normals();
-    SparseNormalSolver solver(normals, GraphEliminationOrder(normals));
+    // The order and the symbolic analysis read only the pattern: a large
+    // system has them made on a second thread while the lines are added.
+    SparseNormals normals = Pattern();
+    std::optional<SparseNormalSolver> analysed;
+    const bool beside = unknowns_.size() >= kAnalysedBesideUnknowns;
+    RunThreads(beside ? 2 : 1, [&](int part) {
+      if (part == 0) AddLines(normals);
+      if (part == 1 || !beside) analysed.emplace(normals, GraphEliminationOrder(normals));
+    });
+    SparseNormalSolver& solver = *analysed;
     const std::size_t size = unknowns_.size();
     std::vector<double> rhsX(size), rhsY(size), dx(size), dy(size);
     const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
@@ -87,10 +98,14 @@ class Refinement {
       if (feedback.IsCancelled() || !RightHandSides(rhsX, rhsY)) return;
       if (round == 0) {
         if (solver.Solve(normals, rhsX, dx, 0.0, stop).unsolvableColumn || feedback.IsCancelled()) return;
+        solver.SolveAgain(rhsY, dy, 0.0);
       } else {
-        solver.SolveAgain(rhsX, dx, 0.0);
+        // X and Y from the same factor, each on a thread of its own.
+        RunThreads(beside ? 2 : 1, [&](int part) {
+          if (part == 0) solver.SolveAgain(rhsX, dx, 0.0);
+          if (part == 1 || !beside) solver.SolveAgain(rhsY, dy, 0.0);
+        });
       }
-      solver.SolveAgain(rhsY, dy, 0.0);
       for (std::size_t k = 0; k < unknowns_.size(); ++k) {
         if (!std::isfinite(dx[k]) || !std::isfinite(dy[k])) return;
       }
@@ -119,8 +134,8 @@ class Refinement {
   }
 
   // N of the corrections: each line joins its two ends with its weight;
-  // the hold keeps N positive definite.
-  SparseNormals Normals() const {
+  // the hold keeps N positive definite. The pattern, then the values.
+  SparseNormals Pattern() const {
     SparsePatternBuilder pattern(static_cast<int>(unknowns_.size()), 1);
     std::vector<int> ends;
     for (const DifferenceLine& line : lines_) {
@@ -129,7 +144,10 @@ class Refinement {
       if (line.toUnknown >= 0) ends.push_back(line.toUnknown);
       pattern.Couple(ends);
     }
-    SparseNormals normals = pattern.Build();
+    return pattern.Build();
+  }
+
+  void AddLines(SparseNormals& normals) const {
     std::vector<RowEntry> row;
     std::vector<double> ignored(unknowns_.size());
     double totalWeight = 0.0;
@@ -143,7 +161,6 @@ class Refinement {
     const double hold = kHoldShare * totalWeight / static_cast<double>(lines_.size());
     for (int k = 0; k < static_cast<int>(unknowns_.size()); ++k)
       normals.values[SparseElementIndex(normals, k, k)] += hold;
-    return normals;
   }
 
   // W of the corrections (N·x + W = 0) from the misclosures of the lines at

@@ -35,14 +35,19 @@ class Azimuths final : public PlanarKind {
 
   void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
     ForEachAt(system, k, [&](const Observation& o, int to) {
-      const Row r = RowOf(system, o, k, to);
+      const Row r = RowOf(system, o, k, to, row_);
       rows.AddRow(row_, r.weight, r.constantTerm);
     });
   }
 
   void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const override {
+    // Room reused from station to station, one per thread that checks.
+    thread_local struct {
+      std::vector<RowEntry> row;
+      std::vector<double> block;
+    } room;
     ForEachAt(system, k, [&](const Observation& o, int to) {
-      const Row r = RowOf(system, o, k, to);
+      const Row r = RowOf(system, o, k, to, room.row);
       ObservationCheck c;
       c.station = system.StationOf(k).name;
       c.target = system.StationOf(to).name;
@@ -51,7 +56,7 @@ class Azimuths final : public PlanarKind {
       c.residual = r.constantTerm;
       c.standardError = std::sqrt(o.Variance(0)) * kSecondsPerRadian;
       c.weight = r.weight;
-      const PlanarSystem::Propagated propagated = system.Propagate(row_, r.weight, k, to, block_);
+      const PlanarSystem::Propagated propagated = system.Propagate(room.row, r.weight, k, to, room.block);
       c.cofactor = 1.0 / r.weight - propagated.aQa;
       c.shiftPerBias = propagated.shiftPerBiasMm;
       // After the station's sights, in the order they were added.
@@ -77,13 +82,13 @@ class Azimuths final : public PlanarKind {
     }
   }
 
-  // The row of a direction without its orientation, into row_.
-  Row RowOf(const PlanarSystem& system, const Observation& o, int k, int to) const {
+  // The row of a direction without its orientation, into row.
+  Row RowOf(const PlanarSystem& system, const Observation& o, int k, int to, std::vector<RowEntry>& row) const {
     const PlanarSystem::LineGeometry line = system.Geometry(k, to);
     const DirectionCoefficients a = DirectionCoefficientsOf(line.azimuth, line.lengthMetres);
-    row_.clear();
-    system.WriteCoefficients(k, a.x, a.y, row_);
-    system.WriteCoefficients(to, -a.x, -a.y, row_);
+    row.clear();
+    system.WriteCoefficients(k, a.x, a.y, row);
+    system.WriteCoefficients(to, -a.x, -a.y, row);
     // Whole turns between the computed and the observed bearing are none of the error.
     double difference = line.azimuth - o.values[0];
     difference -= std::round(difference / kTwoPi) * kTwoPi;
@@ -94,8 +99,7 @@ class Azimuths final : public PlanarKind {
 
   double sigmaDirection_;
   std::unordered_map<std::size_t, std::vector<Observation>> byStation_;
-  mutable std::vector<RowEntry> row_;
-  mutable std::vector<double> block_;
+  std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
 };
 

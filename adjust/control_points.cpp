@@ -29,16 +29,21 @@ class ControlPoints final : public PlanarKind {
   void CoupleAt(const PlanarSystem&, int, int, SparsePatternBuilder&) const override {}
 
   void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
-    ForEachCoordinate(system, k, [&](const Coordinate& c) {
+    ForEachCoordinate(system, k, row_, [&](const Coordinate& c) {
       rows.AddRow(row_, Weight(c.sigmaMetres), c.computedMinusGiven * kCentimetresPerMetre);
     });
   }
 
   void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const override {
     const CStation& station = system.StationOf(k);
-    ForEachCoordinate(system, k, [&](const Coordinate& c) {
+    // Room reused from station to station, one per thread that checks.
+    thread_local struct {
+      std::vector<RowEntry> row;
+      std::vector<double> block;
+    } room;
+    ForEachCoordinate(system, k, room.row, [&](const Coordinate& c) {
       const double weightCm = Weight(c.sigmaMetres);
-      const PlanarSystem::Propagated propagated = system.Propagate(row_, weightCm, k, k, block_);
+      const PlanarSystem::Propagated propagated = system.Propagate(room.row, weightCm, k, k, room.block);
       ObservationCheck check;
       check.station = station.name;
       check.target = station.name;
@@ -59,22 +64,22 @@ class ControlPoints final : public PlanarKind {
     double sigmaMetres;
   };
 
-  // Each weighted coordinate of point k, its row in row_.
+  // Each weighted coordinate of point k, its row written into row.
   template <typename Visit>
-  void ForEachCoordinate(const PlanarSystem& system, int k, Visit&& visit) const {
+  void ForEachCoordinate(const PlanarSystem& system, int k, std::vector<RowEntry>& row, Visit&& visit) const {
     if (!system.HasUnknowns(k)) return;
     const CStation& station = system.StationOf(k);
     const auto found = byStation_.find(station.index);
     if (found == byStation_.end() || !station.isKnownXY) return;
     const WeightedPoint& w = found->second;
     if (w.sigmaX > 0) {
-      row_.clear();
-      system.WriteCoefficients(k, 1.0, 0.0, row_);
+      row.clear();
+      system.WriteCoefficients(k, 1.0, 0.0, row);
       visit(Coordinate{CheckedKind::kControlX, system.WorkingX(k) - station.given.x, w.sigmaX});
     }
     if (w.sigmaY > 0) {
-      row_.clear();
-      system.WriteCoefficients(k, 0.0, 1.0, row_);
+      row.clear();
+      system.WriteCoefficients(k, 0.0, 1.0, row);
       visit(Coordinate{CheckedKind::kControlY, system.WorkingY(k) - station.given.y, w.sigmaY});
     }
   }
@@ -88,8 +93,7 @@ class ControlPoints final : public PlanarKind {
 
   double sigmaDirection_;
   std::unordered_map<std::size_t, WeightedPoint> byStation_;
-  mutable std::vector<RowEntry> row_;
-  mutable std::vector<double> block_;
+  std::vector<RowEntry> row_;  // of the forming, on one thread
 };
 
 }  // namespace

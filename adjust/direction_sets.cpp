@@ -132,12 +132,13 @@ class DirectionSets final : public PlanarKind {
   std::vector<std::pair<std::string, std::string>> coincidentLines_;
   std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
-  // Room the checks reuse from station to station.
-  mutable struct {
-    std::vector<RowEntry> row;
-    std::vector<RowEntry> meanRow;
-    std::vector<double> block;
-  } scratch_;
+};
+
+// Room the checks reuse from station to station, one per thread that checks.
+struct DirectionCheckRoom {
+  std::vector<RowEntry> row;
+  std::vector<RowEntry> meanRow;
+  std::vector<double> block;
 };
 
 // The sparse storage keeps each set's orientation as an unknown, after the
@@ -150,8 +151,9 @@ void DirectionSets::CheckAt(const PlanarSystem& system, int k, std::vector<Place
   const double z0 = MeanOrientation(system, k);
   double meanTerm = 0.0;
   int setSize = 0;
-  std::vector<RowEntry>& row = scratch_.row;
-  std::vector<RowEntry>& meanRow = scratch_.meanRow;
+  thread_local DirectionCheckRoom room;
+  std::vector<RowEntry>& row = room.row;
+  std::vector<RowEntry>& meanRow = room.meanRow;
   meanRow.clear();
   system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
     if (!IsUsable(system, k, o, to)) return;
@@ -185,7 +187,7 @@ void DirectionSets::CheckAt(const PlanarSystem& system, int k, std::vector<Place
     c.residual = DirectionConstantTerm(line.azimuth, z0, o.direction) - meanTerm;
     c.standardError = sigmaDirection_;
     c.weight = 1.0;
-    const PlanarSystem::Propagated propagated = system.Propagate(row, c.weight, k, to, scratch_.block);
+    const PlanarSystem::Propagated propagated = system.Propagate(row, c.weight, k, to, room.block);
     c.cofactor = ownCofactor - propagated.aQa;
     c.shiftPerBias = propagated.shiftPerBiasMm;
     checks.push_back({sight, std::move(c)});

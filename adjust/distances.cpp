@@ -38,13 +38,17 @@ class Distances final : public PlanarKind {
     });
   }
 
-  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
+  void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) override {
     if (superseded_.empty()) superseded_.assign(system.SightCount(), false);
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;
-      // The same line measured from the target is not used again.
-      const std::size_t back = system.BackSight(k, to);
-      if (back != static_cast<std::size_t>(-1)) superseded_[back] = true;
+      // The same line measured from the target is not used again. Which
+      // lines those are depends on no coordinate: the first forming finds
+      // them all before a later one asks.
+      if (first) {
+        const std::size_t back = system.BackSight(k, to);
+        if (back != static_cast<std::size_t>(-1)) superseded_[back] = true;
+      }
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
       if (line.lengthMetres == 0.0) return;  // named with the directions
       WriteRow(system, k, to, line, row_);
@@ -56,7 +60,12 @@ class Distances final : public PlanarKind {
 
   void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const override {
     const CStation& station = system.StationOf(k);
-    std::vector<RowEntry>& row = scratch_.row;
+    // Room reused from station to station, one per thread that checks.
+    thread_local struct {
+      std::vector<RowEntry> row;
+      std::vector<double> block;
+    } room;
+    std::vector<RowEntry>& row = room.row;
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
@@ -74,7 +83,7 @@ class Distances final : public PlanarKind {
       // The equations are in centimetres, the check in millimetres: q_vv
       // grows by the square of the factor, the weight shrinks by it, r stays.
       const double weightCm = Weight(line.lengthMetres);
-      const PlanarSystem::Propagated propagated = system.Propagate(row, weightCm, k, to, scratch_.block);
+      const PlanarSystem::Propagated propagated = system.Propagate(row, weightCm, k, to, room.block);
       c.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
       c.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
       c.shiftPerBias = propagated.shiftPerBiasMm / kMillimetresPerCentimetre;
@@ -125,11 +134,6 @@ class Distances final : public PlanarKind {
   std::vector<bool> superseded_;
   std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
-  // Room the checks reuse from station to station.
-  mutable struct {
-    std::vector<RowEntry> row;
-    std::vector<double> block;
-  } scratch_;
 };
 
 }  // namespace

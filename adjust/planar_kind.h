@@ -41,7 +41,8 @@ class PlanarKind {
   virtual void Tell(MessageSink&) const {}
   // After the solution, at the adjusted coordinates: the checks of its
   // observations at point k (weights relative to the unit weight, the
-  // a-priori direction precision).
+  // a-priori direction precision). Called for several points at once, from
+  // several threads: room it reuses must be the thread's own.
   virtual void CheckAt(const PlanarSystem& system, int k, std::vector<PlacedCheck>& checks) const = 0;
   // What else of it the result keeps.
   virtual void AddToResult(const PlanarSystem&, PlanarResult&) const {}

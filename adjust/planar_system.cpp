@@ -19,6 +19,7 @@
 #include "core/angles.h"
 #include "core/distance_precision.h"
 #include "core/number_text.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
@@ -27,6 +28,8 @@ using namespace planar_terms;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// From this many unknowns the analysis is made beside the forming of N.
+constexpr int kAnalysedBesideUnknowns = 2000;
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
@@ -57,8 +60,18 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   }
   solution_.assign(rhs_.size(), 0.0);
   if (sparse_) {
-    SparseNormalAccumulator spread(*sparse_, rhs_);
-    Accumulate(spread, true);
+    // The order and the symbolic analysis read only the pattern and the
+    // approximate coordinates: a large system has them made on a second
+    // thread while its rows are added (a small one when it is first solved).
+    const bool beside = SparseUnknownCount(*sparse_) >= kAnalysedBesideUnknowns;
+    RunThreads(beside ? 2 : 1, [&](int part) {
+      if (part == 1) {
+        Analyse();
+        return;
+      }
+      SparseNormalAccumulator spread(*sparse_, rhs_);
+      Accumulate(spread, true);
+    });
   } else {
     PackedNormalAccumulator packed(packed_, rhs_);
     Accumulate(packed, true);
@@ -156,6 +169,8 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
   return *sparse_;
 }
 
+void PlanarSystem::Analyse() { sparseSolver_.emplace(*sparse_, EliminationOrder()); }
+
 // One solution of the normal equations in whichever storage holds them.
 // The sparse solver analyses the pattern once and factorises into the same
 // memory at every iteration.
@@ -163,10 +178,8 @@ ReductionResult PlanarSystem::SolveOnce(const StopAsked& stop) {
   // The packed reduction overwrites N; the next iteration forms it again.
   if (!sparse_) return SolveNormals(packed_, rhs_, solution_, pll_);
   if (!sparseSolver_) {
-    // The order and the analysis each take a large network a while.
-    const std::vector<int> order = EliminationOrder();
     if (stop && stop()) return {};
-    sparseSolver_.emplace(*sparse_, order);
+    Analyse();
   }
   return sparseSolver_->Solve(*sparse_, rhs_, solution_, pll_, stop);
 }

@@ -65,6 +65,8 @@ class PlanarSystem {
   // kinds, the observations that give rows (those of the field book's
   // lists unless told otherwise); the datum, which of the known stations
   // are held (a datum it cannot take yet throws std::invalid_argument).
+  // A large sparse system also finds its elimination order and symbolic
+  // analysis here, on a second thread while the rows are added.
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
                const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds(), const Datum& datum = {});
   PlanarSystem(const PlanarSystem&) = delete;
@@ -115,8 +117,11 @@ class PlanarSystem {
   // sight's direction before its distance), with the statistics of data
   // snooping and the global test against the file's direction precision.
   // Empty when the system could not be solved. Cancelled through feedback
-  // (asked per station), it stops and what it returns is of no use.
-  ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback()) const;
+  // (asked per station), it stops and what it returns is of no use. The
+  // stations are shared among threads (0: as many as the work can use), each
+  // checked as on one thread: the checks do not depend on their number.
+  ObservationChecks CheckObservations(const Settings& settings = {}, const Feedback& feedback = NoFeedback(),
+                                      int threads = 0) const;
 
   // What the kinds see of the system: the points by number (the held ones
   // first), their working coordinates and columns.
@@ -197,6 +202,8 @@ class PlanarSystem {
   SparseNormals Pattern();
   void Accumulate(NormalAccumulator& normals, bool first);
   void Reform();
+  // The sparse solver's order and symbolic analysis for the pattern.
+  void Analyse();
   ReductionResult SolveOnce(const StopAsked& stop);
   Correction ApplyCorrections();
   void MarkUnsolved();

@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "adjust/unplaced_points.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "adjust/adjust_messages.h"
 
 namespace varo {
 
 std::vector<std::string> UnlocatedPoints(const CNetwork& network) {
-  std::unordered_set<const CStation*> observed;
+  // By the stations' numbers: a set of a million targets would be hashed
+  // twice per step.
+  std::size_t numbers = 0;
+  for (const CStation& s : network.Stations()) numbers = std::max(numbers, s.index + 1);
+  std::vector<char> observed(numbers, 0);
   for (const CStation& s : network.Stations())
-    for (const CObservation& o : s.directions) observed.insert(o.target);
+    for (const CObservation& o : s.directions)
+      if (o.target->index < numbers) observed[o.target->index] = 1;
   std::vector<std::string> names;
   for (const CStation& s : network.Stations()) {
-    const bool planar = !s.directions.empty() || observed.contains(&s);
+    const bool planar = !s.directions.empty() || observed[s.index] != 0;
     if (planar && !s.isKnownXY && !s.hasApproxXY) names.push_back(s.name);
   }
   return names;

@@ -184,6 +184,28 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
   std::cout << row << std::endl;
 }
 
+// Each step's share of the whole run, the adjustment's parts within it:
+// where the time goes, read off one run.
+std::string SharesLine(const Case& c, const WorkflowTimes& t) {
+  const double total = t.TotalSeconds();
+  auto percent = [&](double seconds) { return FormatFixed(100.0 * seconds / total, 0) + " %"; };
+  std::string line = "  " + std::string(KindName(c.kind)) + " " + FormatInt(c.points) + ":";
+  const char* separator = " ";
+  for (const varo::bench::StepTime& step : t.steps) {
+    line += separator + step.name + " " + percent(step.seconds);
+    separator = ", ";
+    if (step.name != "adjust" || t.adjustParts.empty()) continue;
+    line += " (";
+    const char* within = "";
+    for (const varo::bench::StepTime& part : t.adjustParts) {
+      line += within + part.name + " " + percent(part.seconds);
+      within = ", ";
+    }
+    line += ")";
+  }
+  return line;
+}
+
 std::optional<Kind> ParseKind(const std::string& name) {
   for (Kind kind : {Kind::kPlanar, Kind::kRadial, Kind::kTraverse, Kind::kLevelling})
     if (name == KindName(kind)) return kind;
@@ -237,6 +259,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, double>> planarSolves;
   std::vector<std::pair<int, double>> levellingSolves;
   std::map<std::pair<Kind, int>, double> shapeTotals;
+  std::vector<std::string> shares;
   Kind current = cases.front().kind;
   PrintHeader(current);
   for (const Case& c : cases) {
@@ -254,6 +277,7 @@ int main(int argc, char** argv) {
     if (runDense) dense = Measure(c, data, truth, report, SolverPath::kPacked);
     PrintRow(c, sparse, runDense ? &dense : nullptr);
     if (sparse.ok) shapeTotals[{c.kind, c.points}] = sparse.times.TotalSeconds();
+    if (sparse.ok) shares.push_back(SharesLine(c, sparse.times));
     if (sparse.ok && c.points >= 1000 && (c.kind == Kind::kPlanar || c.kind == Kind::kLevelling)) {
       const bool planar = c.kind == Kind::kPlanar;
       (planar ? planarTotals : levellingTotals).emplace_back(c.points, sparse.times.TotalSeconds());
@@ -265,6 +289,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(dir);
 
+  std::cout << "\nEach step's share of the whole run (sparse solver), the adjustment's parts within it:\n";
+  for (const std::string& line : shares) std::cout << line << "\n";
   std::cout << "\nGrowth with the network, time ∝ points^k from 1,000 points up:\n";
   auto exponents = [](const char* kind, const auto& totals, const auto& solves) {
     if (totals.size() < 2) return;

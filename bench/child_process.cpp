@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 
 namespace varo::bench {
 
@@ -28,6 +30,10 @@ ChildResult RunInChild(const std::function<std::string()>& work) {
   ChildResult result;
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return result;
+  // What the parent has not yet written would be written by the child too
+  // (std::cerr flushes std::cout first).
+  std::cout.flush();
+  std::fflush(stdout);
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(pipeEnds[0]);

@@ -14,6 +14,7 @@
 #include "adjust/planar_system.h"
 #include "app/steps.h"
 #include "core/adjusted_network.h"
+#include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/network.h"
 #include "core/number_text.h"
@@ -42,6 +43,32 @@ class StepClock {
 
  private:
   WorkflowTimes& times_;
+};
+
+// Feedback whose reports, one per solution of the adjustment, mark the ends
+// of its parts.
+class PartClock {
+ public:
+  explicit PartClock(WorkflowTimes& times)
+      : times_(times), feedback_([this](const Progress& progress) { Mark(progress); }) {}
+  const Feedback& Reporting() { return feedback_; }
+  void Start() { last_ = std::chrono::steady_clock::now(); }
+  // The rest of the step: what follows the last solution.
+  void End() { Mark({}); }
+
+ private:
+  void Mark(const Progress& progress) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> elapsed = now - last_;
+    last_ = now;
+    const std::string name = progress.count > 0 ? "solution " + FormatInt(static_cast<int>(progress.count))
+                                                : std::string("precision and checks");
+    times_.adjustParts.push_back({name, elapsed.count()});
+  }
+
+  WorkflowTimes& times_;
+  Feedback feedback_;
+  std::chrono::steady_clock::time_point last_;
 };
 
 // A file that cannot be read ends the run, with the reason: timing the
@@ -106,6 +133,7 @@ double WorkflowTimes::TotalSeconds() const {
 std::string WorkflowTimes::Serialise() const {
   std::string text;
   for (const StepTime& s : steps) text += "step " + s.name + "=" + FormatFixed(s.seconds, 6) + "\n";
+  for (const StepTime& s : adjustParts) text += "part " + s.name + "=" + FormatFixed(s.seconds, 6) + "\n";
   text += "unknowns=" + FormatInt(unknowns) + "\n";
   text += "m0=" + FormatFixed(m0, 6) + "\n";
   text += "messages=" + FormatInt(messages) + "\n";
@@ -127,6 +155,8 @@ WorkflowTimes WorkflowTimes::Parse(std::string_view text) {
     const double value = ParseNumber(line.substr(equals + 1));
     if (key.starts_with("step ")) {
       times.steps.push_back({std::string(key.substr(5)), value});
+    } else if (key.starts_with("part ")) {
+      times.adjustParts.push_back({std::string(key.substr(5)), value});
     } else if (key == "unknowns") {
       times.unknowns = static_cast<int>(value);
     } else if (key == "m0") {
@@ -156,7 +186,12 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   clock.Run("approx", [&] { static_cast<void>(ApproximateCoordinates(network, messages)); });
   // The window's adjustment step: solution, precision and the checks.
   Adjustment<PlanarResult> adjustment;
-  clock.Run("adjust", [&] { adjustment = AdjustPlanar(network, messages, Settings{}, path); });
+  PartClock parts(times);
+  clock.Run("adjust", [&] {
+    parts.Start();
+    adjustment = AdjustPlanar(network, messages, Settings{}, path, parts.Reporting());
+    parts.End();
+  });
   NoteRedundancySum(adjustment.result->checks, messages);
   // The report's time includes showing the network with its result.
   clock.Run("report", [&] { WriteReportOrExit(AdjustedNetwork(network, adjustment.result), reportPath); });
@@ -181,7 +216,12 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
   });
   clock.Run("approx", [&] { static_cast<void>(ApproximateHeights(network, messages)); });
   Adjustment<LevellingResult> adjustment;
-  clock.Run("adjust", [&] { adjustment = AdjustLevelling(network, messages, Settings{}, path); });
+  PartClock parts(times);
+  clock.Run("adjust", [&] {
+    parts.Start();
+    adjustment = AdjustLevelling(network, messages, Settings{}, path, parts.Reporting());
+    parts.End();
+  });
   clock.Run("misclosures", [&] { static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade)); });
   NoteRedundancySum(adjustment.result->checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(AdjustedNetwork(network, nullptr, adjustment.result), reportPath); });

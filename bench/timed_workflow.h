@@ -18,6 +18,11 @@ struct StepTime {
 
 struct WorkflowTimes {
   std::vector<StepTime> steps;  // in the order run
+  // The adjustment's own parts, told apart by its reports: each solution
+  // (the first with the forming of the normals, the order and the symbolic
+  // analysis, the next with the forming again), then the precision and the
+  // checks.
+  std::vector<StepTime> adjustParts;
   int unknowns = 0;
   double m0 = 0.0;
   int messages = 0;             // shown by the engine; a sound network shows none

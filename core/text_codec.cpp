@@ -254,16 +254,16 @@ std::string EncodeFileText(std::string_view utf8) {
 namespace {
 
 // Far above any real observation file (a network of 100,000 points and all
-// its observations takes a few megabytes), and small enough that reading and
-// decoding one takes memory the machine has.
-constexpr off_t kLargestInputBytes = off_t{64} << 20;
+// its observations takes about 20 MB, one of a million points 220 MB), and
+// small enough that reading and decoding one takes memory the machine has.
+constexpr off_t kLargestInputBytes = off_t{1} << 30;
 
 // Why a file of this kind cannot be read as observations, or nullptr. A
 // device or a pipe may give bytes without end or wait for ever.
 const char* RefusalOf(const struct stat& info) {
   if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
   if (!S_ISREG(info.st_mode)) return "Not a regular file";
-  if (info.st_size > kLargestInputBytes) return "File too large (more than 64 MiB)";
+  if (info.st_size > kLargestInputBytes) return "File too large (more than 1 GiB)";
   return nullptr;
 }
 
@@ -299,7 +299,7 @@ bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reaso
       if (n > 0) {
         bytes.append(buffer, static_cast<size_t>(n));
         if (static_cast<off_t>(bytes.size()) > kLargestInputBytes) {  // grew while read
-          refusal = "File too large (more than 64 MiB)";
+          refusal = "File too large (more than 1 GiB)";
           break;
         }
       } else if (n == 0) {

@@ -30,7 +30,7 @@ std::string EncodeFileText(std::string_view utf8);
 
 // Whole-file I/O with the conversions above. On failure they return false
 // and put the reason (strerror text) into reason. Only a regular file of at
-// most 64 MiB is read: a device, a pipe or a larger file is refused without
+// most 1 GiB is read: a device, a pipe or a larger file is refused without
 // waiting and without reading it.
 bool ReadTextFile(const std::string& path, std::string& utf8, std::string& reason);
 

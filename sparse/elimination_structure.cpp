@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "sparse/sparse_normals.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
@@ -20,6 +21,8 @@ constexpr double kSmallZeros = 0.8;
 constexpr int kMediumColumns = 48;
 constexpr double kMediumZeros = 0.1;
 constexpr double kLargeZeros = 0.05;
+// From this many columns the column counts are shared among threads.
+constexpr int kCountedOnThreadsFrom = 20000;
 
 struct PermutedPattern {
   std::vector<int> starts;
@@ -142,21 +145,30 @@ std::vector<int> Postorder(const std::vector<int>& parent) {
 }
 
 // Number of non-zeros of each factor column, the diagonal included: the
-// row subtrees of the elimination tree.
+// row subtrees of the elimination tree. The walk is as long as the factor
+// has elements, so a large one is shared among threads, each taking every
+// threads-th row and counting apart; the counts are whole numbers, summed.
 std::vector<int> ColumnCounts(int n, const std::vector<int>& parent, const std::vector<int>& upperStarts,
                               const std::vector<int>& upperColumns) {
-  std::vector<int> count(static_cast<std::size_t>(n), 1);
-  std::vector<int> mark(static_cast<std::size_t>(n), -1);
-  for (int k = 0; k < n; ++k) {
-    mark[k] = k;
-    for (int p = upperStarts[k]; p < upperStarts[k + 1]; ++p) {
-      for (int i = upperColumns[p]; mark[i] != k; i = parent[i]) {
-        ++count[i];
-        mark[i] = k;
+  const int threads = n >= kCountedOnThreadsFrom ? WorkThreads() : 1;
+  std::vector<std::vector<int>> counts(static_cast<std::size_t>(threads));
+  RunThreads(threads, [&](int t) {
+    std::vector<int>& count = counts[static_cast<std::size_t>(t)];
+    count.assign(static_cast<std::size_t>(n), t == 0 ? 1 : 0);
+    std::vector<int> mark(static_cast<std::size_t>(n), -1);
+    for (int k = t; k < n; k += threads) {
+      mark[k] = k;
+      for (int p = upperStarts[k]; p < upperStarts[k + 1]; ++p) {
+        for (int i = upperColumns[p]; mark[i] != k; i = parent[i]) {
+          ++count[i];
+          mark[i] = k;
+        }
       }
     }
-  }
-  return count;
+  });
+  for (int t = 1; t < threads; ++t)
+    for (int i = 0; i < n; ++i) counts[0][i] += counts[static_cast<std::size_t>(t)][i];
+  return std::move(counts[0]);
 }
 
 }  // namespace
@@ -172,18 +184,27 @@ EliminationStructure AnalyseElimination(const SparseNormals& normals, std::span<
   for (int k = 0; k < n; ++k) position[order[k]] = k;
   std::vector<int> upperStarts;
   std::vector<int> upperColumns;
+  // The tree of the postorder is the given order's tree renumbered: a
+  // postorder changes the numbers of the columns, not who eliminates into whom.
+  std::vector<int> parent(static_cast<std::size_t>(n), -1);
   {
     const PermutedPattern given = Permute(normals, position);
     UpperPattern(given, n, upperStarts, upperColumns);
-    const std::vector<int> post = Postorder(EliminationTree(n, upperStarts, upperColumns));
+    const std::vector<int> givenParent = EliminationTree(n, upperStarts, upperColumns);
+    const std::vector<int> post = Postorder(givenParent);
+    std::vector<int> renumbered(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) renumbered[post[k]] = k;
     e.order.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) e.order[k] = order[post[k]];
+    for (int k = 0; k < n; ++k) {
+      e.order[k] = order[post[k]];
+      const int up = givenParent[post[k]];
+      parent[k] = up == -1 ? -1 : renumbered[up];
+    }
   }
   e.position.resize(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) e.position[e.order[k]] = k;
   PermutedPattern permuted = Permute(normals, e.position);
   UpperPattern(permuted, n, upperStarts, upperColumns);
-  const std::vector<int> parent = EliminationTree(n, upperStarts, upperColumns);
   const std::vector<int> count = ColumnCounts(n, parent, upperStarts, upperColumns);
 
   // Fundamental supernodes: column k + 1 is the only child's parent and

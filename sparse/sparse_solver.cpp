@@ -5,27 +5,23 @@
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 #include "sparse/elimination_structure.h"
 #include "sparse/sparse_normals.h"
 #include "sparse/supernodal_cholesky.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
 namespace {
 
 // The factorisation and the inversion of a system of this many unknowns or
-// more use up to kMaxThreads threads; a smaller one is done before threads
-// would have started.
+// more are shared among WorkThreads() threads; a smaller one is done before
+// threads would have started.
 constexpr int kThreadsFromUnknowns = 2000;
-constexpr unsigned kMaxThreads = 4;
 
-int SolverThreads(int unknowns) {
-  if (unknowns < kThreadsFromUnknowns) return 1;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
-}
+int SolverThreads(int unknowns) { return unknowns < kThreadsFromUnknowns ? 1 : WorkThreads(); }
 
 // The block of N on its first `size` columns and its orientation columns,
 // these numbered on from `size`.
@@ -148,10 +144,7 @@ ReductionResult SparseNormalSolver::SolveAgain(std::span<const double> rhs, std:
 void SparseNormalSolver::PutInverse(SparseNormals& normals, const StopAsked& stop) {
   factor_.InvertSelected(stop);
   if (stop && stop()) return;
-  for (int column = 0; column < SparseUnknownCount(normals); ++column) {
-    for (int p = normals.columnStarts[column]; p < normals.columnStarts[column + 1]; ++p)
-      normals.values[p] = factor_.InverseElement(normals.rows[p], column);
-  }
+  factor_.PutInverseOnMatrixPattern(normals.values);
 }
 
 ReductionResult SolveSparseNormals(SparseNormals& normals, std::span<const double> rhs, std::span<double> solution,

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
-#include <exception>
 #include <functional>
-#include <thread>
+#include <memory>
 #include <utility>
 
 #include "sparse/dense_kernels.h"
 #include "sparse/packed_solver.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
@@ -88,32 +88,6 @@ SupernodalCholesky::Schedule PlanSchedule(const EliminationStructure& e, int thr
   return schedule;
 }
 
-// Runs body(thread) on each thread of the schedule, the first on the caller's.
-// Runs body(0 … threads − 1), body(0) on the caller's thread. An exception
-// in any of them (memory running out in a large network) reaches the caller
-// once all have ended, rather than ending the program.
-void RunThreads(int threads, const std::function<void(int)>& body) {
-  std::vector<std::exception_ptr> errors(static_cast<std::size_t>(threads));
-  auto guarded = [&](int t) {
-    try {
-      body(t);
-    } catch (...) {
-      errors[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> pool;
-  try {
-    for (int t = 1; t < threads; ++t) pool.emplace_back(guarded, t);
-  } catch (...) {
-    for (std::thread& thread : pool) thread.join();
-    throw;
-  }
-  guarded(0);
-  for (std::thread& thread : pool) thread.join();
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
-}
-
 }  // namespace
 
 SupernodalCholesky::SupernodalCholesky(EliminationStructure structure, int threads) : e_(std::move(structure)) {
@@ -131,15 +105,12 @@ SupernodalCholesky::SupernodalCholesky(EliminationStructure structure, int threa
 bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsked& stop) {
   const int n = e_.Size();
   const int supernodes = e_.SupernodeCount();
-  // Zeroed a piece at a time, with a question between them: the first
-  // factorisation of a large network touches a gigabyte here.
-  constexpr std::size_t kZeroedAtOnce = std::size_t{1} << 21;
-  blocks_.clear();
-  blocks_.reserve(blockStarts_.back());
-  while (blocks_.size() < blockStarts_.back()) {
-    if (stop && stop()) return false;
-    blocks_.insert(blocks_.end(), std::min(kZeroedAtOnce, blockStarts_.back() - blocks_.size()), 0.0);
-  }
+  // Every element of every block is written by its supernode's reduction,
+  // so the memory is taken unset, once for all factorisations: zeroing it
+  // would touch the largest thing a large network's adjustment holds an
+  // extra time, on one thread; unset, each block is first touched by the
+  // thread that writes it.
+  if (!blocks_) blocks_ = std::make_unique_for_overwrite<double[]>(blockStarts_.back());
 
   std::vector<double> diagonalBefore(static_cast<std::size_t>(n), 0.0);
   for (int k = 0; k < n; ++k) {
@@ -149,8 +120,11 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
   std::vector<std::vector<int>> children(static_cast<std::size_t>(supernodes));
   for (int s = 0; s < supernodes; ++s)
     if (e_.parent[s] != -1) children[e_.parent[s]].push_back(s);
-  // What each front passes to its parent, freed when the parent took it.
-  std::vector<Matrix> updates(static_cast<std::size_t>(supernodes));
+  // What each front passes to its parent, freed when the parent took it:
+  // the lower triangle of its update matrix, column by column, which is all
+  // the parent reads.
+  // Taken unset: every element is written before the parent reads it.
+  std::vector<std::unique_ptr<double[]>> updates(static_cast<std::size_t>(supernodes));
   const dense::Kernels& kernels = dense::KernelsForThisProcessor();
 
   auto factorOne = [&](int s, Scratch& scratch) {
@@ -170,14 +144,14 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
         front(scratch.relative[e_.matrixRows[p]], c - first) += values[e_.source[p]];
     }
     for (int child : children[s]) {
-      const Matrix& update = updates[child];
+      const double* update = updates[child].get();
       const int* childRows = e_.rows.data() + e_.rowStarts[child] + e_.ColumnCount(child);
-      const int m = static_cast<int>(update.rows());
+      const int m = e_.FrontSize(child) - e_.ColumnCount(child);
       for (int b = 0; b < m; ++b) {
         const int column = scratch.relative[childRows[b]];
-        for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += update(a, b);
+        for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += *update++;
       }
-      updates[child] = Matrix();
+      updates[child].reset();
     }
 
     if (!kernels.factorFront(front.data(), f, nc)) return false;
@@ -186,8 +160,12 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
       if (!(pivot > kRelativePivotFloor * diagonalBefore[first + i])) return false;
     }
     if (nb > 0) {
-      updates[s].resize(nb, nb);
-      updates[s].triangularView<Eigen::Lower>() = front.bottomRightCorner(nb, nb);
+      updates[s] = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nb) * (nb + 1) / 2);
+      double* packed = updates[s].get();
+      for (int b = 0; b < nb; ++b) {
+        const double* column = &front(nc + b, nc + b);
+        packed = std::copy(column, column + (nb - b), packed);
+      }
     }
     MatrixMap block(Block(s), f, nc);
     block = front.leftCols(nc);
@@ -324,6 +302,32 @@ double SupernodalCholesky::InverseElement(int i, int j) const {
     row = nc + static_cast<int>(it - begin);
   }
   return Block(s)[static_cast<std::size_t>(b - first) * e_.FrontSize(s) + row];
+}
+
+void SupernodalCholesky::PutInverseOnMatrixPattern(std::span<double> values) const {
+  const int n = e_.Size();
+  if (values.size() != e_.source.size()) throw std::invalid_argument("factor: values of another pattern");
+  const int threads = ThreadsUsed();
+  // Consecutive runs of positions, one per thread: each element is written
+  // by one of them, whichever it is.
+  RunThreads(threads, [&](int t) {
+    const auto [first, end] = PartOfRange(n, t, threads);
+    for (int c = first; c < end; ++c) {
+      const int s = e_.supernodeOf[c];
+      const int f = e_.FrontSize(s);
+      // Front rows ascend, its own positions first; so do the column's rows,
+      // all at or below c.
+      const int* frontRows = e_.rows.data() + e_.rowStarts[s];
+      const double* column = Block(s) + static_cast<std::size_t>(c - e_.firstColumn[s]) * f;
+      int r = 0;
+      for (int p = e_.matrixStarts[c]; p < e_.matrixStarts[c + 1]; ++p) {
+        const int row = e_.matrixRows[p];
+        while (r < f && frontRows[r] < row) ++r;
+        if (r == f || frontRows[r] != row) throw std::out_of_range("factor: element outside the selected inverse");
+        values[e_.source[p]] = column[r];
+      }
+    }
+  });
 }
 
 }  // namespace varo

@@ -14,6 +14,7 @@
 // The arithmetic of each supernode is the same whatever thread runs it.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,11 @@ class SupernodalCholesky {
   // (i, j) must lie in one front; every element of N does.
   double InverseElement(int i, int j) const;
 
+  // After InvertSelected: Z on the pattern of the matrix analysed, each
+  // element where the matrix's values hold it (the values InverseElement
+  // gives, read by one pass down each column, on the threads).
+  void PutInverseOnMatrixPattern(std::span<double> values) const;
+
   // Threads the work is shared among: fewer than asked when there is too
   // little work to share.
   int ThreadsUsed() const { return static_cast<int>(schedule_.subtreeRoots.size()); }
@@ -59,16 +65,17 @@ class SupernodalCholesky {
   };
 
  private:
-  double* Block(int s) { return blocks_.data() + blockStarts_[s]; }
-  const double* Block(int s) const { return blocks_.data() + blockStarts_[s]; }
+  double* Block(int s) { return blocks_.get() + blockStarts_[s]; }
+  const double* Block(int s) const { return blocks_.get() + blockStarts_[s]; }
   int SubtreeFirst(int s) const { return s - subtreeSize_[s] + 1; }
 
   EliminationStructure e_;
   std::vector<int> subtreeSize_;  // supernodes in the subtree of each
   Schedule schedule_;
   // Per supernode its front rows × its columns, column-major: L, then Z.
+  // Taken at the first factorisation and kept for the next ones.
   std::vector<std::size_t> blockStarts_;
-  std::vector<double> blocks_;
+  std::unique_ptr<double[]> blocks_;
 };
 
 }  // namespace varo

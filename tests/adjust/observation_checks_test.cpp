@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -95,6 +97,34 @@ TEST(ObservationChecks, PackedAndSparsePathsAgreeAndTheRedundancyNumbersSumToThe
   double pvv = 0.0;
   for (const ObservationCheck& c : a.observations) pvv += c.weight * c.residual * c.residual;
   EXPECT_NEAR(std::sqrt(pvv / a.redundancy), a.m0, 1e-6 * a.m0);
+}
+
+// The stations shared among threads give the checks one thread gives, to
+// the bit, in the same order (not-a-number where nothing controls one).
+TEST(ObservationChecks, ThreadsChangeNoDigitNorTheOrder) {
+  auto run = AdjustPlanarText(bench::GeneratePlanarFile({.points = kGeneratedPoints, .seed = 8}), SolverPath::kSparse);
+  ASSERT_TRUE(run->system->IsSparse());
+  const ObservationChecks one = run->system->CheckObservations({}, NoFeedback(), 1);
+  ASSERT_GT(one.observations.size(), static_cast<std::size_t>(4 * kGeneratedPoints));
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const int threads : {2, 3, 7}) {
+    SCOPED_TRACE(threads);
+    const ObservationChecks more = run->system->CheckObservations({}, NoFeedback(), threads);
+    ASSERT_EQ(more.observations.size(), one.observations.size());
+    EXPECT_EQ(bits(more.redundancySum), bits(one.redundancySum));
+    for (std::size_t i = 0; i < one.observations.size(); ++i) {
+      const ObservationCheck& a = one.observations[i];
+      const ObservationCheck& b = more.observations[i];
+      ASSERT_EQ(b.station, a.station);
+      ASSERT_EQ(b.target, a.target);
+      ASSERT_EQ(b.kind, a.kind);
+      for (const auto field : {&ObservationCheck::residual, &ObservationCheck::weight, &ObservationCheck::cofactor,
+                               &ObservationCheck::redundancy, &ObservationCheck::w, &ObservationCheck::studentized,
+                               &ObservationCheck::mdb, &ObservationCheck::shiftPerBias, &ObservationCheck::mdbShiftMm})
+        ASSERT_EQ(bits(b.*field), bits(a.*field)) << a.station << " → " << a.target;
+      ASSERT_EQ(b.flagged, a.flagged);
+    }
+  }
 }
 
 TEST(ObservationChecks, DistanceResidualsAreTheCorrectionsOfTheAdjustedLines) {

@@ -85,7 +85,7 @@ TEST(ReadTextFile, OnlyARegularFileOfASensibleSizeIsRead) {
   } cases[] = {
       {dir.Path("pipe"), "Not a regular file"},
       {"/dev/zero", "Not a regular file"},
-      {dir.Path("sparse.txt"), "File too large (more than 64 MiB)"},
+      {dir.Path("sparse.txt"), "File too large (more than 1 GiB)"},
   };
   for (const auto& c : cases) {
     std::string text = "before", reason;

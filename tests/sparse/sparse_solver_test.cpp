@@ -401,6 +401,10 @@ TEST(SupernodalCholesky, ThreadsChangeNoDigit) {
     for (int c = 0; c < grid.n; ++c)
       for (int p = grid.sparse.columnStarts[c]; p < grid.sparse.columnStarts[c + 1]; ++p)
         z.push_back(factor.InverseElement(grid.sparse.rows[p], c));
+    // Read down the columns on the threads, the same elements.
+    std::vector<double> onPattern(grid.sparse.values.size(), std::nan(""));
+    factor.PutInverseOnMatrixPattern(onPattern);
+    EXPECT_EQ(onPattern, z);
     solutions.push_back(x);
     inverses.push_back(z);
   }
@@ -411,9 +415,8 @@ TEST(SupernodalCholesky, ThreadsChangeNoDigit) {
 }
 
 // Asked to stop, the factorisation and the selected inversion ask once per
-// supernode, on every thread (the factorisation once more before it zeroes
-// its storage, a single piece here), and stop there; a stop never asked
-// for changes no digit.
+// supernode, on every thread, and stop there; a stop never asked for
+// changes no digit.
 TEST(SupernodalCholesky, StopsBetweenSupernodesAndChangesNoDigitOtherwise) {
   const GridSystem grid = MakeGridSystem(50);
   const int supernodes = AnalyseElimination(grid.sparse, grid.dissected).SupernodeCount();
@@ -433,7 +436,7 @@ TEST(SupernodalCholesky, StopsBetweenSupernodesAndChangesNoDigitOtherwise) {
     };
     SupernodalCholesky watched(AnalyseElimination(grid.sparse, grid.dissected), threads);
     ASSERT_TRUE(watched.Factorise(grid.sparse.values, never));
-    EXPECT_EQ(asked, supernodes + 1);
+    EXPECT_EQ(asked, supernodes);
     std::vector<double> watchedX(grid.rhs.begin(), grid.rhs.end());
     watched.Solve(watchedX);
     EXPECT_EQ(watchedX, plainX);
