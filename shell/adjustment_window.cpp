@@ -32,6 +32,7 @@
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
+#include "shell/plot_printing.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
 #include "shell/survey_edit_command.h"
@@ -447,9 +448,7 @@ void AdjustmentWindow::Print(QPrinter& printer) {
   if (!painter.begin(&printer)) return;
   const QRectF page(0, 0, printer.width(), printer.height());
   if (document_.plotMode) {
-    if (const plot::NetworkPlot* drawn = plot_->Drawn())
-      plot::PaintNetwork(painter, page, *drawn, plot_->ViewFor(page, plot::PlotMedium::kPaper),
-                         plot::PlotMedium::kPaper);
+    if (const plot::NetworkPlot* drawn = plot_->Drawn()) PrintPlot(painter, printer, *drawn, document_);
   } else if (document_.HoldsData()) {
     // Every table the window shows, in the order of its stack, each from a
     // new page, then the statistics of the adjustments as a summary page.

@@ -28,6 +28,7 @@
 #include "core/number_text.h"
 #include "plot/plot_frame.h"
 #include "shell/plot_pane.h"
+#include "shell/plot_printing.h"
 #include "shell/survey_model.h"
 #include "shell/table_printing.h"
 #include "shell/workbench_panel.h"
@@ -287,6 +288,31 @@ class WorkbenchWindowTest : public QObject {
     QFile file(dir.filePath("tables.pdf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(int(file.readAll().count("/Type /Page\n")), expected + 1);
+  }
+
+  // The printed plot has its title block: the network's name, the scale
+  // 1:N to three digits, the date, and m0 (or that the result is stale).
+  void printedPlotHasItsTitleBlock() {
+    AdjustmentWindow& window = Adjusted();
+    const QDate date(2027, 1, 4);
+    const QStringList lines = PlotTitleLines(window.Document(), 12345.6, date);
+    QCOMPARE(lines.value(0), QString("导线网-粗差 控制网图"));
+    QCOMPARE(lines.value(1), QString("比例尺 1:12300    打印日期 2027-01-04"));
+    QCOMPARE(lines.value(2), QString("平面网 m0 = 5.553″"));
+
+    ClickItem(window, kPlot);
+    QVERIFY(Settled(*main_));
+    QTemporaryDir dir;
+    QPrinter& printer = main_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("plot.pdf"));
+    main_->PrintActive(false);
+    QFile file(dir.filePath("plot.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(int(file.readAll().count("/Type /Page\n")), 1);
+    PressSpaceOn(window.Workbench(), EditorRow(window.Workbench().Survey(), "GPS01", "导1", "边长"));
+    QVERIFY(PlotTitleLines(window.Document(), 800, date).value(2).contains("待重新平差"));
+    QCOMPARE(PlotTitleLines(window.Document(), 800, date).value(1).left(9), QString("比例尺 1:800"));
   }
 
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
