@@ -446,7 +446,6 @@ bool AdjustmentWindow::PlotReady() const { return CommandReady(*this, document_,
 void AdjustmentWindow::Print(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  const QRectF page(0, 0, printer.width(), printer.height());
   if (document_.plotMode) {
     if (const plot::NetworkPlot* drawn = plot_->Drawn()) PrintPlot(painter, printer, *drawn, document_);
   } else if (document_.HoldsData()) {
