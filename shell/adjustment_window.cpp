@@ -121,6 +121,14 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
     plot_->SetHighlighted(Q(ref.station), Q(ref.target));
   });
   connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
+  connect(workbench_, &WorkbenchPanel::ShowInPlotAsked, this, [this](const ObservationRef& ref) {
+    if (!PlotReady()) {
+      ShowStatus("算出近似坐标后才能在图中显示");
+      return;
+    }
+    if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
+    plot_->SetHighlighted(Q(ref.station), Q(ref.target));
+  });
   ShowWorkbench();
   splitter_->addWidget(navBar_);
   splitter_->addWidget(right_);

@@ -10,6 +10,7 @@
 #include "app/window_document.h"
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QTableWidget;
 
@@ -36,10 +37,14 @@ class WorkbenchPanel : public QTabWidget {
  signals:
   // The editor's current row names this observation.
   void ObservationSelected(const varo::ObservationRef& ref);
+  // The editor's context menu asks to show it in the plot.
+  void ShowInPlotAsked(const varo::ObservationRef& ref);
 
  public:
 
   SurveyModel& Survey() const { return *survey_; }
+  // The editor's filter: the observations of the stations whose name holds it.
+  QLineEdit& SurveyFilter() const { return *filter_; }
   QTableView& SurveyView() const { return *surveyView_; }
   QTableWidget& Statistics() const { return *statistics_; }
   // The value of the track's statistic of that label ("整体检验"), or empty.
@@ -54,8 +59,11 @@ class WorkbenchPanel : public QTabWidget {
   void ShowStatistics(const WindowDocument& document);
   void ShowComparison(const WindowDocument& document);
 
+  void ShowSurveyMenu(const QPoint& at);
+
   SurveyModel* survey_;
   QTableView* surveyView_;
+  QLineEdit* filter_;
   QTableWidget* statistics_;
   TableModel* comparison_;
   QTableView* comparisonView_;

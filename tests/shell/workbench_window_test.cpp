@@ -315,6 +315,23 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(PlotTitleLines(window.Document(), 800, date).value(1).left(9), QString("比例尺 1:800"));
   }
 
+  // The filter keeps the observations at or to the stations it names; a
+  // row selected from elsewhere shows through it.
+  void filterKeepsTheStationsObservations() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    const int all = bench.Survey().rowCount();
+    bench.SurveyFilter().setText("图根3");
+    const SurveyModel& survey = bench.Survey();
+    QVERIFY(survey.rowCount() > 0 && survey.rowCount() < all);
+    for (int r = 0; r < survey.rowCount(); ++r)
+      QVERIFY(survey.CellText(r, SurveyModel::kStation) == "图根3" || survey.CellText(r, SurveyModel::kTarget) == "图根3");
+    // The checks' worst row is not among them: selecting it clears the filter.
+    bench.SelectObservation({.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "导1"});
+    QCOMPARE(bench.Survey().rowCount(), all);
+    QVERIFY(bench.SurveyFilter().text().isEmpty());
+  }
+
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
   // with a word when it is none, undone like any edit.
   void valueTypedIntoTheEditor() {
