@@ -37,6 +37,7 @@
 #include "core/version.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
+#include "shell/help_page.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/results_view.h"
@@ -262,6 +263,12 @@ void MainWindow::BuildMenusAndToolBar() {
   addAction(nextPane);
 
   QMenu* help = menuBar()->addMenu("帮助(&H)");
+  QAction* manual = AddAction(help, "使用说明(&H)", {QKeySequence("F1")});
+  connect(manual, &QAction::triggered, this, [this] {
+    if (!help_) help_ = new HelpPage(this);
+    help_->show();
+    help_->raise();
+  });
   QAction* about = AddAction(help, "关于 varo(&A)...");
   about->setIcon(MainIcon(MainPicture::kAbout));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);

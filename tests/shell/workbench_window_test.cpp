@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolBar>
 #include <QUndoStack>
@@ -27,6 +28,7 @@
 #include "app/navigation.h"
 #include "core/number_text.h"
 #include "plot/plot_frame.h"
+#include "shell/help_page.h"
 #include "shell/plot_pane.h"
 #include "shell/plot_printing.h"
 #include "shell/survey_model.h"
@@ -472,6 +474,20 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(listed.size(), 3);
     QVERIFY2(listed[2].endsWith(" *") && listed[0].contains("导线网-粗差"), qPrintable(listed.join("|")));
     QCOMPARE(MenuEntry(*main_, "下一个窗口")->shortcut(), QKeySequence("Ctrl+F6"));
+  }
+
+  // 帮助 → 使用说明 (F1) shows the bundled help: the workflow, the files,
+  // the statistics.
+  void helpPageIsBundled() {
+    QAction* manual = MenuEntry(*main_, "使用说明(&H)");
+    QVERIFY(manual != nullptr);
+    QCOMPARE(manual->shortcut(), QKeySequence("F1"));
+    manual->trigger();
+    QVERIFY(main_->Help() != nullptr && main_->Help()->isVisible());
+    const QString text = main_->Help()->Browser().toPlainText();
+    for (const char* part : {"工作流程", "观测文件", "整体检验", "重新平差", "Ctrl+Z"})
+      QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    main_->Help()->close();
   }
 
   // A click on the w header sorts the checks by |w|, the largest first.
