@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -38,8 +38,8 @@
 #include "shell/survey_edit_command.h"
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
-#include "shell/workbench_panel.h"
 #include "shell/table_printing.h"
+#include "shell/workbench_panel.h"
 
 namespace varo::shell {
 
@@ -117,9 +117,8 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   // Selection shared between the editor and the plot.
-  connect(workbench_, &WorkbenchPanel::ObservationSelected, this, [this](const ObservationRef& ref) {
-    plot_->SetHighlighted(Q(ref.station), Q(ref.target));
-  });
+  connect(workbench_, &WorkbenchPanel::ObservationSelected, this,
+          [this](const ObservationRef& ref) { plot_->SetHighlighted(Q(ref.station), Q(ref.target)); });
   connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
   connect(workbench_, &WorkbenchPanel::ShowInPlotAsked, this, [this](const ObservationRef& ref) {
     if (!PlotReady()) {
@@ -394,7 +393,8 @@ void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
   const TableModel* model = results_->Model(ResultsView::kChecksTable);
   if (!model || !index.isValid()) return;
   const QString kind = model->CellText(index.row(), 2);
-  ObservationRef ref{.id = 0, .kind = ListedKind::kDirection,
+  ObservationRef ref{.id = 0,
+                     .kind = ListedKind::kDirection,
                      .station = model->CellText(index.row(), 0).toStdString(),
                      .target = model->CellText(index.row(), 1).toStdString()};
   if (kind == "边长") ref.kind = ListedKind::kDistance;
@@ -508,7 +508,8 @@ void AdjustmentWindow::SavePlot() {
 
 std::optional<QString> AdjustmentWindow::AskSurveyFile() {
   if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
-    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)" : "没有数据: 请先读入观测文件");
+    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)"
+                                     : "没有数据: 请先读入观测文件");
     return std::nullopt;
   }
   SaveDialogRequest request;

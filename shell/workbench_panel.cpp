@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -133,12 +133,14 @@ void WorkbenchPanel::ShowSurveyMenu(const QPoint& at) {
     QStringList lines;
     for (const QModelIndex& selected : surveyView_->selectionModel()->selectedRows()) {
       QStringList cells;
-      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c) cells << survey_->CellText(selected.row(), c);
+      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c)
+        cells << survey_->CellText(selected.row(), c);
       lines << cells.join('\t');
     }
     if (lines.isEmpty()) {
       QStringList cells;
-      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c) cells << survey_->CellText(index.row(), c);
+      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c)
+        cells << survey_->CellText(index.row(), c);
       lines << cells.join('\t');
     }
     QGuiApplication::clipboard()->setText(lines.join('\n'));
@@ -168,7 +170,8 @@ std::vector<TableRow> WorkbenchPanel::StatisticsRows() const {
     const QTableWidgetItem* name = statistics_->item(r, 0);
     const QTableWidgetItem* value = statistics_->item(r, 1);
     any = any || value != nullptr;
-    rows.push_back({{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
+    rows.push_back(
+        {{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
   }
   return any ? rows : std::vector<TableRow>{};
 }
@@ -216,7 +219,8 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
     statistics_->setItem(r, 1, item);
     links_.push_back(std::move(link));
   };
-  const auto track = [&](const QString& title, const std::vector<StatisticLine>& lines, const ObservationChecks& checks) {
+  const auto track = [&](const QString& title, const std::vector<StatisticLine>& lines,
+                         const ObservationChecks& checks) {
     section(title);
     const ObservationCheck* largest = LargestAbsoluteW(checks);
     for (const StatisticLine& l : lines) {
@@ -245,17 +249,17 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
 
 void WorkbenchPanel::ShowComparison(const WindowDocument& document) {
   const PlanarResult* planarBefore = document.planarResult ? document.previousPlanarResult.get() : nullptr;
-  const LevellingResult* levellingBefore =
-      document.levellingResult ? document.previousLevellingResult.get() : nullptr;
-  comparison_->SetRows(BuildComparisonRows(planarBefore, document.planarResult.get(), levellingBefore,
-                                           document.levellingResult.get()));
+  const LevellingResult* levellingBefore = document.levellingResult ? document.previousLevellingResult.get() : nullptr;
+  comparison_->SetRows(
+      BuildComparisonRows(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()));
   QStringList lines;
   for (const std::string& l :
        DescribeM0Changes(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()))
     lines << Q(l);
-  if (lines.isEmpty()) lines << (document.PlanarStale() || document.LevellingStale()
-                                     ? QString(kStaleText)
-                                     : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
+  if (lines.isEmpty())
+    lines << (document.PlanarStale() || document.LevellingStale()
+                  ? QString(kStaleText)
+                  : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
   else lines.prepend("本次平差 − 上次平差:");
   m0Change_->setText(lines.join('\n'));
   comparisonView_->resizeColumnsToContents();

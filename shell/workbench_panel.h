@@ -41,7 +41,6 @@ class WorkbenchPanel : public QTabWidget {
   void ShowInPlotAsked(const varo::ObservationRef& ref);
 
  public:
-
   SurveyModel& Survey() const { return *survey_; }
   // The editor's filter: the observations of the stations whose name holds it.
   QLineEdit& SurveyFilter() const { return *filter_; }

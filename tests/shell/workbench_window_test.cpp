@@ -6,7 +6,6 @@
 // again; the 比较 table showing what moved; the checks sorted by |w|.
 #include <QAction>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +17,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUndoStack>
 #include <cmath>
@@ -283,7 +283,8 @@ class WorkbenchWindowTest : public QObject {
     const QRectF page(0, 0, printer.width(), printer.height());
     for (int t = 0; t < ResultsView::kTableCount; ++t)
       if (window.Results().HasTable(ResultsView::Table(t)))
-        expected += LayOutTable(*window.Results().Model(ResultsView::Table(t)), TablePrintFont(), printer, page).pageCount;
+        expected +=
+            LayOutTable(*window.Results().Model(ResultsView::Table(t)), TablePrintFont(), printer, page).pageCount;
     const std::vector<TableRow> summary = window.Workbench().StatisticsRows();
     QVERIFY(!summary.empty());
     QCOMPARE(QString::fromStdString(summary[1].cells[0]), QString("单位权中误差 m0"));
@@ -327,7 +328,8 @@ class WorkbenchWindowTest : public QObject {
     const SurveyModel& survey = bench.Survey();
     QVERIFY(survey.rowCount() > 0 && survey.rowCount() < all);
     for (int r = 0; r < survey.rowCount(); ++r)
-      QVERIFY(survey.CellText(r, SurveyModel::kStation) == "图根3" || survey.CellText(r, SurveyModel::kTarget) == "图根3");
+      QVERIFY(survey.CellText(r, SurveyModel::kStation) == "图根3" ||
+              survey.CellText(r, SurveyModel::kTarget) == "图根3");
     // The checks' worst row is not among them: selecting it clears the filter.
     bench.SelectObservation({.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "导1"});
     QCOMPARE(bench.Survey().rowCount(), all);
@@ -428,7 +430,8 @@ class WorkbenchWindowTest : public QObject {
     QVERIFY(Settled(*main_));
     QCOMPARE(interaction_->saveDialogs.size(), 1);
     // The switched-off distance is left out of the file, and the user told.
-    QVERIFY(!interaction_->messages.isEmpty() && interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
+    QVERIFY(!interaction_->messages.isEmpty() &&
+            interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
     QVERIFY(!interaction_->messages.last().contains("线路检查"));
     QVERIFY(QFile::exists(path));
 
