@@ -361,11 +361,31 @@ std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
   return rows;
 }
 
+// Looked up where the listing would find it, without listing the survey:
+// a large network lists half a million rows.
 std::optional<SurveyRow> FindSurveyRow(const CNetwork& network, const ObservationRef& ref) {
-  // The listing of one station's observations would do; edits are rare
-  // enough that the whole listing costs nothing the user notices.
-  for (SurveyRow& row : ListSurvey(network))
-    if (row.ref == ref) return std::move(row);
+  if (ref.id != 0) {
+    const Observation* o = network.FindObservation(ref.id);
+    if (o == nullptr) return std::nullopt;
+    std::vector<const CStation*> byIndex(network.StationCount(), nullptr);
+    for (const CStation& station : network.Stations())
+      if (station.index < byIndex.size()) byIndex[station.index] = &station;
+    SurveyRow row = TypedRow(network, byIndex, *o);
+    if (!(row.ref == ref)) return std::nullopt;
+    return row;
+  }
+  const CStation* station = network.FindStation(ref.station);
+  const CStation* target = network.FindStation(ref.target);
+  if (station == nullptr || target == nullptr) return std::nullopt;
+  const bool levelled = ref.kind == ListedKind::kHeightDifference;
+  const CObservation* node = (levelled ? station->levellings : station->directions).Find(target);
+  const bool listed = levelled || ref.kind != ListedKind::kDistance || !node || ListedDistance(*station, *node);
+  if (node && listed && Holds(*station, *node, ref.kind))
+    return ListedRow(ref.kind, ref.station, ref.target, true, ValueOf(*node, ref.kind));
+  // Switched off: listed where its node stands, a levelled line at its station.
+  for (const SwitchedOffObservation& off : network.switchedOff)
+    if (off.kind == ref.kind && off.station == ref.station && off.target == ref.target && (node || levelled))
+      return ListedRow(off.kind, off.station, off.target, false, ValueOf(off));
   return std::nullopt;
 }
 

@@ -187,6 +187,17 @@ TEST(SurveyEdits, UndoneEditsRestoreTheSurveyExactly) {
     EXPECT_EQ(back[i].value, rows[i].value);
   }
   EXPECT_TRUE(network.switchedOff.empty());
+  // Each row is found as the listing lists it, switched on or off.
+  ASSERT_TRUE(edits[1].Apply(network, true));
+  for (const SurveyRow& row : ListSurvey(network)) {
+    const std::optional<SurveyRow> found = FindSurveyRow(network, row.ref);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->active, row.active);
+    EXPECT_EQ(found->value, row.value);
+  }
+  EXPECT_FALSE(FindSurveyRow(network, {.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "GPS02"}));
+  EXPECT_FALSE(FindSurveyRow(network, {.id = 99, .kind = ListedKind::kDirection, .station = "", .target = ""}));
+  ASSERT_TRUE(edits[1].Apply(network, false));
   const auto again = Adjusted(network);
   EXPECT_EQ(again->checks.m0, first->checks.m0);
   for (std::size_t i = 0; i < first->points.size(); ++i) {
