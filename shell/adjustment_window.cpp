@@ -424,8 +424,16 @@ void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::str
   }
 }
 
+// A result table whose results an edit made stale stands empty under its
+// note until the survey is adjusted again: it would otherwise show the
+// approximate values under the caption of the adjusted ones.
 void AdjustmentWindow::FillTable(ResultTable table) {
-  results_->FillTable(table, document_.TableRows(table));
+  const bool planar = document_.PlanarStale();
+  const bool levelling = document_.LevellingStale();
+  const bool noResult = !document_.planarResult && !document_.levellingResult;
+  const bool stale = (table == ResultTable::kDistance && planar) || (table == ResultTable::kLevelling && levelling) ||
+                     (table == ResultTable::kAdjusted && (planar || levelling) && noResult);
+  results_->FillTable(table, stale ? std::vector<TableRow>{} : document_.TableRows(table));
 }
 
 void AdjustmentWindow::ShowTables() {

@@ -158,6 +158,8 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(window.UndoStack().count(), 1);
     QVERIFY(window.Results().Caption(ResultsView::kChecksTable)->text().contains("待重新平差"));
     QCOMPARE(checks.rowCount(), 0);
+    QCOMPARE(window.Results().Model(ResultsView::kAdjustedTable)->rowCount(), 0);
+    QCOMPARE(window.Results().Model(ResultsView::kDistanceTable)->rowCount(), 0);
     QVERIFY(bench.Statistic("平面网", "整体检验").isEmpty());
     QVERIFY(bench.Statistic("平面网", "状态").contains("F5"));
     QVERIFY(window.Plot().Drawn() == nullptr || window.Plot().Drawn()->Flagged().empty());
