@@ -114,6 +114,7 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   right_->setStretchFactor(1, 1);
   right_->setCollapsible(0, false);
   right_->setSizes({520, 200});
+  workbench_->ShowHistory(undo_);
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   // Selection shared between the editor and the plot.

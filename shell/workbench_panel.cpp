@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTableWidget>
+#include <QUndoView>
 #include <QVBoxLayout>
 
 #include "app/adjustment_statistics.h"
@@ -40,7 +41,8 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
       statistics_(new QTableWidget(0, 2)),
       comparison_(new TableModel(Headers(kComparisonHeaders), this)),
       comparisonView_(new QTableView),
-      m0Change_(new QLabel) {
+      m0Change_(new QLabel),
+      history_(new QUndoView) {
   surveyView_->setModel(survey_);
   surveyView_->verticalHeader()->hide();
   surveyView_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -94,7 +96,11 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   comparisonView_->verticalHeader()->setDefaultSectionSize(comparisonView_->fontMetrics().height() + 6);
   layout->addWidget(comparisonView_, 1);
   addTab(compared, "比较");
+  history_->setEmptyLabel("读入的观测值");
+  addTab(history_, "历史");
 }
+
+void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack); }
 
 void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
   survey_->SetRows(ListSurvey(document.network));

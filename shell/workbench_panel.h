@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 class QTableWidget;
+class QUndoStack;
+class QUndoView;
 
 namespace varo::shell {
 
@@ -23,9 +25,13 @@ class WorkbenchPanel : public QTabWidget {
   Q_OBJECT
 
  public:
-  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab };
+  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab, kHistoryTab };
 
   explicit WorkbenchPanel(QWidget* parent = nullptr);
+
+  // The edits of the survey, listed in the history tab: a click on one
+  // goes back (or forward) to the survey as it stood after it.
+  void ShowHistory(QUndoStack* stack);
 
   // Lists the survey, the statistics and the comparison again.
   void ShowDocument(const WindowDocument& document);
@@ -67,6 +73,7 @@ class WorkbenchPanel : public QTabWidget {
   TableModel* comparison_;
   QTableView* comparisonView_;
   QLabel* m0Change_;
+  QUndoView* history_;
   // The observation each statistics row links to (the largest |w|), by row.
   std::vector<std::optional<ObservationRef>> links_;
 };

@@ -218,6 +218,7 @@ class WorkbenchWindowTest : public QObject {
     const int row = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
     QVERIFY(!Active(bench.Survey(), row));
     QCOMPARE(window.UndoStack().count(), 1);
+    QCOMPARE(window.UndoStack().text(0), QString("关闭 GPS01 → 导1 边长"));
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("1.317″"));
     QVERIFY(bench.M0Change().text().contains("5.553″ → 1.317″"));
     main_->UndoAction().trigger();
