@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/file_kind.h"
 #include "app/dispatcher.h"
+#include "app/file_kind.h"
 #include "app/navigation.h"
 #include "app/snooping.h"
 #include "core/file_identity.h"
@@ -494,9 +494,9 @@ Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone
       return;
     }
     if (leftOut == 0) return;
-    std::string text = "已关闭的 " + std::to_string(leftOut) + " 个观测值未写入文件: 平面观测文件无法保留不参与平差的观测值";
-    if (!withoutDistance.empty())
-      text += "\n以下边在文件中没有边长, 读回时线路检查将删除其方向: " + withoutDistance;
+    std::string text =
+        "已关闭的 " + std::to_string(leftOut) + " 个观测值未写入文件: 平面观测文件无法保留不参与平差的观测值";
+    if (!withoutDistance.empty()) text += "\n以下边在文件中没有边长, 读回时线路检查将删除其方向: " + withoutDistance;
     view.Messages().Show(text);
   };
   return RunItemStep(view, "保存观测数据", work, then, done);

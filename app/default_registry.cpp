@@ -172,7 +172,8 @@ Command Snooping() {
 // The drawing symbol's button on the toolbar has no work of the engine's:
 // the desktop saves the plot through it as a PDF, SVG or PNG file.
 Command DrawingButton() {
-  return Command{.id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"存图", "保存图形文件 (PDF、SVG、PNG)"}};
+  return Command{
+      .id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"存图", "保存图形文件 (PDF、SVG、PNG)"}};
 }
 
 Registry MakeDefaultRegistry() {

@@ -75,8 +75,7 @@ double ValueOf(const SwitchedOffObservation& off) {
   return 0.0;
 }
 
-SurveyRow ListedRow(ListedKind kind, const std::string& station, const std::string& target, bool active,
-                    double value) {
+SurveyRow ListedRow(ListedKind kind, const std::string& station, const std::string& target, bool active, double value) {
   SurveyRow row;
   row.ref = {.id = 0, .kind = kind, .station = station, .target = target};
   row.kindName = ListedKindName(kind);
@@ -139,17 +138,17 @@ std::size_t PositionIn(const ObservationList& list, const CObservation* node) {
 }
 
 std::vector<SwitchedOffObservation>::iterator FindOff(CNetwork& network, const ObservationRef& ref) {
-  return std::find_if(network.switchedOff.begin(), network.switchedOff.end(),
-                      [&](const SwitchedOffObservation& off) {
-                        return off.kind == ref.kind && off.station == ref.station && off.target == ref.target;
-                      });
+  return std::find_if(network.switchedOff.begin(), network.switchedOff.end(), [&](const SwitchedOffObservation& off) {
+    return off.kind == ref.kind && off.station == ref.station && off.target == ref.target;
+  });
 }
 
 bool SwitchOffListed(CNetwork& network, const ObservationRef& ref) {
   CStation* station = network.FindStation(ref.station);
   CStation* target = network.FindStation(ref.target);
   if (station == nullptr || target == nullptr || station == target) return false;
-  SwitchedOffObservation off{.kind = ref.kind, .station = ref.station, .target = ref.target, .atStation = {}, .atTarget = std::nullopt};
+  SwitchedOffObservation off{
+      .kind = ref.kind, .station = ref.station, .target = ref.target, .atStation = {}, .atTarget = std::nullopt};
   if (ref.kind == ListedKind::kHeightDifference) {
     CObservation* node = station->levellings.Find(target);
     if (node == nullptr || !Holds(*station, *node, ref.kind)) return false;
@@ -353,8 +352,7 @@ std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
     }
     for (const CObservation& node : station.levellings)
       if (Holds(station, node, ListedKind::kHeightDifference))
-        rows.push_back(
-            ListedRow(ListedKind::kHeightDifference, station.name, node.target->name, true, node.direction));
+        rows.push_back(ListedRow(ListedKind::kHeightDifference, station.name, node.target->name, true, node.direction));
     for (const SwitchedOffObservation& off : network.switchedOff)
       if (off.kind == ListedKind::kHeightDifference && off.station == station.name)
         rows.push_back(ListedRow(off.kind, off.station, off.target, false, ValueOf(off)));
@@ -363,11 +361,31 @@ std::vector<SurveyRow> ListSurvey(const CNetwork& network) {
   return rows;
 }
 
+// Looked up where the listing would find it, without listing the survey:
+// a large network lists half a million rows.
 std::optional<SurveyRow> FindSurveyRow(const CNetwork& network, const ObservationRef& ref) {
-  // The listing of one station's observations would do; edits are rare
-  // enough that the whole listing costs nothing the user notices.
-  for (SurveyRow& row : ListSurvey(network))
-    if (row.ref == ref) return std::move(row);
+  if (ref.id != 0) {
+    const Observation* o = network.FindObservation(ref.id);
+    if (o == nullptr) return std::nullopt;
+    std::vector<const CStation*> byIndex(network.StationCount(), nullptr);
+    for (const CStation& station : network.Stations())
+      if (station.index < byIndex.size()) byIndex[station.index] = &station;
+    SurveyRow row = TypedRow(network, byIndex, *o);
+    if (!(row.ref == ref)) return std::nullopt;
+    return row;
+  }
+  const CStation* station = network.FindStation(ref.station);
+  const CStation* target = network.FindStation(ref.target);
+  if (station == nullptr || target == nullptr) return std::nullopt;
+  const bool levelled = ref.kind == ListedKind::kHeightDifference;
+  const CObservation* node = (levelled ? station->levellings : station->directions).Find(target);
+  const bool listed = levelled || ref.kind != ListedKind::kDistance || !node || ListedDistance(*station, *node);
+  if (node && listed && Holds(*station, *node, ref.kind))
+    return ListedRow(ref.kind, ref.station, ref.target, true, ValueOf(*node, ref.kind));
+  // Switched off: listed where its node stands, a levelled line at its station.
+  for (const SwitchedOffObservation& off : network.switchedOff)
+    if (off.kind == ref.kind && off.station == ref.station && off.target == ref.target && (node || levelled))
+      return ListedRow(off.kind, off.station, off.target, false, ValueOf(off));
   return std::nullopt;
 }
 
@@ -496,10 +514,8 @@ SurveyEdit ValueEdit(const SurveyRow& row, double value) {
 }
 
 SurveyEdit StandardErrorEdit(const SurveyRow& row, double standardError) {
-  return {.what = SurveyEdit::What::kStandardError,
-          .ref = row.ref,
-          .before = row.standardError,
-          .after = standardError};
+  return {
+      .what = SurveyEdit::What::kStandardError, .ref = row.ref, .before = row.standardError, .after = standardError};
 }
 
 }  // namespace varo

@@ -184,7 +184,8 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   if (!options.saveSurvey.empty()) {
     const Outcome saved = SaveSurvey(window, options.saveSurvey);
     if (saved.ending == Ending::kNotReady)
-      std::cerr << "varo-cli: " << options.saveSurvey << " was not written: only a survey of planar data alone is saved\n";
+      std::cerr << "varo-cli: " << options.saveSurvey
+                << " was not written: only a survey of planar data alone is saved\n";
     status.Note(saved);
   }
 #ifdef VARO_CLI_PLOTS

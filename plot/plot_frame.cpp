@@ -70,8 +70,8 @@ PlotView PlacedAt(const PlotExtent& extent, const QRectF& rect, PlotMedium mediu
   return view;
 }
 
-PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view,
-                     QPointF at, double factor) {
+PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view, QPointF at,
+                     double factor) {
   if (!(factor > 0) || !std::isfinite(factor)) return view;
   const PlotFrame frame = FramePlot(extent, rect, medium, view);
   const QPointF plane = frame.PlaneAt(at);

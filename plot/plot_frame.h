@@ -86,8 +86,8 @@ PlotView PlacedAt(const PlotExtent& extent, const QRectF& rect, PlotMedium mediu
 // The view whose denominator is the view's divided by factor (above 1
 // zooms in; the zoom floor holds), panned so that the plane position at
 // the point `at` of the rectangle stays there: a zoom about the cursor.
-PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view,
-                     QPointF at, double factor);
+PlotView ZoomedAbout(const PlotExtent& extent, const QRectF& rect, PlotMedium medium, const PlotView& view, QPointF at,
+                     double factor);
 
 // The view that shows the plane position (x north, y east) at the
 // rectangle's centre with the denominator given (floored).

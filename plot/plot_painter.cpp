@@ -347,6 +347,28 @@ void PaintScaleBar(QPainter& painter, const PlotFrame& frame, const Sizes& z) {
   painter.drawText(QPointF(bar.right() - metrics.horizontalAdvance(label) / 2, baseline), label);
 }
 
+// What the ellipses stand for, at the bottom right: the standard error
+// ellipse, and how many times larger than the map's scale it is drawn (its
+// largest semi-axis is a fixed share of the plot, whatever the network's
+// precision, so the factor says what a millimetre of ellipse means).
+void PaintEllipseLegend(QPainter& painter, const NetworkPlot& plot, const PlotFrame& frame, const Sizes& z) {
+  const double maxE = plot.Extent().maxE;
+  if (!(maxE > 0) || !(frame.scale > 0)) return;
+  const double factor = z.ellipse / (maxE * frame.scale);
+  if (!std::isfinite(factor)) return;
+  // Three significant digits, as a whole number where it is one.
+  const double magnitude = std::pow(10.0, std::floor(std::log10(factor)) - 2);
+  const double rounded = std::round(factor / magnitude) * magnitude;
+  const QString times = rounded >= 100 ? QString::number(static_cast<long long>(std::llround(rounded)))
+                                       : QString::number(rounded, 'g', 3);
+  const QString text = "误差椭圆: 标准误差椭圆, 放大 " + times + " 倍";
+  painter.setFont(NameFont(z.nameFont));
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const double unit = z.nameFont;
+  painter.drawText(QPointF(frame.rect.right() - unit - metrics.horizontalAdvance(text), frame.rect.bottom() - unit),
+                   text);
+}
+
 // An arrow pointing north at the top right, "N" above it.
 void PaintNorthArrow(QPainter& painter, const PlotFrame& frame, const Sizes& z) {
   const double unit = z.nameFont;
@@ -412,6 +434,7 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   PaintSymbols(painter, rect, plot, at, z);
   PaintNames(painter, rect, plot, at, z);
   PaintScaleBar(painter, frame, z);
+  PaintEllipseLegend(painter, plot, frame, z);
   PaintNorthArrow(painter, frame, z);
   painter.restore();
   return frame;

@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -32,13 +32,14 @@
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
+#include "shell/plot_printing.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
 #include "shell/survey_edit_command.h"
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
-#include "shell/workbench_panel.h"
 #include "shell/table_printing.h"
+#include "shell/workbench_panel.h"
 
 namespace varo::shell {
 
@@ -113,13 +114,21 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   right_->setStretchFactor(1, 1);
   right_->setCollapsible(0, false);
   right_->setSizes({520, 200});
+  workbench_->ShowHistory(undo_);
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   // Selection shared between the editor and the plot.
-  connect(workbench_, &WorkbenchPanel::ObservationSelected, this, [this](const ObservationRef& ref) {
+  connect(workbench_, &WorkbenchPanel::ObservationSelected, this,
+          [this](const ObservationRef& ref) { plot_->SetHighlighted(Q(ref.station), Q(ref.target)); });
+  connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
+  connect(workbench_, &WorkbenchPanel::ShowInPlotAsked, this, [this](const ObservationRef& ref) {
+    if (!PlotReady()) {
+      ShowStatus("算出近似坐标后才能在图中显示");
+      return;
+    }
+    if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
     plot_->SetHighlighted(Q(ref.station), Q(ref.target));
   });
-  connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
   ShowWorkbench();
   splitter_->addWidget(navBar_);
   splitter_->addWidget(right_);
@@ -385,7 +394,8 @@ void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
   const TableModel* model = results_->Model(ResultsView::kChecksTable);
   if (!model || !index.isValid()) return;
   const QString kind = model->CellText(index.row(), 2);
-  ObservationRef ref{.id = 0, .kind = ListedKind::kDirection,
+  ObservationRef ref{.id = 0,
+                     .kind = ListedKind::kDirection,
                      .station = model->CellText(index.row(), 0).toStdString(),
                      .target = model->CellText(index.row(), 1).toStdString()};
   if (kind == "边长") ref.kind = ListedKind::kDistance;
@@ -415,8 +425,16 @@ void AdjustmentWindow::CreateTable(ResultTable table, const std::vector<std::str
   }
 }
 
+// A result table whose results an edit made stale stands empty under its
+// note until the survey is adjusted again: it would otherwise show the
+// approximate values under the caption of the adjusted ones.
 void AdjustmentWindow::FillTable(ResultTable table) {
-  results_->FillTable(table, document_.TableRows(table));
+  const bool planar = document_.PlanarStale();
+  const bool levelling = document_.LevellingStale();
+  const bool noResult = !document_.planarResult && !document_.levellingResult;
+  const bool stale = (table == ResultTable::kDistance && planar) || (table == ResultTable::kLevelling && levelling) ||
+                     (table == ResultTable::kAdjusted && (planar || levelling) && noResult);
+  results_->FillTable(table, stale ? std::vector<TableRow>{} : document_.TableRows(table));
 }
 
 void AdjustmentWindow::ShowTables() {
@@ -445,11 +463,8 @@ bool AdjustmentWindow::PlotReady() const { return CommandReady(*this, document_,
 void AdjustmentWindow::Print(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  const QRectF page(0, 0, printer.width(), printer.height());
   if (document_.plotMode) {
-    if (const plot::NetworkPlot* drawn = plot_->Drawn())
-      plot::PaintNetwork(painter, page, *drawn, plot_->ViewFor(page, plot::PlotMedium::kPaper),
-                         plot::PlotMedium::kPaper);
+    if (const plot::NetworkPlot* drawn = plot_->Drawn()) PrintPlot(painter, printer, *drawn, document_);
   } else if (document_.HoldsData()) {
     // Every table the window shows, in the order of its stack, each from a
     // new page, then the statistics of the adjustments as a summary page.
@@ -502,7 +517,8 @@ void AdjustmentWindow::SavePlot() {
 
 std::optional<QString> AdjustmentWindow::AskSurveyFile() {
   if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
-    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)" : "没有数据: 请先读入观测文件");
+    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)"
+                                     : "没有数据: 请先读入观测文件");
     return std::nullopt;
   }
   SaveDialogRequest request;

@@ -37,6 +37,7 @@
 #include "core/version.h"
 #include "shell/adjustment_window.h"
 #include "shell/artwork.h"
+#include "shell/help_page.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/results_view.h"
@@ -234,7 +235,8 @@ void MainWindow::BuildMenusAndToolBar() {
   });
   auto* nextWindow = AddAction(windows, "下一个窗口", {QKeySequence("Ctrl+F6"), QKeySequence("Ctrl+Tab")});
   connect(nextWindow, &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
-  auto* previousWindow = AddAction(windows, "上一个窗口", {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
+  auto* previousWindow =
+      AddAction(windows, "上一个窗口", {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
   connect(previousWindow, &QAction::triggered, area_, &QMdiArea::activatePreviousSubWindow);
   // The open windows, the active one checked, listed each time the menu opens.
   QAction* listStart = windows->addSeparator();
@@ -262,6 +264,12 @@ void MainWindow::BuildMenusAndToolBar() {
   addAction(nextPane);
 
   QMenu* help = menuBar()->addMenu("帮助(&H)");
+  QAction* manual = AddAction(help, "使用说明(&H)", {QKeySequence("F1")});
+  connect(manual, &QAction::triggered, this, [this] {
+    if (!help_) help_ = new HelpPage(this);
+    help_->show();
+    help_->raise();
+  });
   QAction* about = AddAction(help, "关于 varo(&A)...");
   about->setIcon(MainIcon(MainPicture::kAbout));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -349,15 +357,16 @@ void MainWindow::OpenObservationFile(const QString& path, std::optional<Observat
                         window->UndoStack().count() == 0 && !window->StepRunning();
     if (!reused) window = NewAdjustmentWindow();
     const QPointer<AdjustmentWindow> opened(window);
-    window->ReadFile(kind, path, [this, opened, path, reused](const Outcome& outcome, std::optional<ObservationKind> told) {
-      if (outcome.ending == Ending::kCannotRead) {
-        if (opened && !reused) opened->CloseWithoutPrompt();
-        recent_.Remove(path);
-      } else if (told && (outcome.Done() || outcome.ending == Ending::kNoObservations)) {
-        recent_.Add(QFileInfo(path).absoluteFilePath(), *told);
-      }
-      UpdateRecentMenu();
-    });
+    window->ReadFile(kind, path,
+                     [this, opened, path, reused](const Outcome& outcome, std::optional<ObservationKind> told) {
+                       if (outcome.ending == Ending::kCannotRead) {
+                         if (opened && !reused) opened->CloseWithoutPrompt();
+                         recent_.Remove(path);
+                       } else if (told && (outcome.Done() || outcome.ending == Ending::kNoObservations)) {
+                         recent_.Add(QFileInfo(path).absoluteFilePath(), *told);
+                       }
+                       UpdateRecentMenu();
+                     });
   });
 }
 

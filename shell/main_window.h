@@ -25,6 +25,7 @@ class QUndoGroup;
 namespace varo::shell {
 
 class AdjustmentWindow;
+class HelpPage;
 class Interaction;
 class StepRunner;
 
@@ -59,6 +60,8 @@ class MainWindow : public QMainWindow {
   // 编辑 → 撤销 and 重做, on the active window's edits.
   QAction& UndoAction() const { return *undo_; }
   QAction& RedoAction() const { return *redo_; }
+  // The bundled help (帮助 → 使用说明), once it has been shown.
+  HelpPage* Help() const { return help_; }
   bool HasTray() const { return tray_ != nullptr; }
 
   // The printer of every print command; its settings stay for the session.
@@ -96,6 +99,7 @@ class MainWindow : public QMainWindow {
   StepRunner* runner_;
   QUndoGroup* undoGroup_;
   QAction* undo_ = nullptr;
+  HelpPage* help_ = nullptr;  // made when first asked for, kept
   QAction* redo_ = nullptr;
   RecentFiles recent_;
   QMenu* fileMenu_ = nullptr;

@@ -123,20 +123,6 @@ plot::PlotFrame PlotPane::CurrentFrame() {
                          view_);
 }
 
-plot::PlotView PlotPane::ViewFor(const QRectF& rect, plot::PlotMedium medium) const {
-  plot::PlotView view = view_;
-  if (!drawn_ || width() <= 0 || height() <= 0) return view;
-  const plot::PlotFrame screen =
-      plot::FramePlot(drawn_->Extent(), QRectF(this->rect()), plot::PlotMedium::kScreen, view_);
-  const plot::PlotFrame other = plot::FramePlot(drawn_->Extent(), rect, medium, view_);
-  const double ratio = other.span / screen.span;
-  if (std::isfinite(ratio) && ratio > 0) {
-    view.panX = qRound(view_.panX * ratio);
-    view.panY = qRound(view_.panY * ratio);
-  }
-  return view;
-}
-
 void PlotPane::paintEvent(QPaintEvent*) {
   const plot::NetworkPlot* drawn = Drawn();
   if (!drawn) return;

@@ -55,9 +55,6 @@ class PlotPane : public QWidget {
   void SetHighlighted(const QString& station, const QString& target);
   std::pair<QString, QString> Highlighted() const { return highlighted_; }
   const plot::PlotView& View() const { return view_; }
-  // The view for a plot of the same network in rect of another medium (the
-  // printed page): the zoom as it is, the pan in proportion to the span.
-  plot::PlotView ViewFor(const QRectF& rect, plot::PlotMedium medium) const;
   // What is drawn (null before a network is set).
   const plot::NetworkPlot* Drawn();
 

@@ -5,8 +5,7 @@
 
 namespace varo::shell {
 
-SurveyEditCommand::SurveyEditCommand(SurveyEdit edit, Apply apply)
-    : edit_(std::move(edit)), apply_(std::move(apply)) {
+SurveyEditCommand::SurveyEditCommand(SurveyEdit edit, Apply apply) : edit_(std::move(edit)), apply_(std::move(apply)) {
   setText(QString::fromStdString(edit_.Describe()));
 }
 

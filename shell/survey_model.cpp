@@ -18,18 +18,37 @@ SurveyModel::SurveyModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void SurveyModel::SetRows(std::vector<SurveyRow> rows) {
   beginResetModel();
-  rows_ = std::move(rows);
+  all_ = std::move(rows);
+  Filter();
   endResetModel();
 }
 
+void SurveyModel::SetFilter(const QString& text) {
+  const std::string wanted = text.trimmed().remove(' ').toStdString();
+  if (wanted == filter_) return;
+  beginResetModel();
+  filter_ = wanted;
+  Filter();
+  endResetModel();
+}
+
+void SurveyModel::Filter() {
+  shown_.clear();
+  shown_.reserve(all_.size());
+  for (size_t r = 0; r < all_.size(); ++r)
+    if (filter_.empty() || all_[r].ref.station.find(filter_) != std::string::npos ||
+        all_[r].ref.target.find(filter_) != std::string::npos)
+      shown_.push_back(r);
+}
+
 int SurveyModel::RowOf(const ObservationRef& ref) const {
-  for (size_t r = 0; r < rows_.size(); ++r)
-    if (rows_[r].ref == ref) return int(r);
+  for (int r = 0; r < RowCount(); ++r)
+    if (Row(r).ref == ref) return r;
   return -1;
 }
 
 QString SurveyModel::CellText(int row, int column) const {
-  const SurveyRow& r = rows_[size_t(row)];
+  const SurveyRow& r = Row(row);
   switch (column) {
     case kSwitch:
       return r.active ? "是" : "否";
@@ -50,13 +69,13 @@ QString SurveyModel::CellText(int row, int column) const {
   }
 }
 
-int SurveyModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int SurveyModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount(); }
 
 int SurveyModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 QVariant SurveyModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const SurveyRow& row = rows_[size_t(index.row())];
+  const SurveyRow& row = Row(index.row());
   switch (role) {
     case Qt::DisplayRole:
       // The switch shows as its box alone.
@@ -92,7 +111,7 @@ QVariant SurveyModel::headerData(int section, Qt::Orientation orientation, int r
 Qt::ItemFlags SurveyModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-  const SurveyRow& row = rows_[size_t(index.row())];
+  const SurveyRow& row = Row(index.row());
   if (index.column() == kSwitch) flags |= Qt::ItemIsUserCheckable;
   if (index.column() == kValue) flags |= Qt::ItemIsEditable;
   if (index.column() == kStandardError && row.HasOwnStandardError()) flags |= Qt::ItemIsEditable;
@@ -101,7 +120,7 @@ Qt::ItemFlags SurveyModel::flags(const QModelIndex& index) const {
 
 bool SurveyModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid()) return false;
-  const SurveyRow& row = rows_[size_t(index.row())];
+  const SurveyRow& row = Row(index.row());
   if (index.column() == kSwitch && role == Qt::CheckStateRole) {
     const bool on = value.toInt() == Qt::Checked;
     if (on == row.active) return false;

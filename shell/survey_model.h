@@ -22,7 +22,12 @@ class SurveyModel : public QAbstractTableModel {
   explicit SurveyModel(QObject* parent = nullptr);
 
   void SetRows(std::vector<SurveyRow> rows);
-  const std::vector<SurveyRow>& Rows() const { return rows_; }
+  // Only the observations at or to a station whose name holds the text;
+  // empty text: all.
+  void SetFilter(const QString& text);
+  // The rows shown (the filter's), by their number in the view.
+  int RowCount() const { return int(shown_.size()); }
+  const SurveyRow& Row(int row) const { return all_[shown_[size_t(row)]]; }
   // The row of the observation, or -1.
   int RowOf(const ObservationRef& ref) const;
   QString CellText(int row, int column) const;
@@ -40,7 +45,11 @@ class SurveyModel : public QAbstractTableModel {
   void EditRefused(const QString& reason);
 
  private:
-  std::vector<SurveyRow> rows_;
+  void Filter();
+
+  std::vector<SurveyRow> all_;
+  std::vector<size_t> shown_;  // the rows of all_ the filter lets through, in order
+  std::string filter_;
 };
 
 }  // namespace varo::shell

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/workbench_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTableWidget>
+#include <QUndoView>
 #include <QVBoxLayout>
 
 #include "app/adjustment_statistics.h"
@@ -32,10 +37,12 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
     : QTabWidget(parent),
       survey_(new SurveyModel(this)),
       surveyView_(new QTableView),
+      filter_(new QLineEdit),
       statistics_(new QTableWidget(0, 2)),
       comparison_(new TableModel(Headers(kComparisonHeaders), this)),
       comparisonView_(new QTableView),
-      m0Change_(new QLabel) {
+      m0Change_(new QLabel),
+      history_(new QUndoView) {
   surveyView_->setModel(survey_);
   surveyView_->verticalHeader()->hide();
   surveyView_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -45,11 +52,23 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   // Rows as tight as the text: the editor shows as many as it can.
   surveyView_->verticalHeader()->setDefaultSectionSize(surveyView_->fontMetrics().height() + 6);
   surveyView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  addTab(surveyView_, "观测值");
+  auto* surveyTab = new QWidget;
+  auto* surveyLayout = new QVBoxLayout(surveyTab);
+  surveyLayout->setContentsMargins(0, 0, 0, 0);
+  surveyLayout->setSpacing(2);
+  filter_->setPlaceholderText("筛选点名");
+  filter_->setClearButtonEnabled(true);
+  filter_->setMaximumWidth(200);
+  connect(filter_, &QLineEdit::textChanged, survey_, &SurveyModel::SetFilter);
+  surveyLayout->addWidget(filter_);
+  surveyLayout->addWidget(surveyView_, 1);
+  surveyView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(surveyView_, &QWidget::customContextMenuRequested, this, &WorkbenchPanel::ShowSurveyMenu);
+  addTab(surveyTab, "观测值");
   connect(surveyView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (current.isValid() && size_t(current.row()) < survey_->Rows().size())
-              emit ObservationSelected(survey_->Rows()[size_t(current.row())].ref);
+            if (current.isValid() && current.row() < survey_->RowCount())
+              emit ObservationSelected(survey_->Row(current.row()).ref);
           });
 
   statistics_->setHorizontalHeaderLabels({"项目", "值"});
@@ -77,7 +96,11 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   comparisonView_->verticalHeader()->setDefaultSectionSize(comparisonView_->fontMetrics().height() + 6);
   layout->addWidget(comparisonView_, 1);
   addTab(compared, "比较");
+  history_->setEmptyLabel("读入的观测值");
+  addTab(history_, "历史");
 }
+
+void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack); }
 
 void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
   survey_->SetRows(ListSurvey(document.network));
@@ -87,6 +110,8 @@ void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
 }
 
 void WorkbenchPanel::SelectObservation(const ObservationRef& ref) {
+  // One the filter hides is shown with all the others.
+  if (survey_->RowOf(ref) < 0) filter_->clear();
   const int row = survey_->RowOf(ref);
   if (row < 0) return;
   setCurrentIndex(kSurveyTab);
@@ -95,14 +120,52 @@ void WorkbenchPanel::SelectObservation(const ObservationRef& ref) {
   surveyView_->scrollTo(survey_->index(row, 0));
 }
 
+// Copy the rows, switch the observation, show it in the plot.
+void WorkbenchPanel::ShowSurveyMenu(const QPoint& at) {
+  const QModelIndex index = surveyView_->indexAt(at);
+  if (!index.isValid()) return;
+  const SurveyRow row = survey_->Row(index.row());
+  QMenu menu(this);
+  QAction* toggle = menu.addAction(row.active ? "关闭此观测值" : "启用此观测值");
+  QAction* show = menu.addAction("在图中显示");
+  QAction* copy = menu.addAction("复制");
+  const QAction* chosen = menu.exec(surveyView_->viewport()->mapToGlobal(at));
+  if (chosen == toggle) {
+    survey_->setData(survey_->index(index.row(), SurveyModel::kSwitch), row.active ? Qt::Unchecked : Qt::Checked,
+                     Qt::CheckStateRole);
+  } else if (chosen == show) {
+    emit ShowInPlotAsked(row.ref);
+  } else if (chosen == copy) {
+    QStringList lines;
+    for (const QModelIndex& selected : surveyView_->selectionModel()->selectedRows()) {
+      QStringList cells;
+      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c)
+        cells << survey_->CellText(selected.row(), c);
+      lines << cells.join('\t');
+    }
+    if (lines.isEmpty()) {
+      QStringList cells;
+      for (int c = SurveyModel::kStation; c < SurveyModel::kColumnCount; ++c)
+        cells << survey_->CellText(index.row(), c);
+      lines << cells.join('\t');
+    }
+    QGuiApplication::clipboard()->setText(lines.join('\n'));
+  }
+}
+
 void WorkbenchPanel::SelectStation(const QString& name) {
   const std::string wanted = name.toStdString();
-  for (size_t r = 0; r < survey_->Rows().size(); ++r) {
-    if (survey_->Rows()[r].ref.station != wanted) continue;
-    setCurrentIndex(kSurveyTab);
-    surveyView_->setCurrentIndex(survey_->index(int(r), SurveyModel::kStation));
-    surveyView_->scrollTo(survey_->index(int(r), 0), QAbstractItemView::PositionAtTop);
-    return;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int r = 0; r < survey_->RowCount(); ++r) {
+      if (survey_->Row(r).ref.station != wanted) continue;
+      setCurrentIndex(kSurveyTab);
+      surveyView_->setCurrentIndex(survey_->index(r, SurveyModel::kStation));
+      surveyView_->scrollTo(survey_->index(r, 0), QAbstractItemView::PositionAtTop);
+      return;
+    }
+    // Hidden by the filter: shown with all the others.
+    if (filter_->text().isEmpty()) return;
+    filter_->clear();
   }
 }
 
@@ -113,7 +176,8 @@ std::vector<TableRow> WorkbenchPanel::StatisticsRows() const {
     const QTableWidgetItem* name = statistics_->item(r, 0);
     const QTableWidgetItem* value = statistics_->item(r, 1);
     any = any || value != nullptr;
-    rows.push_back({{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
+    rows.push_back(
+        {{name ? name->text().toStdString() : "", value ? value->text().toStdString() : ""}, {false, false}});
   }
   return any ? rows : std::vector<TableRow>{};
 }
@@ -161,7 +225,8 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
     statistics_->setItem(r, 1, item);
     links_.push_back(std::move(link));
   };
-  const auto track = [&](const QString& title, const std::vector<StatisticLine>& lines, const ObservationChecks& checks) {
+  const auto track = [&](const QString& title, const std::vector<StatisticLine>& lines,
+                         const ObservationChecks& checks) {
     section(title);
     const ObservationCheck* largest = LargestAbsoluteW(checks);
     for (const StatisticLine& l : lines) {
@@ -190,17 +255,17 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
 
 void WorkbenchPanel::ShowComparison(const WindowDocument& document) {
   const PlanarResult* planarBefore = document.planarResult ? document.previousPlanarResult.get() : nullptr;
-  const LevellingResult* levellingBefore =
-      document.levellingResult ? document.previousLevellingResult.get() : nullptr;
-  comparison_->SetRows(BuildComparisonRows(planarBefore, document.planarResult.get(), levellingBefore,
-                                           document.levellingResult.get()));
+  const LevellingResult* levellingBefore = document.levellingResult ? document.previousLevellingResult.get() : nullptr;
+  comparison_->SetRows(
+      BuildComparisonRows(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()));
   QStringList lines;
   for (const std::string& l :
        DescribeM0Changes(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()))
     lines << Q(l);
-  if (lines.isEmpty()) lines << (document.PlanarStale() || document.LevellingStale()
-                                     ? QString(kStaleText)
-                                     : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
+  if (lines.isEmpty())
+    lines << (document.PlanarStale() || document.LevellingStale()
+                  ? QString(kStaleText)
+                  : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
   else lines.prepend("本次平差 − 上次平差:");
   m0Change_->setText(lines.join('\n'));
   comparisonView_->resizeColumnsToContents();

@@ -10,8 +10,11 @@
 #include "app/window_document.h"
 
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QTableWidget;
+class QUndoStack;
+class QUndoView;
 
 namespace varo::shell {
 
@@ -22,9 +25,13 @@ class WorkbenchPanel : public QTabWidget {
   Q_OBJECT
 
  public:
-  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab };
+  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab, kHistoryTab };
 
   explicit WorkbenchPanel(QWidget* parent = nullptr);
+
+  // The edits of the survey, listed in the history tab: a click on one
+  // goes back (or forward) to the survey as it stood after it.
+  void ShowHistory(QUndoStack* stack);
 
   // Lists the survey, the statistics and the comparison again.
   void ShowDocument(const WindowDocument& document);
@@ -36,10 +43,13 @@ class WorkbenchPanel : public QTabWidget {
  signals:
   // The editor's current row names this observation.
   void ObservationSelected(const varo::ObservationRef& ref);
+  // The editor's context menu asks to show it in the plot.
+  void ShowInPlotAsked(const varo::ObservationRef& ref);
 
  public:
-
   SurveyModel& Survey() const { return *survey_; }
+  // The editor's filter: the observations of the stations whose name holds it.
+  QLineEdit& SurveyFilter() const { return *filter_; }
   QTableView& SurveyView() const { return *surveyView_; }
   QTableWidget& Statistics() const { return *statistics_; }
   // The value of the track's statistic of that label ("整体检验"), or empty.
@@ -54,12 +64,16 @@ class WorkbenchPanel : public QTabWidget {
   void ShowStatistics(const WindowDocument& document);
   void ShowComparison(const WindowDocument& document);
 
+  void ShowSurveyMenu(const QPoint& at);
+
   SurveyModel* survey_;
   QTableView* surveyView_;
+  QLineEdit* filter_;
   QTableWidget* statistics_;
   TableModel* comparison_;
   QTableView* comparisonView_;
   QLabel* m0Change_;
+  QUndoView* history_;
   // The observation each statistics row links to (the largest |w|), by row.
   std::vector<std::optional<ObservationRef>> links_;
 };

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/dispatcher.h"
-#include "app/survey_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/survey_edits.h"
 #include "core/adjusted_network.h"
 #include "core/network.h"
 #include "core/number_text.h"
@@ -398,8 +398,8 @@ TEST_F(WorkflowTest, SnoopingLeavesOutTheWrongDistanceOnlyWhenKept) {
       EXPECT_EQ(w.TableShown(ResultTable::kChecks).rows.size(), checks - 1);
       // Left out as an edit of the survey: listed, switched off; the result
       // before it kept for comparison, the one kept current.
-      const auto row = FindSurveyRow(w.document.network, {.id = 0, .kind = ListedKind::kDistance,
-                                                          .station = "GPS01", .target = "导1"});
+      const auto row = FindSurveyRow(w.document.network,
+                                     {.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "导1"});
       ASSERT_TRUE(row);
       EXPECT_FALSE(row->active);
       EXPECT_EQ(w.document.planar, TrackState::kAdjusted);

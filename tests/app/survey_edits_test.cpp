@@ -71,7 +71,8 @@ const SurveyRow& RowOf(const std::vector<SurveyRow>& rows, ListedKind kind, cons
 void ExpectSameAdjustment(const PlanarResult& a, const PlanarResult& b, double toleranceMetres) {
   ASSERT_EQ(a.points.size(), b.points.size());
   for (const PlanarEstimate& p : a.points) {
-    const auto q = std::find_if(b.points.begin(), b.points.end(), [&](const PlanarEstimate& e) { return e.name == p.name; });
+    const auto q =
+        std::find_if(b.points.begin(), b.points.end(), [&](const PlanarEstimate& e) { return e.name == p.name; });
     ASSERT_NE(q, b.points.end()) << p.name;
     EXPECT_NEAR(p.x, q->x, toleranceMetres) << p.name;
     EXPECT_NEAR(p.y, q->y, toleranceMetres) << p.name;
@@ -141,7 +142,8 @@ TEST(SurveyEdits, SwitchingOffTheWrongDistanceTakesItsCopyToo) {
   const CStation& far = *network.FindStation("导1");
   const CStation& near = *network.FindStation("GPS01");
   ASSERT_TRUE(far.directions.Find(&near)->enteredAtTarget);
-  ASSERT_TRUE(SwitchEdit(RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1"), false).Apply(network, true));
+  ASSERT_TRUE(
+      SwitchEdit(RowOf(ListSurvey(network), ListedKind::kDistance, "GPS01", "导1"), false).Apply(network, true));
   EXPECT_EQ(far.directions.Find(&near)->distance, 0.0);
   EXPECT_EQ(near.directions.Find(&far)->distance, 0.0);
   EXPECT_FALSE(far.directions.Find(&near)->noDirection);
@@ -185,6 +187,17 @@ TEST(SurveyEdits, UndoneEditsRestoreTheSurveyExactly) {
     EXPECT_EQ(back[i].value, rows[i].value);
   }
   EXPECT_TRUE(network.switchedOff.empty());
+  // Each row is found as the listing lists it, switched on or off.
+  ASSERT_TRUE(edits[1].Apply(network, true));
+  for (const SurveyRow& row : ListSurvey(network)) {
+    const std::optional<SurveyRow> found = FindSurveyRow(network, row.ref);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->active, row.active);
+    EXPECT_EQ(found->value, row.value);
+  }
+  EXPECT_FALSE(FindSurveyRow(network, {.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "GPS02"}));
+  EXPECT_FALSE(FindSurveyRow(network, {.id = 99, .kind = ListedKind::kDirection, .station = "", .target = ""}));
+  ASSERT_TRUE(edits[1].Apply(network, false));
   const auto again = Adjusted(network);
   EXPECT_EQ(again->checks.m0, first->checks.m0);
   for (std::size_t i = 0; i < first->points.size(); ++i) {
@@ -309,9 +322,9 @@ TEST(SurveyEdits, AnglesAreShownPaddedAndTypedAsTheFieldBookWritesThem) {
     const char* edited;
   };
   const Case cases[] = {
-      {265.1350, "265°13'50.0\"", "265.1350"}, {34.2702, "34°27'02.0\"", "34.2702"},
-      {0.0, "0°00'00.0\"", "0.0000"},         {359.595999, "0°00'00.0\"", "359.595999"},
-      {45.302599, "45°30'26.0\"", "45.302599"},  {12.0005, "12°00'05.0\"", "12.0005"},
+      {265.1350, "265°13'50.0\"", "265.1350"},  {34.2702, "34°27'02.0\"", "34.2702"},
+      {0.0, "0°00'00.0\"", "0.0000"},           {359.595999, "0°00'00.0\"", "359.595999"},
+      {45.302599, "45°30'26.0\"", "45.302599"}, {12.0005, "12°00'05.0\"", "12.0005"},
       {12.000525, "12°00'05.3\"", "12.000525"},
   };
   SurveyRow row;
@@ -322,7 +335,8 @@ TEST(SurveyEdits, AnglesAreShownPaddedAndTypedAsTheFieldBookWritesThem) {
     EXPECT_EQ(EditText(row), c.edited) << c.dms;
     const std::optional<double> back = ParseValue(row, EditText(row));
     ASSERT_TRUE(back) << c.dms;
-    EXPECT_NEAR(std::remainder(*back - row.value, 2 * 3.141592653589793) * kDegreesPerRadian * 3600.0, 0.0, 0.006) << c.dms;
+    EXPECT_NEAR(std::remainder(*back - row.value, 2 * 3.141592653589793) * kDegreesPerRadian * 3600.0, 0.0, 0.006)
+        << c.dms;
   }
   for (const char* wrong : {"", "abc", "12.6000", "12.0060", "  ", "-"}) EXPECT_FALSE(ParseValue(row, wrong)) << wrong;
   row.unit = ValueUnit::kMetres;

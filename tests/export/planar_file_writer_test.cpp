@@ -21,7 +21,7 @@ TEST(DmsReading, ReadsBackAsTheSameAngle) {
     double dms;
     const char* written;
   };
-  const Case cases[] = {{265.1350, "265.1350"}, {0.0, "0.0000"},       {45.302599, "45.302599"},
+  const Case cases[] = {{265.1350, "265.1350"}, {0.0, "0.0000"},          {45.302599, "45.302599"},
                         {12.0005, "12.0005"},   {359.59595, "359.59595"}, {34.2702, "34.2702"}};
   for (const Case& c : cases) {
     EXPECT_EQ(DmsReading(DmsToRadians(c.dms)), c.written) << c.dms;

@@ -105,6 +105,34 @@ TEST(PlotPainter, DrawsNoEllipseBeforeTheAdjustment) {
   EXPECT_EQ(dots, 2);
 }
 
+// The legend says what the ellipses are and how much larger than the map's
+// scale they are drawn: the largest E is 5 % of S, so the factor is
+// 0.05 · D / E; zoomed in four times, a quarter of it. Before the
+// adjustment there is no legend.
+TEST(PlotPainter, TheLegendStatesTheEllipsesScale) {
+  CNetwork network;
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const auto legend = [](const test::Recording& r) {
+    for (const test::RecordedText& t : r.texts)
+      if (t.text.startsWith("误差椭圆: 标准误差椭圆, 放大 ")) return t.text;
+    return QString();
+  };
+  const NetworkPlot plot(adjusted);
+  for (const double quarter : {1.0, 0.25}) {
+    const PlotFrame whole = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
+    PlotView view;
+    view.zoom = static_cast<int>(std::lround(whole.denominator * quarter - plot.Extent().Larger()));
+    const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, view);
+    const double factor = 0.05 * frame.denominator / plot.Extent().maxE;
+    const QString text = legend(Record(adjusted, PlotMedium::kScreen, view));
+    const QString number = text.mid(QString("误差椭圆: 标准误差椭圆, 放大 ").size()).chopped(2);
+    EXPECT_NEAR(number.toDouble(), factor, factor * 0.006) << text.toStdString();
+  }
+  CNetwork unadjusted;
+  BuildNetwork(unadjusted);
+  EXPECT_TRUE(legend(Record(AdjustedNetwork(unadjusted))).isEmpty());
+}
+
 // The bundled traverse, approximated and adjusted, painted into an image:
 // green where each control point goes, red where each new point goes.
 TEST(PlotPainter, PaintsTheExampleInColour) {

@@ -3,8 +3,6 @@
 // exist, zoomed and panned by toolbar, wheel and middle button, the station
 // under the mouse named, the caption, printing to PDF, the plot saved as a
 // file, and the calculator and editor commands.
-#include <algorithm>
-#include <cmath>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -240,7 +240,8 @@ class PlotWindowTest : public QObject {
       int delta;
       double factor;  // of the denominator since the start
     };
-    for (const Notch& n : {Notch{-120, 1 / 1.5}, Notch{-120, 1 / 2.25}, Notch{-240, 1 / 5.0625}, Notch{360, 3.375 / 5.0625}}) {
+    for (const Notch& n :
+         {Notch{-120, 1 / 1.5}, Notch{-120, 1 / 2.25}, Notch{-240, 1 / 5.0625}, Notch{360, 3.375 / 5.0625}}) {
       Wheel(pane, n.delta, Qt::NoButton, at);
       const plot::PlotFrame now = frame();
       QVERIFY2(std::fabs(now.denominator - before.denominator * n.factor) < 1.0,
@@ -262,8 +263,8 @@ class PlotWindowTest : public QObject {
     const plot::PlotFrame frame =
         plot::FramePlot(pane.Drawn()->Extent(), QRectF(pane.rect()), plot::PlotMedium::kScreen, pane.View());
     const QPointF plane = frame.PlaneAt(QPointF(at));
-    QCOMPARE(main_->statusBar()->currentMessage(), "X=" + QString::fromStdString(Fixed3(plane.x())) +
-                                                       "  Y=" + QString::fromStdString(Fixed3(plane.y())));
+    QCOMPARE(main_->statusBar()->currentMessage(),
+             "X=" + QString::fromStdString(Fixed3(plane.x())) + "  Y=" + QString::fromStdString(Fixed3(plane.y())));
   }
 
   // A station found by name stands at the centre of the plot, 300 m

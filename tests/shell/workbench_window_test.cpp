@@ -6,7 +6,6 @@
 // again; the 比较 table showing what moved; the checks sorted by |w|.
 #include <QAction>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +17,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUndoStack>
 #include <cmath>
@@ -27,7 +28,9 @@
 #include "app/navigation.h"
 #include "core/number_text.h"
 #include "plot/plot_frame.h"
+#include "shell/help_page.h"
 #include "shell/plot_pane.h"
+#include "shell/plot_printing.h"
 #include "shell/survey_model.h"
 #include "shell/table_printing.h"
 #include "shell/workbench_panel.h"
@@ -155,6 +158,8 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(window.UndoStack().count(), 1);
     QVERIFY(window.Results().Caption(ResultsView::kChecksTable)->text().contains("待重新平差"));
     QCOMPARE(checks.rowCount(), 0);
+    QCOMPARE(window.Results().Model(ResultsView::kAdjustedTable)->rowCount(), 0);
+    QCOMPARE(window.Results().Model(ResultsView::kDistanceTable)->rowCount(), 0);
     QVERIFY(bench.Statistic("平面网", "整体检验").isEmpty());
     QVERIFY(bench.Statistic("平面网", "状态").contains("F5"));
     QVERIFY(window.Plot().Drawn() == nullptr || window.Plot().Drawn()->Flagged().empty());
@@ -213,6 +218,7 @@ class WorkbenchWindowTest : public QObject {
     const int row = EditorRow(bench.Survey(), "GPS01", "导1", "边长");
     QVERIFY(!Active(bench.Survey(), row));
     QCOMPARE(window.UndoStack().count(), 1);
+    QCOMPARE(window.UndoStack().text(0), QString("关闭 GPS01 → 导1 边长"));
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("1.317″"));
     QVERIFY(bench.M0Change().text().contains("5.553″ → 1.317″"));
     main_->UndoAction().trigger();
@@ -280,13 +286,57 @@ class WorkbenchWindowTest : public QObject {
     const QRectF page(0, 0, printer.width(), printer.height());
     for (int t = 0; t < ResultsView::kTableCount; ++t)
       if (window.Results().HasTable(ResultsView::Table(t)))
-        expected += LayOutTable(*window.Results().Model(ResultsView::Table(t)), TablePrintFont(), printer, page).pageCount;
+        expected +=
+            LayOutTable(*window.Results().Model(ResultsView::Table(t)), TablePrintFont(), printer, page).pageCount;
     const std::vector<TableRow> summary = window.Workbench().StatisticsRows();
     QVERIFY(!summary.empty());
     QCOMPARE(QString::fromStdString(summary[1].cells[0]), QString("单位权中误差 m0"));
     QFile file(dir.filePath("tables.pdf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(int(file.readAll().count("/Type /Page\n")), expected + 1);
+  }
+
+  // The printed plot has its title block: the network's name, the scale
+  // 1:N to three digits, the date, and m0 (or that the result is stale).
+  void printedPlotHasItsTitleBlock() {
+    AdjustmentWindow& window = Adjusted();
+    const QDate date(2027, 1, 4);
+    const QStringList lines = PlotTitleLines(window.Document(), 12345.6, date);
+    QCOMPARE(lines.value(0), QString("导线网-粗差 控制网图"));
+    QCOMPARE(lines.value(1), QString("比例尺 1:12300    打印日期 2027-01-04"));
+    QCOMPARE(lines.value(2), QString("平面网 m0 = 5.553″"));
+
+    ClickItem(window, kPlot);
+    QVERIFY(Settled(*main_));
+    QTemporaryDir dir;
+    QPrinter& printer = main_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("plot.pdf"));
+    main_->PrintActive(false);
+    QFile file(dir.filePath("plot.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(int(file.readAll().count("/Type /Page\n")), 1);
+    PressSpaceOn(window.Workbench(), EditorRow(window.Workbench().Survey(), "GPS01", "导1", "边长"));
+    QVERIFY(PlotTitleLines(window.Document(), 800, date).value(2).contains("待重新平差"));
+    QCOMPARE(PlotTitleLines(window.Document(), 800, date).value(1).left(9), QString("比例尺 1:800"));
+  }
+
+  // The filter keeps the observations at or to the stations it names; a
+  // row selected from elsewhere shows through it.
+  void filterKeepsTheStationsObservations() {
+    AdjustmentWindow& window = Adjusted();
+    WorkbenchPanel& bench = window.Workbench();
+    const int all = bench.Survey().rowCount();
+    bench.SurveyFilter().setText("图根3");
+    const SurveyModel& survey = bench.Survey();
+    QVERIFY(survey.rowCount() > 0 && survey.rowCount() < all);
+    for (int r = 0; r < survey.rowCount(); ++r)
+      QVERIFY(survey.CellText(r, SurveyModel::kStation) == "图根3" ||
+              survey.CellText(r, SurveyModel::kTarget) == "图根3");
+    // The checks' worst row is not among them: selecting it clears the filter.
+    bench.SelectObservation({.id = 0, .kind = ListedKind::kDistance, .station = "GPS01", .target = "导1"});
+    QCOMPARE(bench.Survey().rowCount(), all);
+    QVERIFY(bench.SurveyFilter().text().isEmpty());
   }
 
   // A value typed into the editor's cell: an angle as ddd.mmss, refused
@@ -383,7 +433,8 @@ class WorkbenchWindowTest : public QObject {
     QVERIFY(Settled(*main_));
     QCOMPARE(interaction_->saveDialogs.size(), 1);
     // The switched-off distance is left out of the file, and the user told.
-    QVERIFY(!interaction_->messages.isEmpty() && interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
+    QVERIFY(!interaction_->messages.isEmpty() &&
+            interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
     QVERIFY(!interaction_->messages.last().contains("线路检查"));
     QVERIFY(QFile::exists(path));
 
@@ -429,6 +480,20 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(listed.size(), 3);
     QVERIFY2(listed[2].endsWith(" *") && listed[0].contains("导线网-粗差"), qPrintable(listed.join("|")));
     QCOMPARE(MenuEntry(*main_, "下一个窗口")->shortcut(), QKeySequence("Ctrl+F6"));
+  }
+
+  // 帮助 → 使用说明 (F1) shows the bundled help: the workflow, the files,
+  // the statistics.
+  void helpPageIsBundled() {
+    QAction* manual = MenuEntry(*main_, "使用说明(&H)");
+    QVERIFY(manual != nullptr);
+    QCOMPARE(manual->shortcut(), QKeySequence("F1"));
+    manual->trigger();
+    QVERIFY(main_->Help() != nullptr && main_->Help()->isVisible());
+    const QString text = main_->Help()->Browser().toPlainText();
+    for (const char* part : {"工作流程", "观测文件", "整体检验", "重新平差", "Ctrl+Z"})
+      QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    main_->Help()->close();
   }
 
   // A click on the w header sorts the checks by |w|, the largest first.
