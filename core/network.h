@@ -4,6 +4,7 @@
 // observations measured at each, the a-priori precision, and the given and
 // approximate values. What an adjustment makes of it is a result of its own
 // (core/adjustment_result.h); core/adjusted_network.h shows the two together.
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -148,6 +149,10 @@ class CStation {
   bool hasApproxXY = false;  // located: takes part in the planar adjustment
   bool isKnownH = false;
   bool hasApproxH = false;  // heighted: takes part in the levelling adjustment
+  // Earth-centred X, Y, Z (m) of a point given in three dimensions, a
+  // control point of a GNSS network.
+  std::array<double, 3> givenXYZ{};
+  bool isKnownXYZ = false;
   std::string name;
   // The station's number in the order the network made its stations, from
   // 0: it stays when the list is reordered, so that a computation can keep
@@ -208,6 +213,7 @@ class CNetwork {
   CStation* FindStation(const std::string& name) const;
   CStation* GetPlanarStation(const std::string& name, bool known);
   CStation* GetLevellingStation(const std::string& name, bool known);
+  CStation* GetGnssStation(const std::string& name, bool known);
   // Room for this many more stations, so that a large file is read without
   // the name index growing step by step.
   void ReserveStations(size_t more);
@@ -227,6 +233,8 @@ class CNetwork {
   bool SetObservationActive(ObservationId id, bool active);
   // The files the typed observations were read from (Observation::file).
   std::vector<std::string> sourceFiles;
+  // The names of the GNSS sessions (Observation::session).
+  std::vector<std::string> sessionNames;
 
   std::string inputText;         // echo of the last planar file: its non-empty lines without spaces, CR LF each
   double sigmaDirection = 0.0;   // a-priori standard error of a direction (″)
