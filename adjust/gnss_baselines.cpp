@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "adjust/gnss_baselines.h"
 
-#include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -110,8 +109,7 @@ class GnssBaselines final : public GnssKind {
                std::vector<GnssVectorCheck>& vectors) const override {
     const Settings& settings = system.SettingsUsed();
     const TestThresholds thresholds = ThresholdsOf(settings);
-    const double vectorCritical =
-        boost::math::quantile(boost::math::chi_squared(3), 1.0 - settings.significance);
+    const double vectorCritical = VectorCriticalValue(settings);
     ForEachAt(system, k, [&](const Observation& o, int to) {
       const Matrix3 c = Full(Scaled(system, o));
       const Matrix3 p = *InverseOf(c);

@@ -55,6 +55,10 @@ Matrix3 Rotated(const Matrix3& r, const Matrix3& q) {
 
 }  // namespace
 
+double VectorCriticalValue(const Settings& settings) {
+  return boost::math::quantile(boost::math::chi_squared(3), 1.0 - settings.significance);
+}
+
 GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPath path, const Datum& datum,
                        const Settings& settings, const std::vector<GnssKindMaker>& kinds)
     : settings_(settings), covarianceScale_(settings.baselineCovarianceScale) {
@@ -204,6 +208,32 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   return *outcome_;
 }
 
+void GnssSystem::AddMisfit(int k, const std::array<std::array<double, 3>, 3>& q, GnssPointEstimate& e) const {
+  e.knownNotHeld = true;
+  std::array<double, 3> d{};
+  for (int c = 0; c < 3; ++c) d[c] = StationOf(k).givenXYZ[c] - Position(k)[c];
+  if (HasLocalFrames()) {
+    const Matrix3& r = LocalFrame(k);
+    for (int i = 0; i < 3; ++i) e.misfitNeu[i] = (r[i][0] * d[0] + r[i][1] * d[1] + r[i][2] * d[2]) * 1000.0;
+  } else {
+    e.misfitNeu = {kNaN, kNaN, kNaN};
+  }
+  const std::optional<LowerTriangle3> l = CholeskyFactor({q[0][0], q[1][0], q[1][1], q[2][0], q[2][1], q[2][2]});
+  if (!l) {
+    e.misfitStatistic = kNaN;
+    return;
+  }
+  // dᵀ Q⁻¹ d = |L⁻¹ d|².
+  std::array<double, 3> y{};
+  for (int i = 0; i < 3; ++i) {
+    double sum = d[i];
+    for (int j = 0; j < i; ++j) sum -= ElementOf(*l, i, j) * y[j];
+    y[i] = sum / ElementOf(*l, i, i);
+  }
+  e.misfitStatistic = y[0] * y[0] + y[1] * y[1] + y[2] * y[2];
+  e.misfitFlagged = e.misfitStatistic > VectorCriticalValue(settings_);
+}
+
 std::vector<GnssPointEstimate> GnssSystem::Estimates() const {
   std::vector<GnssPointEstimate> estimates;
   estimates.reserve(points_.size());
@@ -237,6 +267,7 @@ std::vector<GnssPointEstimate> GnssSystem::Estimates() const {
       } else {
         e.sigmaNorth = e.sigmaEast = e.sigmaUp = e.mp = e.ellipseE = e.ellipseF = e.ellipseAzimuth = kNaN;
       }
+      if (s.isKnownXYZ) AddMisfit(k, q, e);
     }
     estimates.push_back(std::move(e));
   }

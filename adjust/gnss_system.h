@@ -31,6 +31,11 @@
 
 namespace varo {
 
+// The critical value of a test of three components at once (a whole
+// vector, a control point's misfit): χ²(3) at the settings' significance
+// level, the level of the w-test of one component.
+double VectorCriticalValue(const Settings& settings);
+
 class GnssSystem {
  public:
   // Numbers the points the baselines tie to a held point (the held ones
@@ -95,6 +100,7 @@ class GnssSystem {
 
   void Approximate(const CNetwork& network, const std::vector<bool>& held);
   std::vector<GnssPointEstimate> Estimates() const;
+  void AddMisfit(int k, const std::array<std::array<double, 3>, 3>& q, GnssPointEstimate& e) const;
   ObservationChecks CheckObservations(std::vector<GnssVectorCheck>& vectors) const;
 
   Settings settings_;

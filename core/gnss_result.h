@@ -35,6 +35,15 @@ struct GnssPointEstimate {
   double ellipseE = 0.0;        // semi-axes of the horizontal standard error ellipse, m
   double ellipseF = 0.0;
   double ellipseAzimuth = 0.0;  // of the major axis from north, radians in (−π/2, π/2]
+  // A known point the datum does not hold (the free adjustment's check of
+  // the control): how far its given coordinates lie from the adjusted ones,
+  // given − adjusted in its local north, east and up (mm), and
+  // T = dᵀ Q⁻¹ d with the a-priori unit weight, χ²(3) when the given
+  // coordinates fit the baselines; flagged above the critical value.
+  bool knownNotHeld = false;
+  std::array<double, 3> misfitNeu{};
+  double misfitStatistic = 0.0;
+  bool misfitFlagged = false;
 };
 
 // The test of one baseline as a whole: its residuals turned into the local
