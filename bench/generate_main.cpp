@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// varo-generate: writes a synthetic planar or levelling network file.
-//   varo-generate planar|levelling POINTS SEED FILE [--truth FILE]
+// varo-generate: writes a synthetic planar, levelling or GNSS network file.
+//   varo-generate planar|levelling|gnss POINTS SEED FILE [--truth FILE]
 //                 [--layout scattered|grid|radial|traverse] [--start random|backsight]
-// --truth writes the true coordinates of a planar network (name,X,Y lines).
+// --truth writes the true coordinates of a planar network (name,X,Y lines)
+// or of a GNSS network (name,X,Y,Z, earth-centred).
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "bench/gnss_generator.h"
 #include "bench/network_generator.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
@@ -15,7 +18,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: varo-generate planar|levelling POINTS SEED FILE [--truth FILE]\n"
+  std::cerr << "usage: varo-generate planar|levelling|gnss POINTS SEED FILE [--truth FILE]\n"
                "                     [--layout scattered|grid|radial|traverse] [--start random|backsight]\n";
   return 1;
 }
@@ -65,6 +68,17 @@ int main(int argc, char** argv) {
     spec.benchmarks = points;
     spec.seed = seed;
     text = varo::bench::GenerateLevellingFile(spec);
+  } else if (kind == "gnss") {
+    const varo::bench::GeneratedGnssNetwork network =
+        varo::bench::GenerateGnssNetwork({.points = points, .seed = seed, .knownPoints = std::max(4, points / 100)});
+    text = network.text;
+    if (!truthPath.empty()) {
+      std::ofstream truth(truthPath, std::ios::binary);
+      for (const varo::bench::GnssTruePoint& p : network.truth)
+        truth << p.name << ',' << varo::FormatFixed(p.xyz[0], 4) << ',' << varo::FormatFixed(p.xyz[1], 4) << ','
+              << varo::FormatFixed(p.xyz[2], 4) << '\n';
+      if (!truth) return 2;
+    }
   } else {
     std::cerr << "varo-generate: unknown kind " << kind << "\n";
     return 1;

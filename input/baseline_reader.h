@@ -2,7 +2,7 @@
 #pragma once
 // Reader of Varo's own GNSS baseline file: known points in earth-centred
 // coordinates and baselines with their covariance, in any order, fields
-// separated by commas (docs/baseline-file.md describes it).
+// separated by commas (the manual page varo-cli(1) describes it).
 //
 //   name,X,Y,Z                                               a known point, m
 //   from,to,dX,dY,dZ,qXX,qXY,qXZ,qYY,qYZ,qZZ[,session]      a baseline, m and m²

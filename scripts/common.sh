@@ -23,6 +23,9 @@ ensure_packages() {
 # What building and running the engine, varo-cli and the desktop program varo needs.
 BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libboost-math-dev zlib1g-dev locales fonts-wqy-microhei qt6-base-dev qt6-svg-dev qt6-translations-l10n
                 qt6-qpa-plugins)
+# Reference systems and map projections (GNSS coordinates); proj-data
+# holds PROJ's database of the EPSG systems.
+BUILD_PACKAGES+=(libproj-dev proj-data)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),
