@@ -287,7 +287,7 @@ ObservationChecks GnssSystem::CheckObservations(std::vector<GnssVectorCheck>& ve
   return checks;
 }
 
-GnssResult GnssSystem::Result(MessageSink&) const {
+GnssResult GnssSystem::Result(MessageSink& messages, const std::optional<GaussKrugerZone>& grid) const {
   GnssResult result;
   result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
   result.settings = settings_;
@@ -295,6 +295,20 @@ GnssResult GnssSystem::Result(MessageSink&) const {
   result.unplaced = unplaced_;
   if (!outcome_) return result;
   result.points = Estimates();
+  if (grid) {
+    std::string error;
+    const std::optional<CoordinateOperation> projection =
+        CoordinateOperation::FromDefinition(GaussKrugerDefinition(*grid), error);
+    if (!projection) {
+      messages.Show(gnss_messages::NoReferenceSystem(error));
+    } else {
+      for (GnssPointEstimate& e : result.points) {
+        const std::array<double, 3> en = projection->Forward(e.xyz);
+        e.gridEasting = en[0];
+        e.gridNorthing = en[1];
+      }
+    }
+  }
   const bool solved = outcome_->Done() || outcome_->ending == Ending::kNoRedundancy;
   if (solved) result.checks = CheckObservations(result.vectors);
   return result;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/coordinate_operation.h"
 #include "adjust/gnss_kind.h"
 #include "adjust/solver_path.h"
 #include "core/datum.h"
@@ -59,8 +60,9 @@ class GnssSystem {
 
   // After Solve: the points with their geodetic coordinates (CGCS2000, by
   // PROJ) and precision, the checks of every baseline component and of
-  // every baseline as a whole, and the global test.
-  GnssResult Result(MessageSink& messages) const;
+  // every baseline as a whole, and the global test; with a zone, the grid
+  // coordinates on it too (PROJ).
+  GnssResult Result(MessageSink& messages, const std::optional<GaussKrugerZone>& grid = std::nullopt) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   int UnknownCount() const { return 3 * (PointCount() - knownCount_); }

@@ -5,6 +5,7 @@
 // point with their precision in the local north/east/up frame, the checks
 // of every component of every baseline and the test of each whole vector.
 #include <array>
+#include <limits>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ struct GnssPointEstimate {
   double latitude = 0.0;
   double longitude = 0.0;
   double height = 0.0;
+  // On the map projection the adjustment was asked for (a Gauss-Krüger
+  // zone of CGCS2000), m; NaN when it was asked for none.
+  double gridNorthing = std::numeric_limits<double>::quiet_NaN();
+  double gridEasting = std::numeric_limits<double>::quiet_NaN();
   // Standard errors (m) in the local frame of the point, from m0.
   double sigmaNorth = 0.0;
   double sigmaEast = 0.0;

@@ -261,6 +261,31 @@ TEST(GnssAdjustment, AnInconsistentControlPointIsNamed) {
 
 }
 
+// Asked for a Gauss-Krüger zone, the result gives each point's grid
+// coordinates: those the generator placed it at, to the noise of the
+// adjustment; geodetic coordinates in the zone too.
+TEST(GnssAdjustment, GivesGridCoordinatesOnTheZoneAskedFor) {
+  const GnssNetworkSpec spec{.points = 40, .seed = 51, .knownPoints = 4};
+  const GeneratedGnssNetwork generated = GenerateGnssNetwork(spec);
+  const CNetwork network = Read(generated);
+  test::RecordingSink messages;
+  GnssSystem system(network, messages);
+  ASSERT_TRUE(system.Solve(messages));
+  const GaussKrugerZone zone{.centralMeridianDegrees = spec.centralMeridianDegrees, .zoneWidthDegrees = 3};
+  const GnssResult result = system.Result(messages, zone);
+  EXPECT_TRUE(messages.messages.empty());
+  const double side = std::ceil(std::sqrt(spec.points)) * spec.spacingMetres;
+  for (const GnssPointEstimate& e : result.points) {
+    EXPECT_GE(e.gridNorthing, spec.northingMetres - 1.0) << e.name;
+    EXPECT_LE(e.gridNorthing, spec.northingMetres + side + 1.0) << e.name;
+    EXPECT_GE(e.gridEasting, spec.eastingMetres - 1.0) << e.name;
+    EXPECT_LE(e.gridEasting, spec.eastingMetres + side + 1.0) << e.name;
+    EXPECT_NEAR(e.longitude, spec.centralMeridianDegrees, 1.5);
+    EXPECT_NEAR(e.height, spec.heightMetres, 31.0);
+  }
+  EXPECT_TRUE(std::isnan(system.Result(messages).points.front().gridEasting));
+}
+
 TEST(GnssAdjustment, ANetworkWithoutAHeldPointIsNotAdjusted) {
   CNetwork network;
   ReadBaselineText(network, "A,B,1,2,3,1e-6,0,0,1e-6,0,1e-6\nB,C,1,2,3,1e-6,0,0,1e-6,0,1e-6\n");
