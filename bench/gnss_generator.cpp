@@ -17,6 +17,13 @@ namespace {
 constexpr double kMetresPerMillimetre = 1e-3;
 constexpr double kKilometresPerMetre = 1e-3;
 constexpr double kPi = 3.14159265358979323846;
+// Of a session-correlated baseline's noise, the part drawn for it alone.
+constexpr double kOwnShare = 0.1;
+// A session-correlated receiver's error per component, in horizontal
+// standard errors of a baseline of the session's mean length: between the
+// plane's and the height's, so that the difference of two is about a
+// baseline's noise.
+constexpr double kReceiverShare = 1.1;
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
@@ -111,6 +118,20 @@ GeneratedGnssNetwork GenerateGnssNetwork(const GnssNetworkSpec& spec) {
   for (std::size_t s = 0; s < sessions.size(); ++s) {
     const std::string session = "S" + FormatInt(static_cast<long long>(s + 1));
     const std::vector<int>& receivers = sessions[s];
+    // A receiver's error in this session (m): of the size of a baseline's
+    // noise at the session's mean length, shared by every baseline of the
+    // receiver, so that it cancels around the session's loops.
+    std::vector<std::array<double, 3>> receiverError(receivers.size());
+    if (spec.sessionCorrelated) {
+      double km = 0.0;
+      for (std::size_t b = 1; b < receivers.size(); ++b) {
+        const auto& p = network.truth[static_cast<std::size_t>(receivers[0])].xyz;
+        const auto& q = network.truth[static_cast<std::size_t>(receivers[b])].xyz;
+        km += std::hypot(q[0] - p[0], q[1] - p[1], q[2] - p[2]) * kKilometresPerMetre / (receivers.size() - 1);
+      }
+      const double sigma = kReceiverShare * (spec.sigmaConstMm + spec.sigmaPpm * km) * kMetresPerMillimetre;
+      for (auto& e : receiverError) e = {sigma * unit(random), sigma * unit(random), sigma * unit(random)};
+    }
     for (std::size_t a = 0; a < receivers.size(); ++a) {
       for (std::size_t b = a + 1; b < receivers.size(); ++b) {
         const GnssTruePoint& from = network.truth[static_cast<std::size_t>(receivers[a])];
@@ -135,8 +156,11 @@ GeneratedGnssNetwork GenerateGnssNetwork(const GnssNetworkSpec& spec) {
         const std::optional<LowerTriangle3> factor = CholeskyFactor({c[0][0], c[1][0], c[1][1], c[2][0], c[2][1], c[2][2]});
         if (!factor) throw std::logic_error("GNSS generator: a covariance that is not positive definite");
         const std::array<double, 3> z{unit(random), unit(random), unit(random)};
-        for (int i = 0; i < 3; ++i)
-          for (int j = 0; j <= i; ++j) vector[i] += ElementOf(*factor, i, j) * z[j];
+        const double own = spec.sessionCorrelated ? kOwnShare : 1.0;
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j <= i; ++j) vector[i] += own * ElementOf(*factor, i, j) * z[j];
+          vector[i] += receiverError[b][i] - receiverError[a][i];  // zero unless session-correlated
+        }
         if (spec.plantedErrorMetres != 0 && static_cast<int>(network.baselines.size()) == spec.plantedBaseline)
           for (int i = 0; i < 3; ++i) vector[i] += spec.plantedErrorMetres * r[1][i];
         text += from.name + "," + to.name;

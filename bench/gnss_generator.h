@@ -33,6 +33,13 @@ struct GnssNetworkSpec {
   // The covariance the file gives is the noise's divided by this: above 1
   // the file is optimistic, as processing software is.
   double optimism = 1.0;
+  // Each baseline's noise drawn on its own from its covariance (the
+  // adjustment's model), or, as the baselines of one session share their
+  // receivers' data, mostly as the difference of the two receivers' errors
+  // in the session, with a tenth of the baseline's own noise: the session's
+  // loops then close almost exactly, as synchronous loops do. The
+  // covariance written is the same either way.
+  bool sessionCorrelated = false;
   int knownPoints = 4;  // the grid's corners first, then spread among the others
   // An error (m) added to the east component of one baseline, given by its
   // number in the file's order; none when the size is 0.

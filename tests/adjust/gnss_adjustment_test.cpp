@@ -111,8 +111,8 @@ TEST_P(GnssTrueToPrecision, ErrorsOverSigmaHaveAnRmsNearOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, GnssTrueToPrecision,
-                         testing::Values(PrecisionCase{"Free", true, 100, 30},
-                                         PrecisionCase{"Constrained", false, 100, 30}),
+                         testing::Values(PrecisionCase{"Free", true, 50, 80},
+                                         PrecisionCase{"Constrained", false, 50, 80}),
                          [](const testing::TestParamInfo<PrecisionCase>& p) { return std::string(p.param.name); });
 
 // At the solution Aᵀ P v = 0 for every unknown point: the sums of the
