@@ -2,6 +2,10 @@
 // varo-generate: writes a synthetic planar, levelling or GNSS network file.
 //   varo-generate planar|levelling|gnss POINTS SEED FILE [--truth FILE]
 //                 [--layout scattered|grid|radial|traverse] [--start random|backsight]
+//                 [--sessions independent|correlated|chain]
+// --sessions: the noise of a GNSS network's baselines drawn each on its own,
+// or shared through the receivers of a session, or each on its own for the
+// independent baselines of each session alone (bench/gnss_generator.h).
 // --truth writes the true coordinates of a planar network (name,X,Y lines)
 // or of a GNSS network (name,X,Y,Z, earth-centred).
 #include <algorithm>
@@ -19,7 +23,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: varo-generate planar|levelling|gnss POINTS SEED FILE [--truth FILE]\n"
-               "                     [--layout scattered|grid|radial|traverse] [--start random|backsight]\n";
+               "                     [--layout scattered|grid|radial|traverse] [--start random|backsight]\n"
+               "                     [--sessions independent|correlated|chain]\n";
   return 1;
 }
 
@@ -31,6 +36,8 @@ int main(int argc, char** argv) {
   const int points = std::atoi(argv[2]);
   const auto seed = static_cast<std::uint64_t>(std::strtoull(argv[3], nullptr, 10));
   std::string truthPath;
+  bool sessionCorrelated = false;
+  bool chain = false;
   varo::bench::PlanarNetworkSpec planar;
   planar.points = points;
   planar.seed = seed;
@@ -46,6 +53,9 @@ int main(int argc, char** argv) {
                       : value == "radial"   ? varo::bench::PlanarLayout::kRadial
                       : value == "traverse" ? varo::bench::PlanarLayout::kTraverse
                                             : varo::bench::PlanarLayout::kScattered;
+    } else if (option == "--sessions" && (value == "independent" || value == "correlated" || value == "chain")) {
+      sessionCorrelated = value == "correlated";
+      chain = value == "chain";
     } else if (option == "--start" && (value == "random" || value == "backsight")) {
       planar.setStart =
           value == "random" ? varo::bench::SetStart::kRandomNeighbour : varo::bench::SetStart::kBacksight;
@@ -70,7 +80,11 @@ int main(int argc, char** argv) {
     text = varo::bench::GenerateLevellingFile(spec);
   } else if (kind == "gnss") {
     const varo::bench::GeneratedGnssNetwork network =
-        varo::bench::GenerateGnssNetwork({.points = points, .seed = seed, .knownPoints = std::max(4, points / 100)});
+        varo::bench::GenerateGnssNetwork({.points = points,
+                                        .seed = seed,
+                                        .sessionCorrelated = sessionCorrelated,
+                                        .independentBaselinesOnly = chain,
+                                        .knownPoints = std::max(4, points / 100)});
     text = network.text;
     if (!truthPath.empty()) {
       std::ofstream truth(truthPath, std::ios::binary);

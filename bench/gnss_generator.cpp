@@ -134,6 +134,7 @@ GeneratedGnssNetwork GenerateGnssNetwork(const GnssNetworkSpec& spec) {
     }
     for (std::size_t a = 0; a < receivers.size(); ++a) {
       for (std::size_t b = a + 1; b < receivers.size(); ++b) {
+        if (spec.independentBaselinesOnly && b != a + 1) continue;
         const GnssTruePoint& from = network.truth[static_cast<std::size_t>(receivers[a])];
         const GnssTruePoint& to = network.truth[static_cast<std::size_t>(receivers[b])];
         std::array<double, 3> vector{};

@@ -40,6 +40,10 @@ struct GnssNetworkSpec {
   // loops then close almost exactly, as synchronous loops do. The
   // covariance written is the same either way.
   bool sessionCorrelated = false;
+  // Of each session only its independent baselines, receiver to receiver
+  // in a chain, as a careful surveyor hands them to the adjustment; else
+  // every pair of its receivers.
+  bool independentBaselinesOnly = false;
   int knownPoints = 4;  // the grid's corners first, then spread among the others
   // An error (m) added to the east component of one baseline, given by its
   // number in the file's order; none when the size is 0.

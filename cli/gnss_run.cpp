@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/gnss_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string_view>
+
+#include "adjust/coordinate_operation.h"
+#include "adjust/gnss_loops.h"
+#include "adjust/gnss_system.h"
+#include "cli/run.h"
+#include "core/number_text.h"
+#include "input/baseline_reader.h"
+
+namespace varo::cli {
+
+namespace {
+
+struct GnssOptions {
+  std::string file;
+  std::string freePoint;  // empty: the first known point
+  std::optional<GaussKrugerZone> zone;
+  double scale = 1.0;
+  GnssPrecision precision{.grade = GnssGrade::kE};
+};
+
+class StreamSink : public MessageSink {
+ public:
+  explicit StreamSink(std::ostream& err) : err_(err) {}
+  void Show(const std::string& text) override { err_ << "varo: " << text << '\n'; }
+
+ private:
+  std::ostream& err_;
+};
+
+std::vector<std::string_view> Split(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+bool ParseNumberField(std::string_view text, double& value) {
+  if (!HoldsNumber(text) || HoldsTextAfterNumber(text) || HoldsNonFiniteNumber(text)) return false;
+  value = ParseNumber(text);
+  return true;
+}
+
+std::optional<GnssGrade> GradeNamed(std::string_view name) {
+  for (const GnssGrade g : {GnssGrade::kB, GnssGrade::kC, GnssGrade::kD, GnssGrade::kE, GnssGrade::kCitySecond,
+                            GnssGrade::kCityThird, GnssGrade::kCityFourth, GnssGrade::kCityFirstClass,
+                            GnssGrade::kCitySecondClass}) {
+    const std::string full = GnssGradeName(g);
+    if (name == full || (full.size() > 3 && full.ends_with("级") && name == full.substr(0, full.size() - 3)))
+      return g;
+  }
+  return std::nullopt;
+}
+
+std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::string& error) {
+  GnssOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size()) {
+      error = option + " needs a value";
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    if (option == "--gnss") {
+      options.file = value;
+    } else if (option == "--gnss-free") {
+      options.freePoint = value;
+    } else if (option == "--gnss-scale") {
+      if (!ParseNumberField(value, options.scale) || !(options.scale > 0)) {
+        error = "--gnss-scale takes a factor above 0";
+        return std::nullopt;
+      }
+    } else if (option == "--gnss-zone") {
+      const std::vector<std::string_view> parts = Split(value);
+      GaussKrugerZone zone;
+      bool good = ParseNumberField(parts[0], zone.centralMeridianDegrees);
+      for (std::size_t p = 1; p < parts.size() && good; ++p) {
+        if (parts[p] == "3" || parts[p] == "6") {
+          zone.zoneWidthDegrees = parts[p] == "3" ? 3 : 6;
+        } else if (parts[p] == "prefix") {
+          zone.zonePrefix = true;
+        } else if (parts[p] == "nofalse") {
+          zone.falseEasting = false;
+        } else {
+          good = false;
+        }
+      }
+      if (!good || (zone.zonePrefix && zone.Number() == 0)) {
+        error = "--gnss-zone takes a central meridian (degrees), then 3 or 6, prefix, nofalse; a prefix needs the "
+                "meridian of a zone of that width";
+        return std::nullopt;
+      }
+      options.zone = zone;
+    } else if (option == "--gnss-grade") {
+      const std::vector<std::string_view> parts = Split(value);
+      if (parts.size() == 2) {
+        options.precision.grade = GnssGrade::kGiven;
+        if (!ParseNumberField(parts[0], options.precision.constantMm) ||
+            !ParseNumberField(parts[1], options.precision.ppm) || options.precision.constantMm < 0 ||
+            options.precision.ppm < 0) {
+          error = "--gnss-grade takes a grade or a,b: the constant (mm) and the part per km (mm/km)";
+          return std::nullopt;
+        }
+      } else if (const std::optional<GnssGrade> grade = GradeNamed(value)) {
+        options.precision.grade = *grade;
+      } else {
+        error = "--gnss-grade takes B, C, D, E, 二等, 三等, 四等, 一级, 二级 or a,b";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + option + " with --gnss";
+      return std::nullopt;
+    }
+  }
+  if (options.file.empty()) {
+    error = "--gnss needs a file";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string Mm(double metres) { return FormatFixed(metres * 1000.0, 1); }
+
+void PrintChecks(const GnssBaselineChecks& checks, const GnssPrecision& precision, std::ostream& out) {
+  int synchronous = 0, exceeded = 0;
+  for (const GnssLoopClosure& loop : checks.loops) {
+    synchronous += loop.synchronous;
+    exceeded += loop.exceeded;
+  }
+  out << "闭合环检验（" << GnssGradeName(precision.grade) << "）: 同步环 " << synchronous << " 个  异步环 "
+      << checks.loops.size() - static_cast<std::size_t>(synchronous) << " 个  超限 " << exceeded << " 个\n";
+  for (const GnssLoopClosure& loop : checks.loops) {
+    if (!loop.exceeded) continue;
+    std::string points;
+    for (const std::string& p : loop.points) points += (points.empty() ? "" : "-") + p;
+    out << "超限" << (loop.synchronous ? "同步环 " : "异步环 ") << points << "-" << loop.points.front()
+        << ": WX = " << FormatFixed(loop.misclosureMm[0], 1) << "  WY = " << FormatFixed(loop.misclosureMm[1], 1)
+        << "  WZ = " << FormatFixed(loop.misclosureMm[2], 1) << "  W = " << FormatFixed(loop.totalMm, 1)
+        << "mm  限差 " << FormatFixed(loop.componentToleranceMm, 1) << "/" << FormatFixed(loop.totalToleranceMm, 1)
+        << "mm\n";
+  }
+  int repeatedOver = 0;
+  for (const GnssRepeatedBaseline& r : checks.repeated) repeatedOver += r.exceeded;
+  out << "重复基线: " << checks.repeated.size() << " 条  超限 " << repeatedOver << " 条\n";
+  for (const GnssRepeatedBaseline& r : checks.repeated)
+    if (r.exceeded)
+      out << "超限重复基线 " << r.from << "-" << r.to << " (" << r.firstSession << ", " << r.secondSession
+          << "): 较差 " << FormatFixed(r.differenceMm, 1) << "mm  限差 " << FormatFixed(r.toleranceMm, 1) << "mm\n";
+}
+
+void PrintSummary(const char* title, const GnssResult& result, std::ostream& out) {
+  out << title << ": m0 = " << FormatFixed(result.summary.m0, 3) << "  多余观测数 = " << result.summary.redundancy
+      << "  未知数个数 = " << result.summary.unknowns << "  观测值个数 = " << result.summary.observations
+      << "  整体检验" << (result.checks.global.passed ? "通过" : "未通过") << '\n';
+  const GnssVectorCheck* worst = nullptr;
+  for (const GnssVectorCheck& v : result.vectors)
+    if (v.flagged && (!worst || v.statistic > worst->statistic)) worst = &v;
+  if (worst)
+    out << "  检验统计量最大的基线 " << worst->from << "-" << worst->to
+        << (worst->session.empty() ? "" : " (" + worst->session + ")") << ": T = " << FormatFixed(worst->statistic, 2)
+        << " > " << FormatFixed(worst->criticalValue, 2) << "  残差 N/E/U = " << FormatFixed(worst->residualNeu[0], 1)
+        << "/" << FormatFixed(worst->residualNeu[1], 1) << "/" << FormatFixed(worst->residualNeu[2], 1) << "mm\n";
+}
+
+void PrintPoints(const GnssResult& result, bool grid, std::ostream& out) {
+  out << "点 名\tX\tY\tZ\tB(°)\tL(°)\tH";
+  if (grid) out << "\tx\ty";
+  out << "\tσN(mm)\tσE(mm)\tσU(mm)\tMP(mm)\n";
+  for (const GnssPointEstimate& e : result.points) {
+    out << e.name << (e.held ? "*" : "") << '\t' << FormatFixed(e.xyz[0], 4) << '\t' << FormatFixed(e.xyz[1], 4)
+        << '\t' << FormatFixed(e.xyz[2], 4) << '\t' << FormatFixed(e.latitude, 9) << '\t'
+        << FormatFixed(e.longitude, 9) << '\t' << FormatFixed(e.height, 4);
+    if (grid) out << '\t' << FormatFixed(e.gridNorthing, 4) << '\t' << FormatFixed(e.gridEasting, 4);
+    if (e.held) {
+      out << "\t\t\t\t\n";
+    } else {
+      out << '\t' << Mm(e.sigmaNorth) << '\t' << Mm(e.sigmaEast) << '\t' << Mm(e.sigmaUp) << '\t' << Mm(e.mp) << '\n';
+    }
+  }
+}
+
+}  // namespace
+
+bool AsksForGnss(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--gnss") != args.end();
+}
+
+int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const std::optional<GnssOptions> options = Parse(args, error);
+  if (!options) {
+    err << "varo-cli: " << error << '\n';
+    return kExitUsage;
+  }
+  StreamSink messages(err);
+  CNetwork network;
+  const Outcome read = ReadBaselineFile(network, options->file, messages);
+  if (!read) {
+    err << "varo: " << read.message << '\n';
+    return kExitFile;
+  }
+  if (network.Observations().empty()) return kExitNoObservations;
+  std::vector<std::size_t> known;
+  std::size_t freePoint = network.StationCount();
+  for (const CStation& s : network.Stations()) {
+    if (!s.isKnownXYZ) continue;
+    known.push_back(s.index);
+    if (s.name == options->freePoint || (options->freePoint.empty() && freePoint == network.StationCount()))
+      freePoint = s.index;
+  }
+  out << "基线 " << network.Observations().size() << " 条  点 " << network.StationCount() << " 个  已知点 "
+      << known.size() << " 个\n";
+  PrintChecks(CheckBaselines(network, options->precision), options->precision, out);
+  if (freePoint == network.StationCount()) {
+    err << "varo-cli: " << (options->freePoint.empty() ? "the file gives no known point"
+                                                      : "--gnss-free names no known point: " + options->freePoint)
+        << '\n';
+    return options->freePoint.empty() ? kExitNotAdjusted : kExitUsage;
+  }
+  Settings settings;
+  settings.baselineCovarianceScale = options->scale;
+  int status = kExitOk;
+  auto adjust = [&](const Datum& datum, const char* title, bool printPoints) {
+    GnssSystem system(network, messages, SolverPath::kBySize, datum, settings);
+    const Outcome solved = system.Solve(messages);
+    const GnssResult result = system.Result(messages, options->zone);
+    if (!solved && status == kExitOk) status = kExitNotAdjusted;
+    if (!result.unplaced.empty() && status == kExitOk) status = kExitIncomplete;
+    PrintSummary(title, result, out);
+    for (const GnssPointEstimate& e : result.points)
+      if (e.knownNotHeld)
+        out << "  已知点 " << e.name << " 与平差值之差 N/E/U = " << FormatFixed(e.misfitNeu[0], 1) << "/"
+            << FormatFixed(e.misfitNeu[1], 1) << "/" << FormatFixed(e.misfitNeu[2], 1)
+            << "mm  T = " << FormatFixed(e.misfitStatistic, 2) << (e.misfitFlagged ? "  不符" : "") << '\n';
+    if (printPoints) PrintPoints(result, options->zone.has_value(), out);
+  };
+  adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差", known.size() < 2);
+  if (known.size() >= 2) adjust({}, "约束平差", true);
+  return status;
+}
+
+}  // namespace varo::cli
