@@ -115,6 +115,38 @@ INSTANTIATE_TEST_SUITE_P(Networks, GnssTrueToPrecision,
                                          PrecisionCase{"Constrained", false, 50, 80}),
                          [](const testing::TestParamInfo<PrecisionCase>& p) { return std::string(p.param.name); });
 
+// The whole error vector e against the truth, taken against its full
+// covariance Q = N⁻¹: eᵀ N e = Σ over baselines of (e_to − e_from)ᵀ C⁻¹
+// (e_to − e_from) is χ² with 3u degrees of freedom, whatever the
+// correlation of the points, so eᵀ N e / 3u lies within a few √(2/3u) of
+// 1 in one network. Computed here from the file's baselines with Eigen.
+TEST(GnssAdjustment, TheWholeErrorFitsItsCovariance) {
+  for (const bool free : {true, false}) {
+    const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 400, .seed = 71, .knownPoints = 6});
+    const CNetwork network = Read(generated);
+    const GnssResult result = Adjust(network, free ? FreeDatum(network) : Datum{});
+    std::vector<Eigen::Vector3d> error(network.StationCount(), Eigen::Vector3d::Zero());
+    int unknowns = 0;
+    for (const GnssPointEstimate& e : result.points) {
+      if (e.held) continue;
+      const auto truth = std::find_if(generated.truth.begin(), generated.truth.end(),
+                                      [&](const bench::GnssTruePoint& t) { return t.name == e.name; });
+      error[e.station] = Eigen::Vector3d(e.xyz[0] - truth->xyz[0], e.xyz[1] - truth->xyz[1], e.xyz[2] - truth->xyz[2]);
+      unknowns += 3;
+    }
+    double whole = 0.0;
+    for (const Observation& o : network.Observations()) {
+      Eigen::Matrix3d c;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) c(i, j) = ElementOf(o.covariance, i, j);
+      const Eigen::Vector3d d = error[o.target] - error[o.station];
+      whole += d.dot(c.llt().solve(d));
+    }
+    EXPECT_EQ(unknowns, result.summary.unknowns);
+    EXPECT_NEAR(whole / unknowns, 1.0, 4.0 * std::sqrt(2.0 / unknowns)) << (free ? "free" : "constrained");
+  }
+}
+
 // At the solution Aᵀ P v = 0 for every unknown point: the sums of the
 // weighted residuals of the baselines that start and end there cancel.
 // Computed here from the file's baselines with Eigen.
