@@ -82,8 +82,7 @@ namespace {
 std::array<double, 3> Transform(PJ* operation, PJ_DIRECTION direction, const std::array<double, 3>& point) {
   PJ_COORD in = proj_coord(point[0], point[1], point[2], 0.0);
   const PJ_COORD out = proj_trans(operation, direction, in);
-  if (!std::isfinite(out.xyz.x) || !std::isfinite(out.xyz.y) || !std::isfinite(out.xyz.z) ||
-      out.xyz.x == HUGE_VAL)
+  if (!std::isfinite(out.xyz.x) || !std::isfinite(out.xyz.y) || !std::isfinite(out.xyz.z) || out.xyz.x == HUGE_VAL)
     return {kNaN, kNaN, kNaN};
   return {out.xyz.x, out.xyz.y, out.xyz.z};
 }

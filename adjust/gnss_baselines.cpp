@@ -230,7 +230,9 @@ class GnssBaselines final : public GnssKind {
 
 }  // namespace
 
-std::unique_ptr<GnssKind> MakeGnssBaselines(const CNetwork& network) { return std::make_unique<GnssBaselines>(network); }
+std::unique_ptr<GnssKind> MakeGnssBaselines(const CNetwork& network) {
+  return std::make_unique<GnssBaselines>(network);
+}
 
 std::vector<GnssKindMaker> DefaultGnssKinds() { return {MakeGnssBaselines}; }
 

@@ -149,7 +149,8 @@ GnssBaselineChecks CheckBaselines(const CNetwork& network, const GnssPrecision& 
       loop.componentToleranceMm = share * std::sqrt(static_cast<double>(count)) * sigma;
       loop.totalToleranceMm = share * std::sqrt(3.0 * count) * sigma;
       loop.exceeded = loop.totalMm > loop.totalToleranceMm;
-      for (const double w : loop.misclosureMm) loop.exceeded = loop.exceeded || std::fabs(w) > loop.componentToleranceMm;
+      for (const double w : loop.misclosureMm)
+        loop.exceeded = loop.exceeded || std::fabs(w) > loop.componentToleranceMm;
       checks.loops.push_back(std::move(loop));
     }
     // Walked from the station the vector is as observed; from the target, against it.

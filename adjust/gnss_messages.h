@@ -6,8 +6,7 @@
 
 namespace varo::gnss_messages {
 
-inline constexpr const char* kNoHeldPoint =
-    "GNSS网中没有起算的已知点，无法平差，请至少给出一个点的地心坐标";
+inline constexpr const char* kNoHeldPoint = "GNSS网中没有起算的已知点，无法平差，请至少给出一个点的地心坐标";
 inline constexpr const char* kNoRedundancy = "GNSS网没有多余观测，无法计算单位权中误差和点位精度，请检查数据";
 
 inline std::string JoinNames(const std::vector<std::string>& names) {

@@ -2,13 +2,12 @@
 #include "adjust/gnss_system.h"
 
 #include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <deque>
 #include <limits>
 #include <stdexcept>
 #include <utility>
-
-#include <boost/math/distributions/chi_squared.hpp>
 
 #include "adjust/cofactors.h"
 #include "adjust/coordinate_operation.h"
@@ -182,7 +181,8 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     return unsolved(Outcome::Failure(Ending::kUnsolvable, name));
   }
   for (int k = knownCount_; k < PointCount(); ++k)
-    for (int c = 0; c < 3; ++c) points_[static_cast<std::size_t>(k)].xyz[c] += x[static_cast<std::size_t>(Column(k, c))];
+    for (int c = 0; c < 3; ++c)
+      points_[static_cast<std::size_t>(k)].xyz[c] += x[static_cast<std::size_t>(Column(k, c))];
   outcome_ = Outcome::Success();
   if (redundancy > 0) {
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
@@ -256,10 +256,9 @@ std::vector<GnssPointEstimate> GnssSystem::Estimates() const {
         e.sigmaNorth = m0 * std::sqrt(neu[0][0]);
         e.sigmaEast = m0 * std::sqrt(neu[1][1]);
         e.sigmaUp = m0 * std::sqrt(neu[2][2]);
-        const PointPrecision horizontal =
-            ComputePointPrecision(m0, neu[0][0] * kSquareCentimetresPerSquareMetre,
-                                  neu[1][1] * kSquareCentimetresPerSquareMetre,
-                                  neu[0][1] * kSquareCentimetresPerSquareMetre);
+        const PointPrecision horizontal = ComputePointPrecision(m0, neu[0][0] * kSquareCentimetresPerSquareMetre,
+                                                                neu[1][1] * kSquareCentimetresPerSquareMetre,
+                                                                neu[0][1] * kSquareCentimetresPerSquareMetre);
         e.mp = horizontal.mpMetres;
         e.ellipseE = horizontal.semiMajorCm * kMetresPerCentimetre;
         e.ellipseF = horizontal.semiMinorCm * kMetresPerCentimetre;

@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
   } else if (kind == "gnss") {
     const varo::bench::GeneratedGnssNetwork network =
         varo::bench::GenerateGnssNetwork({.points = points,
-                                        .seed = seed,
-                                        .sessionCorrelated = sessionCorrelated,
-                                        .independentBaselinesOnly = chain,
-                                        .knownPoints = std::max(4, points / 100)});
+                                          .seed = seed,
+                                          .sessionCorrelated = sessionCorrelated,
+                                          .independentBaselinesOnly = chain,
+                                          .knownPoints = std::max(4, points / 100)});
     text = network.text;
     if (!truthPath.empty()) {
       std::ofstream truth(truthPath, std::ios::binary);

@@ -9,11 +9,11 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <numbers>
 #include <string>
 #include <unordered_map>
-#include <cstdlib>
-#include <iostream>
 #include <vector>
 
 #include "adjust/gnss_system.h"
@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
                                 {.kind = varo::Datum::Kind::kChosenPoints, .fixed = {first}, .weighted = {}});
     (void)freeSystem.Solve(messages);
     const std::string freeRms = rms(freeSystem.Result(messages));
-    std::cout << points << " points, " << network.Observations().size() << " baselines, "
-              << system.UnknownCount() << " unknowns: generate " << varo::FormatFixed(generate, 2) << " s, read "
-              << varo::FormatFixed(read, 2) << " s, form " << varo::FormatFixed(form, 2) << " s, solve "
-              << varo::FormatFixed(solve, 2) << " s, result " << varo::FormatFixed(checks, 2) << " s; m0 "
-              << varo::FormatFixed(result.summary.m0, 3) << (solved ? "" : " (" + solved.message + ")")
-              << "; time / first size " << varo::FormatFixed(total / firstTotal, 1) << "\n"
+    std::cout << points << " points, " << network.Observations().size() << " baselines, " << system.UnknownCount()
+              << " unknowns: generate " << varo::FormatFixed(generate, 2) << " s, read " << varo::FormatFixed(read, 2)
+              << " s, form " << varo::FormatFixed(form, 2) << " s, solve " << varo::FormatFixed(solve, 2)
+              << " s, result " << varo::FormatFixed(checks, 2) << " s; m0 " << varo::FormatFixed(result.summary.m0, 3)
+              << (solved ? "" : " (" + solved.message + ")") << "; time / first size "
+              << varo::FormatFixed(total / firstTotal, 1) << "\n"
               << "  RMS of error/σ north, east, up: free" << freeRms << ", constrained" << rms(result) << "\n";
   }
   return 0;

@@ -111,8 +111,9 @@ GeneratedGnssNetwork GenerateGnssNetwork(const GnssNetworkSpec& spec) {
   std::string& text = network.text;
   text = "# GNSS baselines (generated): from,to,dX,dY,dZ,qXX,qXY,qXZ,qYY,qYZ,qZZ,session\n";
   for (const GnssTruePoint& p : network.truth)
-    if (p.known) text += p.name + "," + FormatFixed(p.xyz[0], 4) + "," + FormatFixed(p.xyz[1], 4) + "," +
-                         FormatFixed(p.xyz[2], 4) + "\n";
+    if (p.known)
+      text += p.name + "," + FormatFixed(p.xyz[0], 4) + "," + FormatFixed(p.xyz[1], 4) + "," +
+              FormatFixed(p.xyz[2], 4) + "\n";
   std::normal_distribution<double> unit(0.0, 1.0);
   std::uniform_real_distribution<double> correlation(-0.3, 0.3);
   for (std::size_t s = 0; s < sessions.size(); ++s) {
@@ -154,7 +155,8 @@ GeneratedGnssNetwork GenerateGnssNetwork(const GnssNetworkSpec& spec) {
           for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
               for (int l = 0; l < 3; ++l) c[i][j] += r[k][i] * neu[k][l] * r[l][j];
-        const std::optional<LowerTriangle3> factor = CholeskyFactor({c[0][0], c[1][0], c[1][1], c[2][0], c[2][1], c[2][2]});
+        const std::optional<LowerTriangle3> factor =
+            CholeskyFactor({c[0][0], c[1][0], c[1][1], c[2][0], c[2][1], c[2][2]});
         if (!factor) throw std::logic_error("GNSS generator: a covariance that is not positive definite");
         const std::array<double, 3> z{unit(random), unit(random), unit(random)};
         const double own = spec.sessionCorrelated ? kOwnShare : 1.0;

@@ -64,8 +64,8 @@ struct GnssBaselineTruth {
 };
 
 struct GeneratedGnssNetwork {
-  std::string text;                      // the baseline file, UTF-8
-  std::vector<GnssTruePoint> truth;      // every point, in the generator's order
+  std::string text;                          // the baseline file, UTF-8
+  std::vector<GnssTruePoint> truth;          // every point, in the generator's order
   std::vector<GnssBaselineTruth> baselines;  // in the file's order
 };
 

@@ -51,12 +51,11 @@ bool ParseNumberField(std::string_view text, double& value) {
 }
 
 std::optional<GnssGrade> GradeNamed(std::string_view name) {
-  for (const GnssGrade g : {GnssGrade::kB, GnssGrade::kC, GnssGrade::kD, GnssGrade::kE, GnssGrade::kCitySecond,
-                            GnssGrade::kCityThird, GnssGrade::kCityFourth, GnssGrade::kCityFirstClass,
-                            GnssGrade::kCitySecondClass}) {
+  for (const GnssGrade g :
+       {GnssGrade::kB, GnssGrade::kC, GnssGrade::kD, GnssGrade::kE, GnssGrade::kCitySecond, GnssGrade::kCityThird,
+        GnssGrade::kCityFourth, GnssGrade::kCityFirstClass, GnssGrade::kCitySecondClass}) {
     const std::string full = GnssGradeName(g);
-    if (name == full || (full.size() > 3 && full.ends_with("级") && name == full.substr(0, full.size() - 3)))
-      return g;
+    if (name == full || (full.size() > 3 && full.ends_with("级") && name == full.substr(0, full.size() - 3))) return g;
   }
   return std::nullopt;
 }
@@ -95,8 +94,9 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
         }
       }
       if (!good || (zone.zonePrefix && zone.Number() == 0)) {
-        error = "--gnss-zone takes a central meridian (degrees), then 3 or 6, prefix, nofalse; a prefix needs the "
-                "meridian of a zone of that width";
+        error =
+            "--gnss-zone takes a central meridian (degrees), then 3 or 6, prefix, nofalse; a prefix needs the "
+            "meridian of a zone of that width";
         return std::nullopt;
       }
       options.zone = zone;
@@ -144,17 +144,16 @@ void PrintChecks(const GnssBaselineChecks& checks, const GnssPrecision& precisio
     for (const std::string& p : loop.points) points += (points.empty() ? "" : "-") + p;
     out << "超限" << (loop.synchronous ? "同步环 " : "异步环 ") << points << "-" << loop.points.front()
         << ": WX = " << FormatFixed(loop.misclosureMm[0], 1) << "  WY = " << FormatFixed(loop.misclosureMm[1], 1)
-        << "  WZ = " << FormatFixed(loop.misclosureMm[2], 1) << "  W = " << FormatFixed(loop.totalMm, 1)
-        << "mm  限差 " << FormatFixed(loop.componentToleranceMm, 1) << "/" << FormatFixed(loop.totalToleranceMm, 1)
-        << "mm\n";
+        << "  WZ = " << FormatFixed(loop.misclosureMm[2], 1) << "  W = " << FormatFixed(loop.totalMm, 1) << "mm  限差 "
+        << FormatFixed(loop.componentToleranceMm, 1) << "/" << FormatFixed(loop.totalToleranceMm, 1) << "mm\n";
   }
   int repeatedOver = 0;
   for (const GnssRepeatedBaseline& r : checks.repeated) repeatedOver += r.exceeded;
   out << "重复基线: " << checks.repeated.size() << " 条  超限 " << repeatedOver << " 条\n";
   for (const GnssRepeatedBaseline& r : checks.repeated)
     if (r.exceeded)
-      out << "超限重复基线 " << r.from << "-" << r.to << " (" << r.firstSession << ", " << r.secondSession
-          << "): 较差 " << FormatFixed(r.differenceMm, 1) << "mm  限差 " << FormatFixed(r.toleranceMm, 1) << "mm\n";
+      out << "超限重复基线 " << r.from << "-" << r.to << " (" << r.firstSession << ", " << r.secondSession << "): 较差 "
+          << FormatFixed(r.differenceMm, 1) << "mm  限差 " << FormatFixed(r.toleranceMm, 1) << "mm\n";
 }
 
 void PrintSummary(const char* title, const GnssResult& result, std::ostream& out) {
@@ -176,9 +175,9 @@ void PrintPoints(const GnssResult& result, bool grid, std::ostream& out) {
   if (grid) out << "\tx\ty";
   out << "\tσN(mm)\tσE(mm)\tσU(mm)\tMP(mm)\n";
   for (const GnssPointEstimate& e : result.points) {
-    out << e.name << (e.held ? "*" : "") << '\t' << FormatFixed(e.xyz[0], 4) << '\t' << FormatFixed(e.xyz[1], 4)
-        << '\t' << FormatFixed(e.xyz[2], 4) << '\t' << FormatFixed(e.latitude, 9) << '\t'
-        << FormatFixed(e.longitude, 9) << '\t' << FormatFixed(e.height, 4);
+    out << e.name << (e.held ? "*" : "") << '\t' << FormatFixed(e.xyz[0], 4) << '\t' << FormatFixed(e.xyz[1], 4) << '\t'
+        << FormatFixed(e.xyz[2], 4) << '\t' << FormatFixed(e.latitude, 9) << '\t' << FormatFixed(e.longitude, 9) << '\t'
+        << FormatFixed(e.height, 4);
     if (grid) out << '\t' << FormatFixed(e.gridNorthing, 4) << '\t' << FormatFixed(e.gridEasting, 4);
     if (e.held) {
       out << "\t\t\t\t\n";
@@ -221,8 +220,9 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       << known.size() << " 个\n";
   PrintChecks(CheckBaselines(network, options->precision), options->precision, out);
   if (freePoint == network.StationCount()) {
-    err << "varo-cli: " << (options->freePoint.empty() ? "the file gives no known point"
-                                                      : "--gnss-free names no known point: " + options->freePoint)
+    err << "varo-cli: "
+        << (options->freePoint.empty() ? "the file gives no known point"
+                                       : "--gnss-free names no known point: " + options->freePoint)
         << '\n';
     return options->freePoint.empty() ? kExitNotAdjusted : kExitUsage;
   }

@@ -6,8 +6,8 @@
 // components (m², Observation::covariance).
 #include <array>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "core/observation.h"
 

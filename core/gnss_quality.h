@@ -26,7 +26,18 @@ namespace varo {
 // GB/T 18314-2001 (table 2, 精度分级), the city grades 二等 to 二级 of
 // CJJ/T 73-2010 《卫星定位城市测量技术规范》 (its table of the grades'
 // precision), or a and b the user gives.
-enum class GnssGrade { kB, kC, kD, kE, kCitySecond, kCityThird, kCityFourth, kCityFirstClass, kCitySecondClass, kGiven };
+enum class GnssGrade {
+  kB,
+  kC,
+  kD,
+  kE,
+  kCitySecond,
+  kCityThird,
+  kCityFourth,
+  kCityFirstClass,
+  kCitySecondClass,
+  kGiven
+};
 
 struct GnssPrecision {
   GnssGrade grade = GnssGrade::kE;
@@ -39,16 +50,26 @@ struct GnssPrecision {
   };
   Parts Of() const {
     switch (grade) {
-      case GnssGrade::kB: return {8.0, 1.0};
-      case GnssGrade::kC: return {10.0, 5.0};
-      case GnssGrade::kD: return {10.0, 10.0};
-      case GnssGrade::kE: return {10.0, 20.0};
-      case GnssGrade::kCitySecond: return {5.0, 2.0};
-      case GnssGrade::kCityThird: return {5.0, 2.0};
-      case GnssGrade::kCityFourth: return {10.0, 5.0};
-      case GnssGrade::kCityFirstClass: return {10.0, 5.0};
-      case GnssGrade::kCitySecondClass: return {10.0, 5.0};
-      case GnssGrade::kGiven: return {constantMm, ppm};
+      case GnssGrade::kB:
+        return {8.0, 1.0};
+      case GnssGrade::kC:
+        return {10.0, 5.0};
+      case GnssGrade::kD:
+        return {10.0, 10.0};
+      case GnssGrade::kE:
+        return {10.0, 20.0};
+      case GnssGrade::kCitySecond:
+        return {5.0, 2.0};
+      case GnssGrade::kCityThird:
+        return {5.0, 2.0};
+      case GnssGrade::kCityFourth:
+        return {10.0, 5.0};
+      case GnssGrade::kCityFirstClass:
+        return {10.0, 5.0};
+      case GnssGrade::kCitySecondClass:
+        return {10.0, 5.0};
+      case GnssGrade::kGiven:
+        return {constantMm, ppm};
     }
     return {constantMm, ppm};
   }
@@ -62,16 +83,26 @@ struct GnssPrecision {
 // "B级" … "E级", "二等" … "二级", "自定".
 inline const char* GnssGradeName(GnssGrade grade) {
   switch (grade) {
-    case GnssGrade::kB: return "B级";
-    case GnssGrade::kC: return "C级";
-    case GnssGrade::kD: return "D级";
-    case GnssGrade::kE: return "E级";
-    case GnssGrade::kCitySecond: return "二等";
-    case GnssGrade::kCityThird: return "三等";
-    case GnssGrade::kCityFourth: return "四等";
-    case GnssGrade::kCityFirstClass: return "一级";
-    case GnssGrade::kCitySecondClass: return "二级";
-    case GnssGrade::kGiven: return "自定";
+    case GnssGrade::kB:
+      return "B级";
+    case GnssGrade::kC:
+      return "C级";
+    case GnssGrade::kD:
+      return "D级";
+    case GnssGrade::kE:
+      return "E级";
+    case GnssGrade::kCitySecond:
+      return "二等";
+    case GnssGrade::kCityThird:
+      return "三等";
+    case GnssGrade::kCityFourth:
+      return "四等";
+    case GnssGrade::kCityFirstClass:
+      return "一级";
+    case GnssGrade::kCitySecondClass:
+      return "二级";
+    case GnssGrade::kGiven:
+      return "自定";
   }
   return "";
 }
@@ -80,12 +111,12 @@ inline const char* GnssGradeName(GnssGrade grade) {
 // session, asynchronous otherwise.
 struct GnssLoopClosure {
   bool synchronous = false;
-  std::string session;                    // of a synchronous loop
-  std::vector<std::string> points;        // around the loop, the first not repeated at the end
-  std::vector<ObservationId> baselines;   // in the order walked
-  double lengthMetres = 0.0;              // of its baselines together
-  std::array<double, 3> misclosureMm{};   // W_X, W_Y, W_Z: Σ of the vectors walked around
-  double totalMm = 0.0;                   // W = |(W_X, W_Y, W_Z)|
+  std::string session;                   // of a synchronous loop
+  std::vector<std::string> points;       // around the loop, the first not repeated at the end
+  std::vector<ObservationId> baselines;  // in the order walked
+  double lengthMetres = 0.0;             // of its baselines together
+  std::array<double, 3> misclosureMm{};  // W_X, W_Y, W_Z: Σ of the vectors walked around
+  double totalMm = 0.0;                  // W = |(W_X, W_Y, W_Z)|
   double componentToleranceMm = 0.0;
   double totalToleranceMm = 0.0;
   bool exceeded = false;

@@ -5,8 +5,8 @@
 // point with their precision in the local north/east/up frame, the checks
 // of every component of every baseline and the test of each whole vector.
 #include <array>
-#include <limits>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,9 +21,9 @@ namespace varo {
 struct GnssPointEstimate {
   std::size_t station = 0;  // CStation::index
   std::string name;
-  bool held = false;              // given and held by the datum: no unknowns, no precision
-  std::array<double, 3> xyz{};    // earth-centred, m
-  std::array<double, 6> qxyz{};   // cofactor block of X, Y, Z (m² per unit weight), lower triangle by rows
+  bool held = false;             // given and held by the datum: no unknowns, no precision
+  std::array<double, 3> xyz{};   // earth-centred, m
+  std::array<double, 6> qxyz{};  // cofactor block of X, Y, Z (m² per unit weight), lower triangle by rows
   // Geodetic on CGCS2000: latitude and longitude in degrees, ellipsoidal height in m.
   double latitude = 0.0;
   double longitude = 0.0;
@@ -36,8 +36,8 @@ struct GnssPointEstimate {
   double sigmaNorth = 0.0;
   double sigmaEast = 0.0;
   double sigmaUp = 0.0;
-  double mp = 0.0;              // horizontal point error √(σN² + σE²), m
-  double ellipseE = 0.0;        // semi-axes of the horizontal standard error ellipse, m
+  double mp = 0.0;        // horizontal point error √(σN² + σE²), m
+  double ellipseE = 0.0;  // semi-axes of the horizontal standard error ellipse, m
   double ellipseF = 0.0;
   double ellipseAzimuth = 0.0;  // of the major axis from north, radians in (−π/2, π/2]
   // A known point the datum does not hold (the free adjustment's check of
@@ -58,10 +58,10 @@ struct GnssVectorCheck {
   ObservationId observation = 0;
   std::string from;
   std::string to;
-  std::string session;               // empty when none was given
+  std::string session;                  // empty when none was given
   std::array<double, 3> residualNeu{};  // mm
   double lengthMetres = 0.0;
-  double redundancy = 0.0;  // of its three components together
+  double redundancy = 0.0;    // of its three components together
   bool uncontrolled = false;  // Q_vv cannot be inverted: the other vectors do not control it
   double statistic = 0.0;
   double criticalValue = 0.0;
@@ -71,7 +71,7 @@ struct GnssVectorCheck {
 struct GnssResult {
   Outcome outcome;
   Settings settings;
-  AdjustmentSummary summary;        // m0 without unit: the a-priori unit weight is 1 (the covariance as given × scale)
+  AdjustmentSummary summary;  // m0 without unit: the a-priori unit weight is 1 (the covariance as given × scale)
   std::vector<GnssPointEstimate> points;  // held ones first, in the order the adjustment numbered them
   std::vector<std::string> unplaced;      // tied to no held point by baselines: not adjusted
   // Each component of each baseline (ΔX, ΔY, ΔZ, mm), in the order of the

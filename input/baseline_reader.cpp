@@ -64,7 +64,8 @@ class BaselineFileReader {
   void ReadPoint(const LineFields& fields, std::string_view line, size_t lineNumber) {
     const std::string_view problem = NumbersProblem(fields, 2, 4, line_problems::kCoordinateNotANumber);
     if (!problem.empty()) return report_.Show(lineNumber, line, problem);
-    if (fields[1].empty() || !IsUsableName(fields[1])) return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
+    if (fields[1].empty() || !IsUsableName(fields[1]))
+      return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
     const std::array<double, 3> xyz{fields.Number(2), fields.Number(3), fields.Number(4)};
     const std::string name(fields[1]);
     const CStation* before = network_.FindStation(name);
@@ -81,13 +82,14 @@ class BaselineFileReader {
     if (!problem.empty()) return report_.Show(lineNumber, line, problem);
     const bool hasSession = fields.Count() == kBaselineWithSessionFields;
     for (const size_t n : {size_t{1}, size_t{2}})
-      if (fields[n].empty() || !IsUsableName(fields[n])) return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
+      if (fields[n].empty() || !IsUsableName(fields[n]))
+        return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
     if (hasSession && !IsUsableName(fields[12])) return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
     if (fields[1] == fields[2]) return report_.Show(lineNumber, line, problems::kToItself);
     // The file gives the upper triangle row by row, as the processing
     // software prints it: qXX qXY qXZ qYY qYZ qZZ.
-    const LowerTriangle3 covariance{fields.Number(6),  fields.Number(7), fields.Number(9),
-                                    fields.Number(8),  fields.Number(10), fields.Number(11)};
+    const LowerTriangle3 covariance{fields.Number(6), fields.Number(7),  fields.Number(9),
+                                    fields.Number(8), fields.Number(10), fields.Number(11)};
     if (!CholeskyFactor(covariance))
       return report_.Show(lineNumber, line, problems::NotPositiveDefinite(fields[1], fields[2]));
     Observation o;
@@ -104,7 +106,8 @@ class BaselineFileReader {
   }
 
   std::uint32_t SessionOf(std::string_view name) {
-    const auto [at, added] = sessions_.emplace(std::string(name), static_cast<std::uint32_t>(network_.sessionNames.size()));
+    const auto [at, added] =
+        sessions_.emplace(std::string(name), static_cast<std::uint32_t>(network_.sessionNames.size()));
     if (added) network_.sessionNames.emplace_back(name);
     return at->second;
   }

@@ -38,15 +38,16 @@ TEST_P(PublishedTransformation, AgreesToItsPrintedDigits) {
   EXPECT_NEAR(out[2], c.out[2], c.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Epsg, PublishedTransformation,
-    testing::Values(
-        // Geographic/geocentric conversions (EPSG method 9602), WGS 84.
-        PublishedCase{"GeographicToGeocentric", "EPSG:4979", "EPSG:4978",
-                      {Degrees(2, 7, 46.380), Degrees(53, 48, 33.820), 73.0},
-                      {3771793.968, 140253.342, 5124304.349},
-                      0.0005}),
-    [](const testing::TestParamInfo<PublishedCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Epsg, PublishedTransformation,
+                         testing::Values(
+                             // Geographic/geocentric conversions (EPSG method 9602), WGS 84.
+                             PublishedCase{"GeographicToGeocentric",
+                                           "EPSG:4979",
+                                           "EPSG:4978",
+                                           {Degrees(2, 7, 46.380), Degrees(53, 48, 33.820), 73.0},
+                                           {3771793.968, 140253.342, 5124304.349},
+                                           0.0005}),
+                         [](const testing::TestParamInfo<PublishedCase>& p) { return std::string(p.param.name); });
 
 struct ZoneCase {
   const char* name;
@@ -71,8 +72,7 @@ TEST_P(GaussKrugerZones, AgreeWithTheEpsgSystemToATenthOfAMillimetre) {
   const double halfWidth = c.zone.zoneWidthDegrees / 2.0;
   for (const double latitude : {18.5, 30.5, 45.25})
     for (const double offset : {-halfWidth, -0.4, 0.0, 0.7, halfWidth}) {
-      const std::array<double, 3> xyz =
-          geographic->Forward({c.zone.centralMeridianDegrees + offset, latitude, 120.0});
+      const std::array<double, 3> xyz = geographic->Forward({c.zone.centralMeridianDegrees + offset, latitude, 120.0});
       const std::array<double, 3> expected = epsg->Forward(xyz);
       const std::array<double, 3> grid = ours->Forward(xyz);
       EXPECT_NEAR(grid[0], expected[0], 1e-4) << latitude << " " << offset;
@@ -82,14 +82,14 @@ TEST_P(GaussKrugerZones, AgreeWithTheEpsgSystemToATenthOfAMillimetre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cgcs2000, GaussKrugerZones,
-    testing::Values(ZoneCase{"ThreeDegreeZone39WithPrefix", "EPSG:4527", {117.0, 3, true, true}},
-                    ZoneCase{"ThreeDegreeCentralMeridian117", "EPSG:4548", {117.0, 3, true, false}},
-                    ZoneCase{"SixDegreeZone20WithPrefix", "EPSG:4498", {117.0, 6, true, true}},
-                    ZoneCase{"SixDegreeCentralMeridian117", "EPSG:4509", {117.0, 6, true, false}},
-                    ZoneCase{"ThreeDegreeZone38WithPrefix", "EPSG:4526", {114.0, 3, true, true}}),
-    [](const testing::TestParamInfo<ZoneCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cgcs2000, GaussKrugerZones,
+                         testing::Values(ZoneCase{"ThreeDegreeZone39WithPrefix", "EPSG:4527", {117.0, 3, true, true}},
+                                         ZoneCase{
+                                             "ThreeDegreeCentralMeridian117", "EPSG:4548", {117.0, 3, true, false}},
+                                         ZoneCase{"SixDegreeZone20WithPrefix", "EPSG:4498", {117.0, 6, true, true}},
+                                         ZoneCase{"SixDegreeCentralMeridian117", "EPSG:4509", {117.0, 6, true, false}},
+                                         ZoneCase{"ThreeDegreeZone38WithPrefix", "EPSG:4526", {114.0, 3, true, true}}),
+                         [](const testing::TestParamInfo<ZoneCase>& p) { return std::string(p.param.name); });
 
 TEST(GaussKrugerZone, NumbersItsZoneByWidth) {
   EXPECT_EQ((GaussKrugerZone{117.0, 3, true, true}.Number()), 39);

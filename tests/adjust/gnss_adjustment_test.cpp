@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The GNSS adjustment against generated networks whose truth is known, and
 // against its own normal equations.
-#include "adjust/gnss_system.h"
-
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "adjust/gnss_baselines.h"
+#include "adjust/gnss_system.h"
 #include "bench/gnss_generator.h"
 #include "core/baseline.h"
 #include "input/baseline_reader.h"
@@ -21,8 +20,8 @@
 namespace varo {
 namespace {
 
-using bench::GenerateGnssNetwork;
 using bench::GeneratedGnssNetwork;
+using bench::GenerateGnssNetwork;
 using bench::GnssNetworkSpec;
 
 CNetwork Read(const GeneratedGnssNetwork& generated) {
@@ -82,8 +81,8 @@ TEST_P(GnssTrueToPrecision, ErrorsOverSigmaHaveAnRmsNearOne) {
   int count = 0;
   double m0Squares = 0.0;
   for (int n = 0; n < c.networks; ++n) {
-    const GeneratedGnssNetwork generated = GenerateGnssNetwork(
-        {.points = c.points, .seed = 100 + static_cast<std::uint64_t>(n), .knownPoints = 6});
+    const GeneratedGnssNetwork generated =
+        GenerateGnssNetwork({.points = c.points, .seed = 100 + static_cast<std::uint64_t>(n), .knownPoints = 6});
     const CNetwork network = Read(generated);
     const GnssResult result = Adjust(network, c.free ? FreeDatum(network) : Datum{});
     EXPECT_NEAR(result.checks.redundancySum, result.summary.redundancy, 1e-6 * result.summary.redundancy);
@@ -216,20 +215,18 @@ TEST_P(GnssPlantedError, IsNamedFirst) {
   const CNetwork network = Read(generated);
   const GnssResult result = Adjust(network, c.free ? FreeDatum(network) : Datum{});
   const bench::GnssBaselineTruth& planted = generated.baselines[static_cast<std::size_t>(c.baseline)];
-  const auto largest = std::max_element(result.vectors.begin(), result.vectors.end(),
-                                        [](const GnssVectorCheck& a, const GnssVectorCheck& b) {
-                                          return a.statistic < b.statistic;
-                                        });
+  const auto largest =
+      std::max_element(result.vectors.begin(), result.vectors.end(),
+                       [](const GnssVectorCheck& a, const GnssVectorCheck& b) { return a.statistic < b.statistic; });
   ASSERT_NE(largest, result.vectors.end());
   EXPECT_EQ(largest->from + "-" + largest->to, planted.from + "-" + planted.to);
   EXPECT_EQ(largest->session, planted.session);
   EXPECT_TRUE(largest->flagged);
   EXPECT_GT(largest->statistic, largest->criticalValue);
   // The error lies across the components: one of them at least is flagged.
-  EXPECT_TRUE(std::any_of(result.checks.observations.begin(), result.checks.observations.end(),
-                          [&](const ObservationCheck& check) {
-                            return check.observation == largest->observation && check.flagged;
-                          }));
+  EXPECT_TRUE(std::any_of(
+      result.checks.observations.begin(), result.checks.observations.end(),
+      [&](const ObservationCheck& check) { return check.observation == largest->observation && check.flagged; }));
   // The error was put east: the residual shows most of it there.
   EXPECT_GT(std::fabs(largest->residualNeu[1]), std::fabs(largest->residualNeu[0]));
 }
@@ -290,7 +287,6 @@ TEST(GnssAdjustment, AnInconsistentControlPointIsNamed) {
   EXPECT_TRUE(worst->misfitFlagged);
   EXPECT_EQ(flagged, 1);
   EXPECT_NEAR(std::hypot(worst->misfitNeu[0], worst->misfitNeu[1], worst->misfitNeu[2]), std::sqrt(0.0034) * 1000, 8.0);
-
 }
 
 // Asked for a Gauss-Krüger zone, the result gives each point's grid

@@ -34,7 +34,8 @@ TEST_P(SynchronousTriangle, ClosesByTheSumOfItsVectors) {
   ReadBaselineText(network,
                    "A,B,1000,0,0,1e-6,0,0,1e-6,0,1e-6,S1\n"
                    "B,C,0,1000,0,1e-6,0,0,1e-6,0,1e-6,S1\n"
-                   "A,C,1000,1000," + z + ",1e-6,0,0,1e-6,0,1e-6,S1\n");
+                   "A,C,1000,1000," +
+                       z + ",1e-6,0,0,1e-6,0,1e-6,S1\n");
   const GnssBaselineChecks checks = CheckBaselines(network, kTenMillimetres);
   ASSERT_EQ(checks.loops.size(), 1u);
   const GnssLoopClosure& loop = checks.loops[0];

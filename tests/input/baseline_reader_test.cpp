@@ -87,26 +87,25 @@ TEST_P(ReadBaselineBadLine, IsNamedWithFileAndLineAndLeftOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadBaselineBadLine,
-    testing::Values(
-        BadLine{"TooFewFields", "A,B,1,2,3,1e-6,0,0,1e-6,0", "字段数"},
-        BadLine{"TooManyFields", "A,B,1,2,3,1e-6,0,0,1e-6,0,1e-6,S,extra", "字段数"},
-        BadLine{"PointOfTwoCoordinates", "A,1,2", "字段数"},
-        BadLine{"ComponentNotANumber", "A,B,1,x,3,1e-6,0,0,1e-6,0,1e-6", "观测值不是数字"},
-        BadLine{"EmptyCovariance", "A,B,1,2,3,1e-6,,0,1e-6,0,1e-6", "观测值不是数字"},
-        BadLine{"TextAfterNumber", "A,B,1,2,3m,1e-6,0,0,1e-6,0,1e-6", "多余的字符"},
-        BadLine{"Infinite", "A,B,1,2,1e309,1e-6,0,0,1e-6,0,1e-6", "不是有限数"},
-        BadLine{"NotANumberWord", "A,B,1,2,3,nan,0,0,1e-6,0,1e-6", "不是有限数"},
-        BadLine{"PointNotANumber", "A,1,two,3", "坐标不是数字"},
-        BadLine{"ControlCharacterInName", "A\x01,B,1,2,3,1e-6,0,0,1e-6,0,1e-6", "点名"},
-        BadLine{"EmptyName", ",B,1,2,3,1e-6,0,0,1e-6,0,1e-6", "点名"},
-        BadLine{"ToItself", "A,A,1,2,3,1e-6,0,0,1e-6,0,1e-6", "起点与终点相同"},
-        // Positive diagonal, yet |ρXY| > 1.
-        BadLine{"CorrelationAboveOne", "A,B,1,2,3,1e-6,2e-6,0,1e-6,0,1e-6", "A→B的协方差阵不正定"},
-        BadLine{"NegativeVariance", "A,B,1,2,3,1e-6,0,0,-1e-6,0,1e-6", "A→B的协方差阵不正定"},
-        BadLine{"ZeroCovariance", "A,B,1,2,3,0,0,0,0,0,0", "A→B的协方差阵不正定"},
-        // Every pair correlated by 0.9 but −0.9 for one: indefinite,
-        // though each 2 × 2 minor is positive.
-        BadLine{"IndefiniteThoughEveryPairIsFine", "A,B,1,2,3,1,0.9,-0.9,1,0.9,1", "A→B的协方差阵不正定"}),
+    testing::Values(BadLine{"TooFewFields", "A,B,1,2,3,1e-6,0,0,1e-6,0", "字段数"},
+                    BadLine{"TooManyFields", "A,B,1,2,3,1e-6,0,0,1e-6,0,1e-6,S,extra", "字段数"},
+                    BadLine{"PointOfTwoCoordinates", "A,1,2", "字段数"},
+                    BadLine{"ComponentNotANumber", "A,B,1,x,3,1e-6,0,0,1e-6,0,1e-6", "观测值不是数字"},
+                    BadLine{"EmptyCovariance", "A,B,1,2,3,1e-6,,0,1e-6,0,1e-6", "观测值不是数字"},
+                    BadLine{"TextAfterNumber", "A,B,1,2,3m,1e-6,0,0,1e-6,0,1e-6", "多余的字符"},
+                    BadLine{"Infinite", "A,B,1,2,1e309,1e-6,0,0,1e-6,0,1e-6", "不是有限数"},
+                    BadLine{"NotANumberWord", "A,B,1,2,3,nan,0,0,1e-6,0,1e-6", "不是有限数"},
+                    BadLine{"PointNotANumber", "A,1,two,3", "坐标不是数字"},
+                    BadLine{"ControlCharacterInName", "A\x01,B,1,2,3,1e-6,0,0,1e-6,0,1e-6", "点名"},
+                    BadLine{"EmptyName", ",B,1,2,3,1e-6,0,0,1e-6,0,1e-6", "点名"},
+                    BadLine{"ToItself", "A,A,1,2,3,1e-6,0,0,1e-6,0,1e-6", "起点与终点相同"},
+                    // Positive diagonal, yet |ρXY| > 1.
+                    BadLine{"CorrelationAboveOne", "A,B,1,2,3,1e-6,2e-6,0,1e-6,0,1e-6", "A→B的协方差阵不正定"},
+                    BadLine{"NegativeVariance", "A,B,1,2,3,1e-6,0,0,-1e-6,0,1e-6", "A→B的协方差阵不正定"},
+                    BadLine{"ZeroCovariance", "A,B,1,2,3,0,0,0,0,0,0", "A→B的协方差阵不正定"},
+                    // Every pair correlated by 0.9 but −0.9 for one: indefinite,
+                    // though each 2 × 2 minor is positive.
+                    BadLine{"IndefiniteThoughEveryPairIsFine", "A,B,1,2,3,1,0.9,-0.9,1,0.9,1", "A→B的协方差阵不正定"}),
     [](const testing::TestParamInfo<BadLine>& p) { return std::string(p.param.name); });
 
 TEST(ReadBaselineText, AKnownPointGivenAgainWithOtherCoordinatesKeepsTheFirst) {
