@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "adjust/gnss_component_checks.h"
+#include "adjust/gnss_control_points.h"
 #include "adjust/gnss_system.h"
 #include "adjust/observation_checks.h"
 #include "core/baseline.h"
@@ -21,42 +23,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMillimetresPerMetre = 1000.0;
 constexpr CheckedKind kComponentChecks[3] = {kBaselineXCheck, kBaselineYCheck, kBaselineZCheck};
 
-using Matrix3 = std::array<std::array<double, 3>, 3>;
+using gnss_checks::Difference;
+using gnss_checks::InverseOf;
+using gnss_checks::Matrix3;
 
 Matrix3 Full(const LowerTriangle3& m) {
   Matrix3 full{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) full[i][j] = ElementOf(m, i, j);
   return full;
-}
-
-Matrix3 Product(const Matrix3& a, const Matrix3& b) {
-  Matrix3 p{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) p[i][j] += a[i][k] * b[k][j];
-  return p;
-}
-
-// The inverse of a symmetric positive definite matrix through its
-// Cholesky factor; none when it is not positive definite.
-std::optional<Matrix3> InverseOf(const Matrix3& m) {
-  const std::optional<LowerTriangle3> l = CholeskyFactor({m[0][0], m[1][0], m[1][1], m[2][0], m[2][1], m[2][2]});
-  if (!l) return std::nullopt;
-  // L⁻¹ by forward substitution, then (L⁻¹)ᵀ L⁻¹.
-  Matrix3 li{};
-  for (int c = 0; c < 3; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      double sum = r == c ? 1.0 : 0.0;
-      for (int k = 0; k < r; ++k) sum -= ElementOf(*l, r, k) * li[k][c];
-      li[r][c] = sum / ElementOf(*l, r, r);
-    }
-  }
-  Matrix3 inverse{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) inverse[i][j] += li[k][i] * li[k][j];
-  return inverse;
 }
 
 class GnssBaselines final : public GnssKind {
@@ -108,11 +83,9 @@ class GnssBaselines final : public GnssKind {
   void CheckAt(const GnssSystem& system, int k, std::vector<ObservationCheck>& components,
                std::vector<GnssVectorCheck>& vectors) const override {
     const Settings& settings = system.SettingsUsed();
-    const TestThresholds thresholds = ThresholdsOf(settings);
     const double vectorCritical = VectorCriticalValue(settings);
     ForEachAt(system, k, [&](const Observation& o, int to) {
       const Matrix3 c = Full(Scaled(system, o));
-      const Matrix3 p = *InverseOf(c);
       // A Q Aᵀ of a vector from k to `to`: Q_tt + Q_kk − Q_tk − Q_kt.
       const Matrix3 qkk = system.CofactorBlock(k, k), qtt = system.CofactorBlock(to, to);
       const Matrix3 qkt = system.CofactorBlock(k, to), qtk = system.CofactorBlock(to, k);
@@ -121,42 +94,17 @@ class GnssBaselines final : public GnssKind {
         for (int j = 0; j < 3; ++j) qvv[i][j] = c[i][j] - (qtt[i][j] + qkk[i][j] - qtk[i][j] - qkt[i][j]);
       std::array<double, 3> v{};
       for (int i = 0; i < 3; ++i) v[i] = system.Position(to)[i] - system.Position(k)[i] - o.values[i];
-      const Matrix3 qvvP = Product(qvv, p);
-      const Matrix3 pQvvP = Product(p, qvvP);
-      // What a unit error of component i moves the coordinates of either
-      // end by: Q Aᵀ P eᵢ, (Q_tt − Q_tk) P eᵢ at the end, (Q_kt − Q_kk) P eᵢ
-      // at the start.
-      const Matrix3 towardEnd = Product(Difference(qtt, qtk), p);
-      const Matrix3 towardStart = Product(Difference(qkt, qkk), p);
-      double redundancy = 0.0;
-      for (int i = 0; i < 3; ++i) {
-        ObservationCheck check;
-        check.station = system.StationOf(k).name;
-        check.target = system.StationOf(to).name;
-        check.kind = kComponentChecks[i];
-        check.observation = o.id;
-        check.residual = v[i] * kMillimetresPerMetre;
-        check.standardError = std::sqrt(c[i][i]) * kMillimetresPerMetre;
-        check.weight = p[i][i];
-        check.cofactor = qvv[i][i];
-        check.redundancy = qvvP[i][i];
-        redundancy += check.redundancy;
-        check.shiftPerBias = std::max(Length(towardEnd, i), Length(towardStart, i));
-        check.uncontrolled = !(check.redundancy >= kUncontrolledRedundancy) || !(pQvvP[i][i] > 0);
-        if (check.uncontrolled) {
-          check.w = check.studentized = check.mdb = check.mdbShiftMm = kNaN;
-        } else {
-          double pv = 0.0;
-          for (int j = 0; j < 3; ++j) pv += p[i][j] * v[j];
-          const double sigma = std::sqrt(pQvvP[i][i]);
-          check.w = pv / sigma;
-          check.studentized = check.w / system.Summary().m0;
-          check.mdb = thresholds.nonCentrality / sigma * kMillimetresPerMetre;
-          check.mdbShiftMm = check.shiftPerBias * check.mdb;
-          check.flagged = std::fabs(check.w) > thresholds.criticalValue;
-        }
-        components.push_back(std::move(check));
-      }
+      // What a unit error moves the coordinates of either end by: Q Aᵀ P,
+      // with Q Aᵀ = Q_tt − Q_tk at the end and Q_kt − Q_kk at the start.
+      const gnss_checks::Observed observed{.station = system.StationOf(k).name,
+                                           .target = system.StationOf(to).name,
+                                           .observation = o.id,
+                                           .kinds = kComponentChecks,
+                                           .covariance = c,
+                                           .residualCofactor = qvv,
+                                           .residual = v,
+                                           .shifts = {Difference(qtt, qtk), Difference(qkt, qkk)}};
+      const double redundancy = gnss_checks::AddComponentChecks(observed, settings, system.Summary().m0, components);
       GnssVectorCheck vector;
       vector.observation = o.id;
       vector.from = system.StationOf(k).name;
@@ -213,15 +161,6 @@ class GnssBaselines final : public GnssKind {
     return *l;
   }
 
-  static Matrix3 Difference(const Matrix3& a, const Matrix3& b) {
-    Matrix3 d{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) d[i][j] = a[i][j] - b[i][j];
-    return d;
-  }
-  // |column i| of m.
-  static double Length(const Matrix3& m, int i) { return std::hypot(m[0][i], m[1][i], m[2][i]); }
-
   const std::vector<std::string>& sessionNames_;
   std::unordered_map<std::size_t, std::vector<Observation>> byStation_;
   mutable std::vector<int> nodes_;
@@ -234,6 +173,6 @@ std::unique_ptr<GnssKind> MakeGnssBaselines(const CNetwork& network) {
   return std::make_unique<GnssBaselines>(network);
 }
 
-std::vector<GnssKindMaker> DefaultGnssKinds() { return {MakeGnssBaselines}; }
+std::vector<GnssKindMaker> DefaultGnssKinds() { return {MakeGnssBaselines, MakeGnssControlPoints}; }
 
 }  // namespace varo

@@ -36,7 +36,8 @@ class GnssKind {
 
 using GnssKindMaker = std::function<std::unique_ptr<GnssKind>(const CNetwork&)>;
 
-// GNSS baselines with their covariance.
+// GNSS baselines with their covariance, and the given coordinates of
+// weighted control points.
 std::vector<GnssKindMaker> DefaultGnssKinds();
 
 }  // namespace varo

@@ -63,10 +63,35 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
     : settings_(settings), covarianceScale_(settings.baselineCovarianceScale) {
   if (!(covarianceScale_ > 0) || !std::isfinite(covarianceScale_))
     throw std::invalid_argument("GNSS adjustment: the covariance scale must be a positive number");
-  const std::vector<bool> held = HeldStations(network, datum, &CStation::isKnownXYZ);
+  // Weighted control holds no point: each known point it names is an
+  // unknown with its given coordinates as an observation of their own.
+  const bool weighted = datum.kind == Datum::Kind::kWeightedControl;
+  const std::vector<bool> held = weighted ? std::vector<bool>(network.StationCount(), false)
+                                          : HeldStations(network, datum, &CStation::isKnownXYZ);
+  controlSigmas_.assign(network.StationCount(), std::nullopt);
+  if (weighted) {
+    for (const WeightedPoint& w : datum.weighted) {
+      const bool usable = std::isfinite(w.sigmaX) && std::isfinite(w.sigmaY) && std::isfinite(w.sigmaH) &&
+                          w.sigmaX > 0 && w.sigmaY > 0 && w.sigmaH > 0;
+      if (!usable) throw std::invalid_argument("GNSS adjustment: a weighted point's standard errors must be above 0");
+      if (w.station < controlSigmas_.size()) controlSigmas_[w.station] = std::array<double, 3>{w.sigmaX, w.sigmaY, w.sigmaH};
+    }
+    for (const CStation& s : network.Stations())
+      if (!s.isKnownXYZ) controlSigmas_[s.index].reset();
+  }
   Approximate(network, held);
-  if (knownCount_ == 0 && !network.Observations().empty()) messages.Show(gnss_messages::kNoHeldPoint);
-  if (!unplaced_.empty() && knownCount_ > 0) messages.Show(gnss_messages::Unplaced(unplaced_));
+  if (weightedCount_ > 0) {
+    std::string error;
+    const std::optional<CoordinateOperation> geodetic =
+        CoordinateOperation::BetweenSystems(kCgcs2000Geocentric, kCgcs2000Geographic3D, error);
+    if (!geodetic) throw std::runtime_error("GNSS adjustment: PROJ: " + error);
+    for (const Point& p : points_) {
+      const std::array<double, 3> lonLatH = geodetic->Forward(p.station->givenXYZ);
+      controlFrames_.push_back(LocalFrameAt(lonLatH[1], lonLatH[0]));
+    }
+  }
+  if (!HasDatum() && !network.Observations().empty()) messages.Show(gnss_messages::kNoHeldPoint);
+  if (!unplaced_.empty() && HasDatum()) messages.Show(gnss_messages::Unplaced(unplaced_));
   for (const GnssKindMaker& make : kinds) kinds_.push_back(make(network));
 
   const int u = UnknownCount();
@@ -121,6 +146,14 @@ void GnssSystem::Approximate(const CNetwork& network, const std::vector<bool>& h
     order.push_back(&s);
   }
   knownCount_ = static_cast<int>(order.size());
+  // Weighted control points start where they are given.
+  for (const CStation& s : network.Stations()) {
+    if (!controlSigmas_[s.index] || !observed[s.index] || placed[s.index]) continue;
+    xyz[s.index] = s.givenXYZ;
+    placed[s.index] = true;
+    queue.push_back(s.index);
+    ++weightedCount_;
+  }
   while (!queue.empty()) {
     const std::size_t from = queue.front();
     queue.pop_front();
@@ -164,7 +197,7 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     outcome_ = std::move(outcome);
     return *outcome_;
   };
-  if (knownCount_ == 0) return unsolved(Outcome::Failure(Ending::kNoFrame));
+  if (!HasDatum()) return unsolved(Outcome::Failure(Ending::kNoFrame));
   if (sparse_ && sparse_->incomplete) return unsolved(Outcome::Failure(Ending::kUnsolvable));
   if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
 
@@ -208,8 +241,28 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   return *outcome_;
 }
 
-void GnssSystem::AddMisfit(int k, const std::array<std::array<double, 3>, 3>& q, GnssPointEstimate& e) const {
+std::optional<std::array<std::array<double, 3>, 3>> GnssSystem::ControlCovariance(int k) const {
+  const std::optional<std::array<double, 3>>& sigmas = controlSigmas_[StationOf(k).index];
+  if (!sigmas) return std::nullopt;
+  // Rᵀ diag(σN², σE², σU²) R at the given point: north, east and up of the
+  // local frame into the earth-centred one.
+  const Matrix3& r = controlFrames_[static_cast<std::size_t>(k)];
+  Matrix3 c{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int a = 0; a < 3; ++a) c[i][j] += r[a][i] * (*sigmas)[a] * (*sigmas)[a] * r[a][j];
+  return c;
+}
+
+void GnssSystem::AddMisfit(int k, const std::array<std::array<double, 3>, 3>& adjusted, GnssPointEstimate& e) const {
   e.knownNotHeld = true;
+  // The given point against the adjusted one: of a point only checked, d
+  // has the adjusted point's covariance; of a weighted one, that of the
+  // residual of its given coordinates, C − Q.
+  Matrix3 q = adjusted;
+  if (const std::optional<Matrix3> c = ControlCovariance(k))
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) q[i][j] = (*c)[i][j] - adjusted[i][j];
   std::array<double, 3> d{};
   for (int c = 0; c < 3; ++c) d[c] = StationOf(k).givenXYZ[c] - Position(k)[c];
   if (HasLocalFrames()) {

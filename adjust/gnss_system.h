@@ -5,7 +5,9 @@
 // observation of three correlated components per baseline, weighted by
 // the inverse of its covariance (times the settings' scale). The datum
 // holds the known points it names: one of them gives the free adjustment
-// (a check of the baselines alone), several the constrained one.
+// (a check of the baselines alone), several the constrained one; or it
+// weights known points by their standard errors north, east and up, each
+// then an unknown whose given coordinates are an observation of their own.
 //
 // The model is linear: approximate coordinates carried along the baselines
 // from the held points make its rows exact, and one solution gives the
@@ -93,6 +95,12 @@ class GnssSystem {
   bool HasLocalFrames() const { return !frames_.empty(); }
   const std::array<std::array<double, 3>, 3>& LocalFrame(int k) const { return frames_[static_cast<std::size_t>(k)]; }
   const std::vector<std::string>& Unplaced() const { return unplaced_; }
+  // Of a known point the datum weights (Datum::kWeightedControl), the
+  // covariance of its given coordinates in the earth-centred frame (m²),
+  // from its standard errors north, east and up; none for any other point.
+  std::optional<std::array<std::array<double, 3>, 3>> ControlCovariance(int k) const;
+  // A held point or a weighted one ties the network down.
+  bool HasDatum() const { return knownCount_ > 0 || weightedCount_ > 0; }
 
  private:
   struct Point {
@@ -111,6 +119,12 @@ class GnssSystem {
   std::vector<int> numberOf_;  // by station index
   int knownCount_ = 0;
   std::vector<std::string> unplaced_;
+  // By station index: the standard errors north, east, up (m) of a
+  // weighted control point; by point number, the local frame at its given
+  // coordinates.
+  std::vector<std::optional<std::array<double, 3>>> controlSigmas_;
+  std::vector<std::array<std::array<double, 3>, 3>> controlFrames_;
+  int weightedCount_ = 0;
   std::vector<std::unique_ptr<GnssKind>> kinds_;
   PackedTriangle packed_;
   std::optional<SparseNormals> sparse_;

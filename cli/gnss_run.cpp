@@ -2,6 +2,7 @@
 #include "cli/gnss_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <string_view>
@@ -22,6 +23,9 @@ struct GnssOptions {
   std::string freePoint;  // empty: the first known point
   std::optional<GaussKrugerZone> zone;
   double scale = 1.0;
+  // Standard errors north, east, up (m) of the known points in the
+  // constrained adjustment; none: they are held fixed.
+  std::optional<std::array<double, 3>> weights;
   GnssPrecision precision{.grade = GnssGrade::kE};
 };
 
@@ -100,6 +104,16 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
         return std::nullopt;
       }
       options.zone = zone;
+    } else if (option == "--gnss-weighted") {
+      const std::vector<std::string_view> parts = Split(value);
+      std::array<double, 3> mm{};
+      bool good = parts.size() == 3;
+      for (std::size_t p = 0; p < parts.size() && good; ++p) good = ParseNumberField(parts[p], mm[p]) && mm[p] > 0;
+      if (!good) {
+        error = "--gnss-weighted takes the standard errors north, east and up of the known points, mm, each above 0";
+        return std::nullopt;
+      }
+      options.weights = std::array<double, 3>{mm[0] / 1000.0, mm[1] / 1000.0, mm[2] / 1000.0};
     } else if (option == "--gnss-grade") {
       const std::vector<std::string_view> parts = Split(value);
       if (parts.size() == 2) {
@@ -244,7 +258,14 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (printPoints) PrintPoints(result, options->zone.has_value(), out);
   };
   adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差", known.size() < 2);
-  if (known.size() >= 2) adjust({}, "约束平差", true);
+  if (options->weights) {
+    Datum weighted{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+    for (const std::size_t k : known)
+      weighted.weighted.push_back({k, (*options->weights)[0], (*options->weights)[1], (*options->weights)[2]});
+    adjust(weighted, "约束平差（已知点加权）", true);
+  } else if (known.size() >= 2) {
+    adjust({}, "约束平差", true);
+  }
   return status;
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 // varo-cli's GNSS track: a baseline file checked by its loops and repeated
 // baselines, adjusted free on one known point and constrained on all of
-// them, the results printed.
+// them (held fixed, or weighted by standard errors), the results printed.
 //   varo-cli --gnss FILE [--gnss-free NAME] [--gnss-zone CM[,3|6][,prefix][,nofalse]]
-//            [--gnss-scale F] [--gnss-grade B|C|D|E|二等|三等|四等|一级|二级|A,B]
+//            [--gnss-weighted SN,SE,SU] [--gnss-scale F] [--gnss-grade B|C|D|E|二等|三等|四等|一级|二级|A,B]
 #include <iosfwd>
 #include <optional>
 #include <string>

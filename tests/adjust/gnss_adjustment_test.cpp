@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adjust/gnss_baselines.h"
+#include "adjust/gnss_control_points.h"
 #include "adjust/gnss_system.h"
 #include "bench/gnss_generator.h"
 #include "core/baseline.h"
@@ -312,6 +313,72 @@ TEST(GnssAdjustment, GivesGridCoordinatesOnTheZoneAskedFor) {
     EXPECT_NEAR(e.height, spec.heightMetres, 31.0);
   }
   EXPECT_TRUE(std::isnan(system.Result(messages).points.front().gridEasting));
+}
+
+// Weighted control: every known point an unknown whose given coordinates
+// are observed with standard errors north, east and up.
+Datum WeightedDatum(const CNetwork& network, double sigmaPlane, double sigmaHeight) {
+  Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+  for (const CStation& s : network.Stations())
+    if (s.isKnownXYZ) datum.weighted.push_back({s.index, sigmaPlane, sigmaPlane, sigmaHeight});
+  return datum;
+}
+
+// Weighted by a hundredth of a millimetre, the control holds the network
+// as fixing it does; the given coordinates count as observations.
+TEST(GnssAdjustment, TightlyWeightedControlIsTheConstrainedAdjustment) {
+  const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 120, .seed = 81, .knownPoints = 5});
+  const CNetwork network = Read(generated);
+  const GnssResult fixed = Adjust(network, Datum{});
+  const GnssResult weighted = Adjust(network, WeightedDatum(network, 1e-5, 1e-5));
+  EXPECT_EQ(weighted.summary.unknowns, fixed.summary.unknowns + 15);
+  EXPECT_EQ(weighted.summary.observations, fixed.summary.observations + 15);
+  EXPECT_NEAR(weighted.summary.m0, fixed.summary.m0, 1e-3);
+  for (const GnssPointEstimate& f : fixed.points) {
+    const auto w = std::find_if(weighted.points.begin(), weighted.points.end(),
+                                [&](const GnssPointEstimate& e) { return e.name == f.name; });
+    ASSERT_NE(w, weighted.points.end());
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(w->xyz[c], f.xyz[c], 1e-4) << f.name;
+    if (!f.held) {
+      EXPECT_NEAR(w->sigmaUp, f.sigmaUp, 1e-4);
+    }
+  }
+  EXPECT_NEAR(weighted.checks.redundancySum, weighted.summary.redundancy, 1e-6 * weighted.summary.redundancy);
+}
+
+// One weighted control point 6 cm off its true place, the others right:
+// its given coordinates are the observations flagged first, and its misfit
+// (against the residual's covariance C − Q) alone is flagged.
+TEST(GnssAdjustment, AWeightedControlPointOffIsNamed) {
+  const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 200, .seed = 41, .knownPoints = 6});
+  CNetwork network = Read(generated);
+  CStation* wrong = nullptr;
+  int known = 0;
+  for (CStation& s : network.Stations())
+    if (s.isKnownXYZ && ++known == 4) wrong = &s;
+  ASSERT_NE(wrong, nullptr);
+  wrong->givenXYZ[0] += 0.04;
+  wrong->givenXYZ[1] -= 0.03;
+  wrong->givenXYZ[2] += 0.03;
+  const GnssResult result = Adjust(network, WeightedDatum(network, 0.005, 0.01));
+  const ObservationCheck* largest = LargestFlagged(result.checks);
+  ASSERT_NE(largest, nullptr);
+  EXPECT_EQ(largest->station, wrong->name);
+  EXPECT_EQ(largest->target, wrong->name);
+  EXPECT_TRUE(largest->kind == kControlXCheck || largest->kind == kControlYCheck || largest->kind == kControlZCheck);
+  for (const GnssPointEstimate& e : result.points) {
+    if (e.knownNotHeld) {
+      EXPECT_EQ(e.misfitFlagged, e.name == wrong->name) << e.name;
+    }
+  }
+}
+
+TEST(GnssAdjustment, AWeightedPointNeedsStandardErrorsAboveZero) {
+  CNetwork network;
+  ReadBaselineText(network, "A,1,2,3\nA,B,1,2,3,1e-6,0,0,1e-6,0,1e-6\n");
+  test::RecordingSink messages;
+  const Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {{0, 0.01, 0.0, 0.01}}};
+  EXPECT_THROW(GnssSystem(network, messages, SolverPath::kBySize, datum), std::invalid_argument);
 }
 
 TEST(GnssAdjustment, ANetworkWithoutAHeldPointIsNotAdjusted) {
