@@ -12,6 +12,7 @@
 #include "adjust/gnss_system.h"
 #include "cli/run.h"
 #include "core/number_text.h"
+#include "export/gnss_report.h"
 #include "input/baseline_reader.h"
 
 namespace varo::cli {
@@ -26,6 +27,7 @@ struct GnssOptions {
   // Standard errors north, east, up (m) of the known points in the
   // constrained adjustment; none: they are held fixed.
   std::optional<std::array<double, 3>> weights;
+  std::string report;  // the HTML report, when asked for
   GnssPrecision precision{.grade = GnssGrade::kE};
 };
 
@@ -104,6 +106,12 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
         return std::nullopt;
       }
       options.zone = zone;
+    } else if (option == "--gnss-report") {
+      if (value.empty()) {
+        error = "--gnss-report needs a file name";
+        return std::nullopt;
+      }
+      options.report = value;
     } else if (option == "--gnss-weighted") {
       const std::vector<std::string_view> parts = Split(value);
       std::array<double, 3> mm{};
@@ -232,7 +240,8 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   out << "基线 " << network.Observations().size() << " 条  点 " << network.StationCount() << " 个  已知点 "
       << known.size() << " 个\n";
-  PrintChecks(CheckBaselines(network, options->precision), options->precision, out);
+  const GnssBaselineChecks baselineChecks = CheckBaselines(network, options->precision);
+  PrintChecks(baselineChecks, options->precision, out);
   if (freePoint == network.StationCount()) {
     err << "varo-cli: "
         << (options->freePoint.empty() ? "the file gives no known point"
@@ -243,7 +252,8 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   Settings settings;
   settings.baselineCovarianceScale = options->scale;
   int status = kExitOk;
-  auto adjust = [&](const Datum& datum, const char* title, bool printPoints) {
+  std::optional<GnssResult> freeResult, constrainedResult;
+  auto adjust = [&](const Datum& datum, const char* title, bool printPoints) -> GnssResult {
     GnssSystem system(network, messages, SolverPath::kBySize, datum, settings);
     const Outcome solved = system.Solve(messages);
     const GnssResult result = system.Result(messages, options->zone);
@@ -256,15 +266,30 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << FormatFixed(e.misfitNeu[1], 1) << "/" << FormatFixed(e.misfitNeu[2], 1)
             << "mm  T = " << FormatFixed(e.misfitStatistic, 2) << (e.misfitFlagged ? "  不符" : "") << '\n';
     if (printPoints) PrintPoints(result, options->zone.has_value(), out);
+    return result;
   };
-  adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差", known.size() < 2);
+  freeResult = adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差",
+                      known.size() < 2 && !options->weights);
   if (options->weights) {
     Datum weighted{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
     for (const std::size_t k : known)
       weighted.weighted.push_back({k, (*options->weights)[0], (*options->weights)[1], (*options->weights)[2]});
-    adjust(weighted, "约束平差（已知点加权）", true);
+    constrainedResult = adjust(weighted, "约束平差（已知点加权）", true);
   } else if (known.size() >= 2) {
-    adjust({}, "约束平差", true);
+    constrainedResult = adjust({}, "约束平差", true);
+  }
+  if (!options->report.empty()) {
+    const GnssReportContent content{.title = {},
+                                    .baselineChecks = &baselineChecks,
+                                    .precision = options->precision,
+                                    .free = &*freeResult,
+                                    .constrained = constrainedResult ? &*constrainedResult : nullptr,
+                                    .gridCoordinates = options->zone.has_value()};
+    const Outcome written = WriteGnssReport(content, options->report);
+    if (!written) {
+      err << "varo: " << written.message << '\n';
+      return kExitFile;
+    }
   }
   return status;
 }
