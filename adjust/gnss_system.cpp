@@ -66,15 +66,16 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
   // Weighted control holds no point: each known point it names is an
   // unknown with its given coordinates as an observation of their own.
   const bool weighted = datum.kind == Datum::Kind::kWeightedControl;
-  const std::vector<bool> held = weighted ? std::vector<bool>(network.StationCount(), false)
-                                          : HeldStations(network, datum, &CStation::isKnownXYZ);
+  const std::vector<bool> held =
+      weighted ? std::vector<bool>(network.StationCount(), false) : HeldStations(network, datum, &CStation::isKnownXYZ);
   controlSigmas_.assign(network.StationCount(), std::nullopt);
   if (weighted) {
     for (const WeightedPoint& w : datum.weighted) {
       const bool usable = std::isfinite(w.sigmaX) && std::isfinite(w.sigmaY) && std::isfinite(w.sigmaH) &&
                           w.sigmaX > 0 && w.sigmaY > 0 && w.sigmaH > 0;
       if (!usable) throw std::invalid_argument("GNSS adjustment: a weighted point's standard errors must be above 0");
-      if (w.station < controlSigmas_.size()) controlSigmas_[w.station] = std::array<double, 3>{w.sigmaX, w.sigmaY, w.sigmaH};
+      if (w.station < controlSigmas_.size())
+        controlSigmas_[w.station] = std::array<double, 3>{w.sigmaX, w.sigmaY, w.sigmaH};
     }
     for (const CStation& s : network.Stations())
       if (!s.isKnownXYZ) controlSigmas_[s.index].reset();
@@ -297,6 +298,7 @@ std::vector<GnssPointEstimate> GnssSystem::Estimates() const {
       e.latitude = geodetic_[static_cast<std::size_t>(k)][0];
       e.longitude = geodetic_[static_cast<std::size_t>(k)][1];
       e.height = geodetic_[static_cast<std::size_t>(k)][2];
+      e.orthometricHeight = e.height - s.geoidUndulation;  // NaN where none is given
     } else {
       e.latitude = e.longitude = e.height = kNaN;
     }

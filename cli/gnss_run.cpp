@@ -193,7 +193,10 @@ void PrintSummary(const char* title, const GnssResult& result, std::ostream& out
 }
 
 void PrintPoints(const GnssResult& result, bool grid, std::ostream& out) {
+  bool geoid = false;
+  for (const GnssPointEstimate& e : result.points) geoid = geoid || std::isfinite(e.orthometricHeight);
   out << "点 名\tX\tY\tZ\tB(°)\tL(°)\tH";
+  if (geoid) out << "\th";
   if (grid) out << "\tx\ty";
   out << "\tσN(mm)\tσE(mm)\tσU(mm)\tMP(mm)\n";
   for (const GnssPointEstimate& e : result.points) {

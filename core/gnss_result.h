@@ -28,6 +28,9 @@ struct GnssPointEstimate {
   double latitude = 0.0;
   double longitude = 0.0;
   double height = 0.0;
+  // Height above the geoid, height − N, where the point's geoid height N
+  // is given; NaN otherwise.
+  double orthometricHeight = std::numeric_limits<double>::quiet_NaN();
   // On the map projection the adjustment was asked for (a Gauss-Krüger
   // zone of CGCS2000), m; NaN when it was asked for none.
   double gridNorthing = std::numeric_limits<double>::quiet_NaN();

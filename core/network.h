@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -153,6 +154,9 @@ class CStation {
   // control point of a GNSS network.
   std::array<double, 3> givenXYZ{};
   bool isKnownXYZ = false;
+  // The geoid (or quasi-geoid) height N of the point (m), where given: its
+  // orthometric (normal) height is its ellipsoidal height − N.
+  double geoidUndulation = std::numeric_limits<double>::quiet_NaN();
   std::string name;
   // The station's number in the order the network made its stations, from
   // 0: it stays when the list is reordered, so that a computation can keep

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "core/number_text.h"
 #include "export/export_file.h"
@@ -28,7 +29,8 @@ class Page {
     out_.Put(caption);
     out_.Put("</b></p>\n");
   }
-  void Header(std::initializer_list<std::string_view> headers) {
+  void Header(std::initializer_list<std::string_view> headers) { Header(std::vector<std::string_view>(headers)); }
+  void Header(const std::vector<std::string_view>& headers) {
     out_.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
     for (const std::string_view h : headers) {
       out_.Put("<th>");
@@ -125,14 +127,14 @@ void PutSummary(Page& page, std::string_view caption, const GnssResult& result) 
 }
 
 void PutPoints(Page& page, const GnssResult& result, bool grid) {
+  bool geoid = false;
+  for (const GnssPointEstimate& e : result.points) geoid = geoid || std::isfinite(e.orthometricHeight);
   page.Caption("点位成果（CGCS2000）");
-  if (grid) {
-    page.Header({"点名", "X(m)", "Y(m)", "Z(m)", "B(°)", "L(°)", "H(m)", "x(m)", "y(m)", "σN(mm)", "σE(mm)", "σU(mm)",
-                 "MP(mm)", "E(mm)", "F(mm)", "长轴方位(°)"});
-  } else {
-    page.Header({"点名", "X(m)", "Y(m)", "Z(m)", "B(°)", "L(°)", "H(m)", "σN(mm)", "σE(mm)", "σU(mm)", "MP(mm)",
-                 "E(mm)", "F(mm)", "长轴方位(°)"});
-  }
+  std::vector<std::string_view> headers = {"点名", "X(m)", "Y(m)", "Z(m)", "B(°)", "L(°)", "H(m)"};
+  if (geoid) headers.push_back("h(m)");
+  if (grid) headers.insert(headers.end(), {"x(m)", "y(m)"});
+  headers.insert(headers.end(), {"σN(mm)", "σE(mm)", "σU(mm)", "MP(mm)", "E(mm)", "F(mm)", "长轴方位(°)"});
+  page.Header(headers);
   for (const GnssPointEstimate& e : result.points) {
     page.Row(false);
     page.Cell(HtmlEscape(e.name) + (e.held ? "*" : ""));
@@ -140,6 +142,7 @@ void PutPoints(Page& page, const GnssResult& result, bool grid) {
     page.Cell(FixedOrEmpty(e.latitude, 9));
     page.Cell(FixedOrEmpty(e.longitude, 9));
     page.Cell(FixedOrEmpty(e.height, 4));
+    if (geoid) page.Cell(FixedOrEmpty(e.orthometricHeight, 4));
     if (grid) {
       page.Cell(FixedOrEmpty(e.gridNorthing, 4));
       page.Cell(FixedOrEmpty(e.gridEasting, 4));
@@ -150,7 +153,10 @@ void PutPoints(Page& page, const GnssResult& result, bool grid) {
     page.EndRow();
   }
   page.EndTable();
-  page.Paragraph("* 起算点。B、L 为大地纬度、经度，H 为大地高；σN、σE、σU 为北、东、高方向中误差。");
+  page.Paragraph(geoid
+                     ? "* 起算点。B、L 为大地纬度、经度，H 为大地高，h 为 H 减去高程异常（大地水准面差距）所得的高程；"
+                       "σN、σE、σU 为北、东、高方向中误差。"
+                     : "* 起算点。B、L 为大地纬度、经度，H 为大地高；σN、σE、σU 为北、东、高方向中误差。");
 }
 
 void PutVectors(Page& page, const GnssResult& result) {

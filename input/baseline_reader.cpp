@@ -2,6 +2,7 @@
 #include "input/baseline_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ namespace varo {
 
 namespace {
 
+constexpr size_t kUndulationFields = 2;
 constexpr size_t kPointFields = 4;
 constexpr size_t kBaselineFields = 11;
 constexpr size_t kBaselineWithSessionFields = 12;
@@ -24,7 +26,7 @@ constexpr size_t kBaselineWithSessionFields = 12;
 constexpr size_t kFieldCapacity = kBaselineWithSessionFields + 1;
 
 namespace problems {
-inline constexpr std::string_view kFieldCount = "的字段数不是已知点的4个或基线的11、12个，该行未读入";
+inline constexpr std::string_view kFieldCount = "的字段数不是高程异常的2个、已知点的4个或基线的11、12个，该行未读入";
 inline constexpr std::string_view kToItself = "的基线起点与终点相同，该行未读入";
 inline std::string NotPositiveDefinite(std::string_view from, std::string_view to) {
   return "的基线" + std::string(from) + "→" + std::string(to) + "的协方差阵不正定，该基线未读入";
@@ -51,7 +53,9 @@ class BaselineFileReader {
 
   void Read(std::string_view line, size_t lineNumber) {
     const LineFields fields(line, kFieldCapacity);
-    if (fields.Count() == kPointFields) {
+    if (fields.Count() == kUndulationFields) {
+      ReadUndulation(fields, line, lineNumber);
+    } else if (fields.Count() == kPointFields) {
       ReadPoint(fields, line, lineNumber);
     } else if (fields.Count() == kBaselineFields || fields.Count() == kBaselineWithSessionFields) {
       ReadBaseline(fields, line, lineNumber);
@@ -75,6 +79,24 @@ class BaselineFileReader {
       return;
     }
     network_.GetGnssStation(name, true)->givenXYZ = xyz;
+  }
+
+  void ReadUndulation(const LineFields& fields, std::string_view line, size_t lineNumber) {
+    const std::string_view problem = NumbersProblem(fields, 2, 2, line_problems::kHeightNotANumber);
+    if (!problem.empty()) return report_.Show(lineNumber, line, problem);
+    if (fields[1].empty() || !IsUsableName(fields[1]))
+      return report_.Show(lineNumber, line, line_problems::kNameNotUsable);
+    const std::string name(fields[1]);
+    const double undulation = fields.Number(2);
+    CStation& point = *network_.GetGnssStation(name, false);
+    if (!std::isnan(point.geoidUndulation)) {
+      if (point.geoidUndulation != undulation)
+        report_.Show(
+            lineNumber, line,
+            line_problems::GivenAgain(name, FormatFixed(point.geoidUndulation, 3), FormatFixed(undulation, 3)));
+      return;
+    }
+    point.geoidUndulation = undulation;
   }
 
   void ReadBaseline(const LineFields& fields, std::string_view line, size_t lineNumber) {

@@ -4,6 +4,7 @@
 // coordinates and baselines with their covariance, in any order, fields
 // separated by commas (the manual page varo-cli(1) describes it).
 //
+//   name,N                                                   the geoid height of a point, m
 //   name,X,Y,Z                                               a known point, m
 //   from,to,dX,dY,dZ,qXX,qXY,qXZ,qYY,qYZ,qZZ[,session]      a baseline, m and m²
 //
@@ -28,7 +29,8 @@ namespace varo {
 // it, a value no double can use, a name holding a control character or a
 // noncharacter, a baseline from a point to itself, a baseline whose
 // covariance is not positive definite (the message names it by its ends),
-// and a known point given again with other coordinates (the first stay).
+// and a known point (or a geoid height) given again with other values
+// (the first stay).
 // Once feedback is cancelled the reading stops early.
 void ReadBaselineText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
                       const Feedback& feedback = NoFeedback());

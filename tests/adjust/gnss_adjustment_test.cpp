@@ -313,6 +313,22 @@ TEST(GnssAdjustment, GivesGridCoordinatesOnTheZoneAskedFor) {
     EXPECT_NEAR(e.height, spec.heightMetres, 31.0);
   }
   EXPECT_TRUE(std::isnan(system.Result(messages).points.front().gridEasting));
+  for (const GnssPointEstimate& e : result.points) EXPECT_TRUE(std::isnan(e.orthometricHeight)) << e.name;
+}
+
+// A point's geoid height N gives its height above the geoid, H − N.
+TEST(GnssAdjustment, GivesHeightsAboveTheGeoidWhereGeoidHeightsAreGiven) {
+  const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 20, .seed = 52, .knownPoints = 4});
+  CNetwork network = Read(generated);
+  network.FindStation("G0007")->geoidUndulation = -11.25;
+  const GnssResult result = Adjust(network, Datum{});
+  for (const GnssPointEstimate& e : result.points) {
+    if (e.name == "G0007") {
+      EXPECT_NEAR(e.orthometricHeight, e.height + 11.25, 1e-9);
+    } else {
+      EXPECT_TRUE(std::isnan(e.orthometricHeight)) << e.name;
+    }
+  }
 }
 
 // Weighted control: every known point an unknown whose given coordinates

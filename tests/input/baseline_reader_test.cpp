@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,20 @@ TEST(ReadBaselineText, AKnownPointGivenAgainWithOtherCoordinatesKeepsTheFirst) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].rfind("k.txt 第3行", 0), 0u) << messages.messages[0];
   EXPECT_EQ(network.FindStation("A")->givenXYZ, (std::array<double, 3>{1, 2, 3}));
+}
+
+// A line of a name and one number gives the point's geoid height; given
+// again with another value the first stays.
+TEST(ReadBaselineText, ReadsGeoidHeights) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadBaselineText(network, "A,B,1,2,3,1e-6,0,0,1e-6,0,1e-6\nB,-12.345\nB,-12.345\nB,-12.5\nC,x\n", messages, "g.txt");
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[0].rfind("g.txt 第4行", 0), 0u) << messages.messages[0];
+  EXPECT_EQ(messages.messages[1].rfind("g.txt 第5行的高程不是数字", 0), 0u) << messages.messages[1];
+  EXPECT_EQ(network.FindStation("B")->geoidUndulation, -12.345);
+  EXPECT_TRUE(std::isnan(network.FindStation("A")->geoidUndulation));
+  EXPECT_EQ(network.FindStation("C"), nullptr);
 }
 
 TEST(ReadBaselineFile, ReadsTheBundledExample) {
