@@ -10,6 +10,7 @@
 #include "adjust/coordinate_operation.h"
 #include "adjust/gnss_loops.h"
 #include "adjust/gnss_system.h"
+#include "app/gnss_snooping.h"
 #include "cli/run.h"
 #include "core/number_text.h"
 #include "export/gnss_report.h"
@@ -28,6 +29,7 @@ struct GnssOptions {
   // constrained adjustment; none: they are held fixed.
   std::optional<std::array<double, 3>> weights;
   std::string report;  // the HTML report, when asked for
+  bool snoop = false;  // snooping of whole vectors in the adjustment whose points are printed
   GnssPrecision precision{.grade = GnssGrade::kE};
 };
 
@@ -70,6 +72,10 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
   GnssOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--gnss-snoop") {
+      options.snoop = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       error = option + " needs a value";
       return std::nullopt;
@@ -257,9 +263,25 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   int status = kExitOk;
   std::optional<GnssResult> freeResult, constrainedResult;
   auto adjust = [&](const Datum& datum, const char* title, bool printPoints) -> GnssResult {
-    GnssSystem system(network, messages, SolverPath::kBySize, datum, settings);
-    const Outcome solved = system.Solve(messages);
-    const GnssResult result = system.Result(messages, options->zone);
+    const bool snoop = options->snoop && printPoints;
+    // Snooping leaves the worst vectors out of a copy; the network adjusted
+    // at the end is that copy.
+    std::optional<SnoopingResult<GnssResult>> snooped;
+    if (snoop) {
+      snooped = SnoopGnssVectors(network, messages, datum, settings);
+      out << title << "数据探测:" << (snooped->leftOut.empty() ? " 未剔除基线" : "") << '\n';
+      for (const LeftOut& l : snooped->leftOut)
+        out << "  剔除 " << l.station << " → " << l.target << " 基线  T = " << FormatFixed(l.w, 2)
+            << "  剔除后 m0 = " << FormatFixed(l.m0After, 3) << '\n';
+      if (snooped->end == SnoopingEnd::kRedundancyUsedUp) out << "  已剔除多余观测数的十分之一, 仍有超限基线\n";
+      if (snooped->end == SnoopingEnd::kNotAdjustable) out << "  再剔除将无法平差, 探测停止\n";
+    }
+    const CNetwork& adjusted = snooped ? *snooped->network : network;
+    DiscardingSink quiet;
+    MessageSink& told = snooped ? static_cast<MessageSink&>(quiet) : messages;  // said by the snooping already
+    GnssSystem system(adjusted, told, SolverPath::kBySize, datum, settings);
+    const Outcome solved = system.Solve(told);
+    const GnssResult result = system.Result(told, options->zone);
     if (!solved && status == kExitOk) status = kExitNotAdjusted;
     if (!result.unplaced.empty() && status == kExitOk) status = kExitIncomplete;
     PrintSummary(title, result, out);
