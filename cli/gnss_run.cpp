@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "adjust/coordinate_operation.h"
@@ -86,8 +87,8 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
     } else if (option == "--gnss-free") {
       options.freePoint = value;
     } else if (option == "--gnss-scale") {
-      if (!ParseNumberField(value, options.scale) || !(options.scale > 0)) {
-        error = "--gnss-scale takes a factor above 0";
+      if (!ParseNumberField(value, options.scale) || !(options.scale >= 1e-6 && options.scale <= 1e6)) {
+        error = "--gnss-scale takes a factor from 1e-6 to 1e6";
         return std::nullopt;
       }
     } else if (option == "--gnss-zone") {
@@ -293,15 +294,25 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (printPoints) PrintPoints(result, options->zone.has_value(), out);
     return result;
   };
-  freeResult = adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差",
-                      known.size() < 2 && !options->weights);
-  if (options->weights) {
-    Datum weighted{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
-    for (const std::size_t k : known)
-      weighted.weighted.push_back({k, (*options->weights)[0], (*options->weights)[1], (*options->weights)[2]});
-    constrainedResult = adjust(weighted, "约束平差（已知点加权）", true);
-  } else if (known.size() >= 2) {
-    constrainedResult = adjust({}, "约束平差", true);
+  // What the engine refuses to adjust (a datum or a covariance it cannot
+  // take, PROJ unusable) it says by an exception: told here, never a crash.
+  try {
+    freeResult = adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差",
+                        known.size() < 2 && !options->weights);
+    if (options->weights) {
+      Datum weighted{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
+      for (const std::size_t k : known)
+        weighted.weighted.push_back({k, (*options->weights)[0], (*options->weights)[1], (*options->weights)[2]});
+      constrainedResult = adjust(weighted, "约束平差（已知点加权）", true);
+    } else if (known.size() >= 2) {
+      constrainedResult = adjust({}, "约束平差", true);
+    }
+  } catch (const std::invalid_argument& e) {
+    err << "varo-cli: " << e.what() << '\n';
+    return kExitNotAdjusted;
+  } catch (const std::runtime_error& e) {
+    err << "varo-cli: " << e.what() << '\n';
+    return kExitNotAdjusted;
   }
   if (!options->report.empty()) {
     const GnssReportContent content{.title = {},

@@ -18,6 +18,12 @@ namespace varo {
 
 namespace {
 
+// The variances a baseline's component can have (m²): from a hundredth of
+// a millimetre to 10 km squared. Beyond them a value is no precision a
+// baseline has, and its weight would leave the range of a double in the
+// normal equations.
+constexpr double kSmallestVariance = 1e-14;
+constexpr double kLargestVariance = 1e8;
 constexpr size_t kUndulationFields = 2;
 constexpr size_t kPointFields = 4;
 constexpr size_t kBaselineFields = 11;
@@ -28,6 +34,9 @@ constexpr size_t kFieldCapacity = kBaselineWithSessionFields + 1;
 namespace problems {
 inline constexpr std::string_view kFieldCount = "的字段数不是高程异常的2个、已知点的4个或基线的11、12个，该行未读入";
 inline constexpr std::string_view kToItself = "的基线起点与终点相同，该行未读入";
+inline std::string VarianceOutOfRange(std::string_view from, std::string_view to) {
+  return "的基线" + std::string(from) + "→" + std::string(to) + "的方差不在1e-14至1e8 m²之间，该基线未读入";
+}
 inline std::string NotPositiveDefinite(std::string_view from, std::string_view to) {
   return "的基线" + std::string(from) + "→" + std::string(to) + "的协方差阵不正定，该基线未读入";
 }
@@ -114,6 +123,9 @@ class BaselineFileReader {
                                     fields.Number(8), fields.Number(10), fields.Number(11)};
     if (!CholeskyFactor(covariance))
       return report_.Show(lineNumber, line, problems::NotPositiveDefinite(fields[1], fields[2]));
+    for (const std::size_t diagonal : {0u, 2u, 5u})
+      if (!(covariance[diagonal] >= kSmallestVariance && covariance[diagonal] <= kLargestVariance))
+        return report_.Show(lineNumber, line, problems::VarianceOutOfRange(fields[1], fields[2]));
     Observation o;
     o.kind = kBaselineKind;
     o.station = network_.GetGnssStation(std::string(fields[1]), false)->index;

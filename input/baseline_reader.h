@@ -28,7 +28,8 @@ namespace varo {
 // that is empty or no number, a number with more than white space after
 // it, a value no double can use, a name holding a control character or a
 // noncharacter, a baseline from a point to itself, a baseline whose
-// covariance is not positive definite (the message names it by its ends),
+// covariance is not positive definite or has a variance outside 1e-14 to
+// 1e8 m² (the message names it by its ends),
 // and a known point (or a geoid height) given again with other values
 // (the first stay).
 // Once feedback is cancelled the reading stops early.

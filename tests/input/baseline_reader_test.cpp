@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/baseline.h"
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -104,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"CorrelationAboveOne", "A,B,1,2,3,1e-6,2e-6,0,1e-6,0,1e-6", "A→B的协方差阵不正定"},
                     BadLine{"NegativeVariance", "A,B,1,2,3,1e-6,0,0,-1e-6,0,1e-6", "A→B的协方差阵不正定"},
                     BadLine{"ZeroCovariance", "A,B,1,2,3,0,0,0,0,0,0", "A→B的协方差阵不正定"},
+                    BadLine{"VarianceTooSmall", "A,B,1,2,3,1e-15,0,0,1e-6,0,1e-6", "A→B的方差不在"},
+                    BadLine{"VarianceTooLarge", "A,B,1,2,3,1e-6,0,0,1e-6,0,1e9", "A→B的方差不在"},
                     // Every pair correlated by 0.9 but −0.9 for one: indefinite,
                     // though each 2 × 2 minor is positive.
                     BadLine{"IndefiniteThoughEveryPairIsFine", "A,B,1,2,3,1,0.9,-0.9,1,0.9,1", "A→B的协方差阵不正定"}),
@@ -152,6 +157,54 @@ TEST(ReadBaselineFile, AFileThatCannotBeOpenedChangesNothing) {
   EXPECT_EQ(status.ending, Ending::kCannotRead);
   EXPECT_FALSE(network.HasStations());
   EXPECT_TRUE(network.sourceFiles.empty());
+}
+
+// Whatever the text, what the reader keeps can be adjusted: finite values,
+// covariances that are positive definite, usable names.
+void ExpectSoundBaselines(const CNetwork& network) {
+  for (const Observation& o : network.Observations()) {
+    EXPECT_EQ(o.kind, kBaselineKind);
+    EXPECT_NE(o.station, o.target);
+    for (const double v : o.values) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(CholeskyFactor(o.covariance).has_value());
+  }
+  for (const CStation& s : network.Stations()) {
+    for (const double v : s.givenXYZ) EXPECT_TRUE(std::isfinite(v)) << s.name;
+    EXPECT_FALSE(s.name.empty());
+    EXPECT_EQ(s.name.find('\0'), std::string::npos);
+    EXPECT_EQ(network.FindStation(s.name), &s);
+  }
+}
+
+TEST(ReadBaselineText, NulBytesInNamesAndHugeNumbersAreLeftOut) {
+  CNetwork network;
+  test::RecordingSink messages;
+  const std::string text =
+      std::string("A\0B,C,1,2,3,1e-6,0,0,1e-6,0,1e-6\nP,1e999,2,3\nQ,R,1,2,3,1e999,0,0,1e-6,0,1e-6\n", 77);
+  ReadBaselineText(network, text, messages, "f");
+  EXPECT_EQ(messages.messages.size(), 3u);
+  EXPECT_FALSE(network.HasStations());
+  ExpectSoundBaselines(network);
+}
+
+// Deterministic pseudo-random bytes, biased towards the characters that
+// make structure.
+TEST(ReadBaselineText, RandomBytesLeaveSoundBaselines) {
+  static constexpr std::string_view kStructure = ",,,,,,\n\n\r 0123456789.-e#Se-6";
+  std::uint32_t state = 20270104;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 1 + round * 9; ++i) {
+      state = state * 1664525u + 1013904223u;
+      const std::uint32_t r = state >> 8;
+      bytes += (r & 1) != 0 ? kStructure[(r >> 1) % kStructure.size()] : static_cast<char>(r >> 16);
+    }
+    CNetwork network;
+    test::RecordingSink messages;
+    ReadBaselineText(network, DecodeFileText(bytes), messages, "f");
+    ExpectSoundBaselines(network);
+    if (testing::Test::HasFailure()) FAIL() << "round " << round;
+  }
 }
 
 }  // namespace
