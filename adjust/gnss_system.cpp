@@ -121,8 +121,6 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
 // baseline entered the other way.
 void GnssSystem::Approximate(const CNetwork& network, const std::vector<bool>& held) {
   const std::size_t n = network.StationCount();
-  std::vector<const CStation*> byIndex(n, nullptr);
-  for (const CStation& s : network.Stations()) byIndex[s.index] = &s;
   struct Link {
     std::size_t to;
     std::array<double, 3> vector;
@@ -230,7 +228,6 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   std::optional<CoordinateOperation> geodetic =
       CoordinateOperation::BetweenSystems(kCgcs2000Geocentric, kCgcs2000Geographic3D, error);
   if (!geodetic) {
-    projError_ = error;
     messages.Show(gnss_messages::NoReferenceSystem(error));
     return *outcome_;
   }

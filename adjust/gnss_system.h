@@ -137,7 +137,6 @@ class GnssSystem {
   // the solution, and its local frame; empty when PROJ could not be used.
   std::vector<std::array<double, 3>> geodetic_;
   std::vector<std::array<std::array<double, 3>, 3>> frames_;
-  std::string projError_;
 };
 
 }  // namespace varo
