@@ -147,6 +147,55 @@ TEST(GnssAdjustment, TheWholeErrorFitsItsCovariance) {
   }
 }
 
+// One vector observed twice from a held point, with one covariance C: the
+// closed form of the least-squares solution. B = A + (b1 + b2)/2, Q = C/2,
+// the residuals ∓(b1 − b2)/2 with Q_vv = C/2, so every component's
+// redundancy number is ½, [pvv] = ½ dᵀC⁻¹d (d = b1 − b2) with r = 3, and
+// each vector's test is vᵀ Q_vv⁻¹ v = ½ dᵀC⁻¹d. Computed here with Eigen.
+TEST(GnssAdjustment, AVectorObservedTwiceHasItsClosedForm) {
+  CNetwork network;
+  ReadBaselineText(network,
+                   "A,-2191938.9097,5041893.0982,3222695.8877\n"
+                   "A,B,1000.0040,-200.0030,300.0050,4e-6,1e-6,-1e-6,9e-6,2e-6,16e-6,S1\n"
+                   "A,B,999.9980,-199.9990,299.9930,4e-6,1e-6,-1e-6,9e-6,2e-6,16e-6,S2\n");
+  Eigen::Matrix3d c;
+  c << 4e-6, 1e-6, -1e-6, 1e-6, 9e-6, 2e-6, -1e-6, 2e-6, 16e-6;
+  const Eigen::Vector3d b1(1000.0040, -200.0030, 300.0050), b2(999.9980, -199.9990, 299.9930);
+  const Eigen::Vector3d d = b1 - b2;
+  const double dPd = d.dot(c.llt().solve(d));
+  for (const SolverPath path : {SolverPath::kPacked, SolverPath::kSparse}) {
+    const GnssResult result = Adjust(network, Datum{}, {}, path);
+    ASSERT_EQ(result.points.size(), 2u);
+    const GnssPointEstimate& b = result.points[1];
+    const Eigen::Vector3d a(-2191938.9097, 5041893.0982, 3222695.8877);
+    const Eigen::Vector3d expected = a + (b1 + b2) / 2.0;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(b.xyz[i], expected[i], 1e-7);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j <= i; ++j) EXPECT_NEAR(ElementOf(b.qxyz, i, j), c(i, j) / 2.0, 1e-15);
+    EXPECT_EQ(result.summary.redundancy, 3);
+    EXPECT_NEAR(result.summary.m0, std::sqrt(0.5 * dPd / 3.0), 1e-9);
+    ASSERT_EQ(result.checks.observations.size(), 6u);
+    const Eigen::Matrix3d p = c.inverse();
+    for (std::size_t k = 0; k < 6; ++k) {
+      const ObservationCheck& check = result.checks.observations[k];
+      const int i = static_cast<int>(k % 3);
+      const Eigen::Vector3d v = (k < 3 ? -d : d) / 2.0;  // adjusted − observed
+      EXPECT_NEAR(check.residual, v[i] * 1000.0, 1e-6);
+      EXPECT_NEAR(check.redundancy, 0.5, 1e-9);
+      EXPECT_NEAR(check.w, (p * v)[i] / std::sqrt(0.5 * p(i, i)), 1e-6);
+    }
+    ASSERT_EQ(result.vectors.size(), 2u);
+    for (const GnssVectorCheck& vector : result.vectors) {
+      EXPECT_NEAR(vector.statistic, 0.5 * dPd, 1e-6 * dPd);
+      EXPECT_NEAR(vector.redundancy, 1.5, 1e-9);
+    }
+    // In the local frame the residuals keep their length.
+    EXPECT_NEAR(std::hypot(result.vectors[0].residualNeu[0], result.vectors[0].residualNeu[1],
+                           result.vectors[0].residualNeu[2]),
+                d.norm() / 2.0 * 1000.0, 1e-6);
+  }
+}
+
 // At the solution Aᵀ P v = 0 for every unknown point: the sums of the
 // weighted residuals of the baselines that start and end there cancel.
 // Computed here from the file's baselines with Eigen.
