@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "core/number_text.h"
 
@@ -46,6 +48,17 @@ std::string ErrorOf(PJ_CONTEXT* context) {
 
 std::optional<CoordinateOperation> CoordinateOperation::BetweenSystems(const std::string& source,
                                                                        const std::string& target, std::string& error) {
+  return Between(source, target, true, error);
+}
+
+std::optional<CoordinateOperation> CoordinateOperation::BetweenSystemsAsDefined(const std::string& source,
+                                                                                const std::string& target,
+                                                                                std::string& error) {
+  return Between(source, target, false, error);
+}
+
+std::optional<CoordinateOperation> CoordinateOperation::Between(const std::string& source, const std::string& target,
+                                                                bool longitudeFirst, std::string& error) {
   auto handles = std::make_unique<Handles>();
   handles->context = proj_context_create();
   // Grids from the network are never fetched: what the machine holds is used.
@@ -54,6 +67,10 @@ std::optional<CoordinateOperation> CoordinateOperation::BetweenSystems(const std
   if (!raw) {
     error = ErrorOf(handles->context);
     return std::nullopt;
+  }
+  if (!longitudeFirst) {
+    handles->operation = raw;
+    return CoordinateOperation(std::move(handles));
   }
   handles->operation = proj_normalize_for_visualization(handles->context, raw);
   proj_destroy(raw);
@@ -95,6 +112,41 @@ std::array<double, 3> CoordinateOperation::Forward(const std::array<double, 3>& 
 
 std::array<double, 3> CoordinateOperation::Inverse(const std::array<double, 3>& point) const {
   return Transform(handles_->operation, PJ_INV, point);
+}
+
+namespace {
+
+std::vector<std::string_view> SplitAtCommas(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    parts.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return parts;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+std::optional<GaussKrugerZone> ParseGaussKrugerZone(std::string_view text) {
+  const std::vector<std::string_view> parts = SplitAtCommas(text);
+  GaussKrugerZone zone;
+  if (!HoldsNumber(parts[0]) || HoldsTextAfterNumber(parts[0]) || HoldsNonFiniteNumber(parts[0])) return std::nullopt;
+  zone.centralMeridianDegrees = ParseNumber(parts[0]);
+  if (!(std::fabs(zone.centralMeridianDegrees) <= 180.0)) return std::nullopt;
+  for (std::size_t p = 1; p < parts.size(); ++p) {
+    if (parts[p] == "3" || parts[p] == "6") {
+      zone.zoneWidthDegrees = parts[p] == "3" ? 3 : 6;
+    } else if (parts[p] == "prefix") {
+      zone.zonePrefix = true;
+    } else if (parts[p] == "nofalse") {
+      zone.falseEasting = false;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (zone.zonePrefix && zone.Number() == 0) return std::nullopt;
+  return zone;
 }
 
 int GaussKrugerZone::Number() const {

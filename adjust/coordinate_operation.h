@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace varo {
 
@@ -18,6 +19,11 @@ class CoordinateOperation {
   // PROJ said in error, when PROJ cannot make it.
   static std::optional<CoordinateOperation> BetweenSystems(const std::string& source, const std::string& target,
                                                            std::string& error);
+  // The same with each system's coordinates in the order its definition
+  // gives them (EPSG's CGCS2000 systems: latitude before longitude,
+  // northing before easting, as Chinese surveyors write them).
+  static std::optional<CoordinateOperation> BetweenSystemsAsDefined(const std::string& source,
+                                                                    const std::string& target, std::string& error);
   // An operation PROJ defines by itself, a pipeline of steps.
   static std::optional<CoordinateOperation> FromDefinition(const std::string& definition, std::string& error);
 
@@ -34,6 +40,8 @@ class CoordinateOperation {
  private:
   struct Handles;
   explicit CoordinateOperation(std::unique_ptr<Handles> handles);
+  static std::optional<CoordinateOperation> Between(const std::string& source, const std::string& target,
+                                                    bool longitudeFirst, std::string& error);
   std::unique_ptr<Handles> handles_;
 };
 
@@ -56,6 +64,12 @@ struct GaussKrugerZone {
   // zone λ0/3. 0 when the meridian is not one of the width's.
   int Number() const;
 };
+
+// "117", "117,3", "117,6,prefix", "117,3,nofalse": a central meridian
+// (degrees), then the zone's width, prefix (the zone number before the
+// easting), nofalse (no 500 km false easting). None for other text, or a
+// prefix on a meridian that is no zone's of that width.
+std::optional<GaussKrugerZone> ParseGaussKrugerZone(std::string_view text);
 
 // The PROJ pipeline from earth-centred CGCS2000 to the zone's easting,
 // northing and ellipsoidal height.

@@ -11,6 +11,7 @@
 #include "adjust/coordinate_operation.h"
 #include "adjust/gnss_loops.h"
 #include "adjust/gnss_system.h"
+#include "app/control_points.h"
 #include "app/gnss_snooping.h"
 #include "cli/run.h"
 #include "core/number_text.h"
@@ -29,8 +30,9 @@ struct GnssOptions {
   // Standard errors north, east, up (m) of the known points in the
   // constrained adjustment; none: they are held fixed.
   std::optional<std::array<double, 3>> weights;
-  std::string report;  // the HTML report, when asked for
-  bool snoop = false;  // snooping of whole vectors in the adjustment whose points are printed
+  std::string report;                     // the HTML report, when asked for
+  std::vector<std::string> controlFiles;  // of known points in a reference system they name
+  bool snoop = false;                     // snooping of whole vectors in the adjustment whose points are printed
   GnssPrecision precision{.grade = GnssGrade::kE};
 };
 
@@ -92,27 +94,15 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
         return std::nullopt;
       }
     } else if (option == "--gnss-zone") {
-      const std::vector<std::string_view> parts = Split(value);
-      GaussKrugerZone zone;
-      bool good = ParseNumberField(parts[0], zone.centralMeridianDegrees);
-      for (std::size_t p = 1; p < parts.size() && good; ++p) {
-        if (parts[p] == "3" || parts[p] == "6") {
-          zone.zoneWidthDegrees = parts[p] == "3" ? 3 : 6;
-        } else if (parts[p] == "prefix") {
-          zone.zonePrefix = true;
-        } else if (parts[p] == "nofalse") {
-          zone.falseEasting = false;
-        } else {
-          good = false;
-        }
-      }
-      if (!good || (zone.zonePrefix && zone.Number() == 0)) {
+      options.zone = ParseGaussKrugerZone(value);
+      if (!options.zone) {
         error =
             "--gnss-zone takes a central meridian (degrees), then 3 or 6, prefix, nofalse; a prefix needs the "
             "meridian of a zone of that width";
         return std::nullopt;
       }
-      options.zone = zone;
+    } else if (option == "--gnss-control") {
+      options.controlFiles.push_back(value);
     } else if (option == "--gnss-report") {
       if (value.empty()) {
         error = "--gnss-report needs a file name";
@@ -238,6 +228,15 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!read) {
     err << "varo: " << read.message << '\n';
     return kExitFile;
+  }
+  for (const std::string& path : options->controlFiles) {
+    ControlPointFile control;
+    const Outcome readControl = ReadControlPointFile(path, control, messages);
+    if (!readControl) {
+      err << "varo: " << readControl.message << '\n';
+      return kExitFile;
+    }
+    if (!PlaceControlPoints(network, control, messages)) return kExitRefused;
   }
   if (network.Observations().empty()) return kExitNoObservations;
   std::vector<std::size_t> known;
