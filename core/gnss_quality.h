@@ -48,7 +48,8 @@ struct GnssPrecision {
     double a;
     double b;
   };
-  Parts Of() const {
+  // a and b of the grade (of kGiven: as given).
+  Parts Coefficients() const {
     switch (grade) {
       case GnssGrade::kB:
         return {8.0, 1.0};
@@ -75,7 +76,7 @@ struct GnssPrecision {
   }
   // σ of a baseline of the mean length d (km), mm.
   double SigmaMm(double meanLengthKm) const {
-    const Parts p = Of();
+    const Parts p = Coefficients();
     return std::sqrt(p.a * p.a + (p.b * meanLengthKm) * (p.b * meanLengthKm));
   }
 };

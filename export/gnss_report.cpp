@@ -60,7 +60,7 @@ class Page {
 std::string Mm(double metres) { return FixedOrEmpty(metres * kMillimetresPerMetre, 1); }
 
 void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssPrecision& precision) {
-  const GnssPrecision::Parts parts = precision.Of();
+  const GnssPrecision::Parts parts = precision.Coefficients();
   page.Caption("基线检验（" + std::string(GnssGradeName(precision.grade)) + "：a = " + FormatFixed(parts.a, 1) +
                "mm，b = " + FormatFixed(parts.b, 1) + "mm/km）");
   page.Header({"环", "基线数", "环长(m)", "WX(mm)", "WY(mm)", "WZ(mm)", "W(mm)", "分量限差(mm)", "全长限差(mm)"});
