@@ -339,6 +339,24 @@ ObservationChecks GnssSystem::CheckObservations(std::vector<GnssVectorCheck>& ve
 }
 
 GnssResult GnssSystem::Result(MessageSink& messages, const std::optional<GaussKrugerZone>& grid) const {
+  if (!grid) return ResultOn(messages, nullptr);
+  std::string error;
+  const std::optional<CoordinateOperation> projection =
+      CoordinateOperation::FromDefinition(GaussKrugerDefinition(*grid), error);
+  if (!projection) messages.Show(gnss_messages::NoReferenceSystem(error));
+  return ResultOn(messages, projection ? &*projection : nullptr);
+}
+
+GnssResult GnssSystem::Result(MessageSink& messages, const std::string& gridSystem) const {
+  std::string error;
+  const std::optional<CoordinateOperation> projection =
+      CoordinateOperation::BetweenSystems(kCgcs2000Geocentric, gridSystem, error);
+  if (!projection) messages.Show(gnss_messages::NoReferenceSystem(error));
+  return ResultOn(messages, projection ? &*projection : nullptr);
+}
+
+// grid: from earth-centred CGCS2000 to easting, northing, height.
+GnssResult GnssSystem::ResultOn(MessageSink&, const CoordinateOperation* grid) const {
   GnssResult result;
   result.outcome = outcome_ ? *outcome_ : Outcome::Failure(Ending::kNotReady);
   result.settings = settings_;
@@ -347,17 +365,10 @@ GnssResult GnssSystem::Result(MessageSink& messages, const std::optional<GaussKr
   if (!outcome_) return result;
   result.points = Estimates();
   if (grid) {
-    std::string error;
-    const std::optional<CoordinateOperation> projection =
-        CoordinateOperation::FromDefinition(GaussKrugerDefinition(*grid), error);
-    if (!projection) {
-      messages.Show(gnss_messages::NoReferenceSystem(error));
-    } else {
-      for (GnssPointEstimate& e : result.points) {
-        const std::array<double, 3> en = projection->Forward(e.xyz);
-        e.gridEasting = en[0];
-        e.gridNorthing = en[1];
-      }
+    for (GnssPointEstimate& e : result.points) {
+      const std::array<double, 3> en = grid->Forward(e.xyz);
+      e.gridEasting = en[0];
+      e.gridNorthing = en[1];
     }
   }
   const bool solved = outcome_->Done() || outcome_->ending == Ending::kNoRedundancy;

@@ -65,6 +65,9 @@ class GnssSystem {
   // every baseline as a whole, and the global test; with a zone, the grid
   // coordinates on it too (PROJ).
   GnssResult Result(MessageSink& messages, const std::optional<GaussKrugerZone>& grid = std::nullopt) const;
+  // The same with grid coordinates in a projected system PROJ knows by
+  // that text ("EPSG:32650", a UTM zone; any national grid).
+  GnssResult Result(MessageSink& messages, const std::string& gridSystem) const;
 
   const AdjustmentSummary& Summary() const { return summary_; }
   int UnknownCount() const { return 3 * (PointCount() - knownCount_); }
@@ -110,6 +113,7 @@ class GnssSystem {
 
   void Approximate(const CNetwork& network, const std::vector<bool>& held);
   std::vector<GnssPointEstimate> Estimates() const;
+  GnssResult ResultOn(MessageSink& messages, const CoordinateOperation* grid) const;
   void AddMisfit(int k, const std::array<std::array<double, 3>, 3>& q, GnssPointEstimate& e) const;
   ObservationChecks CheckObservations(std::vector<GnssVectorCheck>& vectors) const;
 

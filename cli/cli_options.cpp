@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
     "       varo-cli --gnss FILE [--gnss-free NAME] [--gnss-zone CM[,3|6][,prefix][,nofalse]]\n"
-    "                [--gnss-control FILE] [--gnss-report FILE.htm] [--gnss-snoop]\n"
+    "                [--gnss-grid SYSTEM] [--gnss-control FILE] [--gnss-report FILE.htm] [--gnss-snoop]\n"
     "                [--gnss-weighted SN,SE,SU] [--gnss-scale F] [--gnss-grade B|C|D|E|二等|三等|四等|一级|二级|A,B]\n"
     "       varo-cli --help | --version\n"
     "\n"

@@ -26,6 +26,7 @@ struct GnssOptions {
   std::string file;
   std::string freePoint;  // empty: the first known point
   std::optional<GaussKrugerZone> zone;
+  std::string gridSystem;  // a projected system PROJ knows, instead of a zone
   double scale = 1.0;
   // Standard errors north, east, up (m) of the known points in the
   // constrained adjustment; none: they are held fixed.
@@ -101,6 +102,12 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
             "meridian of a zone of that width";
         return std::nullopt;
       }
+    } else if (option == "--gnss-grid") {
+      if (value.empty()) {
+        error = "--gnss-grid needs a projected reference system (EPSG:…)";
+        return std::nullopt;
+      }
+      options.gridSystem = value;
     } else if (option == "--gnss-control") {
       options.controlFiles.push_back(value);
     } else if (option == "--gnss-report") {
@@ -142,6 +149,10 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
   }
   if (options.file.empty()) {
     error = "--gnss needs a file";
+    return std::nullopt;
+  }
+  if (options.zone && !options.gridSystem.empty()) {
+    error = "--gnss-zone and --gnss-grid each name the grid: give one";
     return std::nullopt;
   }
   return options;
@@ -281,7 +292,8 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     MessageSink& told = snooped ? static_cast<MessageSink&>(quiet) : messages;  // said by the snooping already
     GnssSystem system(adjusted, told, SolverPath::kBySize, datum, settings);
     const Outcome solved = system.Solve(told);
-    const GnssResult result = system.Result(told, options->zone);
+    const GnssResult result =
+        options->gridSystem.empty() ? system.Result(told, options->zone) : system.Result(told, options->gridSystem);
     if (!solved && status == kExitOk) status = kExitNotAdjusted;
     if (!result.unplaced.empty() && status == kExitOk) status = kExitIncomplete;
     PrintSummary(title, result, out);
@@ -290,7 +302,7 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "  已知点 " << e.name << " 与平差值之差 N/E/U = " << FormatFixed(e.misfitNeu[0], 1) << "/"
             << FormatFixed(e.misfitNeu[1], 1) << "/" << FormatFixed(e.misfitNeu[2], 1)
             << "mm  T = " << FormatFixed(e.misfitStatistic, 2) << (e.misfitFlagged ? "  不符" : "") << '\n';
-    if (printPoints) PrintPoints(result, options->zone.has_value(), out);
+    if (printPoints) PrintPoints(result, options->zone.has_value() || !options->gridSystem.empty(), out);
     return result;
   };
   // What the engine refuses to adjust (a datum or a covariance it cannot
@@ -319,7 +331,7 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                     .precision = options->precision,
                                     .free = &*freeResult,
                                     .constrained = constrainedResult ? &*constrainedResult : nullptr,
-                                    .gridCoordinates = options->zone.has_value()};
+                                    .gridCoordinates = options->zone.has_value() || !options->gridSystem.empty()};
     const Outcome written = WriteGnssReport(content, options->report);
     if (!written) {
       err << "varo: " << written.message << '\n';

@@ -365,6 +365,28 @@ TEST(GnssAdjustment, GivesGridCoordinatesOnTheZoneAskedFor) {
   for (const GnssPointEstimate& e : result.points) EXPECT_TRUE(std::isnan(e.orthometricHeight)) << e.name;
 }
 
+// Grid coordinates in a projected system named by its EPSG code: those of
+// the same zone made by Varo's definition, to 0.1 mm.
+TEST(GnssAdjustment, GivesGridCoordinatesInASystemNamedByItsCode) {
+  const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 20, .seed = 53, .knownPoints = 4});
+  const CNetwork network = Read(generated);
+  test::RecordingSink messages;
+  GnssSystem system(network, messages);
+  ASSERT_TRUE(system.Solve(messages));
+  const GnssResult byZone = system.Result(
+      messages, GaussKrugerZone{.centralMeridianDegrees = 114.0, .zoneWidthDegrees = 3, .zonePrefix = true});
+  const GnssResult byCode = system.Result(messages, std::string("EPSG:4526"));
+  EXPECT_TRUE(messages.messages.empty());
+  ASSERT_EQ(byZone.points.size(), byCode.points.size());
+  for (std::size_t k = 0; k < byZone.points.size(); ++k) {
+    EXPECT_NEAR(byCode.points[k].gridNorthing, byZone.points[k].gridNorthing, 1e-4);
+    EXPECT_NEAR(byCode.points[k].gridEasting, byZone.points[k].gridEasting, 1e-4);
+  }
+  const GnssResult unknown = system.Result(messages, std::string("EPSG:999999"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(std::isnan(unknown.points.front().gridEasting));
+}
+
 // A point's geoid height N gives its height above the geoid, H − N.
 TEST(GnssAdjustment, GivesHeightsAboveTheGeoidWhereGeoidHeightsAreGiven) {
   const GeneratedGnssNetwork generated = GenerateGnssNetwork({.points = 20, .seed = 52, .knownPoints = 4});
