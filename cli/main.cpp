@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/gnss_run.h"
 #include "cli/main_stack.h"
 #include "cli/run.h"
 #include "core/version.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     std::cout << "varo-cli " << varo::kVersionText << '\n' << varo::kLicenceText << '\n';
     return kExitOk;
   }
+  // The GNSS track runs on its own: it shares no window with the others.
+  if (AsksForGnss(args)) return RunGnss(args, std::cout, std::cerr);
   std::string error;
   const auto options = ParseOptions(args, error);
   if (!options) {

@@ -4,15 +4,16 @@
 // values and get no unknowns. The data's known points, as the field book
 // gives them, or a choice of them (a free adjustment on one point, the
 // others adjusted with the rest), or known points held by their standard
-// errors (weighted control). Minimal or inner constraints have their place
-// here; the adjustments do not take them yet and refuse a datum of those
-// kinds.
+// errors (weighted control: the horizontal and the GNSS adjustments take
+// it). Minimal or inner constraints have their place here; the adjustments
+// do not take them yet and refuse a datum of those kinds.
 #include <cstddef>
 #include <vector>
 
 namespace varo {
 
-// A control point held by its standard errors (m) rather than fixed.
+// A control point held by its standard errors (m) rather than fixed. Of a
+// GNSS point X and Y are north and east, H up, of its local frame.
 struct WeightedPoint {
   std::size_t station = 0;  // CStation::index
   double sigmaX = 0.0;

@@ -172,6 +172,12 @@ CStation* CNetwork::GetLevellingStation(const std::string& name, bool known) {
   return station;
 }
 
+CStation* CNetwork::GetGnssStation(const std::string& name, bool known) {
+  CStation* station = GetStation(name);
+  if (known) station->isKnownXYZ = true;
+  return station;
+}
+
 ObservationId CNetwork::AddObservation(Observation observation) {
   if (observation.station >= StationCount() || observation.target >= StationCount())
     throw std::out_of_range("network: an observation between stations it does not hold");

@@ -4,8 +4,10 @@
 // observations measured at each, the a-priori precision, and the given and
 // approximate values. What an adjustment makes of it is a result of its own
 // (core/adjustment_result.h); core/adjusted_network.h shows the two together.
+#include <array>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -151,6 +153,13 @@ class CStation {
   bool hasApproxXY = false;  // located: takes part in the planar adjustment
   bool isKnownH = false;
   bool hasApproxH = false;  // heighted: takes part in the levelling adjustment
+  // Earth-centred X, Y, Z (m) of a point given in three dimensions, a
+  // control point of a GNSS network.
+  std::array<double, 3> givenXYZ{};
+  bool isKnownXYZ = false;
+  // The geoid (or quasi-geoid) height N of the point (m), where given: its
+  // orthometric (normal) height is its ellipsoidal height − N.
+  double geoidUndulation = std::numeric_limits<double>::quiet_NaN();
   std::string name;
   // The station's number in the order the network made its stations, from
   // 0: it stays when the list is reordered, so that a computation can keep
@@ -211,6 +220,7 @@ class CNetwork {
   CStation* FindStation(const std::string& name) const;
   CStation* GetPlanarStation(const std::string& name, bool known);
   CStation* GetLevellingStation(const std::string& name, bool known);
+  CStation* GetGnssStation(const std::string& name, bool known);
   // Room for this many more stations, so that a large file is read without
   // the name index growing step by step.
   void ReserveStations(size_t more);
@@ -236,6 +246,8 @@ class CNetwork {
   std::vector<SwitchedOffObservation> switchedOff;
   // The files the typed observations were read from (Observation::file).
   std::vector<std::string> sourceFiles;
+  // The names of the GNSS sessions (Observation::session).
+  std::vector<std::string> sessionNames;
 
   std::string inputText;         // echo of the last planar file: its non-empty lines without spaces, CR LF each
   double sigmaDirection = 0.0;   // a-priori standard error of a direction (″)

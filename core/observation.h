@@ -44,6 +44,10 @@ struct Observation {
   static constexpr std::uint32_t kNoFile = std::numeric_limits<std::uint32_t>::max();
   std::uint32_t file = kNoFile;
   std::uint32_t line = 0;
+  // The GNSS session it was measured in: its number in the survey's list
+  // of session names (kNoSession when none was given).
+  static constexpr std::uint32_t kNoSession = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t session = kNoSession;
 
   // The diagonal element of component c: row c starts at c(c + 1)/2.
   double Variance(int c) const { return covariance[static_cast<std::size_t>(c * (c + 1) / 2 + c)]; }

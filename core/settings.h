@@ -39,6 +39,10 @@ struct Settings {
   // The probability that the w-test finds an error of the minimal
   // detectable bias.
   double power = 0.80;
+  // Every GNSS baseline's covariance is multiplied by it (its standard
+  // errors by its square root): processing software is known to give
+  // baselines a precision they do not have. 1 takes them as given.
+  double baselineCovarianceScale = 1.0;
 };
 
 // The a-priori σ0 of the levelling checks, mm/√km.

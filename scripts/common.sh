@@ -29,6 +29,9 @@ BUILD_PACKAGES=(g++ make cmake libgtest-dev libeigen3-dev libxlsxwriter-dev libb
 BUILD_PACKAGES+=(libgdal-dev nlohmann-json3-dev libpugixml-dev gdal-bin)
 # A test checks the JSON results against their schema (python3-jsonschema).
 BUILD_PACKAGES+=(python3 python3-jsonschema)
+# Reference systems and map projections (GNSS coordinates); proj-data
+# holds PROJ's database of the EPSG systems.
+BUILD_PACKAGES+=(libproj-dev proj-data)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),

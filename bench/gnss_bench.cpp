@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: Apache-2.0
+// varo-gnss-bench: times the GNSS adjustment of generated networks, step
+// by step (generate, read, form, solve, result), and prints how the time
+// grows with the size as ratios measured in this run; then, for the free
+// (one held point) and the constrained adjustment, the RMS of the error
+// against the truth over the standard error, north, east and up, which a
+// true adjustment keeps near 1.
+//   varo-gnss-bench [POINTS…]     default 20000 100000
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "adjust/gnss_system.h"
+#include "bench/gnss_generator.h"
+#include "core/baseline.h"
+#include "core/number_text.h"
+#include "input/baseline_reader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {20000, 100000};
+  double firstTotal = 0.0;
+  for (const int points : sizes) {
+    if (points < 4) return 1;
+    auto start = Clock::now();
+    const varo::bench::GeneratedGnssNetwork generated =
+        varo::bench::GenerateGnssNetwork({.points = points, .seed = 7, .knownPoints = std::max(4, points / 200)});
+    const double generate = Seconds(start);
+    start = Clock::now();
+    varo::CNetwork network;
+    varo::ReadBaselineText(network, generated.text);
+    const double read = Seconds(start);
+    start = Clock::now();
+    varo::DiscardingSink messages;
+    varo::GnssSystem system(network, messages);
+    const double form = Seconds(start);
+    start = Clock::now();
+    const varo::Outcome solved = system.Solve(messages);
+    const double solve = Seconds(start);
+    start = Clock::now();
+    const varo::GnssResult result = system.Result(messages);
+    const double checks = Seconds(start);
+    const double total = read + form + solve + checks;
+    if (firstTotal == 0.0) firstTotal = total;
+    // The truth by name, and the error over σ in the local frame.
+    auto rms = [&](const varo::GnssResult& adjusted) {
+      std::unordered_map<std::string, const varo::bench::GnssTruePoint*> truth;
+      for (const auto& t : generated.truth) truth.emplace(t.name, &t);
+      std::array<double, 3> sum{};
+      int count = 0;
+      for (const varo::GnssPointEstimate& e : adjusted.points) {
+        if (e.held) continue;
+        const auto& t = *truth.at(e.name);
+        const double b = e.latitude * std::numbers::pi / 180.0, l = e.longitude * std::numbers::pi / 180.0;
+        const double d[3] = {e.xyz[0] - t.xyz[0], e.xyz[1] - t.xyz[1], e.xyz[2] - t.xyz[2]};
+        const double n = -std::sin(b) * std::cos(l) * d[0] - std::sin(b) * std::sin(l) * d[1] + std::cos(b) * d[2];
+        const double east = -std::sin(l) * d[0] + std::cos(l) * d[1];
+        const double up = std::cos(b) * std::cos(l) * d[0] + std::cos(b) * std::sin(l) * d[1] + std::sin(b) * d[2];
+        sum[0] += n * n / (e.sigmaNorth * e.sigmaNorth);
+        sum[1] += east * east / (e.sigmaEast * e.sigmaEast);
+        sum[2] += up * up / (e.sigmaUp * e.sigmaUp);
+        ++count;
+      }
+      std::string text;
+      for (int i = 0; i < 3; ++i) text += " " + varo::FormatFixed(std::sqrt(sum[i] / count), 3);
+      // The whole error vector against its full covariance: eᵀ Q⁻¹ e =
+      // eᵀ N e = Σ over baselines of (e_to − e_from)ᵀ C⁻¹ (e_to − e_from),
+      // χ² with 3u degrees of freedom; over 3u near 1, whatever the
+      // correlation of the points.
+      std::vector<std::array<double, 3>> error(network.StationCount(), std::array<double, 3>{});
+      for (const varo::GnssPointEstimate& e : adjusted.points) {
+        const auto& t = *truth.at(e.name);
+        for (int i = 0; i < 3; ++i) error[e.station][i] = e.held ? 0.0 : e.xyz[i] - t.xyz[i];
+      }
+      double whole = 0.0;
+      for (const varo::Observation& o : network.Observations()) {
+        std::array<double, 3> d{};
+        for (int i = 0; i < 3; ++i) d[i] = error[o.target][i] - error[o.station][i];
+        const auto l = *varo::CholeskyFactor(o.covariance);
+        std::array<double, 3> y{};
+        for (int i = 0; i < 3; ++i) {
+          double v = d[i];
+          for (int j = 0; j < i; ++j) v -= varo::ElementOf(l, i, j) * y[j];
+          y[i] = v / varo::ElementOf(l, i, i);
+          whole += y[i] * y[i];
+        }
+      }
+      text += "; eᵀQ⁻¹e/3u " + varo::FormatFixed(whole / (3.0 * count), 3);
+      return text;
+    };
+    std::size_t first = 0;
+    for (const varo::CStation& st : network.Stations())
+      if (st.isKnownXYZ) {
+        first = st.index;
+        break;
+      }
+    varo::GnssSystem freeSystem(network, messages, varo::SolverPath::kBySize,
+                                {.kind = varo::Datum::Kind::kChosenPoints, .fixed = {first}, .weighted = {}});
+    (void)freeSystem.Solve(messages);
+    const std::string freeRms = rms(freeSystem.Result(messages));
+    std::cout << points << " points, " << network.Observations().size() << " baselines, " << system.UnknownCount()
+              << " unknowns: generate " << varo::FormatFixed(generate, 2) << " s, read " << varo::FormatFixed(read, 2)
+              << " s, form " << varo::FormatFixed(form, 2) << " s, solve " << varo::FormatFixed(solve, 2)
+              << " s, result " << varo::FormatFixed(checks, 2) << " s; m0 " << varo::FormatFixed(result.summary.m0, 3)
+              << (solved ? "" : " (" + solved.message + ")") << "; time / first size "
+              << varo::FormatFixed(total / firstTotal, 1) << "\n"
+              << "  RMS of error/σ north, east, up: free" << freeRms << ", constrained" << rms(result) << "\n";
+  }
+  return 0;
+}
