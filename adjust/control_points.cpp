@@ -29,8 +29,10 @@ class ControlPoints final : public PlanarKind {
   void CoupleAt(const PlanarSystem&, int, int, SparsePatternBuilder&) const override {}
 
   void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
-    ForEachCoordinate(system, k, row_, [&](const Coordinate& c) {
-      rows.AddRow(row_, Weight(c.sigmaMetres), c.computedMinusGiven * kCentimetresPerMetre);
+    // Room reused from station to station, one per thread that forms.
+    thread_local std::vector<RowEntry> row;
+    ForEachCoordinate(system, k, row, [&](const Coordinate& c) {
+      rows.AddRow(row, Weight(c.sigmaMetres), c.computedMinusGiven * kCentimetresPerMetre);
     });
   }
 
@@ -93,7 +95,6 @@ class ControlPoints final : public PlanarKind {
 
   double sigmaDirection_;
   std::unordered_map<std::size_t, WeightedPoint> byStation_;
-  std::vector<RowEntry> row_;  // of the forming, on one thread
 };
 
 }  // namespace
