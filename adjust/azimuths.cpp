@@ -34,9 +34,11 @@ class Azimuths final : public PlanarKind {
   }
 
   void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool) override {
+    // Room reused from station to station, one per thread that forms.
+    thread_local std::vector<RowEntry> row;
     ForEachAt(system, k, [&](const Observation& o, int to) {
-      const Row r = RowOf(system, o, k, to, row_);
-      rows.AddRow(row_, r.weight, r.constantTerm);
+      const Row r = RowOf(system, o, k, to, row);
+      rows.AddRow(row, r.weight, r.constantTerm);
     });
   }
 
@@ -99,7 +101,6 @@ class Azimuths final : public PlanarKind {
 
   double sigmaDirection_;
   std::unordered_map<std::size_t, std::vector<Observation>> byStation_;
-  std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
 };
 

@@ -54,13 +54,15 @@ class DirectionSets final : public PlanarKind {
     rows.BeginSet();
     double total = 0.0;
     int count = 0;
+    // Room reused from station to station, one per thread that forms.
+    thread_local std::vector<RowEntry> row;
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
       if (!IsUsable(system, k, o, to)) return;
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
-      WriteRow(system, k, to, line, row_);
+      WriteRow(system, k, to, line, row);
       const double l = DirectionConstantTerm(line.azimuth, z0, o.direction);
       total += l;
-      rows.AddSetRow(row_, l);
+      rows.AddSetRow(row, l);
       ++count;
     });
     // Schreiber's reduced sum equation eliminates the orientation unknown
@@ -130,7 +132,6 @@ class DirectionSets final : public PlanarKind {
 
   double sigmaDirection_;
   std::vector<std::pair<std::string, std::string>> coincidentLines_;
-  std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
 };
 

@@ -39,7 +39,9 @@ class Distances final : public PlanarKind {
   }
 
   void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) override {
-    if (superseded_.empty()) superseded_.assign(system.SightCount(), false);
+    if (first && superseded_.empty()) superseded_.assign(system.SightCount(), false);
+    // Room reused from station to station, one per thread that forms.
+    thread_local std::vector<RowEntry> row;
     system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t sight) {
       if (!Enters(system, k, o, to, sight)) return;
       // The same line measured from the target is not used again. Which
@@ -51,10 +53,10 @@ class Distances final : public PlanarKind {
       }
       const PlanarSystem::LineGeometry line = system.Geometry(k, to);
       if (line.lengthMetres == 0.0) return;  // named with the directions
-      WriteRow(system, k, to, line, row_);
+      WriteRow(system, k, to, line, row);
       const double p = Weight(line.lengthMetres);
       const double l = (line.lengthMetres - o.distance) * kCentimetresPerMetre;
-      rows.AddRow(row_, p, l);
+      rows.AddRow(row, p, l);
     });
   }
 
@@ -132,7 +134,6 @@ class Distances final : public PlanarKind {
   // Per sight (PlanarSystem::ForEachSight's numbers): its distance is not
   // used, the line having been met from its other end first.
   std::vector<bool> superseded_;
-  std::vector<RowEntry> row_;
   mutable std::vector<int> nodes_;
 };
 

@@ -35,7 +35,10 @@ class PlanarKind {
   // (PlanarSystem::NodeOf; setNode is the node of k's set, when it has one).
   virtual void CoupleAt(const PlanarSystem& system, int k, int setNode, SparsePatternBuilder& pattern) const = 0;
   // Adds its rows at point k at the system's current coordinates. first:
-  // the first forming, which finds what to tell of the data.
+  // the first forming, which finds what to tell of the data; the system
+  // visits every point with it before any later forming. A later forming
+  // may ask for several points at once, from several threads: room it
+  // reuses must then be the thread's own.
   virtual void AddAt(const PlanarSystem& system, int k, ObservationRows& rows, bool first) = 0;
   // What the first forming found, for the user.
   virtual void Tell(MessageSink&) const {}

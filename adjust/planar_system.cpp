@@ -15,6 +15,7 @@
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
+#include "adjust/recorded_rows.h"
 #include "adjust/relative_precision.h"
 #include "core/angles.h"
 #include "core/distance_precision.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // From this many unknowns the analysis is made beside the forming of N.
 constexpr int kAnalysedBesideUnknowns = 2000;
+// From this many points N is formed again on the threads, each recording
+// the rows of this many stations at a time.
+constexpr int kFormedOnThreadsFromPoints = 2000;
+constexpr int kStationsRecordedAtOnce = 1024;
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
@@ -138,6 +143,31 @@ SparseNormals PlanarSystem::Pattern() {
   return normals;
 }
 
+// As Accumulate after the first forming, the rows computed on the threads:
+// each takes a run of stations and records their rows, which are then added
+// run by run in station order, as one thread would add them.
+void PlanarSystem::AccumulateOnThreads(NormalAccumulator& normals) {
+  ObservationRows rows(normals);
+  const int count = static_cast<int>(points_.size());
+  const int threads = WorkThreads();
+  std::vector<RecordedRows> recorded(static_cast<std::size_t>(threads));
+  for (int first = 0; first < count; first += threads * kStationsRecordedAtOnce) {
+    RunThreads(threads, [&](int part) {
+      RecordedRows& into = recorded[static_cast<std::size_t>(part)];
+      into.Clear();
+      ObservationRows rowsOfPart(into);
+      const int begin = std::min(count, first + part * kStationsRecordedAtOnce);
+      const int end = std::min(count, begin + kStationsRecordedAtOnce);
+      for (int k = begin; k < end; ++k)
+        for (const auto& kind : kinds_) kind->AddAt(*this, k, rowsOfPart, false);
+    });
+    for (const RecordedRows& part : recorded) part.AddTo(rows);
+  }
+  pll_ = rows.Pll();
+  setCount_ = rows.Sets();
+  observationCount_ = rows.Observations();
+}
+
 // The normal equations again at the current coordinates, in the storage,
 // numbering and pattern of the first: the next step of the iteration.
 void PlanarSystem::Reform() {
@@ -145,7 +175,11 @@ void PlanarSystem::Reform() {
   if (sparse_) {
     std::fill(sparse_->values.begin(), sparse_->values.end(), 0.0);
     SparseNormalAccumulator spread(*sparse_, rhs_);
-    Accumulate(spread, false);
+    if (static_cast<int>(points_.size()) >= kFormedOnThreadsFromPoints) {
+      AccumulateOnThreads(spread);
+    } else {
+      Accumulate(spread, false);
+    }
   } else {
     packed_.Fill(0.0);
     PackedNormalAccumulator packed(packed_, rhs_);

@@ -201,6 +201,7 @@ class PlanarSystem {
 
   SparseNormals Pattern();
   void Accumulate(NormalAccumulator& normals, bool first);
+  void AccumulateOnThreads(NormalAccumulator& normals);
   void Reform();
   // The sparse solver's order and symbolic analysis for the pattern.
   void Analyse();
