@@ -243,8 +243,7 @@ CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
   // The anchor must have given coordinates to carry over, the line a
   // distance to place its target, and the target a local position to be
   // rotated from.
-  if (line == nullptr || !anchor->isKnownXY || !(line->distance > 0) ||
-      !line->target->hasApproxXY) {
+  if (line == nullptr || !anchor->isKnownXY || !(line->distance > 0) || !line->target->hasApproxXY) {
     messages.Show(adjust_messages::kStartDataInsufficient);
     return nullptr;
   }

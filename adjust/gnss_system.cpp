@@ -13,6 +13,7 @@
 #include "adjust/coordinate_operation.h"
 #include "adjust/gnss_messages.h"
 #include "adjust/normal_accumulator.h"
+#include "adjust/normal_forming.h"
 #include "adjust/observation_checks.h"
 #include "adjust/point_precision.h"
 #include "adjust/station_numbering.h"
@@ -95,25 +96,9 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
   if (!unplaced_.empty() && HasDatum()) messages.Show(gnss_messages::Unplaced(unplaced_));
   for (const GnssKindMaker& make : kinds) kinds_.push_back(make(network));
 
-  const int u = UnknownCount();
-  const int count = PointCount();
-  if (UsesSparse(path, u)) {
-    SparsePatternBuilder pattern(u / 3, 3);
-    for (int k = 0; k < count; ++k)
-      for (const auto& kind : kinds_) kind->CoupleAt(*this, k, pattern);
-    sparse_ = pattern.Build();
-  } else {
-    packed_ = PackedTriangle(u);
-  }
-  rhs_.assign(static_cast<std::size_t>(u), 0.0);
-  PackedNormalAccumulator packed(packed_, rhs_);
-  std::optional<SparseNormalAccumulator> spread;
-  if (sparse_) spread.emplace(*sparse_, rhs_);
-  ObservationRows rows(sparse_ ? static_cast<NormalAccumulator&>(*spread) : packed);
-  for (int k = 0; k < count; ++k)
-    for (const auto& kind : kinds_) kind->AddAt(*this, k, rows);
-  pll_ = rows.Pll();
-  observationCount_ = rows.Observations();
+  const FormedRows formed = FormNormals(*this, kinds_, path, UnknownCount(), 3, PointCount(), {packed_, sparse_, rhs_});
+  pll_ = formed.pll;
+  observationCount_ = formed.observations;
 }
 
 // Breadth-first from the held points in list order, each point placed by

@@ -93,8 +93,7 @@ std::vector<bool> Bridges(const Adjacency& adjacent, const std::vector<Edge>& ed
 class LoopFinder {
  public:
   LoopFinder(const Adjacency& adjacent, const std::vector<Edge>& edges)
-      : adjacent_(adjacent), edges_(edges), key_(adjacent.size(), kUnreached),
-        via_(adjacent.size(), {-1, true}) {}
+      : adjacent_(adjacent), edges_(edges), key_(adjacent.size(), kUnreached), via_(adjacent.size(), {-1, true}) {}
 
   // The arcs from `from` to `to` without edge `skip`, in walking order;
   // empty when there is no such path.
@@ -192,8 +191,7 @@ LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge
     if (e.fromStation == nullptr) {
       // Into the datum ends the line of benchmarks, out of it starts it.
       const int benchmark = e.to;  // the datum is every hanging's from
-      (loop[i].forward ? m.firstBenchmark : m.lastBenchmark) =
-          stations[static_cast<std::size_t>(benchmark)]->name;
+      (loop[i].forward ? m.firstBenchmark : m.lastBenchmark) = stations[static_cast<std::size_t>(benchmark)]->name;
       m.betweenBenchmarks = true;
       continue;
     }

@@ -12,6 +12,7 @@
 #include "adjust/cofactors.h"
 #include "adjust/datum_defect.h"
 #include "adjust/normal_accumulator.h"
+#include "adjust/normal_forming.h"
 #include "sparse/graph_elimination_order.h"
 #include "sparse/packed_solver.h"
 #include "sparse/sparse_solver.h"
@@ -36,25 +37,10 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   targets_ = std::move(numbering.targets);
   for (const LevellingKindMaker& make : kinds) kinds_.push_back(make(network));
 
-  const int u = UnknownCount();
-  const int count = static_cast<int>(points_.size());
-  if (UsesSparse(path, u)) {
-    SparsePatternBuilder pattern(u, 1);
-    for (int k = 0; k < count; ++k)
-      for (const auto& kind : kinds_) kind->CoupleAt(*this, k, pattern);
-    sparse_ = pattern.Build();
-  } else {
-    packed_ = PackedTriangle(u);
-  }
-  rhs_.assign(static_cast<std::size_t>(u), 0.0);
-  PackedNormalAccumulator packed(packed_, rhs_);
-  std::optional<SparseNormalAccumulator> spread;
-  if (sparse_) spread.emplace(*sparse_, rhs_);
-  ObservationRows rows(sparse_ ? static_cast<NormalAccumulator&>(*spread) : packed);
-  for (int k = 0; k < count; ++k)
-    for (const auto& kind : kinds_) kind->AddAt(*this, k, rows);
-  pll_ = rows.Pll();
-  lineCount_ = rows.Observations();
+  const FormedRows formed =
+      FormNormals(*this, kinds_, path, UnknownCount(), 1, static_cast<int>(points_.size()), {packed_, sparse_, rhs_});
+  pll_ = formed.pll;
+  lineCount_ = formed.observations;
   for (const auto& kind : kinds_) kind->Tell(messages);
   if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "adjust/observation_checks.h"
 
+#include <algorithm>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/normal.hpp>
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -54,8 +54,8 @@ std::vector<VarianceComponent> EstimateVarianceComponents(const std::vector<Obse
     squares[at] += normalised * normalised;
   }
   for (std::size_t g = 0; g < components.size(); ++g)
-    components[g].factor = components[g].redundancy > kUncontrolledRedundancy ? squares[g] / components[g].redundancy
-                                                                               : kNaN;
+    components[g].factor =
+        components[g].redundancy > kUncontrolledRedundancy ? squares[g] / components[g].redundancy : kNaN;
   return components;
 }
 

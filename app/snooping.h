@@ -31,8 +31,8 @@ struct LeftOut {
   std::string target;
   CheckedKind kind = CheckedKind::kDirection;
   ObservationId observation = 0;  // a typed observation's id, 0 for one of the lists
-  double w = 0.0;        // when it was left out
-  double m0After = 0.0;  // of the adjustment of its round (″ planar, mm/√km levelling)
+  double w = 0.0;                 // when it was left out
+  double m0After = 0.0;           // of the adjustment of its round (″ planar, mm/√km levelling)
 };
 
 enum class SnoopingEnd {

@@ -146,8 +146,7 @@ std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, c
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
       return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings));
-    else
-      return System(network, messages, path);
+    else return System(network, messages, path);
   }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));

@@ -29,8 +29,8 @@ std::string ComponentsText(const std::vector<VarianceComponent>& components) {
   std::string text;
   for (const VarianceComponent& c : components) {
     if (!text.empty()) text += "  ";
-    text += std::string(KindName(c.kind)) + " f = " + FixedOrWord(c.factor, 2) + " (Σr = " +
-            FixedOrWord(c.redundancy, 1) + ")";
+    text += std::string(KindName(c.kind)) + " f = " + FixedOrWord(c.factor, 2) +
+            " (Σr = " + FixedOrWord(c.redundancy, 1) + ")";
   }
   return text;
 }
@@ -39,16 +39,16 @@ void PrintVarianceRefinement(std::ostream& out, const VarianceRefinement& refine
   out << "平面网方差分量估计:\n";
   for (std::size_t n = 0; n < refined.rounds.size(); ++n) {
     const VarianceRound& r = refined.rounds[n];
-    out << "  第" << n + 1 << "次  MO = " << FixedOrWord(r.sigmaDirection, 3) << "″  MS = "
-        << FixedOrWord(r.sigmaDistConst, 3) << "mm  MR = " << FixedOrWord(r.sigmaDistPpm, 3)
+    out << "  第" << n + 1 << "次  MO = " << FixedOrWord(r.sigmaDirection, 3)
+        << "″  MS = " << FixedOrWord(r.sigmaDistConst, 3) << "mm  MR = " << FixedOrWord(r.sigmaDistPpm, 3)
         << "mm/km  m0 = " << FixedOrWord(r.m0, 3) << "″  " << ComponentsText(r.components) << '\n';
   }
   if (!refined.outcome.Done()) {
     out << "  平差未完成, 估计停止\n";
   } else if (refined.converged) {
     const VarianceRound& last = refined.rounds.back();
-    out << "  收敛: 先验中误差宜取 " << FormatFixed(last.sigmaDirection, 3) << "," << FormatFixed(last.sigmaDistConst, 3)
-        << "," << FormatFixed(last.sigmaDistPpm, 3) << '\n';
+    out << "  收敛: 先验中误差宜取 " << FormatFixed(last.sigmaDirection, 3) << ","
+        << FormatFixed(last.sigmaDistConst, 3) << "," << FormatFixed(last.sigmaDistPpm, 3) << '\n';
   } else {
     out << "  " << kVarianceRounds << "次后仍未收敛\n";
   }
@@ -64,8 +64,8 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
   if (g.applicable && !checks.components.empty())
     out << track << "方差分量: " << ComponentsText(checks.components) << '\n';
   if (!RedundancyNumbersAddUp(checks))
-    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 " << (checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord))
-        << " 不符\n";
+    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 "
+        << (checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord)) << " 不符\n";
   int flagged = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (!c.flagged) continue;
@@ -77,8 +77,7 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
   if (const ObservationCheck* largest = LargestFlagged(checks))
     out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind)
         << "  w = " << FixedOrWord(largest->w, 2) << '\n';
-  else if (g.applicable)
-    out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
+  else if (g.applicable) out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
 
 void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {

@@ -225,8 +225,8 @@ struct LevellingMisclosure {
   // Of a line between benchmarks, the known heights it starts and ends at.
   std::string firstBenchmark;
   std::string lastBenchmark;
-  int lines = 0;            // levelled lines in the cycle
-  double lengthKm = 0.0;    // their total length, the file's lengths taken as km
+  int lines = 0;              // levelled lines in the cycle
+  double lengthKm = 0.0;      // their total length, the file's lengths taken as km
   double misclosureMm = 0.0;  // Σ observed − (known end − known start); of a loop Σ observed
   double toleranceMm = 0.0;   // c·√L of the grade
   bool exceeded = false;

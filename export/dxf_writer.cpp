@@ -239,10 +239,10 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
       if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(side.ellipseE) || !std::isfinite(side.ellipseF) ||
           !std::isfinite(side.ellipseAzimuth) || !(side.ellipseE > 0))
         continue;
-      if (!drawing.Line("VARO_RELATIVE_ELLIPSES",
-                        EllipseRingAt(x, y, side.ellipseE, side.ellipseF, side.ellipseAzimuth, exaggeration,
-                                      kCircleVertices),
-                        kByLayer))
+      if (!drawing.Line(
+              "VARO_RELATIVE_ELLIPSES",
+              EllipseRingAt(x, y, side.ellipseE, side.ellipseF, side.ellipseAzimuth, exaggeration, kCircleVertices),
+              kByLayer))
         return failed("无法写入相对误差椭圆");
     }
   }

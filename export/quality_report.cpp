@@ -108,7 +108,8 @@ void PutLargest(ExportFile& out, const ObservationChecks& checks) {
     out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) + " 的观测值。</p>\n");
     return;
   }
-  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) + " 的观测值 ");
+  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) +
+          " 的观测值 ");
   out.Put(FormatInt(std::count_if(checks.observations.begin(), checks.observations.end(),
                                   [](const ObservationCheck& c) { return c.flagged; })));
   out.Put(" 个；最大者：");

@@ -139,8 +139,7 @@ void MarkKnownXY(CNetwork& network, const std::string& name, const LineFields& f
   const CStation* before = network.FindStation(name);
   if (before != nullptr && before->isKnownXY) {  // the first values stay
     if (before->given.x != x || before->given.y != y)
-      at.Show(line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y),
-                                        CoordinateText(x, y)));
+      at.Show(line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y), CoordinateText(x, y)));
     return;
   }
   CStation& point = *network.GetPlanarStation(name, true);
@@ -339,8 +338,7 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
     const LineFields fields(line, kPingChaYiFieldCount);
     const SourceLine at{report, lines.LineNumber(), line};
     if (!state.observationSection) {
-      ReadStationLine(network, state.format, fields,
-                      ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]), at);
+      ReadStationLine(network, state.format, fields, ParseNumber(fields.Count() < 5 ? kMissingField5 : fields[5]), at);
     } else if (hasComma) {
       ReadObservationLine(network, state.format, fields, at, state.levelled);
     }

@@ -95,9 +95,9 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
   const bool wasKnown = before != nullptr && before->isKnownXY;
   if (wasKnown) {
     if (before->given.x != x || before->given.y != y)
-      report.Show(lineNumber, line,
-                  line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y),
-                                            CoordinateText(x, y)));
+      report.Show(
+          lineNumber, line,
+          line_problems::GivenAgain(name, CoordinateText(before->given.x, before->given.y), CoordinateText(x, y)));
     return;
   }
   CStation& point = *network.GetPlanarStation(name, true);

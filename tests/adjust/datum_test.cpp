@@ -5,22 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/approx_coordinates.h"
 #include "adjust/azimuths.h"
 #include "adjust/levelling_system.h"
-#include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
 #include "bench/network_generator.h"
-#include "input/planar_reader.h"
 #include "core/angles.h"
+#include "input/planar_reader.h"
 #include "planar_test_network.h"
 #include "support/test_support.h"
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,8 +194,8 @@ TEST_P(GeneratedBlunders, TheWrongDistanceHasTheLargestW) {
     SCOPED_TRACE(sigmas);
     auto wrong = std::make_unique<Planar>();
     ReadPlanarText(wrong->network, text);
-    CObservation* o = wrong->network.FindStation(target->station)
-                          ->directions.Find(wrong->network.FindStation(target->target));
+    CObservation* o =
+        wrong->network.FindStation(target->station)->directions.Find(wrong->network.FindStation(target->target));
     o->distance += sigmas * target->standardError / 1000.0;
     ApproximateAndAdjust(*wrong, GetParam());
     const ObservationChecks checks = wrong->system->CheckObservations();
@@ -320,8 +320,10 @@ TEST(LevellingMisclosures, LoopsAndLinesBetweenBenchmarksAgainstTheGrade) {
                     "BM1,A,0.5,0.5\n");
   const auto misclosures = LevellingMisclosures(network, LevellingGrade::kFourth);
   ASSERT_EQ(misclosures.size(), 2u);
-  const auto loop = std::find_if(misclosures.begin(), misclosures.end(), [](const auto& m) { return !m.betweenBenchmarks; });
-  const auto line = std::find_if(misclosures.begin(), misclosures.end(), [](const auto& m) { return m.betweenBenchmarks; });
+  const auto loop =
+      std::find_if(misclosures.begin(), misclosures.end(), [](const auto& m) { return !m.betweenBenchmarks; });
+  const auto line =
+      std::find_if(misclosures.begin(), misclosures.end(), [](const auto& m) { return m.betweenBenchmarks; });
   ASSERT_NE(loop, misclosures.end());
   ASSERT_NE(line, misclosures.end());
   EXPECT_EQ(loop->lines, 3);
@@ -376,7 +378,8 @@ TEST(LevellingMisclosures, AreTheShortestLoopsThroughEachLine) {
     } else {
       lines.push_back(m.route);
       EXPECT_EQ(m.lines, 3);
-      EXPECT_NEAR(std::fabs(m.misclosureMm), m.route[1][1] == m.route[0][1] ? 3.0 : 0.0, 1e-9);  // 1 mm a line along a row
+      EXPECT_NEAR(std::fabs(m.misclosureMm), m.route[1][1] == m.route[0][1] ? 3.0 : 0.0,
+                  1e-9);  // 1 mm a line along a row
     }
   }
   EXPECT_EQ(loops, 9);

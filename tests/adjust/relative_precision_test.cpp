@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -120,8 +120,8 @@ TEST(RelativePrecision, TrueRelativeErrorsFallInsideTheirEllipses) {
       const double v = (-dx * s + dy * c) / (side.ellipseF * scale);
       ++sides;
       inside += u * u + v * v <= kChiSquare2At95;
-      const double lengthError = std::hypot(adjusted.X(b) - adjusted.X(a), adjusted.Y(b) - adjusted.Y(a)) -
-                                 std::hypot(bx - ax, by - ay);
+      const double lengthError =
+          std::hypot(adjusted.X(b) - adjusted.X(a), adjusted.Y(b) - adjusted.Y(a)) - std::hypot(bx - ax, by - ay);
       const double z = lengthError / (side.sigmaLengthMetres * scale);
       sumSquares += z * z;
     }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // Iterative data snooping on generated networks with known blunders.
+#include "app/snooping.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,7 +15,6 @@
 
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
-#include "app/snooping.h"
 #include "app/steps.h"
 #include "bench/network_generator.h"
 #include "core/angles.h"
@@ -94,10 +95,9 @@ TEST_P(SnoopingPace, LeavesOutTheTwoWrongDistancesAndStops) {
   EXPECT_EQ(first->distance, firstLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, SnoopingPace, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) {
-                           return p.param ? std::string("OneAtATime") : std::string("FarApartTogether");
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, SnoopingPace, testing::Bool(), [](const testing::TestParamInfo<bool>& p) {
+  return p.param ? std::string("OneAtATime") : std::string("FarApartTogether");
+});
 
 // Generated networks with 1 to 5 wrong observations (distances 15 σ off,
 // directions 12 σ off, anywhere, two of them side by side): leaving
@@ -137,8 +137,8 @@ TEST(Snooping, FarApartTogetherFindsWhatOneAtATimeFinds) {
       }
     }
     test::CancelAtReport countOne(-1), countTogether(-1);
-    const auto one = SnoopPlanar(network, messages, Settings{.snoopOneAtATime = true}, SolverPath::kBySize,
-                                 countOne.feedback);
+    const auto one =
+        SnoopPlanar(network, messages, Settings{.snoopOneAtATime = true}, SolverPath::kBySize, countOne.feedback);
     const auto together = SnoopPlanar(network, messages, Settings{}, SolverPath::kBySize, countTogether.feedback);
     ASSERT_EQ(one.end, SnoopingEnd::kNothingFlagged);
     ASSERT_EQ(together.end, SnoopingEnd::kNothingFlagged);
@@ -207,8 +207,8 @@ TEST(Snooping, LeavesOutAWrongLevelledLine) {
   CNetwork network;
   test::RecordingSink messages;
   ReadObservations(network, ObservationKind::kLevelling,
-                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 10.0}),
-                   messages, "net.txt");
+                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 10.0}), messages,
+                   "net.txt");
   ASSERT_TRUE(ApproximateHeights(network, messages).Done());
   CStation* station = nullptr;
   for (CStation& s : network.Stations())
@@ -218,7 +218,8 @@ TEST(Snooping, LeavesOutAWrongLevelledLine) {
   line.direction += 0.2;  // 200 mm
   line.target->levellings.Find(station)->direction -= 0.2;
 
-  const SnoopingResult<LevellingResult> result = SnoopLevelling(network, messages, Settings{.levellingGrade = LevellingGrade::kFourth});
+  const SnoopingResult<LevellingResult> result =
+      SnoopLevelling(network, messages, Settings{.levellingGrade = LevellingGrade::kFourth});
   ASSERT_FALSE(result.leftOut.empty());
   const LeftOut& first = result.leftOut.front();
   EXPECT_EQ(first.kind, CheckedKind::kHeightDifference);
@@ -257,8 +258,8 @@ TEST(LevellingChecks, AnErrorHiddenByATooLargePriorIsFlagged) {
   CNetwork network;
   test::RecordingSink messages;
   ReadObservations(network, ObservationKind::kLevelling,
-                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 2.0}),
-                   messages, "net.txt");
+                   bench::GenerateLevellingFile({.benchmarks = kPoints, .seed = 4, .sigmaMmPerSqrtKm = 2.0}), messages,
+                   "net.txt");
   ASSERT_TRUE(ApproximateHeights(network, messages).Done());
   CStation* station = nullptr;
   for (CStation& s : network.Stations())

@@ -131,13 +131,21 @@ TEST(QualityReport, GlobalTestVerdicts) {
 }
 
 TEST(QualityReport, MisclosuresAgainstTheGrade) {
-  const std::vector<LevellingMisclosure> misclosures = {
-      {.betweenBenchmarks = false, .closingFrom = "A", .closingTo = "B", .route = {"A", "B", "C", "A"},
-       .firstBenchmark = "", .lastBenchmark = "", .lines = 3, .lengthKm = 4.0,
-       .misclosureMm = 45.0, .toleranceMm = 40.0, .exceeded = true}};
+  const std::vector<LevellingMisclosure> misclosures = {{.betweenBenchmarks = false,
+                                                         .closingFrom = "A",
+                                                         .closingTo = "B",
+                                                         .route = {"A", "B", "C", "A"},
+                                                         .firstBenchmark = "",
+                                                         .lastBenchmark = "",
+                                                         .lines = 3,
+                                                         .lengthKm = 4.0,
+                                                         .misclosureMm = 45.0,
+                                                         .toleranceMm = 40.0,
+                                                         .exceeded = true}};
   const std::string page = Written({.title = "net", .misclosures = &misclosures});
   EXPECT_NE(page.find("四等 限差 ±20√L mm"), std::string::npos);
-  EXPECT_NE(page.find("<tr style=\"color:red\"><td>闭合环</td><td></td><td></td><td>A → B</td><td>A-B-C-A</td><td>3</td><td>4.000</td>"
+  EXPECT_NE(page.find("<tr style=\"color:red\"><td>闭合环</td><td></td><td></td><td>A → "
+                      "B</td><td>A-B-C-A</td><td>3</td><td>4.000</td>"
                       "<td>45.0</td><td>40.0</td><td>超限</td>"),
             std::string::npos);
 }

@@ -210,7 +210,9 @@ const Fixture kFixtures[] = {
     // A decimal comma makes one field two: the line is named, not cut.
     {"decimal_comma_planar.txt",
      Reader::kPlanar,
-     {"f 第4行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：K3,1,2,3,4", "f 第7行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,S,447,2125", "f 第8行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,l,45,3000"},
+     {"f 第4行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：K3,1,2,3,4",
+      "f 第7行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,S,447,2125",
+      "f 第8行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：P1,l,45,3000"},
      [](const CNetwork& n) {
        EXPECT_EQ(StationNames(n), (Names{"K1", "K2", "P1"}));
        ASSERT_NE(PlanarNode(n, "K1", "P1"), nullptr);
@@ -220,13 +222,17 @@ const Fixture kFixtures[] = {
     {"decimal_comma_levelling.txt",
      Reader::kLevelling,
      {"f 第2行的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入：BM1,P2,2,0010,1.2"},
-     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"BM1", "P1"})); }},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"BM1", "P1"}));
+     }},
     // A line of words without a comma is no station at 0, 0.
     {"junk_lines_planar.txt",
      Reader::kPlanar,
      {"f 第4行的测站后面没有可用的观测值，该行未读入：helloworld",
       "f 第9行的测站后面没有可用的观测值，该行未读入：helloworld"},
-     [](const CNetwork& n) { EXPECT_EQ(StationNames(n), (Names{"K1", "K2", "P1"})); }},
+     [](const CNetwork& n) {
+       EXPECT_EQ(StationNames(n), (Names{"K1", "K2", "P1"}));
+     }},
     // A distance that is none is named, also where the other end measured
     // the line and would stand in for it.
     {"distance_at_one_end.txt",
