@@ -94,11 +94,14 @@ std::vector<LeftOut> FarApartFlags(const CNetwork& network, const ObservationChe
     round.push_back({c->station, c->target, c->kind, c->observation, c->w, 0.0});
     // Two steps out from both ends: a set's orientation carries an error to
     // every sight of the set, and their targets' sights feel it too.
+    // A station met twice in one walk is walked on once.
     std::vector<const CStation*> ring{station, target};
+    std::unordered_set<const CStation*> walked;
     for (int step = 0; step < kApartSteps; ++step) {
       std::vector<const CStation*> next;
       for (const CStation* s : ring) {
-        if (!near.insert(s).second && step > 0) continue;
+        near.insert(s);
+        if (!walked.insert(s).second) continue;
         if (const auto found = neighbours.find(s); found != neighbours.end())
           next.insert(next.end(), found->second.begin(), found->second.end());
       }
