@@ -412,7 +412,11 @@ DmsParts PartsOf(double radians, int perSecond) {
   return parts;
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value);
+  if (value < 10) text.insert(0, 1, '0');
+  return text;
+}
 
 }  // namespace
 

@@ -156,8 +156,8 @@ void PrintHeader(Kind kind) {
                  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   } else {
     std::cout << "\n| levelling benchmarks | unknowns | read | approx | adjust and checks | misclosures | report | total s "
-                 "| peak MB | m0 mm | dense adjust s | dense peak MB | dense / sparse |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "| peak MB | m0 mm | median loop lines / km | dense adjust s | dense peak MB | dense / sparse |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   }
 }
 
@@ -171,6 +171,8 @@ void PrintRow(const Case& c, const Measured& sparse, const Measured* dense) {
   if (c.kind != Kind::kLevelling)
     row += FormatInt(t.iterations) + " | " + FormatFixed(t.rmsError * 1000.0, 1) + " / " +
            FormatFixed(t.maxError * 1000.0, 1) + " | ";
+  else
+    row += FormatFixed(t.medianLoopLines, 0) + " / " + FormatFixed(t.medianLoopKm, 2) + " | ";
   const double solve = t.Seconds("adjust");
   if (dense != nullptr && dense->ok) {
     const double denseSolve = dense->times.Seconds("adjust");

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include "adjust/levelling_misclosures.h"
 #include "adjust/levelling_system.h"
@@ -140,6 +142,8 @@ std::string WorkflowTimes::Serialise() const {
   text += "iterations=" + FormatInt(iterations) + "\n";
   text += "rmsError=" + FormatFixed(rmsError, 6) + "\n";
   text += "maxError=" + FormatFixed(maxError, 6) + "\n";
+  text += "medianLoopLines=" + FormatFixed(medianLoopLines, 1) + "\n";
+  text += "medianLoopKm=" + FormatFixed(medianLoopKm, 6) + "\n";
   return text;
 }
 
@@ -169,6 +173,10 @@ WorkflowTimes WorkflowTimes::Parse(std::string_view text) {
       times.rmsError = value;
     } else if (key == "maxError") {
       times.maxError = value;
+    } else if (key == "medianLoopLines") {
+      times.medianLoopLines = value;
+    } else if (key == "medianLoopKm") {
+      times.medianLoopKm = value;
     }
   }
   return times;
@@ -204,6 +212,29 @@ WorkflowTimes TimePlanarWorkflow(const std::string& dataPath, const std::string&
   return times;
 }
 
+namespace {
+
+// The median of the loops' lines and lengths, the lower middle of an even
+// count.
+void NoteMedianLoop(const std::vector<LevellingMisclosure>& misclosures, WorkflowTimes& times) {
+  std::vector<double> lines, lengths;
+  for (const LevellingMisclosure& m : misclosures) {
+    if (m.betweenBenchmarks) continue;
+    lines.push_back(m.lines);
+    lengths.push_back(m.lengthKm);
+  }
+  if (lines.empty()) return;
+  const auto median = [](std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  };
+  times.medianLoopLines = median(lines);
+  times.medianLoopKm = median(lengths);
+}
+
+}  // namespace
+
 WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::string& reportPath,
                                     SolverPath path) {
   WorkflowTimes times;
@@ -222,7 +253,9 @@ WorkflowTimes TimeLevellingWorkflow(const std::string& dataPath, const std::stri
     adjustment = AdjustLevelling(network, messages, Settings{}, path, parts.Reporting());
     parts.End();
   });
-  clock.Run("misclosures", [&] { static_cast<void>(LevellingMisclosures(network, kDefaultLevellingGrade)); });
+  std::vector<LevellingMisclosure> misclosures;
+  clock.Run("misclosures", [&] { misclosures = LevellingMisclosures(network, kDefaultLevellingGrade); });
+  NoteMedianLoop(misclosures, times);
   NoteRedundancySum(adjustment.result->checks, messages);
   clock.Run("report", [&] { WriteReportOrExit(AdjustedNetwork(network, nullptr, adjustment.result), reportPath); });
   times.unknowns = adjustment.result->summary.unknowns;

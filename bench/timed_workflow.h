@@ -31,6 +31,10 @@ struct WorkflowTimes {
   // truth, m (planar, when a truth was given).
   double rmsError = 0.0;
   double maxError = 0.0;
+  // The levelling loops' median number of lines and length, km (of the
+  // shortest loop through each line; lines between benchmarks apart).
+  double medianLoopLines = 0.0;
+  double medianLoopKm = 0.0;
 
   double Seconds(std::string_view step) const;
   double TotalSeconds() const;

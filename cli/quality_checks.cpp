@@ -98,7 +98,10 @@ void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade gra
 
 std::string Route(const LevellingMisclosure& m) {
   std::string text;
-  for (const std::string& name : m.route) text += (text.empty() ? "" : "-") + name;
+  for (const std::string& name : m.route) {
+    if (!text.empty()) text += '-';
+    text += name;
+  }
   return text;
 }
 

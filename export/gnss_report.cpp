@@ -66,7 +66,10 @@ void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssP
   page.Header({"环", "基线数", "环长(m)", "WX(mm)", "WY(mm)", "WZ(mm)", "W(mm)", "分量限差(mm)", "全长限差(mm)"});
   for (const GnssLoopClosure& loop : checks.loops) {
     std::string points;
-    for (const std::string& p : loop.points) points += (points.empty() ? "" : "-") + HtmlEscape(p);
+    for (const std::string& p : loop.points) {
+      if (!points.empty()) points += '-';
+      points += HtmlEscape(p);
+    }
     page.Row(loop.exceeded);
     page.Cell((loop.synchronous ? "同步环 " : "异步环 ") + points);
     page.Cell(FormatInt(static_cast<long long>(loop.baselines.size())));
