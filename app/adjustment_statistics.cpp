@@ -4,29 +4,31 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "export/quality_report.h"
+#include "export/table_values.h"
 
 namespace varo {
 
 namespace {
 
+// The verdict as the quality report and varo-cli word it.
 std::string GlobalTestText(const ObservationChecks& checks) {
   const GlobalTest& g = checks.global;
-  std::string verdict;
-  switch (VerdictOf(g)) {
-    case GlobalVerdict::kNotApplicable:
-      return "无多余观测, 不检验";
-    case GlobalVerdict::kPassed:
-      verdict = "通过";
-      break;
-    case GlobalVerdict::kTooLarge:
-      verdict = "未通过 (m0 偏大)";
-      break;
-    case GlobalVerdict::kTooSmall:
-      verdict = "未通过 (m0 偏小)";
-      break;
+  if (VerdictOf(g) == GlobalVerdict::kNotApplicable) return "无多余观测, 不检验";
+  return std::string(GlobalTestVerdict(g)) + "  [pvv]/σ0² = " + FormatFixed(g.statistic, 2) + "  χ²(" +
+         std::to_string(checks.redundancy) + ") 95% [" + FormatFixed(g.lower, 2) + ", " + FormatFixed(g.upper, 2) + "]";
+}
+
+// "方向 0.77  边长 0.81": each kind's variance factor.
+std::string ComponentsText(const std::vector<VarianceComponent>& components) {
+  std::string text;
+  for (const VarianceComponent& c : components) {
+    if (!text.empty()) text += "  ";
+    text += KindName(c.kind);
+    text += ' ';
+    text += FixedOrWord(c.factor, 2);
   }
-  return verdict + "  [pvv]/σ0² = " + FormatFixed(g.statistic, 2) + "  χ²(" + std::to_string(checks.redundancy) +
-         ") 95% [" + FormatFixed(g.lower, 2) + ", " + FormatFixed(g.upper, 2) + "]";
+  return text;
 }
 
 std::string LargestWText(const ObservationChecks& checks) {
@@ -54,6 +56,7 @@ std::vector<StatisticLine> Lines(const AdjustmentSummary& summary, const Observa
   if (iterated)
     lines.push_back({"迭代次数", std::to_string(summary.iterations) + (summary.converged ? "" : " (未收敛)")});
   lines.push_back({"整体检验", GlobalTestText(checks)});
+  if (checks.components.size() > 1) lines.push_back({"方差分量", ComponentsText(checks.components)});
   lines.push_back({"最大 |w|", LargestWText(checks)});
   return lines;
 }
@@ -63,7 +66,7 @@ std::vector<StatisticLine> Lines(const AdjustmentSummary& summary, const Observa
 GlobalVerdict VerdictOf(const GlobalTest& test) {
   if (!test.applicable) return GlobalVerdict::kNotApplicable;
   if (test.passed) return GlobalVerdict::kPassed;
-  return test.statistic > test.upper ? GlobalVerdict::kTooLarge : GlobalVerdict::kTooSmall;
+  return test.TooLarge() ? GlobalVerdict::kTooLarge : GlobalVerdict::kTooSmall;
 }
 
 const ObservationCheck* LargestAbsoluteW(const ObservationChecks& checks) {
@@ -76,7 +79,16 @@ const ObservationCheck* LargestAbsoluteW(const ObservationChecks& checks) {
 }
 
 std::vector<StatisticLine> PlanarStatistics(const PlanarResult& result) {
-  return Lines(result.summary, result.checks, "″", true);
+  std::vector<StatisticLine> lines = Lines(result.summary, result.checks, "″", true);
+  if (!result.summary.adjusted) return lines;
+  if (const PlanarEstimate* point = WeakestPoint(result))
+    lines.push_back({"最弱点", point->name + "  MP = " + FixedOrWord(point->mp * 100.0, 2) + "cm"});
+  if (const SidePrecision* side = WeakestSide(result)) {
+    const double t = side->lengthMetres / side->sigmaLengthMetres;
+    lines.push_back({"最弱边", side->fromName + " - " + side->toName + "  边长相对中误差 " +
+                                   (std::isfinite(t) ? "1/" + FormatInt(std::llround(t)) : std::string(kNoValueWord))});
+  }
+  return lines;
 }
 
 std::vector<StatisticLine> LevellingStatistics(const LevellingResult& result) {

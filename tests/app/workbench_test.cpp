@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
   EXPECT_EQ(Readjust(window).ending, Ending::kNotReady) << "nothing left to run";
   const auto first = window.document.planarResult;
   ASSERT_TRUE(first);
-  EXPECT_EQ(StatisticOf(*first, "整体检验").rfind("未通过 (m0 偏大)", 0), 0u) << StatisticOf(*first, "整体检验");
+  EXPECT_EQ(StatisticOf(*first, "整体检验").rfind("未通过 (m0偏大)", 0), 0u) << StatisticOf(*first, "整体检验");
   EXPECT_EQ(StatisticOf(*first, "最大 |w|").rfind("GPS01 → 导1 边长  w = -20.68", 0), 0u)
       << StatisticOf(*first, "最大 |w|");
   EXPECT_FALSE(window.tables[ResultTable::kChecks].empty());
@@ -101,6 +102,13 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
   EXPECT_FALSE(window.document.PlanarStale());
   EXPECT_EQ(StatisticOf(*second, "整体检验").rfind("通过", 0), 0u);
   EXPECT_EQ(StatisticOf(*second, "单位权中误差 m0"), "1.317″");
+  // The variance factor of each kind, and the weakest point and side.
+  EXPECT_TRUE(std::regex_match(StatisticOf(*second, "方差分量"), std::regex("方向 [0-9.]+  边长 [0-9.]+")))
+      << StatisticOf(*second, "方差分量");
+  EXPECT_TRUE(std::regex_match(StatisticOf(*second, "最弱点"), std::regex("\\S+  MP = [0-9.]+cm")))
+      << StatisticOf(*second, "最弱点");
+  EXPECT_TRUE(std::regex_match(StatisticOf(*second, "最弱边"), std::regex("\\S+ - \\S+  边长相对中误差 1/[0-9]+")))
+      << StatisticOf(*second, "最弱边");
   const std::vector<std::string> m0 =
       DescribeM0Changes(window.document.previousPlanarResult.get(), second.get(), nullptr, nullptr);
   ASSERT_EQ(m0.size(), 1u);

@@ -120,7 +120,7 @@ class WorkbenchWindowTest : public QObject {
     // Flagged: the wrong distance heads the checks, red.
     QCOMPARE(RowTexts(checks, 0).mid(0, 3), QStringList({"GPS01", "导1", "边长"}));
     QVERIFY(IsRed(checks, 0, 0));
-    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("未通过 (m0 偏大)"));
+    QVERIFY(bench.Statistic("平面网", "整体检验").startsWith("未通过 (m0偏大)"));
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), QString("5.553″"));
     QVERIFY(bench.Statistic("平面网", "最大 |w|").startsWith("GPS01 → 导1 边长  w = -20.68"));
     const QList<QStringList> firstChecks = AllRows(checks);
