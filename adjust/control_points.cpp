@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kCentimetresPerMetre = 100.0;
 constexpr double kMillimetresPerCentimetre = 10.0;
-constexpr double kSquareMillimetresPerSquareCentimetre = 100.0;
 // After every sight of the station in its list of checks.
 constexpr std::size_t kAfterTheSights = std::numeric_limits<std::size_t>::max();
 
@@ -52,9 +51,7 @@ class ControlPoints final : public PlanarKind {
       check.kind = c.kind;
       check.residual = c.computedMinusGiven * kCentimetresPerMetre * kMillimetresPerCentimetre;
       check.standardError = c.sigmaMetres * kCentimetresPerMetre * kMillimetresPerCentimetre;
-      check.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
-      check.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
-      check.shiftPerBias = propagated.shiftPerBiasMm / kMillimetresPerCentimetre;
+      PlanarSystem::PutMillimetreTerms(check, weightCm, propagated);
       checks.push_back({kAfterTheSights, std::move(check)});
     });
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/text_characters.h"
 
 namespace varo {
 
@@ -113,20 +114,6 @@ std::array<double, 3> CoordinateOperation::Forward(const std::array<double, 3>& 
 std::array<double, 3> CoordinateOperation::Inverse(const std::array<double, 3>& point) const {
   return Transform(handles_->operation, PJ_INV, point);
 }
-
-namespace {
-
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
-}
-
-}  // namespace
 
 std::optional<GaussKrugerZone> ParseGaussKrugerZone(std::string_view text) {
   const std::vector<std::string_view> parts = SplitAtCommas(text);

@@ -17,7 +17,6 @@ using namespace planar_terms;
 namespace {
 
 constexpr double kMillimetresPerCentimetre = 10.0;
-constexpr double kSquareMillimetresPerSquareCentimetre = 100.0;
 
 class Distances final : public PlanarKind {
  public:
@@ -82,13 +81,8 @@ class Distances final : public PlanarKind {
       c.kind = CheckedKind::kDistance;
       c.residual = (line.lengthMetres - o.distance) * kCentimetresPerMetre * kMillimetresPerCentimetre;
       c.standardError = sigmaCm * kMillimetresPerCentimetre;
-      // The equations are in centimetres, the check in millimetres: q_vv
-      // grows by the square of the factor, the weight shrinks by it, r stays.
       const double weightCm = Weight(line.lengthMetres);
-      const PlanarSystem::Propagated propagated = system.Propagate(row, weightCm, k, to, room.block);
-      c.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
-      c.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
-      c.shiftPerBias = propagated.shiftPerBiasMm / kMillimetresPerCentimetre;
+      PlanarSystem::PutMillimetreTerms(c, weightCm, system.Propagate(row, weightCm, k, to, room.block));
       checks.push_back({sight, std::move(c)});
     });
   }

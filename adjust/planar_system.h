@@ -187,6 +187,15 @@ class PlanarSystem {
   // points from and to, propagates (block is scratch room).
   Propagated Propagate(const std::vector<RowEntry>& row, double weight, int from, int to,
                        std::vector<double>& block) const;
+  // The check of an observation whose equation is in centimetres, told in
+  // millimetres: q_vv grows by the square of the factor, the weight shrinks
+  // by it, r stays.
+  static void PutMillimetreTerms(ObservationCheck& check, double weightCm, const Propagated& propagated) {
+    constexpr double kSquareMillimetresPerSquareCentimetre = 100.0;
+    check.cofactor = (1.0 / weightCm - propagated.aQa) * kSquareMillimetresPerSquareCentimetre;
+    check.weight = weightCm / kSquareMillimetresPerSquareCentimetre;
+    check.shiftPerBias = propagated.shiftPerBiasMm / 10.0;  // per mm of error, not per cm
+  }
 
  private:
   struct Point {

@@ -84,9 +84,9 @@ std::vector<StatisticLine> PlanarStatistics(const PlanarResult& result) {
   if (const PlanarEstimate* point = WeakestPoint(result))
     lines.push_back({"最弱点", point->name + "  MP = " + FixedOrWord(point->mp * 100.0, 2) + "cm"});
   if (const SidePrecision* side = WeakestSide(result)) {
-    const double t = side->lengthMetres / side->sigmaLengthMetres;
+    const std::string relative = RelativePrecisionText(*side);
     lines.push_back({"最弱边", side->fromName + " - " + side->toName + "  边长相对中误差 " +
-                                   (std::isfinite(t) ? "1/" + FormatInt(std::llround(t)) : std::string(kNoValueWord))});
+                                   (relative.empty() ? std::string(kNoValueWord) : relative)});
   }
   return lines;
 }

@@ -15,6 +15,7 @@
 #include "app/gnss_snooping.h"
 #include "cli/run.h"
 #include "core/number_text.h"
+#include "core/text_characters.h"
 #include "export/gnss_report.h"
 #include "input/baseline_reader.h"
 
@@ -45,16 +46,6 @@ class StreamSink : public MessageSink {
  private:
   std::ostream& err_;
 };
-
-std::vector<std::string_view> Split(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
-}
 
 bool ParseNumberField(std::string_view text, double& value) {
   if (!HoldsNumber(text) || HoldsTextAfterNumber(text) || HoldsNonFiniteNumber(text)) return false;
@@ -117,7 +108,7 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
       }
       options.report = value;
     } else if (option == "--gnss-weighted") {
-      const std::vector<std::string_view> parts = Split(value);
+      const std::vector<std::string_view> parts = SplitAtCommas(value);
       std::array<double, 3> mm{};
       bool good = parts.size() == 3;
       for (std::size_t p = 0; p < parts.size() && good; ++p) good = ParseNumberField(parts[p], mm[p]) && mm[p] > 0;
@@ -127,7 +118,7 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
       }
       options.weights = std::array<double, 3>{mm[0] / 1000.0, mm[1] / 1000.0, mm[2] / 1000.0};
     } else if (option == "--gnss-grade") {
-      const std::vector<std::string_view> parts = Split(value);
+      const std::vector<std::string_view> parts = SplitAtCommas(value);
       if (parts.size() == 2) {
         options.precision.grade = GnssGrade::kGiven;
         if (!ParseNumberField(parts[0], options.precision.constantMm) ||

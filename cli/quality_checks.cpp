@@ -80,29 +80,23 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
   else if (g.applicable) out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
 }
 
+// The text, or "无" where there is none.
+std::string OrWord(const std::string& text) { return text.empty() ? std::string(kNoValueWord) : text; }
+
 void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {
   if (const PlanarEstimate* point = WeakestPoint(result))
     out << "最弱点: " << point->name << "  MP = " << FormatFixed(point->mp * 100.0, 2) << "cm\n";
   if (const SidePrecision* side = WeakestSide(result)) {
     out << "最弱边: " << side->fromName << " - " << side->toName << "  边长 " << FormatFixed(side->lengthMetres, 3)
-        << "m  边长中误差 " << FormatFixed(side->sigmaLengthMetres * 1000.0, 2) << "mm  相对中误差 1/"
-        << FormatInt(std::llround(side->lengthMetres / side->sigmaLengthMetres));
+        << "m  边长中误差 " << FormatFixed(side->sigmaLengthMetres * 1000.0, 2) << "mm  相对中误差 "
+        << OrWord(RelativePrecisionText(*side));
     if (grade != PlanarGrade::kNone) {
       const double limit = WeakestSideLimitT(grade);
       out << "  " << PlanarGradeName(grade) << "限差 1/" << FormatInt(static_cast<long long>(limit))
-          << (side->Relative() * limit <= 1.0 ? " 合格" : " 超限");
+          << (WithinWeakestSideLimit(side->Relative(), grade) ? " 合格" : " 超限");
     }
     out << '\n';
   }
-}
-
-std::string Route(const LevellingMisclosure& m) {
-  std::string text;
-  for (const std::string& name : m.route) {
-    if (!text.empty()) text += '-';
-    text += name;
-  }
-  return text;
 }
 
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
@@ -112,7 +106,7 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
     out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环") << "  闭合测段 "
-        << m.closingFrom << " → " << m.closingTo << "  路线 " << Route(m) << "  " << FixedOrWord(m.lengthKm, 3)
+        << m.closingFrom << " → " << m.closingTo << "  路线 " << RouteText(m) << "  " << FixedOrWord(m.lengthKm, 3)
         << " km  闭合差 " << FixedOrWord(m.misclosureMm, 1) << " mm  限差 ±" << FixedOrWord(m.toleranceMm, 1)
         << " mm\n";
   }

@@ -211,6 +211,11 @@ inline double WeakestSideLimitT(PlanarGrade grade) {
   return 0.0;
 }
 
+// A side's σS / S within the grade's limit for the weakest side.
+inline bool WithinWeakestSideLimit(double relative, PlanarGrade grade) {
+  return relative * WeakestSideLimitT(grade) <= 1.0;
+}
+
 // The misclosure of a levelling loop, or of a line from one known height
 // to another.
 struct LevellingMisclosure {

@@ -4,6 +4,7 @@
 // cannot carry, or carries only to go wrong later.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varo {
 
@@ -16,5 +17,10 @@ bool HoldsControlOrNoncharacter(std::string_view utf8);
 // character other than tab, line feed and carriage return, or a
 // noncharacter — replaced by U+FFFD. Other text is returned as it is.
 std::string WithWritableCharacters(std::string_view utf8);
+
+// The text between the commas, the first before the first comma and the
+// last after the last; text without a comma is one part. The parts point
+// into the text.
+std::vector<std::string_view> SplitAtCommas(std::string_view text);
 
 }  // namespace varo

@@ -157,13 +157,6 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
   PutTableEnd(out);
 }
 
-// 1/T with T = S / σS to the whole number; empty where σS is 0 or none.
-std::string RelativeText(const SidePrecision& side) {
-  const double t = side.lengthMetres / side.sigmaLengthMetres;
-  if (!std::isfinite(t) || !(t > 0)) return "";
-  return "1/" + FormatInt(std::llround(t));
-}
-
 // The weakest point and side, then every observed side with its relative
 // error ellipse; the weakest side's row red.
 void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGrade grade) {
@@ -181,10 +174,10 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
   if (grade != PlanarGrade::kNone) {
     const double limit = WeakestSideLimitT(grade);
     verdict = std::string("，") + PlanarGradeName(grade) + "限差 1/" + FormatInt(static_cast<long long>(limit)) +
-              (weakest->Relative() * limit <= 1.0 ? "，合格" : "，超限");
+              (WithinWeakestSideLimit(weakest->Relative(), grade) ? "，合格" : "，超限");
   }
   out.Put("<p align=\"center\">最弱边：" + HtmlEscape(weakest->fromName) + " - " + HtmlEscape(weakest->toName) +
-          "，边长相对中误差 " + RelativeText(*weakest) + verdict + "</p>\n");
+          "，边长相对中误差 " + RelativePrecisionText(*weakest) + verdict + "</p>\n");
   PutHeader(out,
             {"起点", "终点", "边长(m)", "边长中误差(mm)", "边长相对中误差", "方位角中误差(″)", "相对椭圆 E(mm)",
              "F(mm)", "长轴方位"},
@@ -199,7 +192,7 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
     out.Put("<td data-v=\"");
     out.Put(FixedOrEmpty(side.Relative() * 1e6, 4));  // sorts by σS / S, not by the text
     out.Put("\">");
-    out.Put(RelativeText(side));
+    out.Put(RelativePrecisionText(side));
     out.Put("</td>");
     PutCell(out, FixedOrEmpty(side.sigmaAzimuthSeconds, 2));
     PutCell(out, FixedOrEmpty(side.ellipseE * 1000.0, 2));
@@ -261,15 +254,6 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   out.Put("<text x=\"" + FormatFixed(kWidth / 2, 1) +
           "\" y=\"14\" text-anchor=\"middle\" font-size=\"12\">w 的分布与标准正态曲线</text>");
   out.Put("</svg></p>\n");
-}
-
-std::string RouteText(const LevellingMisclosure& m) {
-  std::string text;
-  for (const std::string& name : m.route) {
-    if (!text.empty()) text += "-";
-    text += name;
-  }
-  return text;
 }
 
 void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {

@@ -47,8 +47,7 @@ bool IsDistanceRow(const AdjustedNetwork& adjusted, const CStation& station, con
          !adjusted.UnusedDistance(station, *observation.target);
 }
 
-DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& station,
-                            const CObservation& observation) {
+DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& station, const CObservation& observation) {
   const bool lineChosen = adjusted.PlanarSummary().adjusted;
   const bool fromHere = !(lineChosen && observation.enteredAtTarget);
   const CStation& s = fromHere ? station : *observation.target;
@@ -60,6 +59,21 @@ DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& sta
   const double azimuth = Azimuth(sx, sy, tx, ty);
   const double approxAzimuth = Azimuth(s.approxX, s.approxY, t.approxX, t.approxY);
   return {&s, &t, length, length - observation.distance, azimuth, AngleDifference(azimuth, approxAzimuth)};
+}
+
+std::string RelativePrecisionText(const SidePrecision& side) {
+  const double t = side.lengthMetres / side.sigmaLengthMetres;
+  if (!std::isfinite(t) || !(t > 0)) return "";
+  return "1/" + FormatInt(std::llround(t));
+}
+
+std::string RouteText(const LevellingMisclosure& misclosure) {
+  std::string text;
+  for (const std::string& name : misclosure.route) {
+    if (!text.empty()) text += '-';
+    text += name;
+  }
+  return text;
 }
 
 }  // namespace varo

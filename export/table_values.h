@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "core/adjusted_network.h"
+#include "core/adjustment_result.h"
 #include "core/network.h"
+#include "core/quality.h"
 
 namespace varo {
 
@@ -40,6 +42,11 @@ std::string FixedWithUnitOrEmpty(double value, int precision, std::string_view u
 std::string RedundancyOrEmpty(int redundancy);
 // The same for a sentence: the value, or "无".
 std::string FixedOrWord(double value, int precision = 3);
+// A side's relative precision as surveyors write it, "1/T" with T = S / σS
+// to the whole number; empty where σS is 0 or not finite.
+std::string RelativePrecisionText(const SidePrecision& side);
+// A levelling figure's points in walking order, "A-B-C-A".
+std::string RouteText(const LevellingMisclosure& misclosure);
 // An angle (radians) as FormatDms writes it, and a change of one in whole
 // arc seconds as FormatWholeSeconds does; empty where it is not finite.
 std::string DmsOrEmpty(double radians, bool fullCircle);
@@ -71,8 +78,7 @@ bool IsDistanceRow(const AdjustedNetwork& adjusted, const CStation& station, con
 // adjustment has chosen one copy of each line, the copy is named from the
 // end the distance was entered at; before it, every copy is listed as it
 // is stored.
-DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& station,
-                            const CObservation& observation);
+DistanceRow MakeDistanceRow(const AdjustedNetwork& adjusted, const CStation& station, const CObservation& observation);
 
 // Calls visit(const DistanceRow&) for each distance row of station, in the
 // order of its observations.
