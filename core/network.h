@@ -253,6 +253,7 @@ class CNetwork {
   double sigmaDirection = 0.0;   // a-priori standard error of a direction (″)
   double sigmaDistConst = 0.0;   // constant part of the distance error (mm)
   double sigmaDistPpm = 0.0;     // proportional part (mm/km)
+  double sigmaZenith = 0.0;      // a-priori standard error of a zenith angle (″); 0: that of a direction
   std::string title;             // data file title shown by the exports
   bool hasKnownAzimuth = false;
 

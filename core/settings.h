@@ -43,6 +43,9 @@ struct Settings {
   // errors by its square root): processing software is known to give
   // baselines a precision they do not have. 1 takes them as given.
   double baselineCovarianceScale = 1.0;
+  // The coefficient of refraction k of trigonometric heights: the line of
+  // sight bends with a radius R/k. 0.13 is the usual value by day.
+  double refractionCoefficient = 0.13;
 };
 
 // The a-priori σ0 of the levelling checks, mm/√km.
