@@ -10,6 +10,7 @@
 // survey: they are read from its file's first line, and each observation
 // is weighted by them.
 #include "core/quality.h"
+#include "core/trig_observation.h"
 
 namespace varo {
 
@@ -46,6 +47,9 @@ struct Settings {
   // The coefficient of refraction k of trigonometric heights: the line of
   // sight bends with a radius R/k. 0.13 is the usual value by day.
   double refractionCoefficient = 0.13;
+  // The grade the reciprocal differences and misclosures of trigonometric
+  // heights are checked against.
+  TrigLevellingGrade trigGrade = kDefaultTrigLevellingGrade;
 };
 
 // The a-priori σ0 of the levelling checks, mm/√km.

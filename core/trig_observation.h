@@ -25,4 +25,9 @@ inline constexpr std::string_view kSlopeDistanceKind = "slope-distance";
 // the mean radius (2a + b)/3 of the GRS 80 / CGCS2000 ellipsoid, metres.
 inline constexpr double kMeanEarthRadius = 6371008.7714;
 
+// The grades of trigonometric levelling by a total station (电磁波测距三角
+// 高程测量), whose tolerances the reduction and the misclosures apply.
+enum class TrigLevellingGrade { kFourth, kFifth };
+inline constexpr TrigLevellingGrade kDefaultTrigLevellingGrade = TrigLevellingGrade::kFourth;
+
 }  // namespace varo
