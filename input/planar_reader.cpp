@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
 #include "input/input_lines.h"
 #include "input/line_report.h"
+#include "input/pointing_lines.h"
 
 namespace varo {
 
@@ -42,16 +46,31 @@ ObservationKind KindOf(std::string_view field) {
   }
 }
 
+// The a-priori standard error of a zenith angle (″), an optional fourth
+// field of the precision line; left out, zenith angles weigh as directions.
+constexpr size_t kZenithPrecisionField = 4;
+
 void ReadPrecisionLine(CNetwork& network, const LineFields& fields) {
   network.sigmaDirection = fields.Number(1);
   network.sigmaDistConst = fields.Number(2);
   network.sigmaDistPpm = fields.Number(3);
+  network.sigmaZenith = fields[kZenithPrecisionField].empty() ? 0.0 : fields.Number(kZenithPrecisionField);
 }
 
 bool IsUsablePrecisionLine(const LineFields& fields) {
-  for (size_t n = 1; n <= 3; ++n)
+  for (size_t n = 1; n <= kZenithPrecisionField; ++n)
     if (HoldsNonFiniteNumber(fields[n])) return false;
+  const std::string_view zenith = fields[kZenithPrecisionField];
+  if (!zenith.empty() && !(HoldsNumber(zenith) && fields.Number(kZenithPrecisionField) > 0)) return false;
   return IsUsablePrecision(fields.Number(1), fields.Number(2), fields.Number(3));
+}
+
+// The zenith precision weights as a direction's would.
+bool IsRepresentablePrecisionLine(const LineFields& fields) {
+  if (!WeightsAreRepresentable(fields.Number(1), fields.Number(2), fields.Number(3))) return false;
+  const std::string_view zenith = fields[kZenithPrecisionField];
+  return zenith.empty() || WeightsAreRepresentable(fields.Number(kZenithPrecisionField), fields.Number(2),
+                                                   fields.Number(3));
 }
 
 #pragma GCC diagnostic push
@@ -65,7 +84,7 @@ std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + 
 // use, is left out; a point given again with other coordinates keeps the
 // first ones.
 void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineReport& report, size_t lineNumber,
-                    std::string_view line) {
+                    std::string_view line, std::vector<CStation*>& withHeight) {
   if (fields.HoldsTextAfterField(4)) {
     report.Show(lineNumber, line, line_problems::kMoreFields);
     return;
@@ -104,6 +123,18 @@ void ReadKnownPoint(CNetwork& network, const LineFields& fields, const LineRepor
   point.coord.SetXY(x, y);
   if (point.coord.h < kNoHeightBelow) point.coord.h = fields.Number(4);
   point.given.SetXY(point.coord.x, point.coord.y);
+  if (HoldsNumber(fields[4])) withHeight.push_back(&point);
+}
+
+// In a file of pointings, a known point's height is a known height of the
+// trigonometric levelling; in any other it stays a working height, as it
+// always was. A height a levelling file gave stays.
+void TakeKnownHeights(const std::vector<CStation*>& withHeight) {
+  for (CStation* point : withHeight) {
+    if (point->isKnownH) continue;
+    point->isKnownH = true;
+    point->given.SetH(point->coord.h);
+  }
 }
 
 void ReadObservation(CNetwork& network, CStation& current, ObservationKind kind, const LineFields& fields) {
@@ -245,7 +276,7 @@ bool AcceptsPlanarPrecision(std::string_view utf8, MessageSink& messages, std::s
     LineReport(fileName, messages).Show(lineNumber, line, line_problems::kBadPrecision);
     return false;
   }
-  if (!WeightsAreRepresentable(fields.Number(1), fields.Number(2), fields.Number(3))) {
+  if (!IsRepresentablePrecisionLine(fields)) {
     LineReport(fileName, messages).Show(lineNumber, line, line_problems::kPrecisionOutOfRange);
     return false;
   }
@@ -261,6 +292,10 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
   network.inputText.clear();
   bool precisionRead = false;
   CStation* current = nullptr;
+  std::vector<CStation*> withHeight;  // known points given with a height
+  // The file's number in the survey's list, once a pointing is read.
+  std::optional<std::uint32_t> file;
+  bool pointingsRead = false;
   StationLine pending(network, report);
 
   InputLines lines(utf8, feedback);
@@ -284,8 +319,20 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
         pending.End();
         report.Show(lines.LineNumber(), line, line_problems::kNameNotUsable);
       }
+    } else if (const std::optional<PointingKind> pointing = PointingKindOf(fields[2])) {
+      if (current == nullptr && !pending.IsOpen()) {
+        report.Show(lines.LineNumber(), line, line_problems::kNoStation);
+      } else if (CheckPointing(*pointing, fields, report, lines.LineNumber(), line)) {
+        if (current == nullptr) current = pending.Station();
+        if (!file) {
+          file = static_cast<std::uint32_t>(network.sourceFiles.size());
+          network.sourceFiles.emplace_back(fileName);
+        }
+        ReadPointing(network, *current, *pointing, fields, *file, static_cast<std::uint32_t>(lines.LineNumber()));
+        pointingsRead = true;
+      }
     } else if (const ObservationKind kind = KindOf(fields[2]); kind == ObservationKind::kNone) {
-      ReadKnownPoint(network, fields, report, lines.LineNumber(), line);
+      ReadKnownPoint(network, fields, report, lines.LineNumber(), line, withHeight);
     } else if (current == nullptr && !pending.IsOpen()) {  // before the first station line, or after one left out
       report.Show(lines.LineNumber(), line, line_problems::kNoStation);
     } else if (!CheckObservation(kind, fields, report, lines.LineNumber(), line)) {
@@ -300,6 +347,7 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
     }
   }
   pending.End();
+  if (pointingsRead) TakeKnownHeights(withHeight);
   return true;
 }
 

@@ -30,6 +30,12 @@ namespace varo {
 // precision line that cannot weight the observations refuses the file: a
 // message, nothing changed, false. Once feedback is cancelled the reading
 // stops early, as input/input_lines.h says.
+// A station's lines may also hold a total station's pointings (zenith or
+// vertical angles and slope distances, input/pointing_lines.h), read as
+// typed observations; the precision line's optional fourth field is the
+// a-priori standard error of a zenith angle (″), one that is no number
+// above 0 refusing the file. In a file with pointings, a known point's
+// height becomes a known height.
 bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
                     const Feedback& feedback = NoFeedback());
 // The same without messages.
