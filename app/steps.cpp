@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "app/steps.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,9 +15,12 @@
 #include "adjust/finite_results.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
+#include "adjust/trig_heights.h"
+#include "adjust/trig_reduction.h"
 #include "adjust/unplaced_points.h"
 #include "core/datum.h"
 #include "core/network.h"
+#include "core/trig_observation.h"
 #include "export/result_tables.h"
 #include "input/levelling_reader.h"
 #include "input/line_check.h"
@@ -51,14 +56,20 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
   bool added = false;
   const ReadResult cancelled{Outcome::Failure(Ending::kCancelled, std::string(fileName)), {}};
   switch (kind) {
-    case ObservationKind::kPlanar:
+    case ObservationKind::kPlanar: {
       if (!AcceptsPlanarPrecision(text, messages, fileName)) return ReadEnding(read, added, fileName);
+      const size_t typedBefore = network.Observations().size();
       ReadPlanarText(network, text, messages, fileName, feedback);
       if (feedback.IsCancelled()) return cancelled;
-      added = ObservationCount(network) != before;
+      added = ObservationCount(network) != before || network.Observations().size() != typedBefore;
       PointSummary(network, messages);
       read.planar = true;
+      // The pointings' zenith angles give the height network its data.
+      read.levelling = std::any_of(network.Observations().begin() + static_cast<std::ptrdiff_t>(typedBefore),
+                                   network.Observations().end(),
+                                   [](const Observation& o) { return o.kind == kZenithAngleKind; });
       break;
+    }
     case ObservationKind::kLevelling:
       ReadLevellingText(network, text, messages, fileName, feedback);
       added = ObservationCount(network) != before;
@@ -101,6 +112,9 @@ Outcome Finite(const Outcome& solved, const std::vector<std::string>& withoutRes
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
   const Outcome cancelled = Outcome::Failure(Ending::kCancelled);
+  // A side measured only as a slope distance gets its reduced horizontal
+  // distance as a measured one; D = S sin z needs no refraction.
+  UseReducedHorizontalDistances(network, Settings{});
   ComputeApproxCoordinates(network);
   if (feedback.IsCancelled()) return cancelled;
   bool framed = TransformToKnownFrame(network, messages, feedback);
@@ -117,6 +131,9 @@ Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const F
 Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
   // Linear in the lines, and quick: asked once.
   ComputeApproxHeights(network, messages);
+  // Approximations only: the height network is linear, so the refraction
+  // the adjustment takes does not matter here.
+  SpreadApproxHeightsAlongTrigLines(network, Settings{});
   if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled);
   ReportUnheightedPoints(network, messages);
   for (CStation& s : network.Stations())
@@ -146,7 +163,7 @@ std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, c
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
       return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings));
-    else return System(network, messages, path);
+    else return System(network, messages, path, Datum{}, HeightNetworkKinds(settings));
   }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));
