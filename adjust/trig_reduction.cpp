@@ -64,28 +64,6 @@ struct LineSums {
 
 }  // namespace
 
-TrigGradeLimits LimitsOf(TrigLevellingGrade grade) {
-  switch (grade) {
-    case TrigLevellingGrade::kFourth:
-      return {.sigmaPerKmMm = 10.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 40.0,
-              .misclosureCoefficientMm = 20.0};
-    case TrigLevellingGrade::kFifth:
-      return {.sigmaPerKmMm = 15.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 60.0,
-              .misclosureCoefficientMm = 30.0};
-  }
-  return {};
-}
-
-const char* GradeName(TrigLevellingGrade grade) {
-  switch (grade) {
-    case TrigLevellingGrade::kFourth:
-      return "四等";
-    case TrigLevellingGrade::kFifth:
-      return "五等";
-  }
-  return "";
-}
-
 double CurvatureAndRefraction(double horizontalMetres, double refraction, double radiusMetres) {
   return (1.0 - refraction) * horizontalMetres * horizontalMetres / (2.0 * radiusMetres);
 }

@@ -8,33 +8,12 @@
 // from each end are meaned, and a line observed from both ends (对向观测)
 // takes the mean of its two ends, their difference checked against the
 // grade's tolerance. Read from the survey's typed observations alone.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "core/network.h"
-#include "core/observation.h"
 #include "core/settings.h"
+#include "core/trig_lines.h"
 #include "core/trig_observation.h"
 
 namespace varo {
-
-// The limits of a grade: GB 50026 工程测量标准, table 4.3.2 (电磁波测距
-// 三角高程测量的主要技术要求), D the length of the measured side in km:
-//   四等: 每千米高差全中误差 10 mm, 边长 ≤ 1 km, 对向观测,
-//         对向观测高差较差 40√D mm, 附合或环形闭合差 20√ΣD mm;
-//   五等: 15 mm, ≤ 1 km, 对向观测, 60√D mm, 30√ΣD mm.
-struct TrigGradeLimits {
-  double sigmaPerKmMm;                // 每千米高差全中误差
-  double longestSideKm;               // 边长
-  double reciprocalCoefficientMm;     // c of the reciprocal difference's tolerance c·√D
-  double misclosureCoefficientMm;     // c of a loop's or line's misclosure tolerance c·√ΣD
-};
-TrigGradeLimits LimitsOf(TrigLevellingGrade grade);
-// "四等", "五等".
-const char* GradeName(TrigLevellingGrade grade);
 
 // The earth's curvature less the refraction of the line of sight over a
 // horizontal distance (m): (1 − k)·D²/(2R), m, R in m.
@@ -65,38 +44,6 @@ struct ReducedPointing {
 //   σh² = (cot z·σD)² + (D/sin²z·σz)².
 ReducedPointing ReducePointing(const TrigPointing& pointing, double refraction,
                                double radiusMetres = kMeanEarthRadius);
-
-// One line of the trigonometric height network.
-struct TrigHeightLine {
-  std::size_t from = 0;  // station numbers (CStation::index): the end whose pointing came first
-  std::size_t to = 0;
-  // The first zenith angle of the line: what the checks name, and what
-  // snooping switches off (the line then rests on its other pointings).
-  ObservationId zenith = 0;
-  std::uint32_t file = Observation::kNoFile;
-  std::uint32_t line = 0;
-  int forwardPointings = 0;  // from → to
-  int backwardPointings = 0;
-  double forward = 0.0;   // mean height difference of the pointings from → to, m
-  double backward = 0.0;  // of those to → from, m (its own sign)
-  int slopePointings = 0;  // of them, those reduced from a slope distance
-  // Mean D of its pointings from slope distances (of all, when none), m.
-  double horizontal = 0.0;
-  double heightDifference = 0.0; // from → to, m: (forward − backward)/2 when both were observed
-  double sigma = 0.0;            // m
-  // forward + backward (mm) and its tolerance; NaN when one end alone observed.
-  double reciprocalDifferenceMm = 0.0;
-  double reciprocalToleranceMm = 0.0;
-  bool exceeded = false;
-  bool longerThanGrade = false;  // its side is longer than the grade allows
-  bool Reciprocal() const { return forwardPointings > 0 && backwardPointings > 0; }
-};
-
-struct TrigReduction {
-  std::vector<TrigHeightLine> lines;  // in the order their first zenith angles were read
-  // The active zenith angles no distance could reduce, by station and target.
-  std::vector<std::pair<std::string, std::string>> withoutDistance;
-};
 
 // The a-priori standard error of a zenith angle (radians) of the survey:
 // its own, else that of its directions.

@@ -9,6 +9,7 @@
 #include "app/quality_control.h"
 #include "app/registry.h"
 #include "app/steps.h"
+#include "app/trig_report_work.h"
 #include "export/cass_writer.h"
 #include "export/csv_results_writer.h"
 #include "export/dxf_writer.h"
@@ -156,6 +157,18 @@ void AddExchangeExports(Registry& registry) {
   }
 }
 
+// The trigonometric heights' report: ready once the survey holds zenith
+// angles, reduced or adjusted.
+Command TrigHeights() {
+  Command command = ExportCommand("trig-heights", kOutput, "三角高程", "line-chart",
+                                  {.extension = "htm",
+                                   .filters = Filters({"*.htm"}),
+                                   .writer = TrigReportWork,
+                                   .cliOptions = {{.name = "--trig-report"}}});
+  command.ready = [](const WindowDocument& document) { return HoldsZenithAngles(document.network); };
+  return command;
+}
+
 // Data snooping stands among the outputs; it writes nothing.
 Command Snooping() {
   return Command{
@@ -238,6 +251,7 @@ Registry MakeDefaultRegistry() {
                           .cliOptions = {{.name = "--qc-report", .withChecks = true}}}))
       .Add(Snooping());
   AddExchangeExports(registry);
+  registry.Add(TrigHeights());
   return registry;
 }
 

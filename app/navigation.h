@@ -46,6 +46,7 @@ enum OutputItem {
   kGeoJson,         // "GeoJSON输出"
   kDxf,             // "DXF输出"
   kLandXml,         // "LandXML输出"
+  kTrigHeights,     // "三角高程"
   kOutputItemCount
 };
 

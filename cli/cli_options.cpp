@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM]\n"
+    "                [--trig-report FILE.htm] [--refraction K] [--trig-grade 四等|五等]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -74,7 +75,13 @@ constexpr const char* kUsage =
     "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
     "the steps (the direction L, distance S, known azimuth A or height difference H\n"
     "from STATION to TARGET as the file has it), --save-survey writes the planar\n"
-    "survey back as a planar observation file. A window reads one planar and one levelling file; third-party\n"
+    "survey back as a planar observation file. Zenith or vertical angles and slope\n"
+    "distances in a planar file (Z, V and SD lines) are reduced to trigonometric\n"
+    "height differences, adjusted with the levelled lines; --trig-report writes\n"
+    "their reduction, reciprocal differences, misclosures and checks, --refraction\n"
+    "sets the coefficient of refraction (0.13 by default) and --trig-grade the grade\n"
+    "of their tolerances (GB 50026: 四等 by default, or 五等; fourth, fifth).\n"
+    "A window reads one planar and one levelling file; third-party\n"
     "data files (--pcy) may follow one another while a track is still empty.\n"
     "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
     "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
@@ -229,7 +236,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
-        arg != "--save-survey" && !IsPlotOption(arg)) {
+        arg != "--save-survey" && arg != "--refraction" && arg != "--trig-grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
     }
@@ -288,6 +295,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.grade = *grade;
+    } else if (arg == "--refraction") {
+      const double k = ParseNumber(*v);
+      // k is about 0.13 by day; beyond ±1 the line of sight would bend more
+      // than the earth.
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(std::fabs(k) <= 1.0)) {
+        error = "--refraction takes a coefficient of refraction from -1 to 1";
+        return std::nullopt;
+      }
+      options.refraction = k;
+    } else if (arg == "--trig-grade") {
+      if (*v == "四等" || *v == "fourth") {
+        options.trigGrade = TrigLevellingGrade::kFourth;
+      } else if (*v == "五等" || *v == "fifth") {
+        options.trigGrade = TrigLevellingGrade::kFifth;
+      } else {
+        error = "--trig-grade takes 四等 or 五等 (fourth, fifth)";
+        return std::nullopt;
+      }
     } else if (arg == "--levelling-sigma") {
       const double sigma = ParseNumber(*v);
       if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(sigma > 0) || !std::isfinite(sigma)) {

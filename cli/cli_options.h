@@ -10,6 +10,8 @@
 #include "app/registry.h"
 #include "app/steps.h"
 #include "core/quality.h"
+#include "core/settings.h"
+#include "core/trig_observation.h"
 #include "plot/plot_page.h"
 
 namespace varo::cli {
@@ -52,6 +54,8 @@ struct Options {
   bool varianceComponents = false;  // refine the planar a-priori errors by variance components
   LevellingGrade grade = kDefaultLevellingGrade;
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
+  double refraction = Settings{}.refractionCoefficient;       // --refraction
+  TrigLevellingGrade trigGrade = kDefaultTrigLevellingGrade;  // --trig-grade
   PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
   double controlSigmaMm = 0.0;                   // --control-sigma; 0: the known points fixed
   // The reference system of the GIS exports ("EPSG:4547"); empty: an

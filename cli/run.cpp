@@ -121,6 +121,8 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   const WindowDocument& document = window.Document();
   // The adjustments check their observations once, with what was asked.
   window.Document().settings.levellingGrade = options.grade;
+  window.Document().settings.refractionCoefficient = options.refraction;
+  window.Document().settings.trigGrade = options.trigGrade;
   window.Document().settings.levellingSigmaPerKmMm = options.levellingSigmaMm;
   window.Document().settings.planarGrade = options.planarGrade;
   window.Document().settings.snoopOneAtATime = options.snoopOneAtATime;

@@ -10,6 +10,7 @@
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/quality_report.h"
+#include "export/report_page.h"
 #include "export/table_values.h"
 
 namespace varo {
@@ -20,42 +21,7 @@ constexpr std::string_view kTitle = "GNSS 网 平 差 报 告";
 constexpr double kMillimetresPerMetre = 1000.0;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
-class Page {
- public:
-  explicit Page(ExportFile& out) : out_(out) {}
-
-  void Caption(std::string_view caption) {
-    out_.Put("<p align=\"center\"><b>");
-    out_.Put(caption);
-    out_.Put("</b></p>\n");
-  }
-  void Header(std::initializer_list<std::string_view> headers) { Header(std::vector<std::string_view>(headers)); }
-  void Header(const std::vector<std::string_view>& headers) {
-    out_.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
-    for (const std::string_view h : headers) {
-      out_.Put("<th>");
-      out_.Put(h);
-      out_.Put("</th>");
-    }
-    out_.Put("</tr></thead><tbody>\n");
-  }
-  void Row(bool flagged) { out_.Put(flagged ? "<tr style=\"color:red\">" : "<tr>"); }
-  void Cell(std::string_view text) {
-    out_.Put("<td>");
-    out_.Put(text);
-    out_.Put("</td>");
-  }
-  void EndRow() { out_.Put("</tr>\n"); }
-  void EndTable() { out_.Put("</tbody></table>\n"); }
-  void Paragraph(std::string_view text) {
-    out_.Put("<p align=\"center\">");
-    out_.Put(text);
-    out_.Put("</p>\n");
-  }
-
- private:
-  ExportFile& out_;
-};
+using Page = ReportPage;
 
 std::string Mm(double metres) { return FixedOrEmpty(metres * kMillimetresPerMetre, 1); }
 

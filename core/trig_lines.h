@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// What the reduction of a total station's pointings made of them: the lines
+// of the trigonometric height network with their reciprocal differences,
+// and the limits of the grade they were checked against. Values of their
+// own, named by station numbers, for the adjustment and the outputs alike.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/observation.h"
+#include "core/trig_observation.h"
+
+namespace varo {
+
+// The limits of a grade: GB 50026 工程测量标准, table 4.3.2 (电磁波测距
+// 三角高程测量的主要技术要求), D the length of the measured side in km:
+//   四等: 每千米高差全中误差 10 mm, 边长 ≤ 1 km, 对向观测,
+//         对向观测高差较差 40√D mm, 附合或环形闭合差 20√ΣD mm;
+//   五等: 15 mm, ≤ 1 km, 对向观测, 60√D mm, 30√ΣD mm.
+struct TrigGradeLimits {
+  double sigmaPerKmMm;                // 每千米高差全中误差
+  double longestSideKm;               // 边长
+  double reciprocalCoefficientMm;     // c of the reciprocal difference's tolerance c·√D
+  double misclosureCoefficientMm;     // c of a loop's or line's misclosure tolerance c·√ΣD
+};
+inline TrigGradeLimits LimitsOf(TrigLevellingGrade grade) {
+  switch (grade) {
+    case TrigLevellingGrade::kFourth:
+      return {.sigmaPerKmMm = 10.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 40.0,
+              .misclosureCoefficientMm = 20.0};
+    case TrigLevellingGrade::kFifth:
+      return {.sigmaPerKmMm = 15.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 60.0,
+              .misclosureCoefficientMm = 30.0};
+  }
+  return {};
+}
+// "四等", "五等".
+inline const char* GradeName(TrigLevellingGrade grade) {
+  switch (grade) {
+    case TrigLevellingGrade::kFourth:
+      return "四等";
+    case TrigLevellingGrade::kFifth:
+      return "五等";
+  }
+  return "";
+}
+
+// One line of the trigonometric height network.
+struct TrigHeightLine {
+  std::size_t from = 0;  // station numbers (CStation::index): the end whose pointing came first
+  std::size_t to = 0;
+  // The first zenith angle of the line: what the checks name, and what
+  // snooping switches off (the line then rests on its other pointings).
+  ObservationId zenith = 0;
+  std::uint32_t file = Observation::kNoFile;
+  std::uint32_t line = 0;
+  int forwardPointings = 0;  // from → to
+  int backwardPointings = 0;
+  double forward = 0.0;   // mean height difference of the pointings from → to, m
+  double backward = 0.0;  // of those to → from, m (its own sign)
+  int slopePointings = 0;  // of them, those reduced from a slope distance
+  // Mean D of its pointings from slope distances (of all, when none), m.
+  double horizontal = 0.0;
+  double heightDifference = 0.0; // from → to, m: (forward − backward)/2 when both were observed
+  double sigma = 0.0;            // m
+  // forward + backward (mm) and its tolerance; NaN when one end alone observed.
+  double reciprocalDifferenceMm = 0.0;
+  double reciprocalToleranceMm = 0.0;
+  bool exceeded = false;
+  bool longerThanGrade = false;  // its side is longer than the grade allows
+  bool Reciprocal() const { return forwardPointings > 0 && backwardPointings > 0; }
+};
+
+struct TrigReduction {
+  std::vector<TrigHeightLine> lines;  // in the order their first zenith angles were read
+  // The active zenith angles no distance could reduce, by station and target.
+  std::vector<std::pair<std::string, std::string>> withoutDistance;
+};
+
+}  // namespace varo
