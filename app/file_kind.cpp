@@ -41,17 +41,43 @@ bool IsNumber(std::string_view field) {
   return i == field.size();
 }
 
-// The precision line of a planar file: three comma-separated numbers.
-bool IsPrecisionLine(std::string_view line) {
+// The number of comma-separated fields of the line when each is a number;
+// 0 otherwise.
+int NumberFields(std::string_view line) {
   int fields = 0;
   while (true) {
     const size_t comma = line.find(',');
-    if (!IsNumber(line.substr(0, comma))) return false;
+    if (!IsNumber(line.substr(0, comma))) return 0;
     ++fields;
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
-  return fields == 3;
+  return fields;
+}
+
+// A line of a total station's pointing: its second field Z, V or SD
+// (input/pointing_lines.h).
+bool HoldsPointingLine(std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const size_t first = line.find(',');
+    if (first == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(first + 1);
+    const std::string_view kind = rest.substr(0, rest.find(','));
+    for (const std::string_view letters : {"Z", "z", "V", "v", "SD", "sd", "Sd", "sD"})
+      if (kind == letters) return true;
+  }
+  return false;
+}
+
+// The precision line of a planar file: three comma-separated numbers, or
+// four (the fourth a zenith angle's) in a file of pointings; four numbers
+// alone are not told from a levelling file's line.
+bool IsPrecisionLine(std::string_view line, std::string_view text) {
+  const int fields = NumberFields(line);
+  return fields == 3 || (fields == 4 && HoldsPointingLine(text));
 }
 
 }  // namespace
@@ -59,7 +85,7 @@ bool IsPrecisionLine(std::string_view line) {
 ObservationKind TellFileKind(std::string_view utf8Text) {
   for (const char* marker : {"[STATION]", "[OBSER]", "Format"})
     if (utf8Text.find(marker) != std::string_view::npos) return ObservationKind::kPingChaYi;
-  if (IsPrecisionLine(FirstLine(utf8Text))) return ObservationKind::kPlanar;
+  if (IsPrecisionLine(FirstLine(utf8Text), utf8Text)) return ObservationKind::kPlanar;
   return ObservationKind::kLevelling;
 }
 

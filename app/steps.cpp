@@ -62,6 +62,10 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       ReadPlanarText(network, text, messages, fileName, feedback);
       if (feedback.IsCancelled()) return cancelled;
       added = ObservationCount(network) != before || network.Observations().size() != typedBefore;
+      // A side measured only as a slope distance gets its reduced horizontal
+      // distance, D = S sin z, as a measured one before the lists are
+      // checked, which would drop a line without any.
+      UseReducedHorizontalDistances(network, Settings{});
       PointSummary(network, messages);
       read.planar = true;
       // The pointings' zenith angles give the height network its data.
@@ -112,9 +116,6 @@ Outcome Finite(const Outcome& solved, const std::vector<std::string>& withoutRes
 
 Outcome ApproximateCoordinates(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
   const Outcome cancelled = Outcome::Failure(Ending::kCancelled);
-  // A side measured only as a slope distance gets its reduced horizontal
-  // distance as a measured one; D = S sin z needs no refraction.
-  UseReducedHorizontalDistances(network, Settings{});
   ComputeApproxCoordinates(network);
   if (feedback.IsCancelled()) return cancelled;
   bool framed = TransformToKnownFrame(network, messages, feedback);

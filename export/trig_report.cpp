@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/trig_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -49,8 +50,11 @@ void PutReduction(ReportPage& page, const TrigReportContent& content, const Name
   }
   page.EndTable();
   const TrigGradeLimits limits = LimitsOf(content.settings.trigGrade);
-  page.Paragraph("红色的边长于" + std::string(GradeName(content.settings.trigGrade)) + "允许的 " +
-                 FormatFixed(limits.longestSideKm, 0) + " km");
+  const bool anyTooLong = std::any_of(content.reduction.lines.begin(), content.reduction.lines.end(),
+                                      [](const TrigHeightLine& line) { return line.longerThanGrade; });
+  if (anyTooLong)
+    page.Paragraph("红色的边长于" + std::string(GradeName(content.settings.trigGrade)) + "允许的 " +
+                   FormatFixed(limits.longestSideKm, 0) + " km");
 }
 
 void PutReciprocal(ReportPage& page, const TrigReportContent& content, const Names& names) {

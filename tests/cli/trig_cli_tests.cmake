@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: Apache-2.0
+# varo-cli on a planar file with a total station's pointings: the heights
+# from trigonometric levelling, the planar network from the reduced
+# horizontal distances, and the report of the trigonometric heights.
+varo_cli_test(adjusts_the_trig_example CODE 0
+  ARGS ${examples}/三角高程网.txt --trig-report trig.htm
+  STDOUT "\nT1\t3381215.77[0-9]\t512604.13[0-9]\t[0-9.]+\t95.31[0-9]\t.*平面网平差: m0 = [0-9.]+″  多余观测数 = 15  未知数个数 = 17  观测值个数 = 32.*\n水准网平差: m0 = 10.754mm  多余观测数 = 6  未知数个数 = 5  观测值个数 = 11\n"
+  FILES trig.htm)
+varo_cli_test(trig_grade_and_refraction_are_checked CODE 1
+  ARGS ${examples}/三角高程网.txt --trig-grade 三等
+  STDERR "--trig-grade takes 四等 or 五等")
+varo_cli_test(refraction_out_of_range_is_a_usage_error CODE 1
+  ARGS ${examples}/三角高程网.txt --refraction 2
+  STDERR "--refraction takes a coefficient of refraction from -1 to 1")
+varo_cli_test(fifth_grade_and_other_refraction CODE 0
+  ARGS ${examples}/三角高程网.txt --trig-grade fifth --refraction 0.14 --until adjust
+  STDOUT "水准网平差: m0 = [0-9.]+mm  多余观测数 = 6")
+# A zenith angle and a slope distance no pointing can have: named with the
+# file and line, and not read.
+varo_cli_test(refuses_impossible_pointings CODE 0
+  ARGS --planar ${CMAKE_CURRENT_SOURCE_DIR}/../data/cli/trig_bad_pointings.txt --until read
+  STDERR "trig_bad_pointings.txt 第5行的天顶距不在0°与180°之间，该行未读入：T1,Z,190.1000,1.5,1.5\nvaro: [^\n]*trig_bad_pointings.txt 第6行的距离不是正数，该行未读入：T1,SD,-300,1.5,1.5")
