@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: Apache-2.0
+// The bundled example of trigonometric heights through the window's steps:
+// read as a planar file, its pointings feed the height track; the adjusted
+// coordinates and heights agree with the generator's truth
+// (examples/make_trig_example.py) within their precision; snooping leaves
+// out a blundered zenith angle; the report names what it holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "app/snooping.h"
+#include "app/steps.h"
+#include "app/trig_report_work.h"
+#include "core/network.h"
+#include "core/text_codec.h"
+#include "core/trig_observation.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+struct Truth {
+  double x, y, h;
+};
+// make_trig_example.py's points.
+const std::map<std::string, Truth> kTruth = {
+    {"T1", {3381215.776, 512604.130, 95.318}}, {"T2", {3381608.240, 512788.517, 131.072}},
+    {"T3", {3381410.038, 513198.472, 118.655}}, {"T4", {3381037.611, 512950.904, 77.914}},
+    {"T5", {3381905.553, 512495.086, 103.206}},
+};
+
+std::string ExampleText() {
+  std::string text, reason;
+  EXPECT_TRUE(ReadTextFile(test::ExamplePath("三角高程网.txt"), text, reason)) << reason;
+  return text;
+}
+
+TEST(TrigSteps, TheExampleAdjustsToItsTruth) {
+  CNetwork network;
+  test::RecordingSink messages;
+  const ReadResult read = ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt");
+  ASSERT_TRUE(read.outcome);
+  EXPECT_TRUE(read.tracks.planar);
+  EXPECT_TRUE(read.tracks.levelling);
+  EXPECT_TRUE(HoldsZenithAngles(network));
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
+  ASSERT_TRUE(ApproximateCoordinates(network, messages));
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const Adjustment<PlanarResult> planar = AdjustPlanar(network, messages);
+  const Adjustment<LevellingResult> heights = AdjustLevelling(network, messages);
+  ASSERT_TRUE(planar.outcome);
+  ASSERT_TRUE(heights.outcome);
+  ASSERT_EQ(heights.result->heights.size(), kTruth.size());
+  for (const HeightEstimate& e : heights.result->heights) {
+    SCOPED_TRACE(e.name);
+    EXPECT_LT(std::fabs(e.h - kTruth.at(e.name).h), 3.0 * e.mh);
+    EXPECT_LT(e.mh, 0.005);
+  }
+  ASSERT_EQ(planar.result->points.size(), kTruth.size());
+  for (const PlanarEstimate& p : planar.result->points) {
+    SCOPED_TRACE(p.name);
+    EXPECT_LT(std::hypot(p.x - kTruth.at(p.name).x, p.y - kTruth.at(p.name).y), 3.0 * p.mp);
+  }
+  EXPECT_TRUE(planar.result->checks.global.passed);
+  EXPECT_TRUE(heights.result->checks.global.passed);
+}
+
+// 40″ on one zenith angle of a side observed from both ends: its check is
+// flagged, and snooping switches that zenith angle off.
+TEST(TrigSteps, SnoopingLeavesOutABlunderedZenithAngle) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const CStation& t2 = *network.FindStation("T2");
+  const CStation& t3 = *network.FindStation("T3");
+  ObservationId wrong = 0;
+  for (const Observation& o : network.Observations())
+    if (o.kind == kZenithAngleKind && o.station == t2.index && o.target == t3.index) wrong = o.id;
+  ASSERT_NE(wrong, 0u);
+  Observation edited = *network.FindObservation(wrong);
+  edited.values[0] += 40.0 / 206265.0;
+  ASSERT_TRUE(network.ReplaceObservation(edited));
+  const SnoopingResult<LevellingResult> snooped = SnoopLevelling(network, messages);
+  ASSERT_FALSE(snooped.leftOut.empty());
+  EXPECT_EQ(snooped.leftOut.front().station, "T2");
+  EXPECT_EQ(snooped.leftOut.front().target, "T3");
+  const Observation* off = snooped.network->FindObservation(snooped.leftOut.front().observation);
+  ASSERT_NE(off, nullptr);
+  EXPECT_FALSE(off->active);
+  EXPECT_EQ(off->kind, kZenithAngleKind);
+}
+
+TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
+  WindowDocument document;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(document.network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(document.network, messages));
+  document.levellingResult = AdjustLevelling(document.network, messages).result;
+  test::TempDir dir;
+  const std::string path = dir.Path("trig.htm");
+  ASSERT_TRUE(TrigReportWork(document, path)(document.network, messages, NoFeedback()));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  for (const char* section : {"三角高差归算表", "对向观测高差较差（四等：40√D mm）", "三角高程闭合差（四等：20√ΣD mm）",
+                              "高程平差成果", "三角高差检验", "对向观测高差较差均未超限"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  // Ten of its eleven sides are observed from both ends.
+  std::size_t reciprocal = 0;
+  for (std::size_t at = page.find("对向</td>"); at != std::string::npos; at = page.find("对向</td>", at + 1))
+    ++reciprocal;
+  EXPECT_EQ(reciprocal, 10u);
+}
+
+}  // namespace
+}  // namespace varo
