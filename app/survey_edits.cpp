@@ -8,6 +8,7 @@
 #include "adjust/azimuths.h"
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/trig_observation.h"
 #include "export/planar_file_writer.h"
 
 namespace varo {
@@ -86,7 +87,14 @@ SurveyRow ListedRow(ListedKind kind, const std::string& station, const std::stri
   return row;
 }
 
-bool IsAngleKind(const Observation& o) { return o.kind == kAzimuthKind; }
+bool IsAngleKind(const Observation& o) { return o.kind == kAzimuthKind || o.kind == kZenithAngleKind; }
+
+std::string KindNameOf(const Observation& o) {
+  if (o.kind == kAzimuthKind) return "方位角";
+  if (o.kind == kZenithAngleKind) return "天顶距";
+  if (o.kind == kSlopeDistanceKind) return "斜距";
+  return std::string(o.kind);
+}
 
 SurveyRow TypedRow(const CNetwork& network, const std::vector<const CStation*>& byIndex, const Observation& o) {
   SurveyRow row;
@@ -95,7 +103,7 @@ SurveyRow TypedRow(const CNetwork& network, const std::vector<const CStation*>& 
   const CStation* target = o.target < byIndex.size() ? byIndex[o.target] : nullptr;
   row.ref.station = station ? station->name : std::string();
   row.ref.target = target ? target->name : std::string();
-  row.kindName = IsAngleKind(o) ? "方位角" : std::string(o.kind);
+  row.kindName = KindNameOf(o);
   row.active = o.active;
   row.unit = IsAngleKind(o) ? ValueUnit::kAngle : ValueUnit::kOwn;
   row.value = o.values[0];
@@ -106,8 +114,9 @@ SurveyRow TypedRow(const CNetwork& network, const std::vector<const CStation*>& 
   }
   if (o.file != Observation::kNoFile && o.file < network.sourceFiles.size())
     row.source = network.sourceFiles[o.file] + ":" + std::to_string(o.line);
-  // The typed kinds so far are all of the horizontal network.
-  row.planar = true;
+  // A total station's pointings are the height network's: their horizontal
+  // distances went into the lists when they were read.
+  row.planar = o.kind != kZenithAngleKind && o.kind != kSlopeDistanceKind;
   return row;
 }
 

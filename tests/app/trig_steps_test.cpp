@@ -12,6 +12,7 @@
 
 #include "app/snooping.h"
 #include "app/steps.h"
+#include "app/survey_edits.h"
 #include "app/trig_report_work.h"
 #include "core/network.h"
 #include "core/text_codec.h"
@@ -91,6 +92,27 @@ TEST(TrigSteps, SnoopingLeavesOutABlunderedZenithAngle) {
   ASSERT_NE(off, nullptr);
   EXPECT_FALSE(off->active);
   EXPECT_EQ(off->kind, kZenithAngleKind);
+}
+
+// The workbench lists each pointing under its kind's name, with the file
+// and line it came from, as an observation of the height network.
+TEST(TrigSteps, TheSurveyListsThePointings) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  int zenith = 0;
+  int slope = 0;
+  for (const SurveyRow& row : ListSurvey(network)) {
+    if (row.kindName != "天顶距" && row.kindName != "斜距") continue;
+    (row.kindName == "天顶距" ? zenith : slope)++;
+    EXPECT_FALSE(row.planar);
+    EXPECT_EQ(row.unit, row.kindName == "天顶距" ? ValueUnit::kAngle : ValueUnit::kOwn);
+    if (row.ref.station == "K1" && row.ref.target == "T1" && row.kindName == "天顶距") {
+      EXPECT_EQ(row.source, "t.txt:8");
+    }
+  }
+  EXPECT_EQ(zenith, 21);
+  EXPECT_EQ(slope, 21);
 }
 
 TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
