@@ -148,7 +148,9 @@ int SpreadApproxHeightsAlongTrigLines(CNetwork& network, const Settings& setting
   }
   std::deque<CStation*> queue;
   for (CStation& s : network.Stations()) {
-    if (s.isKnownH && !trigAt[s.index].empty()) s.hasApproxH = true;
+    // A known height with lines of either kind seeds, also where the
+    // levelling's own seeding stopped at a known height without lines.
+    if (s.isKnownH && (!trigAt[s.index].empty() || !s.levellings.empty())) s.hasApproxH = true;
     if (s.hasApproxH) queue.push_back(&s);
   }
   int heighted = 0;

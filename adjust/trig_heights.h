@@ -28,8 +28,8 @@ std::vector<LevellingKindMaker> HeightNetworkKinds(const Settings& settings);
 // After ComputeApproxHeights: every station a trigonometric line reaches
 // from a heighted station, through levelled or trigonometric lines, gets
 // the height of the first that reached it plus the line's height
-// difference, and hasApproxH; a known height station with trigonometric
-// lines is heighted. Returns how many stations it heighted.
+// difference, and hasApproxH; a known height station with lines of either
+// kind is heighted. Returns how many stations it heighted.
 int SpreadApproxHeightsAlongTrigLines(CNetwork& network, const Settings& settings);
 
 // The misclosures of the trigonometric lines alone, as the levelling

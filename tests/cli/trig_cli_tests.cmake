@@ -20,3 +20,9 @@ varo_cli_test(fifth_grade_and_other_refraction CODE 0
 varo_cli_test(refuses_impossible_pointings CODE 0
   ARGS --planar ${CMAKE_CURRENT_SOURCE_DIR}/../data/cli/trig_bad_pointings.txt --until read
   STDERR "trig_bad_pointings.txt 第5行的天顶距不在0°与180°之间，该行未读入：T1,Z,190.1000,1.5,1.5\nvaro: [^\n]*trig_bad_pointings.txt 第6行的距离不是正数，该行未读入：T1,SD,-300,1.5,1.5")
+# A levelling file read first, then a planar file of pointings: the levelled
+# lines and the trigonometric height differences in one height network (here
+# two parts, each with its known heights).
+varo_cli_test(levelled_lines_and_trig_heights_together CODE 0
+  ARGS --levelling ${examples}/水准网.txt --planar ${examples}/三角高程网.txt
+  STDOUT "水准网平差: m0 = 8.006mm  多余观测数 = 11  未知数个数 = 12  观测值个数 = 23\n")
