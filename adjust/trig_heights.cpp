@@ -56,6 +56,7 @@ class TrigHeightKind final : public LevellingKind {
   }
 
   void CheckAt(const LevellingSystem& system, int k, double sigma0, std::vector<PlacedCheck>& checks) const override {
+    Number(system);
     auto q = [&](int i, int j) {
       return system.HasUnknowns(i) && system.HasUnknowns(j) ? system.Cofactor(system.Column(i), system.Column(j)) : 0.0;
     };

@@ -118,10 +118,11 @@ class TrigNetwork {
   std::vector<ObservationId> zenithIds;
 };
 
-LevellingResult Adjust(CNetwork& network, const Settings& settings, MessageSink& messages) {
+LevellingResult Adjust(CNetwork& network, const Settings& settings, MessageSink& messages,
+                       SolverPath path = SolverPath::kBySize) {
   ComputeApproxHeights(network, messages);
   SpreadApproxHeightsAlongTrigLines(network, settings);
-  LevellingSystem system(network, messages, SolverPath::kBySize, Datum{}, HeightNetworkKinds(settings));
+  LevellingSystem system(network, messages, path, Datum{}, HeightNetworkKinds(settings));
   static_cast<void>(system.Solve(messages));  // the result holds the outcome
   return system.Result(settings);
 }
@@ -184,6 +185,29 @@ TEST(TrigLevelling, AdjustsTogetherWithLevelledLines) {
   for (const HeightEstimate& e : r.heights) {
     const std::size_t n = static_cast<std::size_t>(std::stoi(e.name.substr(1)));
     EXPECT_LT(std::fabs(e.h - t.truth[n].h), 4.5 * e.mh) << e.name;
+  }
+}
+
+// The sparse solver against the dense packed reference: the same heights,
+// MH and checks.
+TEST(TrigLevelling, BothSolversAgree) {
+  TrigNetwork t(5150, 40);
+  test::RecordingSink sink;
+  CNetwork copy = t.network.Clone();
+  const LevellingResult packed = Adjust(t.network, Settings{}, sink, SolverPath::kPacked);
+  const LevellingResult sparse = Adjust(copy, Settings{}, sink, SolverPath::kSparse);
+  ASSERT_TRUE(packed.outcome.Done());
+  ASSERT_TRUE(sparse.outcome.Done());
+  ASSERT_EQ(packed.heights.size(), sparse.heights.size());
+  for (std::size_t i = 0; i < packed.heights.size(); ++i) {
+    EXPECT_EQ(packed.heights[i].name, sparse.heights[i].name);
+    EXPECT_NEAR(packed.heights[i].h, sparse.heights[i].h, 1e-9);
+    EXPECT_NEAR(packed.heights[i].mh, sparse.heights[i].mh, 1e-9);
+  }
+  ASSERT_EQ(packed.checks.observations.size(), sparse.checks.observations.size());
+  for (std::size_t i = 0; i < packed.checks.observations.size(); ++i) {
+    EXPECT_EQ(packed.checks.observations[i].observation, sparse.checks.observations[i].observation);
+    EXPECT_NEAR(packed.checks.observations[i].redundancy, sparse.checks.observations[i].redundancy, 1e-9);
   }
 }
 
