@@ -10,11 +10,14 @@
 // (reflector height v above its mark), on a sphere of radius R =
 // kMeanEarthRadius, the ends a central angle D/R apart:
 //   Δ = ΔH + v − i, between the instrument's axis and the reflector;
-//   slope distance S = √(Δ² + g·D²), g = 1 + (i + v)/R, the chord;
+//   slope distance S = √(Δ² + g·D²·(1 − D²/(12R²))), g = 1 + (i + v)/R,
+// the chord;
 //   zenith angle z = atan2(D·(1 + (ΔH/2 + v)/R), Δ − D²/(2R)) − k·D/(2R),
 // the chord's direction at the station, lifted by the refraction angle of a
-// line of sight bent with the radius R/k. Both are the spherical chord to
-// well under a micrometre on lines of a few kilometres, and S·cos z +
+// line of sight whose curvature is k/R times the sine of its zenith angle
+// (the refraction of a vertical gradient of the air's index), k·D/(2R) in
+// all. Both are the sphere's to a few micrometres and thousandths of a
+// second on lines of a few kilometres, and S·cos z +
 // (1 − k)·D²/(2R) + i − v = ΔH is the trigonometric height difference.
 #include <cmath>
 
@@ -33,9 +36,11 @@ struct ModelValue {
 // D, ΔH, i, v in metres; the slope distance in metres.
 inline ModelValue SlopeDistance(double horizontal, double heightDifference, double instrument, double target) {
   const double delta = heightDifference + target - instrument;
-  const double g = 1.0 + (instrument + target) / kMeanEarthRadius;
-  const double s = std::sqrt(delta * delta + g * horizontal * horizontal);
-  return {s, g * horizontal / s, delta / s};
+  constexpr double r = kMeanEarthRadius;
+  const double g = 1.0 + (instrument + target) / r;
+  const double arc = horizontal * horizontal / (r * r);  // (D/R)²
+  const double s = std::sqrt(delta * delta + g * horizontal * horizontal * (1.0 - arc / 12.0));
+  return {s, g * horizontal * (1.0 - arc / 6.0) / s, delta / s};
 }
 
 // The same and k; the zenith angle in radians.
