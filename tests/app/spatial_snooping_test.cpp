@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: Apache-2.0
+// The combined 3D adjustment as a step, and its data snooping, on a
+// generated total-station survey held in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "adjust/approx_coordinates.h"
+#include "app/snooping.h"
+#include "app/spatial_steps.h"
+#include "bench/spatial_generator.h"
+#include "core/angles.h"
+#include "core/trig_observation.h"
+#include "support/test_support.h"
+
+namespace varo {
+namespace {
+
+}
+bench::GeneratedSpatialNetwork Survey(int points, std::uint64_t seed) {
+  bench::SpatialNetworkSpec spec;
+  spec.planar.points = points;
+  spec.planar.seed = seed;
+  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
+  test::RecordingSink messages;
+  ComputeApproxCoordinates(generated.network);
+  TransformToKnownFrame(generated.network, messages);
+  RestoreKnownCoordinates(generated.network);
+  return generated;
+}
+
+// The n-th typed observation of that kind, counted from the end.
+ObservationId NthOfKind(const CNetwork& network, std::string_view kind, int n) {
+  std::vector<ObservationId> ids;
+  for (const Observation& o : network.Observations())
+    if (o.kind == kind) ids.push_back(o.id);
+  return ids[ids.size() - 1 - static_cast<std::size_t>(n)];
+}
+
+void Offset(CNetwork& network, ObservationId id, double by) {
+  Observation o = *network.FindObservation(id);
+  o.values[0] += by;
+  network.ReplaceObservation(o);
+}
+
+namespace {
+// A zenith angle 25″ off and a slope distance 4 cm off, in different parts
+// of the network: snooping leaves out both first, and beside them only the
+// chance flags of the 0.1 % test (some five of the 5,000 observations),
+// each close to the critical value.
+TEST(SnoopSpatial, LeavesOutTheWrongPointingsAndNothingElse) {
+  bench::GeneratedSpatialNetwork generated = Survey(300, 8);
+  CNetwork& network = generated.network;
+  const ObservationId zenith = NthOfKind(network, kZenithAngleKind, 40);
+  const ObservationId slope = NthOfKind(network, kSlopeDistanceKind, 400);
+  Offset(network, zenith, 25.0 / kSecondsPerRadian);
+  Offset(network, slope, 0.04);
+
+  test::RecordingSink messages;
+  const Adjustment<SpatialResult> first = AdjustSpatial(network, messages);
+  ASSERT_TRUE(first.outcome.Done());
+  EXPECT_FALSE(first.result->checks.global.passed);
+  const ObservationCheck* largest = LargestFlagged(first.result->checks);
+  ASSERT_NE(largest, nullptr);
+  EXPECT_TRUE(largest->observation == zenith || largest->observation == slope);
+
+  const SnoopingResult<SpatialResult> snooped = SnoopSpatial(network, messages);
+  EXPECT_EQ(snooped.end, SnoopingEnd::kNothingFlagged);
+  ASSERT_GE(snooped.leftOut.size(), 2u);
+  const std::vector<ObservationId> firstTwo{snooped.leftOut[0].observation, snooped.leftOut[1].observation};
+  EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), zenith), firstTwo.end());
+  EXPECT_NE(std::find(firstTwo.begin(), firstTwo.end(), slope), firstTwo.end());
+  for (std::size_t i = 2; i < snooped.leftOut.size(); ++i) EXPECT_LT(std::fabs(snooped.leftOut[i].w), 4.0);
+  EXPECT_LE(snooped.leftOut.size(), 12u);
+  EXPECT_TRUE(snooped.result->checks.global.passed);
+  // The survey it was given keeps every observation.
+  EXPECT_TRUE(network.FindObservation(zenith)->active);
+}
+
+// Points that no zenith angle joins to a known height are named, take no
+// part, and the others are adjusted.
+TEST(AdjustSpatial, NamesThePointsWithoutHeight) {
+  bench::GeneratedSpatialNetwork generated = Survey(60, 3);
+  CNetwork& network = generated.network;
+  const CStation& cut = *network.FindStation(generated.truth[30].name);
+  for (const Observation& o : network.Observations())
+    if (o.kind == kZenithAngleKind && (o.station == cut.index || o.target == cut.index))
+      network.SetObservationActive(o.id, false);
+  test::RecordingSink messages;
+  const Adjustment<SpatialResult> adjusted = AdjustSpatial(network, messages);
+  EXPECT_TRUE(adjusted.outcome.Done());
+  ASSERT_EQ(adjusted.result->unheighted, std::vector<std::string>{cut.name});
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_NE(messages.messages.front().find(cut.name), std::string::npos);
+  EXPECT_EQ(adjusted.result->points.size() + 1, generated.truth.size());
+}
+
+}  // namespace
+}  // namespace varo
