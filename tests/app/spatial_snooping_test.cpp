@@ -12,7 +12,9 @@
 #include "app/snooping.h"
 #include "app/spatial_steps.h"
 #include "bench/spatial_generator.h"
+#include "export/spatial_section.h"
 #include "core/angles.h"
+#include "core/number_text.h"
 #include "core/trig_observation.h"
 #include "support/test_support.h"
 
@@ -46,7 +48,6 @@ void Offset(CNetwork& network, ObservationId id, double by) {
   network.ReplaceObservation(o);
 }
 
-namespace {
 // A zenith angle 25″ off and a slope distance 4 cm off, in different parts
 // of the network: snooping leaves out both first, and beside them only the
 // chance flags of the 0.1 % test (some five of the 5,000 observations),
@@ -96,6 +97,27 @@ TEST(AdjustSpatial, NamesThePointsWithoutHeight) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_NE(messages.messages.front().find(cut.name), std::string::npos);
   EXPECT_EQ(adjusted.result->points.size() + 1, generated.truth.size());
+}
+
+// The section varo-cli prints: a row per point with its held values
+// marked, the summary, the global test and a row per observation.
+TEST(SpatialSection, ListsThePointsTheTestsAndEveryObservation) {
+  bench::GeneratedSpatialNetwork generated = Survey(40, 5);
+  test::RecordingSink messages;
+  const Adjustment<SpatialResult> adjusted = AdjustSpatial(generated.network, messages);
+  ASSERT_TRUE(adjusted.outcome.Done());
+  const std::string text = SpatialSectionText(*adjusted.result);
+  for (const bench::TrueSpatialPoint& t : generated.truth) EXPECT_NE(text.find("\n" + t.name + "\t"), std::string::npos);
+  const CStation& known = *generated.network.FindStation(generated.truth.front().name);
+  ASSERT_TRUE(known.isKnownXY && known.isKnownH);
+  EXPECT_NE(text.find("\n" + known.name + "\t" + FormatFixed(known.given.x, 3) + "*\t"), std::string::npos);
+  EXPECT_NE(text.find("三维平差: m0 = " + FormatFixed(adjusted.result->summary.m0, 3) + "″"), std::string::npos);
+  EXPECT_NE(text.find("三维网整体检验: "), std::string::npos);
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("\t天顶距\t"); at != std::string::npos; at = text.find("\t天顶距\t", at + 1)) ++rows;
+  std::size_t zeniths = 0;
+  for (const Observation& o : generated.network.Observations()) zeniths += o.kind == kZenithAngleKind;
+  EXPECT_EQ(rows, zeniths);
 }
 
 }  // namespace
