@@ -21,7 +21,6 @@
 namespace varo {
 namespace {
 
-}
 bench::GeneratedSpatialNetwork Survey(int points, std::uint64_t seed) {
   bench::SpatialNetworkSpec spec;
   spec.planar.points = points;
