@@ -10,6 +10,7 @@
 #include "adjust/observation_checks.h"
 #include "adjust/planar_system.h"
 #include "adjust/point_precision.h"
+#include "adjust/row_propagation.h"
 #include "adjust/spatial_heights.h"
 #include "adjust/spatial_messages.h"
 #include "core/distance_precision.h"
@@ -217,25 +218,16 @@ Outcome SpatialSystem::Solve(MessageSink& messages, const Feedback& feedback) {
 
 SpatialSystem::Propagated SpatialSystem::Propagate(const std::vector<RowEntry>& row, double weight, int from,
                                                    int to) const {
-  const std::size_t n = row.size();
-  thread_local std::vector<double> block;
-  block.resize(n * n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j <= i; ++j) block[i * n + j] = block[j * n + i] = Cofactor(row[i].column, row[j].column);
-  auto qa = [&](std::size_t i) {
-    double sum = 0.0;
-    for (std::size_t j = 0; j < n; ++j) sum += block[i * n + j] * row[j].coefficient;
-    return sum;
-  };
+  thread_local std::vector<double> block, qa;
   Propagated result{0.0, 0.0};
-  for (std::size_t i = 0; i < n; ++i) result.aQa += row[i].coefficient * qa(i);
+  result.aQa = PropagateRow(row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
   // Under an error ∇ of the observation the unknowns shift by Q aᵀ p ∇.
   for (const int k : {from, to}) {
     double squares = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
       const int c = row[i].column;
       const bool own = (XColumn(k) >= 0 && (c == XColumn(k) || c == XColumn(k) + 1)) || (HColumn(k) >= 0 && c == HColumn(k));
-      if (own) squares += qa(i) * qa(i);
+      if (own) squares += qa[i] * qa[i];
     }
     result.shiftPerBiasMm = std::max(result.shiftPerBiasMm, weight * std::sqrt(squares) * kMillimetresPerCentimetre);
   }
