@@ -28,7 +28,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 std::string SpatialTableHeader() {
-  return "| 3D points | unknowns | generate s | approx s | 3D adjust and checks s | planar adjust and checks s "
+  return "| 3D points | unknowns | generate s | approx s | 3D adjust and checks s (form + solve + checks) "
+         "| planar adjust and checks s "
          "| 3D / planar | m0 ″ | iterations | RMS error X,Y / H mm | RMS error/MP | RMS error/MH | peak MB |\n"
          "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
 }
@@ -58,7 +59,10 @@ std::string MeasureSpatialRow(int points) {
   settings.refractionCoefficient = spec.assumedRefraction;
   start = std::chrono::steady_clock::now();
   SpatialSystem system(generated.network, messages, settings);
+  const double formSeconds = SecondsSince(start);
+  auto step = std::chrono::steady_clock::now();
   static_cast<void>(system.Solve(messages));
+  const double solveSeconds = SecondsSince(step);
   const SpatialResult result = system.Result();
   const double spatialSeconds = SecondsSince(start);
 
@@ -85,7 +89,9 @@ std::string MeasureSpatialRow(int points) {
   auto rms = [](double squares, int n) { return n > 0 ? std::sqrt(squares / n) : 0.0; };
   std::string row = "| " + FormatInt(points) + " | " + FormatInt(system.UnknownCount()) + " | " +
                     FormatFixed(generateSeconds, 3) + " | " + FormatFixed(approxSeconds, 3) + " | " +
-                    FormatFixed(spatialSeconds, 3) + " | " + FormatFixed(planarSeconds, 3) + " | " +
+                    FormatFixed(spatialSeconds, 3) + " (" + FormatFixed(formSeconds, 2) + " + " +
+                    FormatFixed(solveSeconds, 2) + " + " + FormatFixed(spatialSeconds - formSeconds - solveSeconds, 2) +
+                    ") | " + FormatFixed(planarSeconds, 3) + " | " +
                     FormatFixed(spatialSeconds / planarSeconds, 2) + " | " + FormatFixed(result.summary.m0, 3) +
                     " | " + FormatInt(result.summary.iterations) + " | " +
                     FormatFixed(rms(planSquares, plan) * 1000.0, 1) + " / " +
