@@ -11,6 +11,7 @@
 #include "adjust/planar_terms.h"
 #include "adjust/spatial_kind.h"
 #include "adjust/spatial_system.h"
+#include "core/trig_observation.h"
 
 namespace varo {
 
@@ -123,9 +124,17 @@ class SpatialDirections final : public SpatialKind {
 };
 
 // A line's distance stored at both ends enters once, from the end met
-// first; one between two points held in plan tells nothing.
+// first; one between two points held in plan tells nothing. A horizontal
+// distance of a pointing that has a slope distance (the same station and
+// target) is that slope distance reduced, no measurement of its own: the
+// slope distance enters instead.
 class SpatialDistances final : public SpatialKind {
  public:
+  explicit SpatialDistances(const CNetwork& network) {
+    for (const Observation& o : network.Observations())
+      if (o.active && o.kind == kSlopeDistanceKind) slopes_.insert({o.station, o.target});
+  }
+
   void Prepare(const SpatialSystem& system) override {
     std::set<std::pair<std::size_t, std::size_t>> lines;
     enters_.resize(static_cast<std::size_t>(system.PointCount()));
@@ -136,7 +145,8 @@ class SpatialDistances final : public SpatialKind {
                       (system.XColumn(k) >= 0 || system.XColumn(to) >= 0);
         if (usable) {
           const std::size_t a = system.StationOf(k).index, b = o.target->index;
-          usable = lines.insert({std::min(a, b), std::max(a, b)}).second;
+          const std::pair<std::size_t, std::size_t> pointing = o.enteredAtTarget ? std::pair{b, a} : std::pair{a, b};
+          usable = !slopes_.count(pointing) && lines.insert({std::min(a, b), std::max(a, b)}).second;
         }
         enters.push_back(usable ? 1 : 0);
       });
@@ -198,7 +208,8 @@ class SpatialDistances final : public SpatialKind {
     return ratio * ratio;
   }
 
-  std::vector<std::vector<char>> enters_;  // per point, per sight
+  std::set<std::pair<std::size_t, std::size_t>> slopes_;  // (station, target) of the slope distances
+  std::vector<std::vector<char>> enters_;                 // per point, per sight
 };
 
 }  // namespace
@@ -206,6 +217,8 @@ class SpatialDistances final : public SpatialKind {
 std::unique_ptr<SpatialKind> MakeSpatialDirections(const CNetwork& network) {
   return std::make_unique<SpatialDirections>(network.sigmaDirection);
 }
-std::unique_ptr<SpatialKind> MakeSpatialDistances(const CNetwork&) { return std::make_unique<SpatialDistances>(); }
+std::unique_ptr<SpatialKind> MakeSpatialDistances(const CNetwork& network) {
+  return std::make_unique<SpatialDistances>(network);
+}
 
 }  // namespace varo

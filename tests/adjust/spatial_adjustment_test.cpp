@@ -355,6 +355,38 @@ TEST(SpatialAdjustment, ExactDataFromRoughApproximationsEndOnTheTruth) {
   EXPECT_TRUE(RedundancyNumbersAddUp(result.checks));
 }
 
+// A horizontal distance on a pointing that has its slope distance is that
+// slope distance reduced: it does not enter a second time. One on another
+// pointing of the same line does.
+TEST(SpatialAdjustment, AReducedSlopeDistanceDoesNotEnterTwice) {
+  Survey s = MakeSurvey([](int) { return 0.0; }, 0.0);
+  auto length = [](int from, int to) {
+    return std::hypot(kPoints[to].x - kPoints[from].x, kPoints[to].y - kPoints[from].y);
+  };
+  CStation& b = *s.stations[1];
+  CStation& c = *s.stations[2];
+  CStation& d = *s.stations[3];
+  d.SetPlanarDistance(length(3, 2), &c);  // D → C has its slope distance
+  test::RecordingSink messages;
+  SpatialSystem system(s.network, messages, Settings{.refractionCoefficient = kRefraction});
+  ASSERT_TRUE(system.Solve(messages).Done());
+  EXPECT_EQ(system.Summary().observations, 33);
+  c.SetPlanarDistance(length(2, 1), &b);  // C → B has none, nor has the line B – C
+  SpatialSystem again(s.network, messages, Settings{.refractionCoefficient = kRefraction});
+  ASSERT_TRUE(again.Solve(messages).Done());
+  EXPECT_EQ(again.Summary().observations, 34);
+}
+
+TEST(SpatialAdjustment, ExactDataChecksAddUp) {
+  Survey s = MakeSurvey([](int) { return 0.0; }, 0.4);
+  test::RecordingSink messages;
+  SpatialSystem system(s.network, messages, Settings{.refractionCoefficient = kRefraction});
+  ASSERT_TRUE(system.Solve(messages).Done());
+  const SpatialResult result = system.Result();
+  ASSERT_EQ(result.checks.observations.size(), 33u);
+  EXPECT_TRUE(RedundancyNumbersAddUp(result.checks));
+}
+
 // The checks with a blunder: a zenith angle 40″ off is the largest |w|.
 TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
   const int blundered = 12 + 3 + 3;  // the zenith angle A → D
