@@ -3,10 +3,30 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "adjust/slope_reduction.h"
 #include "adjust/spatial_system.h"
+#include "core/trig_observation.h"
 
 namespace varo {
+
+Outcome ApproximateForSpatial(CNetwork& network, MessageSink& messages, const Feedback& feedback) {
+  AddReducedHorizontalDistances(network);
+  return ApproximateCoordinates(network, messages, feedback);
+}
+
+bool PointingsLackApproximations(const CNetwork& network) {
+  std::vector<bool> located(network.StationCount(), false);
+  for (const CStation& s : network.Stations())
+    if (s.index < located.size()) located[s.index] = s.hasApproxXY;
+  for (const Observation& o : network.Observations()) {
+    if (!o.active || (o.kind != kZenithAngleKind && o.kind != kSlopeDistanceKind)) continue;
+    if (o.station >= located.size() || o.target >= located.size()) continue;
+    if (!located[o.station] || !located[o.target]) return true;
+  }
+  return false;
+}
 
 Adjustment<SpatialResult> AdjustSpatial(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                         const Feedback& feedback) {

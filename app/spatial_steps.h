@@ -21,6 +21,18 @@ namespace varo {
 // points that no zenith angle joins to a known height take no part: they
 // are named in a message and in the result (SpatialResult::unheighted),
 // and the adjustment of the others stands.
+// The approximate coordinates of the planar approximation, for a survey
+// whose lines may hold slope distances alone: each such line gets its
+// slope distance reduced as its horizontal distance first
+// (adjust/slope_reduction.h), then the approximation runs. Outcomes as
+// ApproximateCoordinates's. Meant for a copy of the window's survey: the
+// planar adjustment would take the reduced distances as measured.
+Outcome ApproximateForSpatial(CNetwork& network, MessageSink& messages, const Feedback& feedback = NoFeedback());
+// Whether a typed pointing touches a station without approximate
+// coordinates: the planar approximation left it out, and
+// ApproximateForSpatial may place it.
+bool PointingsLackApproximations(const CNetwork& network);
+
 Adjustment<SpatialResult> AdjustSpatial(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                         const Feedback& feedback = NoFeedback());
 

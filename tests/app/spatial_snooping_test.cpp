@@ -119,5 +119,38 @@ TEST(SpatialSection, ListsThePointsTheTestsAndEveryObservation) {
   EXPECT_EQ(rows, zeniths);
 }
 
+// A survey whose lines hold slope distances alone: the planar approximation
+// places its points from their reduced horizontal distances, which the 3D
+// adjustment then does not count as observations of their own.
+TEST(ApproximateForSpatial, PlacesASurveyOfSlopeDistancesAlone) {
+  bench::SpatialNetworkSpec spec;
+  spec.planar.points = 200;
+  spec.planar.seed = 12;
+  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
+  CNetwork& network = generated.network;
+  for (CStation& s : network.Stations())
+    for (CObservation& o : s.directions) o.distance = 0.0;
+  test::RecordingSink messages;
+  ASSERT_TRUE(PointingsLackApproximations(network));
+  ASSERT_TRUE(ApproximateForSpatial(network, messages).Done()) << messages.messages.front();
+  EXPECT_FALSE(PointingsLackApproximations(network));
+  const Adjustment<SpatialResult> adjusted = AdjustSpatial(network, messages);
+  ASSERT_TRUE(adjusted.outcome.Done());
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
+  EXPECT_NEAR(adjusted.result->summary.m0, spec.planar.sigmaDirectionSeconds, 0.15);
+  for (const ObservationCheck& c : adjusted.result->checks.observations) EXPECT_NE(c.kind, CheckedKind::kDistance);
+  for (const SpatialEstimate& e : adjusted.result->points) {
+    const auto t = std::find_if(generated.truth.begin(), generated.truth.end(),
+                                [&](const bench::TrueSpatialPoint& p) { return p.name == e.name; });
+    ASSERT_NE(t, generated.truth.end());
+    if (!e.heldXY) {
+      EXPECT_LT(std::hypot(e.x - t->x, e.y - t->y), 5 * e.mp) << e.name;
+    }
+    if (!e.heldH) {
+      EXPECT_LT(std::fabs(e.h - t->h), 5 * e.mh) << e.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varo
