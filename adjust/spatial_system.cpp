@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "adjust/adjust_messages.h"
+#include "adjust/node_elimination_order.h"
 #include "adjust/observation_checks.h"
 #include "adjust/planar_system.h"
 #include "adjust/point_precision.h"
@@ -127,6 +128,28 @@ double SpatialSystem::DistanceSigmaCm(double lengthMetres) const {
   return DistanceStandardErrorCm(lengthMetres, sigmaDistConst_, sigmaDistPpm_);
 }
 
+// Nested dissection of the points on their approximate positions, each
+// point's X, Y and H together after its set's orientation, as the planar
+// adjustment orders its stations.
+std::vector<int> SpatialSystem::EliminationOrder() const {
+  EliminationNodes nodes;
+  nodes.ofColumn.assign(static_cast<std::size_t>(UnknownCount()), -1);
+  for (const Point& p : points_) {
+    if (p.node < 0) continue;
+    const int node = nodes.Add(p.x, p.y);
+    if (p.xColumn >= 0) {
+      nodes.Assign(p.xColumn, node);
+      nodes.Assign(p.xColumn + 1, node);
+    }
+    if (p.hColumn >= 0) nodes.Assign(p.hColumn, node);
+  }
+  for (const Point& p : points_) {
+    if (p.orientationColumn < 0) continue;
+    nodes.AssignFirst(p.orientationColumn, p.node >= 0 ? p.node : nodes.Add(p.x, p.y));
+  }
+  return NodeEliminationOrder(normals_, nodes);
+}
+
 double SpatialSystem::ApplyCorrections(int& movedMost) {
   double largest = 0.0;
   movedMost = -1;
@@ -178,7 +201,7 @@ Outcome SpatialSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   int movedMost = -1;
   while (true) {
     if (feedback.IsCancelled()) return Fail(messages, "", Ending::kCancelled);
-    if (!solver_) solver_.emplace(normals_, MinimumDegreeOrder(normals_));
+    if (!solver_) solver_.emplace(normals_, EliminationOrder());
     reduction = solver_->Solve(normals_, rhs_, solution_, pll_, stop);
     if (feedback.IsCancelled()) return Fail(messages, "", Ending::kCancelled);
     ++summary_.iterations;

@@ -146,6 +146,7 @@ class SpatialSystem {
   void Number(const CNetwork& network, MessageSink& messages);
   void Pattern();
   void Form();
+  std::vector<int> EliminationOrder() const;
   double ApplyCorrections(int& movedMost);
   Outcome Fail(MessageSink& messages, const std::string& message, Ending ending, std::string subject = "");
 
