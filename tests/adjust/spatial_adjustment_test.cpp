@@ -410,16 +410,21 @@ TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
 // strongly correlated (a few known heights carry them all), so one network
 // is a few samples of them, not a thousand: the ratios are pooled over
 // several networks, and each network's m0 and test are checked alone.
+// Smaller networks are more of them: over 60 networks of 200 points the
+// ratios came to 0.973 and 0.994, over six of them anywhere from 0.92 to
+// 1.12.
 #ifdef VARO_SANITIZE
-constexpr int kGeneratedPoints = 200;
+constexpr int kGeneratedPoints = 300;
+constexpr std::uint64_t kGeneratedNetworks = 12;
 #else
 constexpr int kGeneratedPoints = 1000;
+constexpr std::uint64_t kGeneratedNetworks = 6;
 #endif
 
 TEST(SpatialAdjustment, GeneratedNetworksAreTrueAgainstTheirTruth) {
   double planSquares = 0.0, heightSquares = 0.0;
   int plan = 0, height = 0;
-  for (const std::uint64_t seed : {21u, 22u, 23u, 24u, 25u, 26u}) {
+  for (std::uint64_t seed = 21; seed < 21 + kGeneratedNetworks; ++seed) {
     bench::SpatialNetworkSpec spec;
     spec.planar.points = kGeneratedPoints;
     spec.planar.seed = seed;
