@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -11,16 +12,22 @@
 #include "adjust/observation_checks.h"
 #include "adjust/planar_system.h"
 #include "adjust/point_precision.h"
+#include "adjust/recorded_rows.h"
 #include "adjust/row_propagation.h"
 #include "adjust/spatial_heights.h"
 #include "adjust/spatial_messages.h"
 #include "core/distance_precision.h"
 #include "core/number_text.h"
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// From this many points the rows are formed, and the observations checked,
+// on several threads; the rows are recorded this many points at a time.
+constexpr int kOnThreadsFromPoints = 2000;
+constexpr int kPointsRecordedAtOnce = 1024;
 constexpr double kMetresPerCentimetre = 0.01;
 constexpr double kMillimetresPerCentimetre = 10.0;
 }  // namespace
@@ -30,8 +37,9 @@ std::vector<SpatialKindMaker> DefaultSpatialKinds() {
 }
 
 SpatialSystem::SpatialSystem(const CNetwork& network, MessageSink& messages, const Settings& settings,
-                             const std::vector<SpatialKindMaker>& kinds)
+                             const std::vector<SpatialKindMaker>& kinds, int threads)
     : settings_(settings),
+      threads_(threads),
       sigmaDirection_(network.sigmaDirection),
       sigmaZenith_(network.sigmaZenith > 0 ? network.sigmaZenith : network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
@@ -104,13 +112,34 @@ void SpatialSystem::Pattern() {
   solution_.assign(rhs_.size(), 0.0);
 }
 
+// The rows of a large network are computed on the threads, each recording
+// those of a run of points, and added run by run in point order, as one
+// thread adds them: the sums are the same for any number of threads.
 void SpatialSystem::Form() {
   std::fill(normals_.values.begin(), normals_.values.end(), 0.0);
   std::fill(rhs_.begin(), rhs_.end(), 0.0);
   SparseNormalAccumulator spread(normals_, rhs_);
   ObservationRows rows(spread);
-  for (int k = 0; k < PointCount(); ++k)
-    for (const auto& kind : kinds_) kind->AddAt(*this, k, rows);
+  const int count = PointCount();
+  const int threads = threads_ > 0 ? threads_ : count >= kOnThreadsFromPoints ? WorkThreads() : 1;
+  if (threads == 1) {
+    for (int k = 0; k < count; ++k)
+      for (const auto& kind : kinds_) kind->AddAt(*this, k, rows);
+  } else {
+    std::vector<RecordedRows> recorded(static_cast<std::size_t>(threads));
+    for (int first = 0; first < count; first += threads * kPointsRecordedAtOnce) {
+      RunThreads(threads, [&](int part) {
+        RecordedRows& into = recorded[static_cast<std::size_t>(part)];
+        into.Clear();
+        ObservationRows rowsOfPart(into);
+        const int begin = std::min(count, first + part * kPointsRecordedAtOnce);
+        const int end = std::min(count, begin + kPointsRecordedAtOnce);
+        for (int k = begin; k < end; ++k)
+          for (const auto& kind : kinds_) kind->AddAt(*this, k, rowsOfPart);
+      });
+      for (const RecordedRows& part : recorded) part.AddTo(rows);
+    }
+  }
   pll_ = rows.Pll();
   observationCount_ = rows.Observations();
 }
@@ -301,14 +330,26 @@ SpatialResult SpatialSystem::Result(const Feedback& feedback) const {
   checks.sigma0 = sigmaDirection_;
   checks.m0 = m0;
   checks.redundancy = summary_.redundancy;
-  std::vector<PlacedCheck> atPoint;
-  std::vector<std::size_t> order;
-  for (int k = 0; k < PointCount(); ++k) {
-    if (feedback.IsCancelled()) return result;
-    atPoint.clear();
-    for (const auto& kind : kinds_) kind->CheckAt(*this, k, atPoint);
-    AppendInPlaceOrder(atPoint, order, checks.observations);
-  }
+  // Each thread checks a run of consecutive points into a list of its own;
+  // the lists are joined in point order.
+  const int count = PointCount();
+  const int parts = threads_ > 0 ? threads_ : count >= kOnThreadsFromPoints ? WorkThreads() : 1;
+  std::vector<std::vector<ObservationCheck>> lists(static_cast<std::size_t>(parts));
+  RunThreads(parts, [&](int part) {
+    const auto [first, end] = PartOfRange(count, part, parts);
+    std::vector<PlacedCheck> atPoint;
+    std::vector<std::size_t> order;
+    for (int k = first; k < end; ++k) {
+      if (feedback.IsCancelled()) return;
+      atPoint.clear();
+      for (const auto& kind : kinds_) kind->CheckAt(*this, k, atPoint);
+      AppendInPlaceOrder(atPoint, order, lists[static_cast<std::size_t>(part)]);
+    }
+  });
+  if (feedback.IsCancelled()) return result;
+  checks.observations = std::move(lists.front());
+  for (std::size_t part = 1; part < lists.size(); ++part)
+    std::move(lists[part].begin(), lists[part].end(), std::back_inserter(checks.observations));
   CompleteChecks(checks, settings_);
   return result;
 }

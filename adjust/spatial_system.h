@@ -50,9 +50,11 @@ class SpatialSystem {
   // Numbers the points that take part (list order) and forms the normal
   // equations at the approximate coordinates and the carried heights.
   // Located points without a height are named in one message; so is a
-  // survey without a known height or without a direction precision.
+  // survey without a known height or without a direction precision. A
+  // large network's rows and checks are shared among threads (0: as many
+  // as the work can use); the results do not depend on their number.
   SpatialSystem(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
-                const std::vector<SpatialKindMaker>& kinds = DefaultSpatialKinds());
+                const std::vector<SpatialKindMaker>& kinds = DefaultSpatialKinds(), int threads = 0);
   SpatialSystem(const SpatialSystem&) = delete;
   SpatialSystem& operator=(const SpatialSystem&) = delete;
 
@@ -151,6 +153,7 @@ class SpatialSystem {
   Outcome Fail(MessageSink& messages, const std::string& message, Ending ending, std::string subject = "");
 
   Settings settings_;
+  int threads_ = 0;
   double sigmaDirection_ = 0.0;
   double sigmaZenith_ = 0.0;
   double sigmaDistConst_ = 0.0;

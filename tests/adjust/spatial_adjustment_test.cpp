@@ -481,6 +481,44 @@ TEST(SpatialAdjustment, GeneratedNetworksAreTrueAgainstTheirTruth) {
   EXPECT_NEAR(heightRms, 1.0, 0.12);
 }
 
+// The rows and checks shared among threads give the results of one thread
+// to the bit. The rows are recorded 1,024 points at a time: more points
+// than that give each thread some.
+TEST(SpatialAdjustment, ThreadsChangeNoBit) {
+  bench::SpatialNetworkSpec spec;
+#ifdef VARO_SANITIZE
+  spec.planar.points = 300;
+#else
+  spec.planar.points = 2200;
+#endif
+  spec.planar.seed = 9;
+  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
+  test::RecordingSink messages;
+  ComputeApproxCoordinates(generated.network);
+  TransformToKnownFrame(generated.network, messages);
+  RestoreKnownCoordinates(generated.network);
+  std::vector<SpatialResult> results;
+  for (const int threads : {1, 2, 3}) {
+    SpatialSystem system(generated.network, messages, Settings{}, DefaultSpatialKinds(), threads);
+    ASSERT_TRUE(system.Solve(messages).Done());
+    results.push_back(system.Result());
+  }
+  for (const SpatialResult& r : results) {
+    ASSERT_EQ(r.points.size(), results.front().points.size());
+    ASSERT_EQ(r.checks.observations.size(), results.front().checks.observations.size());
+    EXPECT_EQ(r.summary.m0, results.front().summary.m0);
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+      EXPECT_EQ(r.points[i].x, results.front().points[i].x);
+      EXPECT_EQ(r.points[i].h, results.front().points[i].h);
+      EXPECT_EQ(r.points[i].mh, results.front().points[i].mh);
+    }
+    for (std::size_t i = 0; i < r.checks.observations.size(); ++i) {
+      EXPECT_EQ(r.checks.observations[i].w, results.front().checks.observations[i].w);
+      EXPECT_EQ(r.checks.observations[i].target, results.front().checks.observations[i].target);
+    }
+  }
+}
+
 // The approximate heights carried along the zenith angles lie within a few
 // centimetres of the truth, every point reached.
 TEST(SpatialHeights, CarriedHeightsLieNearTheTruth) {
