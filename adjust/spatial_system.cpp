@@ -203,6 +203,15 @@ double SpatialSystem::ApplyCorrections(int& movedMost) {
   return largest;
 }
 
+// The point whose X, Y, H or set orientation that column is.
+std::string SpatialSystem::NameOfColumn(int column) const {
+  for (const Point& p : points_) {
+    const bool xy = p.xColumn >= 0 && (column == p.xColumn || column == p.xColumn + 1);
+    if (xy || (p.hColumn >= 0 && column == p.hColumn) || column == p.orientationColumn) return p.station->name;
+  }
+  return "";
+}
+
 Outcome SpatialSystem::Fail(MessageSink& messages, const std::string& message, Ending ending, std::string subject) {
   if (!message.empty()) messages.Show(message);
   solver_.reset();
@@ -236,11 +245,7 @@ Outcome SpatialSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     ++summary_.iterations;
     feedback.Report({.count = summary_.iterations});
     if (reduction.unsolvableColumn) {
-      std::string name;
-      for (const Point& p : points_)
-        if (p.node >= 0 && (p.xColumn == *reduction.unsolvableColumn || p.xColumn + 1 == *reduction.unsolvableColumn ||
-                            p.hColumn == *reduction.unsolvableColumn))
-          name = p.station->name;
+      const std::string name = NameOfColumn(*reduction.unsolvableColumn);
       return Fail(messages, spatial_messages::Unsolvable(name), Ending::kUnsolvable, name);
     }
     largest = ApplyCorrections(movedMost);

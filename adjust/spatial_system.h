@@ -149,6 +149,7 @@ class SpatialSystem {
   void Pattern();
   void Form();
   std::vector<int> EliminationOrder() const;
+  std::string NameOfColumn(int column) const;
   double ApplyCorrections(int& movedMost);
   Outcome Fail(MessageSink& messages, const std::string& message, Ending ending, std::string subject = "");
 

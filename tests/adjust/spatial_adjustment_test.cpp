@@ -387,6 +387,36 @@ TEST(SpatialAdjustment, ExactDataChecksAddUp) {
   EXPECT_TRUE(RedundancyNumbersAddUp(result.checks));
 }
 
+// A point sighted by a zenith angle and a slope distance alone has no
+// azimuth: the normals cannot be solved, and the message names it.
+TEST(SpatialAdjustment, APointWithoutAzimuthIsNamed) {
+  Survey s = MakeSurvey([](int) { return 0.0; }, 0.0);
+  CStation* e = s.network.GetPlanarStation("E", false);
+  e->coord.Set(1300.0, 1500.0, 0.0);
+  e->hasApproxXY = true;
+  for (const std::string_view kind : {kZenithAngleKind, kSlopeDistanceKind}) {
+    Observation o{.kind = kind, .station = s.stations[0]->index, .target = e->index};
+    o.values[0] = kind == kZenithAngleKind ? 1.55 : 585.0;
+    o.instrumentHeight = 1.5;
+    o.targetHeight = 1.5;
+    s.network.AddObservation(o);
+  }
+  test::RecordingSink messages;
+  SpatialSystem system(s.network, messages, Settings{.refractionCoefficient = kRefraction});
+  const Outcome outcome = system.Solve(messages);
+  EXPECT_EQ(outcome.ending, Ending::kUnsolvable);
+  EXPECT_EQ(outcome.subject, "E");
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages.front(), "三维网法方程无法求解，E点的坐标或高程没有足够的观测确定，请检查数据");
+  const SpatialResult result = system.Result();
+  EXPECT_TRUE(result.checks.observations.empty());
+  for (const SpatialEstimate& p : result.points) {
+    if (!p.heldXY) {
+      EXPECT_TRUE(std::isnan(p.x)) << p.name;
+    }
+  }
+}
+
 // The checks with a blunder: a zenith angle 40″ off is the largest |w|.
 TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
   const int blundered = 12 + 3 + 3;  // the zenith angle A → D
