@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/angles.h"
+#include "adjust/spatial_kind.h"
 #include "core/trig_observation.h"
 
 namespace varo {
@@ -17,11 +17,11 @@ std::size_t AddReducedHorizontalDistances(CNetwork& network) {
     if (s.index < byIndex.size()) byIndex[s.index] = &s;
   std::map<std::pair<std::size_t, std::size_t>, double> zeniths;  // the first of each pointing
   for (const Observation& o : network.Observations())
-    if (o.active && o.kind == kZenithAngleKind && o.values[0] > 0 && o.values[0] < kPi)
+    if (o.active && o.kind == kZenithAngleKind && IsUsablePointing(o))
       zeniths.try_emplace({o.station, o.target}, o.values[0]);
   std::size_t added = 0;
   for (const Observation& o : network.Observations()) {
-    if (!o.active || o.kind != kSlopeDistanceKind || !(o.values[0] > 0) || o.station == o.target) continue;
+    if (!o.active || o.kind != kSlopeDistanceKind || !IsUsablePointing(o) || o.station == o.target) continue;
     if (o.station >= byIndex.size() || o.target >= byIndex.size()) continue;
     CStation* from = byIndex[o.station];
     CStation* to = byIndex[o.target];

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "adjust/spatial_kind.h"
 #include "core/angles.h"
 #include "core/trig_observation.h"
 
@@ -34,14 +35,15 @@ std::vector<double> ApproximateSpatialHeights(const CNetwork& network, double re
   // The first slope distance of each pointing, by its station and target.
   std::map<std::pair<std::size_t, std::size_t>, double> slopes;
   for (const Observation& o : network.Observations())
-    if (o.active && o.kind == kSlopeDistanceKind && o.values[0] > 0) slopes.try_emplace({o.station, o.target}, o.values[0]);
+    if (o.active && o.kind == kSlopeDistanceKind && IsUsablePointing(o)) 
+      slopes.try_emplace({o.station, o.target}, o.values[0]);
 
   std::vector<std::vector<Step>> steps(n);
   for (const Observation& o : network.Observations()) {
     if (!o.active || o.kind != kZenithAngleKind || o.station == o.target) continue;
     if (!located(o.station) || !located(o.target)) continue;
     const double z = o.values[0];
-    if (!(z > 0.0 && z < kPi)) continue;
+    if (!IsUsablePointing(o)) continue;
     const CStation& from = *byIndex[o.station];
     const CStation& to = *byIndex[o.target];
     double d = std::hypot(to.coord.x - from.coord.x, to.coord.y - from.coord.y);

@@ -41,6 +41,10 @@ using SpatialKindMaker = std::function<std::unique_ptr<SpatialKind>(const CNetwo
 // angles and slope distances.
 std::vector<SpatialKindMaker> DefaultSpatialKinds();
 
+// A zenith angle or slope distance whose value and heights a survey can
+// have (adjust/spatial_pointings.cpp says which); the others give no row.
+bool IsUsablePointing(const Observation& observation);
+
 std::unique_ptr<SpatialKind> MakeSpatialDirections(const CNetwork& network);
 std::unique_ptr<SpatialKind> MakeSpatialDistances(const CNetwork& network);
 std::unique_ptr<SpatialKind> MakeZenithAngles(const CNetwork& network);

@@ -132,7 +132,7 @@ class SpatialDistances final : public SpatialKind {
  public:
   explicit SpatialDistances(const CNetwork& network) {
     for (const Observation& o : network.Observations())
-      if (o.active && o.kind == kSlopeDistanceKind) slopes_.insert({o.station, o.target});
+      if (o.active && o.kind == kSlopeDistanceKind && IsUsablePointing(o)) slopes_.insert({o.station, o.target});
   }
 
   void Prepare(const SpatialSystem& system) override {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The typed pointings in the 3D adjustment: zenith angles (″) and slope
 // distances (cm), each a row in the X, Y and H of both ends, from the model
-// of adjust/spatial_terms.h at the current values.
+// of adjust/spatial_terms.h at the current values. A pointing whose value
+// or heights no survey can have (a zenith angle outside (0, π), a slope
+// distance that is not a positive number, an instrument or target height
+// that is not finite or above 100 m) gives no row: the readers refuse such
+// values with a message, and one entered otherwise must not break the rest.
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -24,6 +28,10 @@ constexpr double kMillimetresPerCentimetre = 10.0;
 constexpr double kSquareMillimetresPerSquareCentimetre = 100.0;
 
 double HeightOr0(double h) { return std::isnan(h) ? 0.0 : h; }
+// None given (NaN), or a height a pole or tripod can have: a value no
+// number can hold, or one of kilometres, is no instrument or target height.
+constexpr double kLongestPoleMetres = 100.0;
+bool UsableHeight(double h) { return std::isnan(h) || std::fabs(h) <= kLongestPoleMetres; }
 
 // What both kinds share: the active observations of the kind, by the
 // number of their station, and the row of one at the current values.
@@ -34,7 +42,7 @@ class Pointings : public SpatialKind {
   void Prepare(const SpatialSystem& system) override {
     atPoint_.assign(static_cast<std::size_t>(system.PointCount()), {});
     for (const Observation& o : network_.Observations()) {
-      if (o.kind != kind_ || !o.active || !Plausible(o)) continue;
+      if (o.kind != kind_ || !o.active || !IsUsablePointing(o)) continue;
       const int k = system.NumberOf(o.station);
       const int to = system.NumberOf(o.target);
       if (k == SpatialSystem::kNotTaking || to == SpatialSystem::kNotTaking || k == to) continue;
@@ -92,7 +100,6 @@ class Pointings : public SpatialKind {
     double horizontal, azimuth, heightDifference, instrument, target;
   };
 
-  virtual bool Plausible(const Observation& o) const = 0;
   virtual Term Row(const SpatialSystem& system, int k, int to, const Observation& o, const Shape& shape,
                    std::vector<RowEntry>& row) const = 0;
   virtual void Complete(ObservationCheck& c, const Term& t, const SpatialSystem::Propagated& p) const = 0;
@@ -127,8 +134,6 @@ class ZenithAngles final : public Pointings {
   explicit ZenithAngles(const CNetwork& network) : Pointings(network, kZenithAngleKind) {}
 
  private:
-  bool Plausible(const Observation& o) const override { return o.values[0] > 0.0 && o.values[0] < kPi; }
-
   Term Row(const SpatialSystem& system, int k, int to, const Observation& o, const Shape& shape,
            std::vector<RowEntry>& row) const override {
     const spatial_terms::ModelValue z = spatial_terms::ZenithAngle(
@@ -154,8 +159,6 @@ class SlopeDistances final : public Pointings {
   explicit SlopeDistances(const CNetwork& network) : Pointings(network, kSlopeDistanceKind) {}
 
  private:
-  bool Plausible(const Observation& o) const override { return o.values[0] > 0.0 && std::isfinite(o.values[0]); }
-
   Term Row(const SpatialSystem& system, int k, int to, const Observation& o, const Shape& shape,
            std::vector<RowEntry>& row) const override {
     const spatial_terms::ModelValue s =
@@ -180,6 +183,13 @@ class SlopeDistances final : public Pointings {
 };
 
 }  // namespace
+
+bool IsUsablePointing(const Observation& o) {
+  if (!UsableHeight(o.instrumentHeight) || !UsableHeight(o.targetHeight)) return false;
+  if (o.kind == kZenithAngleKind) return o.values[0] > 0.0 && o.values[0] < kPi;
+  if (o.kind == kSlopeDistanceKind) return o.values[0] > 0.0 && std::isfinite(o.values[0]);
+  return false;
+}
 
 std::unique_ptr<SpatialKind> MakeZenithAngles(const CNetwork& network) { return std::make_unique<ZenithAngles>(network); }
 std::unique_ptr<SpatialKind> MakeSlopeDistances(const CNetwork& network) {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <limits>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,50 @@ TEST(SpatialAdjustment, ExactDataChecksAddUp) {
   ASSERT_EQ(result.checks.observations.size(), 33u);
   EXPECT_TRUE(RedundancyNumbersAddUp(result.checks));
 }
+
+// A pointing with a value no survey can have gives no row: the adjustment
+// of the others is that of the survey without it (nor does such a slope
+// distance stand for the horizontal distance of its pointing).
+struct HostilePointing {
+  std::string_view kind;
+  double value;
+  double instrument;
+  double target;
+};
+class HostilePointings : public testing::TestWithParam<HostilePointing> {};
+
+TEST_P(HostilePointings, GiveNoRow) {
+  const HostilePointing h = GetParam();
+  Survey s = MakeSurvey([](int) { return 0.0; }, 0.2);
+  Observation o{.kind = h.kind, .station = s.stations[2]->index, .target = s.stations[3]->index};
+  o.values[0] = h.value;
+  o.instrumentHeight = h.instrument;
+  o.targetHeight = h.target;
+  s.network.AddObservation(o);
+  test::RecordingSink messages;
+  SpatialSystem system(s.network, messages, Settings{.refractionCoefficient = kRefraction});
+  ASSERT_TRUE(system.Solve(messages).Done());
+  EXPECT_TRUE(messages.messages.empty());
+  const SpatialResult result = system.Result();
+  EXPECT_EQ(result.summary.observations, 33);
+  for (const SpatialEstimate& e : result.points) EXPECT_NEAR(e.h, kPoints[e.station].h, 1e-6) << e.name;
+}
+
+constexpr double kNaNValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostilePointings,
+    testing::Values(HostilePointing{kZenithAngleKind, 0.0, 1.5, 1.5}, HostilePointing{kZenithAngleKind, kPi, 1.5, 1.5},
+                    HostilePointing{kZenithAngleKind, -0.2, 1.5, 1.5},
+                    HostilePointing{kZenithAngleKind, kNaNValue, 1.5, 1.5},
+                    HostilePointing{kZenithAngleKind, 1.57, kInfinity, 1.5},
+                    HostilePointing{kZenithAngleKind, 1.57, 1.5, 1e6},
+                    HostilePointing{kSlopeDistanceKind, -700.0, 1.5, 1.5},
+                    HostilePointing{kSlopeDistanceKind, 0.0, 1.5, 1.5},
+                    HostilePointing{kSlopeDistanceKind, kInfinity, 1.5, 1.5},
+                    HostilePointing{kSlopeDistanceKind, kNaNValue, 1.5, 1.5},
+                    HostilePointing{kSlopeDistanceKind, 700.0, -kInfinity, 1.5},
+                    HostilePointing{kSlopeDistanceKind, 700.0, 1.5, -kInfinity}));
 
 // A point sighted by a zenith angle and a slope distance alone has no
 // azimuth: the normals cannot be solved, and the message names it.
