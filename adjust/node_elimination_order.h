@@ -16,7 +16,7 @@ namespace varo {
 // The nodes the dissection orders, each with its columns and where it
 // sits; every column of the normals belongs to one.
 struct EliminationNodes {
-  std::vector<int> ofColumn;           // node of each column
+  std::vector<int> ofColumn;              // node of each column
   std::vector<std::vector<int>> columns;  // columns of each node, in elimination order
   std::vector<double> x;
   std::vector<double> y;

@@ -27,7 +27,8 @@ PlanarSystem::Propagated PlanarSystem::Propagate(const std::vector<RowEntry>& ro
                                                  std::vector<double>& block) const {
   thread_local std::vector<double> qa;
   Propagated result{0.0, 0.0};
-  result.aQa = PropagateRow(row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
+  result.aQa = PropagateRow(
+      row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
   for (const int k : {from, to}) {
     if (!HasUnknowns(k)) continue;
     const auto x = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == XColumn(k); });

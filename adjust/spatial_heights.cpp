@@ -35,7 +35,7 @@ std::vector<double> ApproximateSpatialHeights(const CNetwork& network, double re
   // The first slope distance of each pointing, by its station and target.
   std::map<std::pair<std::size_t, std::size_t>, double> slopes;
   for (const Observation& o : network.Observations())
-    if (o.active && o.kind == kSlopeDistanceKind && IsUsablePointing(o)) 
+    if (o.active && o.kind == kSlopeDistanceKind && IsUsablePointing(o))
       slopes.try_emplace({o.station, o.target}, o.values[0]);
 
   std::vector<std::vector<Step>> steps(n);

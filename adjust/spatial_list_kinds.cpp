@@ -37,7 +37,8 @@ class SpatialDirections final : public SpatialKind {
 
   bool HasSetAt(const SpatialSystem& system, int k) const override {
     bool any = false;
-    system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(system, k, o, to); });
+    system.ForEachSight(k,
+                        [&](const CObservation& o, int to, std::size_t) { any = any || IsUsable(system, k, o, to); });
     return any;
   }
 

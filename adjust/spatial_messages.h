@@ -19,8 +19,8 @@ inline std::string Unsolvable(const std::string& stationName) {
   return "三维网法方程无法求解，" + stationName + "点的坐标或高程没有足够的观测确定，请检查数据";
 }
 inline std::string NotConverged(int iterations, const std::string& stationName, const std::string& metres) {
-  return "三维平差迭代" + std::to_string(iterations) + "次后仍未收敛，" + stationName + "点最后一次的改正数为" + metres +
-         "m，结果不可靠，请检查数据";
+  return "三维平差迭代" + std::to_string(iterations) + "次后仍未收敛，" + stationName + "点最后一次的改正数为" +
+         metres + "m，结果不可靠，请检查数据";
 }
 
 }  // namespace varo::spatial_messages

@@ -136,8 +136,8 @@ class ZenithAngles final : public Pointings {
  private:
   Term Row(const SpatialSystem& system, int k, int to, const Observation& o, const Shape& shape,
            std::vector<RowEntry>& row) const override {
-    const spatial_terms::ModelValue z = spatial_terms::ZenithAngle(
-        shape.horizontal, shape.heightDifference, shape.instrument, shape.target, system.Refraction());
+    const spatial_terms::ModelValue z = spatial_terms::ZenithAngle(shape.horizontal, shape.heightDifference,
+                                                                   shape.instrument, shape.target, system.Refraction());
     WriteRow(system, k, to, shape, z.perHorizontal, z.perHeight, kSecondsPerRadian * kMetresPerCentimetre, row);
     const double sigma = o.covariance[0] > 0 ? std::sqrt(o.covariance[0]) * kSecondsPerRadian : system.SigmaZenith();
     const double ratio = system.SigmaDirection() / sigma;
@@ -191,7 +191,9 @@ bool IsUsablePointing(const Observation& o) {
   return false;
 }
 
-std::unique_ptr<SpatialKind> MakeZenithAngles(const CNetwork& network) { return std::make_unique<ZenithAngles>(network); }
+std::unique_ptr<SpatialKind> MakeZenithAngles(const CNetwork& network) {
+  return std::make_unique<ZenithAngles>(network);
+}
 std::unique_ptr<SpatialKind> MakeSlopeDistances(const CNetwork& network) {
   return std::make_unique<SlopeDistances>(network);
 }

@@ -93,7 +93,8 @@ void SpatialSystem::Pattern() {
   int setColumn = coordinateUnknowns_;
   const int pointNodes = static_cast<int>(nodeStarts.size());
   for (int k = 0; k < PointCount(); ++k) {
-    const bool hasSet = std::any_of(kinds_.begin(), kinds_.end(), [&](const auto& kind) { return kind->HasSetAt(*this, k); });
+    const bool hasSet =
+        std::any_of(kinds_.begin(), kinds_.end(), [&](const auto& kind) { return kind->HasSetAt(*this, k); });
     if (!hasSet) continue;
     Point& p = points_[static_cast<std::size_t>(k)];
     p.setNode = pointNodes + static_cast<int>(owners.size());
@@ -228,7 +229,8 @@ Outcome SpatialSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
   const int unknowns = UnknownCount();
   const int redundancy = observationCount_ - unknowns;
-  summary_ = {.adjusted = true, .m0 = kNaN, .redundancy = redundancy, .unknowns = unknowns, .observations = observationCount_};
+  summary_ = {
+      .adjusted = true, .m0 = kNaN, .redundancy = redundancy, .unknowns = unknowns, .observations = observationCount_};
   if (!(sigmaDirection_ > 0)) return Fail(messages, "", Ending::kFailed);
   if (!hasKnownHeight_ || points_.empty()) return Fail(messages, "", Ending::kNoFrame);
   if (normals_.incomplete) return Fail(messages, "", Ending::kUnsolvable);
@@ -277,13 +279,15 @@ SpatialSystem::Propagated SpatialSystem::Propagate(const std::vector<RowEntry>& 
                                                    int to) const {
   thread_local std::vector<double> block, qa;
   Propagated result{0.0, 0.0};
-  result.aQa = PropagateRow(row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
+  result.aQa = PropagateRow(
+      row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
   // Under an error ∇ of the observation the unknowns shift by Q aᵀ p ∇.
   for (const int k : {from, to}) {
     double squares = 0.0;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const int c = row[i].column;
-      const bool own = (XColumn(k) >= 0 && (c == XColumn(k) || c == XColumn(k) + 1)) || (HColumn(k) >= 0 && c == HColumn(k));
+      const bool own =
+          (XColumn(k) >= 0 && (c == XColumn(k) || c == XColumn(k) + 1)) || (HColumn(k) >= 0 && c == HColumn(k));
       if (own) squares += qa[i] * qa[i];
     }
     result.shiftPerBiasMm = std::max(result.shiftPerBiasMm, weight * std::sqrt(squares) * kMillimetresPerCentimetre);
@@ -302,8 +306,8 @@ SpatialResult SpatialSystem::Result(const Feedback& feedback) const {
   result.summary = summary_;
   result.unheighted = unheighted_;
   if (!outcome_) return result;
-  const bool solved = outcome_->Done() || outcome_->ending == Ending::kNoRedundancy ||
-                      outcome_->ending == Ending::kNotConverged;
+  const bool solved =
+      outcome_->Done() || outcome_->ending == Ending::kNoRedundancy || outcome_->ending == Ending::kNotConverged;
   const double m0 = summary_.m0;
   for (int k = 0; k < PointCount(); ++k) {
     const Point& p = points_[static_cast<std::size_t>(k)];

@@ -53,8 +53,7 @@ inline ModelValue ZenithAngle(double horizontal, double heightDifference, double
   const double b = delta - horizontal * horizontal / (2.0 * r);
   const double n = a * a + b * b;
   return {std::atan2(a, b) - refraction * horizontal / (2.0 * r),
-          (b * lift + a * horizontal / r) / n - refraction / (2.0 * r),
-          (b * horizontal / (2.0 * r) - a) / n};
+          (b * lift + a * horizontal / r) / n - refraction / (2.0 * r), (b * horizontal / (2.0 * r) - a) / n};
 }
 
 }  // namespace varo::spatial_terms

@@ -91,9 +91,8 @@ std::string MeasureSpatialRow(int points) {
                     FormatFixed(generateSeconds, 3) + " | " + FormatFixed(approxSeconds, 3) + " | " +
                     FormatFixed(spatialSeconds, 3) + " (" + FormatFixed(formSeconds, 2) + " + " +
                     FormatFixed(solveSeconds, 2) + " + " + FormatFixed(spatialSeconds - formSeconds - solveSeconds, 2) +
-                    ") | " + FormatFixed(planarSeconds, 3) + " | " +
-                    FormatFixed(spatialSeconds / planarSeconds, 2) + " | " + FormatFixed(result.summary.m0, 3) +
-                    " | " + FormatInt(result.summary.iterations) + " | " +
+                    ") | " + FormatFixed(planarSeconds, 3) + " | " + FormatFixed(spatialSeconds / planarSeconds, 2) +
+                    " | " + FormatFixed(result.summary.m0, 3) + " | " + FormatInt(result.summary.iterations) + " | " +
                     FormatFixed(rms(planSquares, plan) * 1000.0, 1) + " / " +
                     FormatFixed(rms(heightSquares, height) * 1000.0, 1) + " | " + FormatFixed(rms(planRatio, plan), 3) +
                     " | " + FormatFixed(rms(heightRatio, height), 3) + " | ";

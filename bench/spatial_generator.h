@@ -36,7 +36,7 @@ struct TrueSpatialPoint {
 };
 
 struct GeneratedSpatialNetwork {
-  CNetwork network;                    // read, not yet approximated
+  CNetwork network;                     // read, not yet approximated
   std::vector<TrueSpatialPoint> truth;  // every point, in the generator's order
 };
 

@@ -27,11 +27,11 @@ struct SpatialEstimate {
   std::string name;
   bool heldXY = false;
   bool heldH = false;
-  double x = 0.0;  // north, m
-  double y = 0.0;  // east, m
-  double h = 0.0;  // m
-  double mp = 0.0;  // point standard error in plan, m (0 where held)
-  double mh = 0.0;  // standard error of the height, m (0 where held)
+  double x = 0.0;         // north, m
+  double y = 0.0;         // east, m
+  double h = 0.0;         // m
+  double mp = 0.0;        // point standard error in plan, m (0 where held)
+  double mh = 0.0;        // standard error of the height, m (0 where held)
   double ellipseE = 0.0;  // semi-axes of the standard error ellipse, m
   double ellipseF = 0.0;
   double ellipseAzimuth = 0.0;  // of the major axis, radians in (−π/2, π/2]
@@ -46,11 +46,11 @@ struct SpatialResult {
   Outcome outcome;
   Settings settings;  // the refraction coefficient among them
   // The a-priori precision the observations were weighted by.
-  double sigmaDirection = 0.0;  // ″, the unit weight
-  double sigmaZenith = 0.0;     // ″
-  double sigmaDistConst = 0.0;  // mm
-  double sigmaDistPpm = 0.0;    // mm/km
-  AdjustmentSummary summary;    // m0 in ″
+  double sigmaDirection = 0.0;          // ″, the unit weight
+  double sigmaZenith = 0.0;             // ″
+  double sigmaDistConst = 0.0;          // mm
+  double sigmaDistPpm = 0.0;            // mm/km
+  AdjustmentSummary summary;            // m0 in ″
   std::vector<SpatialEstimate> points;  // every point that took part, in list order
   // Located points that no chain of zenith angles joins to a known height:
   // they take no part.

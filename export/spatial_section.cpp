@@ -11,15 +11,14 @@ namespace {
 
 std::string Held(double value, bool held) { return FixedOrEmpty(value, 3) + (held ? "*" : ""); }
 // Of a component the datum holds, no error.
-std::string CentimetresOrEmpty(double metres, bool held) {
-  return held ? std::string() : Centimetres(metres);
-}
+std::string CentimetresOrEmpty(double metres, bool held) { return held ? std::string() : Centimetres(metres); }
 
 }  // namespace
 
 std::string SpatialSectionText(const SpatialResult& result) {
-  std::string text = "三维平差（方向、边长、天顶距、斜距；折光系数 k = " +
-                     FormatFixed(result.settings.refractionCoefficient, 2) + "）\n";
+  std::string text =
+      "三维平差（方向、边长、天顶距、斜距；折光系数 k = " + FormatFixed(result.settings.refractionCoefficient, 2) +
+      "）\n";
   text += "点名\tX坐标\tY坐标\t高程\t点位中误差(cm)\t高程中误差(cm)\tE(cm)\tF(cm)\t长轴方位\n";
   for (const SpatialEstimate& p : result.points) {
     text += p.name + "\t" + Held(p.x, p.heldXY) + "\t" + Held(p.y, p.heldXY) + "\t" + Held(p.h, p.heldH) + "\t" +

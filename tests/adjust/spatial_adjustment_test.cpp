@@ -16,8 +16,8 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adjust/approx_coordinates.h"
@@ -72,7 +72,8 @@ TEST_P(ModelOnSphere, AgreesWithTheSphereAndTheHeightFormula) {
   EXPECT_NEAR(s.value, truth.slope, 2e-5);
   EXPECT_NEAR(z.value * kSecondsPerRadian, truth.zenith * kSecondsPerRadian, c.d > 2500.0 ? 0.02 : 0.002);
   const double horizontal = truth.slope * std::sin(truth.zenith);
-  const double h = truth.slope * std::cos(truth.zenith) + (1.0 - c.k) * horizontal * horizontal / (2.0 * kR) + c.i - c.v;
+  const double h =
+      truth.slope * std::cos(truth.zenith) + (1.0 - c.k) * horizontal * horizontal / (2.0 * kR) + c.i - c.v;
   EXPECT_NEAR(h, c.h2 - c.h1, 1e-4 + 1e-7 * c.d);
 }
 
@@ -160,7 +161,8 @@ Survey MakeSurvey(const std::function<double(int)>& noise, double offset) {
       const TruePoint& a = kPoints[pt.from];
       const TruePoint& b = kPoints[pt.to];
       const double reading = Azimuth(a.x, a.y, b.x, b.y) - kOrientation + noise(count++);
-      s.stations[static_cast<std::size_t>(k)]->SetPlanarObservation(0.0, reading, s.stations[static_cast<std::size_t>(pt.to)]);
+      s.stations[static_cast<std::size_t>(k)]->SetPlanarObservation(0.0, reading,
+                                                                    s.stations[static_cast<std::size_t>(pt.to)]);
     }
   for (const auto& line : kDistances) {
     const TruePoint& a = kPoints[line[0]];
@@ -288,7 +290,8 @@ TEST(SpatialNormals, AreThoseOfNumericalDerivatives) {
   }
   ASSERT_EQ(equations.size(), 12u + 3u + 12u + 6u);
 
-  std::vector<std::vector<double>> n(static_cast<std::size_t>(u), std::vector<double>(static_cast<std::size_t>(u), 0.0));
+  std::vector<std::vector<double>> n(static_cast<std::size_t>(u),
+                                     std::vector<double>(static_cast<std::size_t>(u), 0.0));
   std::vector<double> w(static_cast<std::size_t>(u), 0.0);
   double pll = 0.0;
   const std::vector<double> zero(static_cast<std::size_t>(u), 0.0);
@@ -419,19 +422,19 @@ TEST_P(HostilePointings, GiveNoRow) {
 
 constexpr double kNaNValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-INSTANTIATE_TEST_SUITE_P(
-    Values, HostilePointings,
-    testing::Values(HostilePointing{kZenithAngleKind, 0.0, 1.5, 1.5}, HostilePointing{kZenithAngleKind, kPi, 1.5, 1.5},
-                    HostilePointing{kZenithAngleKind, -0.2, 1.5, 1.5},
-                    HostilePointing{kZenithAngleKind, kNaNValue, 1.5, 1.5},
-                    HostilePointing{kZenithAngleKind, 1.57, kInfinity, 1.5},
-                    HostilePointing{kZenithAngleKind, 1.57, 1.5, 1e6},
-                    HostilePointing{kSlopeDistanceKind, -700.0, 1.5, 1.5},
-                    HostilePointing{kSlopeDistanceKind, 0.0, 1.5, 1.5},
-                    HostilePointing{kSlopeDistanceKind, kInfinity, 1.5, 1.5},
-                    HostilePointing{kSlopeDistanceKind, kNaNValue, 1.5, 1.5},
-                    HostilePointing{kSlopeDistanceKind, 700.0, -kInfinity, 1.5},
-                    HostilePointing{kSlopeDistanceKind, 700.0, 1.5, -kInfinity}));
+INSTANTIATE_TEST_SUITE_P(Values, HostilePointings,
+                         testing::Values(HostilePointing{kZenithAngleKind, 0.0, 1.5, 1.5},
+                                         HostilePointing{kZenithAngleKind, kPi, 1.5, 1.5},
+                                         HostilePointing{kZenithAngleKind, -0.2, 1.5, 1.5},
+                                         HostilePointing{kZenithAngleKind, kNaNValue, 1.5, 1.5},
+                                         HostilePointing{kZenithAngleKind, 1.57, kInfinity, 1.5},
+                                         HostilePointing{kZenithAngleKind, 1.57, 1.5, 1e6},
+                                         HostilePointing{kSlopeDistanceKind, -700.0, 1.5, 1.5},
+                                         HostilePointing{kSlopeDistanceKind, 0.0, 1.5, 1.5},
+                                         HostilePointing{kSlopeDistanceKind, kInfinity, 1.5, 1.5},
+                                         HostilePointing{kSlopeDistanceKind, kNaNValue, 1.5, 1.5},
+                                         HostilePointing{kSlopeDistanceKind, 700.0, -kInfinity, 1.5},
+                                         HostilePointing{kSlopeDistanceKind, 700.0, 1.5, -kInfinity}));
 
 // A point sighted by a zenith angle and a slope distance alone has no
 // azimuth: the normals cannot be solved, and the message names it.
@@ -466,7 +469,8 @@ TEST(SpatialAdjustment, APointWithoutAzimuthIsNamed) {
 // The checks with a blunder: a zenith angle 40″ off is the largest |w|.
 TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
   const int blundered = 12 + 3 + 3;  // the zenith angle A → D
-  Survey s = MakeSurvey([&](int n) { return Scatter(n) * 0.1 + (n == blundered ? 40.0 / kSecondsPerRadian : 0.0); }, 0.1);
+  Survey s =
+      MakeSurvey([&](int n) { return Scatter(n) * 0.1 + (n == blundered ? 40.0 / kSecondsPerRadian : 0.0); }, 0.1);
   test::RecordingSink messages;
   SpatialSystem system(s.network, messages, Settings{.refractionCoefficient = kRefraction});
   ASSERT_TRUE(system.Solve(messages).Done());

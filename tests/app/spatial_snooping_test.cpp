@@ -12,10 +12,10 @@
 #include "app/snooping.h"
 #include "app/spatial_steps.h"
 #include "bench/spatial_generator.h"
-#include "export/spatial_section.h"
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "core/trig_observation.h"
+#include "export/spatial_section.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -106,7 +106,8 @@ TEST(SpatialSection, ListsThePointsTheTestsAndEveryObservation) {
   const Adjustment<SpatialResult> adjusted = AdjustSpatial(generated.network, messages);
   ASSERT_TRUE(adjusted.outcome.Done());
   const std::string text = SpatialSectionText(*adjusted.result);
-  for (const bench::TrueSpatialPoint& t : generated.truth) EXPECT_NE(text.find("\n" + t.name + "\t"), std::string::npos);
+  for (const bench::TrueSpatialPoint& t : generated.truth)
+    EXPECT_NE(text.find("\n" + t.name + "\t"), std::string::npos);
   const CStation& known = *generated.network.FindStation(generated.truth.front().name);
   ASSERT_TRUE(known.isKnownXY && known.isKnownH);
   EXPECT_NE(text.find("\n" + known.name + "\t" + FormatFixed(known.given.x, 3) + "*\t"), std::string::npos);
