@@ -91,28 +91,13 @@ class DirectionSets final : public PlanarKind {
     system.WriteCoefficients(to, -a.x, -a.y, row);
   }
 
-  // Mean orientation of the set: azimuth minus reading of every usable
-  // direction, in [0, 2π). Values on both sides of north are taken on the
-  // side of the first one, so that a set oriented near north does not
-  // average to south.
+  // Mean orientation of the set over every usable direction.
   static double MeanOrientation(const PlanarSystem& system, int k) {
-    double sum = 0.0;
-    double first = 0.0;
-    int count = 0;
-    system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
-      if (!IsUsable(system, k, o, to)) return;
-      double z = system.Geometry(k, to).azimuth - o.direction;
-      if (z < 0) z += kTwoPi;
-      if (count == 0) first = z;
-      if (z - first > kPi) z -= kTwoPi;
-      if (z - first < -kPi) z += kTwoPi;
-      sum += z;
-      ++count;
+    return planar_terms::MeanOrientation([&](auto take) {
+      system.ForEachSight(k, [&](const CObservation& o, int to, std::size_t) {
+        if (IsUsable(system, k, o, to)) take(system.Geometry(k, to).azimuth - o.direction);
+      });
     });
-    double z0 = sum / count;
-    if (z0 < 0) z0 += kTwoPi;
-    if (z0 >= kTwoPi) z0 -= kTwoPi;
-    return z0;
   }
 
   // Lines between two stations at the same place give no finite equation:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adjust/planar_system.h"
+#include "adjust/row_propagation.h"
 #include "sparse/thread_runs.h"
 
 namespace varo {
@@ -18,31 +19,23 @@ constexpr double kMillimetresPerCentimetre = 10.0;
 constexpr int kCheckThreadsFromPoints = 2000;
 }  // namespace
 
-// Q among the row's columns is gathered once (each element of the stored
-// triangle is a search in its column); a Q aᵀ and the shift come from it.
-// An error ∇ in the observation moves the unknowns by Q aᵀ p ∇: of the
+// a Q aᵀ and the shift come from Q among the row's columns
+// (adjust/row_propagation.h). An error ∇ in the observation moves the unknowns by Q aᵀ p ∇: of the
 // stations at the ends of the line, the larger horizontal shift per unit of
 // ∇, in millimetres. Both ends' columns are in the row when they have any.
 PlanarSystem::Propagated PlanarSystem::Propagate(const std::vector<RowEntry>& row, double weight, int from, int to,
                                                  std::vector<double>& block) const {
-  const std::size_t n = row.size();
-  block.resize(n * n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j <= i; ++j) block[i * n + j] = block[j * n + i] = Cofactor(row[i].column, row[j].column);
-  auto qa = [&](std::size_t i) {  // (Q aᵀ)ᵢ
-    double sum = 0.0;
-    for (std::size_t j = 0; j < n; ++j) sum += block[i * n + j] * row[j].coefficient;
-    return sum;
-  };
+  thread_local std::vector<double> qa;
   Propagated result{0.0, 0.0};
-  for (std::size_t i = 0; i < n; ++i) result.aQa += row[i].coefficient * qa(i);
+  result.aQa = PropagateRow(
+      row, [this](int i, int j) { return Cofactor(i, j); }, block, qa);
   for (const int k : {from, to}) {
     if (!HasUnknowns(k)) continue;
     const auto x = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == XColumn(k); });
     const auto y = std::find_if(row.begin(), row.end(), [&](const RowEntry& e) { return e.column == XColumn(k) + 1; });
     if (x == row.end() || y == row.end()) continue;
-    const double dx = qa(static_cast<std::size_t>(x - row.begin()));
-    const double dy = qa(static_cast<std::size_t>(y - row.begin()));
+    const double dx = qa[static_cast<std::size_t>(x - row.begin())];
+    const double dy = qa[static_cast<std::size_t>(y - row.begin())];
     result.shiftPerBiasMm = std::max(result.shiftPerBiasMm, weight * std::hypot(dx, dy) * kMillimetresPerCentimetre);
   }
   return result;

@@ -43,4 +43,28 @@ inline DirectionCoefficients DirectionCoefficientsOf(double azimuth, double leng
           -kSecondsPerCentimetreAtOneMetre * std::cos(azimuth) / lengthMetres};
 }
 
+// The mean orientation of a direction set: the mean of azimuth − reading
+// over its directions, in [0, 2π). Values on both sides of north are taken
+// on the side of the first one, so that a set oriented near north does not
+// average to south. forEach(take) calls take(azimuth − reading) for each
+// direction of the set, of which there is one at least.
+template <typename ForEach>
+double MeanOrientation(ForEach&& forEach) {
+  double sum = 0.0;
+  double first = 0.0;
+  int count = 0;
+  forEach([&](double z) {
+    if (z < 0) z += kTwoPi;
+    if (count == 0) first = z;
+    if (z - first > kPi) z -= kTwoPi;
+    if (z - first < -kPi) z += kTwoPi;
+    sum += z;
+    ++count;
+  });
+  double z0 = sum / count;
+  if (z0 < 0) z0 += kTwoPi;
+  if (z0 >= kTwoPi) z0 -= kTwoPi;
+  return z0;
+}
+
 }  // namespace varo::planar_terms

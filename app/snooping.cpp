@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/spatial_steps.h"
 #include "app/steps.h"
 #include "core/number_text.h"
 
@@ -238,6 +239,15 @@ SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageS
                                   const Feedback adjustment({}, feedback);
                                   return AdjustLevelling(n, sink, round, path, adjustment);
                                 });
+}
+
+SnoopingResult<SpatialResult> SnoopSpatial(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                           const Feedback& feedback) {
+  return Snoop<SpatialResult>(network, messages, feedback, settings,
+                              [&](CNetwork& n, MessageSink& sink, const Settings& round) {
+                                const Feedback adjustment({}, feedback);
+                                return AdjustSpatial(n, sink, round, adjustment);
+                              });
 }
 
 }  // namespace varo

@@ -23,6 +23,7 @@
 #include "core/outcome.h"
 #include "core/quality.h"
 #include "core/settings.h"
+#include "core/spatial_result.h"
 
 namespace varo {
 
@@ -87,5 +88,9 @@ SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& m
 SnoopingResult<LevellingResult> SnoopLevelling(const CNetwork& network, MessageSink& messages,
                                                const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
                                                const Feedback& feedback = NoFeedback());
+// The combined 3D adjustment's (app/spatial_steps.h): directions and
+// distances of the lists, zenith angles and slope distances alike.
+SnoopingResult<SpatialResult> SnoopSpatial(const CNetwork& network, MessageSink& messages,
+                                           const Settings& settings = {}, const Feedback& feedback = NoFeedback());
 
 }  // namespace varo

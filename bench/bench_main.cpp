@@ -3,7 +3,9 @@
 // levelling networks of growing size, the sparse solver against the packed
 // dense one where that finishes in reasonable time, with the peak memory of
 // each run. Every run is a forked child of its own.
-//   varo-bench [--quick] [--only planar|levelling POINTS] [--dense-max-unknowns N]
+// The combined 3D adjustment follows in a table of its own, beside the
+// planar adjustment of the same networks.
+//   varo-bench [--quick] [--only planar|levelling|3d POINTS] [--dense-max-unknowns N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 
 #include "bench/child_process.h"
 #include "bench/network_generator.h"
+#include "bench/spatial_bench.h"
 #include "bench/timed_workflow.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
@@ -220,23 +223,29 @@ int main(int argc, char** argv) {
   bool quick = false;
   std::vector<Case> only;
   int denseMaxUnknowns = kDefaultDenseMaxUnknowns;
+  std::vector<int> spatial;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--quick") {
       quick = true;
+    } else if (arg == "--only" && i + 2 < argc && std::string(argv[i + 1]) == "3d") {
+      spatial.push_back(std::atoi(argv[i + 2]));
+      i += 2;
     } else if (arg == "--only" && i + 2 < argc && ParseKind(argv[i + 1])) {
       only.push_back({*ParseKind(argv[i + 1]), std::atoi(argv[i + 2])});
       i += 2;
     } else if (arg == "--dense-max-unknowns" && i + 1 < argc) {
       denseMaxUnknowns = std::atoi(argv[++i]);
     } else {
-      std::cerr << "usage: varo-bench [--quick] [--only planar|radial|traverse|levelling POINTS]... "
+      std::cerr << "usage: varo-bench [--quick] [--only planar|radial|traverse|levelling|3d POINTS]... "
                    "[--dense-max-unknowns N]\n";
       return 1;
     }
   }
+  const bool onlyAsked = !only.empty() || !spatial.empty();
+  if (!onlyAsked) spatial = quick ? std::vector<int>{1000} : std::vector<int>{20000, 100000};
   const std::vector<Case> cases =
-      !only.empty() ? only
+      onlyAsked ? only
       : quick ? std::vector<Case>{{Kind::kPlanar, 100}, {Kind::kPlanar, 1000}, {Kind::kLevelling, 1000},
                                 {Kind::kLevelling, 5000}}
             : std::vector<Case>{{Kind::kPlanar, 100},      {Kind::kPlanar, 1000},     {Kind::kPlanar, 5000},
@@ -262,8 +271,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, double>> levellingSolves;
   std::map<std::pair<Kind, int>, double> shapeTotals;
   std::vector<std::string> shares;
-  Kind current = cases.front().kind;
-  PrintHeader(current);
+  Kind current = cases.empty() ? Kind::kPlanar : cases.front().kind;
+  if (!cases.empty()) PrintHeader(current);
   for (const Case& c : cases) {
     if (c.kind != current) PrintHeader(current = c.kind);
     const std::string data = dir + "/network.txt";
@@ -290,6 +299,13 @@ int main(int argc, char** argv) {
     std::filesystem::remove(truth);
   }
   std::filesystem::remove_all(dir);
+
+  if (!spatial.empty()) std::cout << "\n" << varo::bench::SpatialTableHeader();
+  for (const int points : spatial) {
+    const ChildResult row = RunInChild([&] { return varo::bench::MeasureSpatialRow(points); });
+    std::cout << (row.ok ? row.output : "| " + FormatInt(points) + " | (the run failed) ")
+              << FormatFixed(static_cast<double>(row.peakResidentKb) / kKbPerMb, 0) << " |" << std::endl;
+  }
 
   std::cout << "\nEach step's share of the whole run (sparse solver), the adjustment's parts within it:\n";
   for (const std::string& line : shares) std::cout << line << "\n";

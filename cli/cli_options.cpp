@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "                [--qc-report FILE.htm]\n"
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
-    "                [--control-sigma MM]\n"
+    "                [--control-sigma MM] [--spatial]\n"
     "                [--trig-report FILE.htm] [--refraction K] [--trig-grade 四等|五等]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
@@ -71,6 +71,9 @@ constexpr const char* kUsage =
     "errors of directions and distances by variance component estimation;\n"
     "--control-sigma holds the known points of the horizontal network by that\n"
     "standard error of each coordinate, in mm, instead of fixing them;\n"
+    "--spatial adjusts directions, distances, zenith angles and slope distances\n"
+    "at once for X, Y and H (with --snoop, snooping them too) and prints its\n"
+    "section after the results;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
     "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
     "the steps (the direction L, distance S, known azimuth A or height difference H\n"
@@ -225,6 +228,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (arg == "--variance-components") {
       options.varianceComponents = true;
+      continue;
+    }
+    if (arg == "--spatial") {
+      options.spatial = true;
       continue;
     }
     if (arg == "--snoop-one-at-a-time") {

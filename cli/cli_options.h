@@ -52,6 +52,7 @@ struct Options {
   bool snoop = false;     // leave out the worst flagged observation and adjust again, in turn
   bool snoopOneAtATime = false;  // --snoop-one-at-a-time: an adjustment for each observation left out
   bool varianceComponents = false;  // refine the planar a-priori errors by variance components
+  bool spatial = false;             // the combined 3D adjustment, after the others
   LevellingGrade grade = kDefaultLevellingGrade;
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
   double refraction = Settings{}.refractionCoefficient;       // --refraction

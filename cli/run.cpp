@@ -14,6 +14,7 @@
 #include "cli/plot_output.h"
 #endif
 #include "cli/results_printer.h"
+#include "cli/spatial_run.h"
 #include "core/outcome.h"
 #include "core/text_codec.h"
 
@@ -196,6 +197,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
 
   PrintResults(out, window);
   RunQualityChecks(options, document, out);
+  if (options.spatial) status.Note(RunSpatial(options, window, out));
   WriteExports(window, options, true, status);
   return status.Code();
 }
