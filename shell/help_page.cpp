@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/help_page.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -9,7 +10,10 @@
 namespace varo::shell {
 
 QString HelpText() {
-  return QStringLiteral(
+  // One text, so that a translation can order its paragraphs as its
+  // language reads best.
+  return QCoreApplication::translate(
+      "varo::shell::HelpPage",
       "<h2>varo 使用说明</h2>"
       "<h3>工作流程</h3>"
       "<p>每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → "
@@ -41,13 +45,13 @@ QString HelpText() {
 }
 
 HelpPage::HelpPage(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
-  setWindowTitle("varo 使用说明");
+  setWindowTitle(tr("varo 使用说明"));
   auto* layout = new QVBoxLayout(this);
   browser_->setHtml(HelpText());
   browser_->setOpenExternalLinks(false);
   layout->addWidget(browser_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  buttons->button(QDialogButtonBox::Close)->setText("关闭");
+  buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(640, 560);
