@@ -202,6 +202,10 @@ void AdjustmentWindow::BuildToolBar() {
   find_->setToolTip(tr("输入点名后按回车, 在图中找到它"));
   find_->setClearButtonEnabled(true);
   find_->setMaximumWidth(140);
+  // Never narrower than its prompt, in whichever language: where the
+  // toolbar has no room, it goes behind the toolbar's extension button.
+  find_->setMinimumWidth(find_->fontMetrics().horizontalAdvance(find_->placeholderText()) + 24);
+
   tools_->addSeparator();
   tools_->addWidget(find_);
   connect(find_, &QLineEdit::returnPressed, this, [this] { FindPoint(find_->text()); });
