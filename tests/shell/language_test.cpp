@@ -27,8 +27,8 @@
 #include <memory>
 
 #include "app/navigation.h"
-
 #include "app/registry.h"
+
 #include "core/language.h"
 #include "shell/help_page.h"
 #include "shell/interface_language.h"
