@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>计算</source>
-        <translation>Calculator</translation>
+        <translation>Calc</translation>
     </message>
     <message>
         <source>打开计算器</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>查找点名</source>
-        <translation>Find point</translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>输入点名后按回车, 在图中找到它</source>
