@@ -24,6 +24,7 @@
 
 #include "app/command_works.h"
 #include "core/file_identity.h"
+#include "core/quality.h"
 #include "export/result_tables.h"
 #include "plot/plot_files.h"
 #include "plot/plot_painter.h"
@@ -408,9 +409,11 @@ void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
                      .kind = ListedKind::kDirection,
                      .station = model->CellText(index.row(), 0).toStdString(),
                      .target = model->CellText(index.row(), 1).toStdString()};
-  if (kind == "边长") ref.kind = ListedKind::kDistance;
-  else if (kind == "高差") ref.kind = ListedKind::kHeightDifference;
-  else if (kind != "方向") return;
+  // The kind as the engine names it in its tables, in whichever language.
+  if (kind == KindName(CheckedKind::kDistance)) ref.kind = ListedKind::kDistance;
+  else if (kind == KindName(CheckedKind::kHeightDifference)) ref.kind = ListedKind::kHeightDifference;
+  else if (kind != KindName(CheckedKind::kDirection)) return;
+
   workbench_->SelectObservation(ref);
 }
 

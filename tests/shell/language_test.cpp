@@ -177,9 +177,19 @@ class LanguageTest : public QObject {
     QCOMPARE(title.value(0), QString::fromStdString(window.Document().network.title) + " control network");
     QCOMPARE(title.value(1), QString("Scale 1:1000    printed 2027-01-04"));
     texts << title.mid(1);
-
     for (const QString& text : texts) QVERIFY2(!HasHan(text), qPrintable(text));
+    // A double click on a check selects its observation in the editor, by
+    // the kind the engine names in the table, whatever its language.
+    QTableView* checks = window.Results().View(ResultsView::kChecksTable);
+    const TableModel& rows = *window.Results().Model(ResultsView::kChecksTable);
+    QVERIFY(rows.rowCount() > 0);
+    emit checks->doubleClicked(rows.index(0, 0));
+    const QModelIndexList selected = bench.SurveyView().selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(bench.Survey().CellText(selected[0].row(), SurveyModel::kStation), rows.CellText(0, 0));
+    QCOMPARE(bench.Survey().CellText(selected[0].row(), SurveyModel::kTarget), rows.CellText(0, 1));
   }
+
 
   void helpIsEnglish() {
     HelpPage help;
