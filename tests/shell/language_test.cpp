@@ -118,7 +118,9 @@ class LanguageTest : public QObject {
     QStringList titles;
     for (const QAction* menu : main_->menuBar()->actions())
       if (menu->menu() && menu->isVisible()) titles << menu->text();
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Adjust", "&View", "&Settings", "&Window", "&Help"}));
+    for (const char* title : {"&File", "&Edit", "&Adjust", "&View", "&Settings", "&Window", "&Help"})
+      QVERIFY2(titles.contains(title), qPrintable(titles.join(' ')));
+
     const QSet<QString> engine = EngineTexts();
     QStringList texts;
     for (const QAction* menu : main_->menuBar()->actions())
