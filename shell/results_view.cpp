@@ -96,8 +96,8 @@ void ResultsView::SetCaptionNote(Table table, const QString& note) {
   Block& block = BlockOf(table);
   if (!block.model) return;
   const QString text = note.isEmpty() ? TableCaption(table) : tr("%1（%2）").arg(TableCaption(table), note);
-
   if (block.caption->text() == text) return;
+
   block.caption->setText(text);
   // Stale results stand greyed until they are adjusted again.
   block.view->setStyleSheet(note.isEmpty() ? "QHeaderView::section { background: white; }"
