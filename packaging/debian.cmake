@@ -87,8 +87,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "software. Its reports and files are Chinese, in the GBK code page; the\n"
     "desktop program speaks Chinese or English, as the locale or its setting\n"
     "says, and the manual pages come in both languages.\n"
-
-
     "\n"
     "The package holds the desktop program varo (Qt 6) and varo-cli, which runs\n"
     "the same work from the command line.")

@@ -36,7 +36,6 @@ BUILD_PACKAGES+=(libproj-dev proj-data)
 # driven from CMake (qt6-tools-dev).
 BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools)
 # A test reads the properties of a written workbook back with unzip.
-
 BUILD_PACKAGES+=(unzip)
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),
 # lintian, and man to show the installed manual pages.

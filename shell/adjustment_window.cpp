@@ -206,7 +206,6 @@ void AdjustmentWindow::BuildToolBar() {
   // Never narrower than its prompt, in whichever language: where the
   // toolbar has no room, it goes behind the toolbar's extension button.
   find_->setMinimumWidth(find_->fontMetrics().horizontalAdvance(find_->placeholderText()) + 24);
-
   tools_->addSeparator();
   tools_->addWidget(find_);
   connect(find_, &QLineEdit::returnPressed, this, [this] { FindPoint(find_->text()); });
@@ -413,7 +412,6 @@ void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
   if (kind == KindName(CheckedKind::kDistance)) ref.kind = ListedKind::kDistance;
   else if (kind == KindName(CheckedKind::kHeightDifference)) ref.kind = ListedKind::kHeightDifference;
   else if (kind != KindName(CheckedKind::kDirection)) return;
-
   workbench_->SelectObservation(ref);
 }
 

@@ -163,7 +163,6 @@ void DrawLetters(QPainter& p, const QRectF& r, const QString& text, const QColor
   while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > r.width() - 4)
     font.setPixelSize(font.pixelSize() - 1);
   p.setFont(font);
-
   p.setPen(color);
   p.drawText(r, Qt::AlignCenter, text);
 }

@@ -108,7 +108,8 @@ QMenu* AddLanguageMenu(QMenuBar& bar, QWidget* parent) {
     QString text;
   } entries[] = {
       {LanguageChoice::kSystem, QCoreApplication::translate("varo::shell::LanguageMenu", "跟随系统(&Y)")},
-      {LanguageChoice::kChinese, QStringLiteral("中文 (简体)")},
+      {LanguageChoice::kChinese, QStringLiteral("中文 (简体)")},  // not translated: the language's own name
+
       {LanguageChoice::kEnglish, QStringLiteral("English")},
   };
   for (const auto& entry : entries) {

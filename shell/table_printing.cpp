@@ -25,7 +25,8 @@ QColor CellColour(const TableModel& model, int row, int column) {
 
 QFont TablePrintFont() {
   QFont font;
-  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});  // not translated: font names
+
   font.setPointSizeF(kTablePoints);
   return font;
 }

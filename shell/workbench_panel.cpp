@@ -232,7 +232,8 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
     const ObservationCheck* largest = LargestAbsoluteW(checks);
     for (const StatisticLine& l : lines) {
       std::optional<ObservationRef> link;
-      if (l.label == "最大 |w|" && largest) link = RefOfCheck(*largest);
+      if (l.label == "最大 |w|" && largest) link = RefOfCheck(*largest);  // not translated: the engine's label
+
       line(Q(l.label), Q(l.value), link);
     }
   };
