@@ -41,13 +41,30 @@ foreach(name IN LISTS compressed)
                      WORKING_DIRECTORY ${doc_dir} VERBATIM)
   list(APPEND gz_files ${doc_dir}/${name}.gz)
 endforeach()
+# The Chinese manual pages, under the locale's folder (man shows them where
+# the locale is Chinese): groff breaks lines only at spaces, so the build
+# marks where a line of Chinese may break.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(MAKE_DIRECTORY ${doc_dir}/zh_CN)
+foreach(page varo varo-cli)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/zh_CN/${page}.1.in ${doc_dir}/zh_CN/${page}.1.unbroken @ONLY)
+  add_custom_command(OUTPUT ${doc_dir}/zh_CN/${page}.1.gz
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/man_line_breaks.py
+                             ${page}.1.unbroken ${page}.1
+                     COMMAND gzip -9nc ${page}.1 > ${page}.1.gz
+                     DEPENDS ${doc_dir}/zh_CN/${page}.1.unbroken ${CMAKE_CURRENT_LIST_DIR}/man_line_breaks.py
+                     WORKING_DIRECTORY ${doc_dir}/zh_CN VERBATIM)
+  list(APPEND gz_files ${doc_dir}/zh_CN/${page}.1.gz)
+endforeach()
 add_custom_target(varo_docs ALL DEPENDS ${gz_files})
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(FILES ${doc_dir}/varo-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_dir}/zh_CN/varo-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 if(VARO_SHELL)
   install(FILES ${doc_dir}/varo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${doc_dir}/zh_CN/varo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
 endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varo)
 # The layout of the JSON results, for the programs that read them.
@@ -67,7 +84,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "coordinates and heights, adjusts both networks by indirect observations and\n"
     "writes the results: an HTML report with a drawing of the network, a table and\n"
     "a workbook for spreadsheets and a coordinate file for the CASS mapping\n"
-    "software. Its texts and files are Chinese, in the GBK code page.\n"
+    "software. Its reports and files are Chinese, in the GBK code page; the\n"
+    "desktop program speaks Chinese or English, as the locale or its setting\n"
+    "says, and the manual pages come in both languages.\n"
     "\n"
     "The package holds the desktop program varo (Qt 6) and varo-cli, which runs\n"
     "the same work from the command line.")

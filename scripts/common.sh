@@ -32,6 +32,9 @@ BUILD_PACKAGES+=(python3 python3-jsonschema)
 # Reference systems and map projections (GNSS coordinates); proj-data
 # holds PROJ's database of the EPSG systems.
 BUILD_PACKAGES+=(libproj-dev proj-data)
+# The desktop's Qt Linguist catalogs: lupdate and lrelease (qt6-l10n-tools)
+# driven from CMake (qt6-tools-dev).
+BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools)
 # A test reads the properties of a written workbook back with unzip.
 BUILD_PACKAGES+=(unzip)
 # What scripts/package needs beyond the build: dpkg-shlibdeps (dpkg-dev),

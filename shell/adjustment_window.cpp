@@ -24,6 +24,7 @@
 
 #include "app/command_works.h"
 #include "core/file_identity.h"
+#include "core/quality.h"
 #include "export/result_tables.h"
 #include "plot/plot_files.h"
 #include "plot/plot_painter.h"
@@ -60,14 +61,19 @@ struct ViewButton {
   const char* prompt;  // tooltip and status-bar prompt; empty: none
 };
 
+// The texts are translated where the buttons are made, by the window's tr().
 constexpr ViewButton kViewButtons[] = {
-    {ToolPicture::kGrid, "表格", "显示网格"},
-    {ToolPicture::kGraph, "图形", "显示图形"},
-    {ToolPicture::kZoomIn, "放大", ""},
-    {ToolPicture::kZoomOut, "缩小", ""},
-    {ToolPicture::kZoomReset, "还原", ""},
-    {ToolPicture::kCalculator, "计算", "打开计算器"},
-    {ToolPicture::kNotebook, "编辑", "打开记事本"},
+    {ToolPicture::kGrid, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "表格"),
+     QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "显示网格")},
+    {ToolPicture::kGraph, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "图形"),
+     QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "显示图形")},
+    {ToolPicture::kZoomIn, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "放大"), ""},
+    {ToolPicture::kZoomOut, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "缩小"), ""},
+    {ToolPicture::kZoomReset, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "还原"), ""},
+    {ToolPicture::kCalculator, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "计算"),
+     QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "打开计算器")},
+    {ToolPicture::kNotebook, QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "编辑"),
+     QT_TRANSLATE_NOOP("varo::shell::AdjustmentWindow", "打开记事本")},
 };
 
 // A button's tooltip is its prompt, or its caption when it has none.
@@ -123,7 +129,7 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   connect(plot_, &PlotPane::StationClicked, workbench_, &WorkbenchPanel::SelectStation);
   connect(workbench_, &WorkbenchPanel::ShowInPlotAsked, this, [this](const ObservationRef& ref) {
     if (!PlotReady()) {
-      ShowStatus("算出近似坐标后才能在图中显示");
+      ShowStatus(tr("算出近似坐标后才能在图中显示"));
       return;
     }
     if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
@@ -144,7 +150,7 @@ void AdjustmentWindow::BuildToolBar() {
   tools_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tools_->setIconSize(QSize(24, 23));
   for (const ViewButton& button : kViewButtons) {
-    QAction* action = AddButton(*tools_, ToolIcon(button.picture), button.caption, button.prompt);
+    QAction* action = AddButton(*tools_, ToolIcon(button.picture), tr(button.caption), tr(button.prompt));
     switch (button.picture) {
       case ToolPicture::kGrid:
         connect(action, &QAction::triggered, this, [this] { varo::ShowTables(*this); });
@@ -189,14 +195,17 @@ void AdjustmentWindow::BuildToolBar() {
   }
   // Re-adjusting the edited survey, after the buttons of the commands (F5
   // in the main window's 平差 menu).
-  readjust_ = AddButton(*tools_, CommandToolIcon("green-arrow"), "重新平差", "按修改后的观测值重新平差 (F5)");
+  readjust_ = AddButton(*tools_, CommandToolIcon("green-arrow"), tr("重新平差"), tr("按修改后的观测值重新平差 (F5)"));
   connect(readjust_, &QAction::triggered, this, &AdjustmentWindow::Readjust);
   // A point found by name in the plot.
   find_ = new QLineEdit(tools_);
-  find_->setPlaceholderText("查找点名");
-  find_->setToolTip("输入点名后按回车, 在图中找到它");
+  find_->setPlaceholderText(tr("查找点名"));
+  find_->setToolTip(tr("输入点名后按回车, 在图中找到它"));
   find_->setClearButtonEnabled(true);
   find_->setMaximumWidth(140);
+  // Never narrower than its prompt, in whichever language: where the
+  // toolbar has no room, it goes behind the toolbar's extension button.
+  find_->setMinimumWidth(find_->fontMetrics().horizontalAdvance(find_->placeholderText()) + 24);
   tools_->addSeparator();
   tools_->addWidget(find_);
   connect(find_, &QLineEdit::returnPressed, this, [this] { FindPoint(find_->text()); });
@@ -204,15 +213,15 @@ void AdjustmentWindow::BuildToolBar() {
 
 bool AdjustmentWindow::FindPoint(const QString& name) {
   if (!PlotReady()) {
-    ShowStatus("算出近似坐标后才能在图中查找点");
+    ShowStatus(tr("算出近似坐标后才能在图中查找点"));
     return false;
   }
   if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
   if (!plot_->FindStation(name)) {
-    ShowStatus("未找到点“" + name + "”");
+    ShowStatus(tr("未找到点“%1”").arg(name));
     return false;
   }
-  ShowStatus("已找到点“" + name.trimmed() + "”");
+  ShowStatus(tr("已找到点“%1”").arg(name.trimmed()));
   return true;
 }
 
@@ -238,7 +247,7 @@ void AdjustmentWindow::RunStep(std::string_view what, const StepWork& work, cons
   try {
     copy = std::make_shared<CNetwork>(document_.network.Clone());
   } catch (const std::bad_alloc&) {
-    interaction_.ShowError(window(), "内存不足：" + text);
+    interaction_.ShowError(window(), tr("内存不足：%1").arg(text));
     then(Outcome::Failure(Ending::kOutOfMemory));
     return;
   }
@@ -322,7 +331,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     // the user waiting for results he has chosen to drop. He is asked first,
     // since the step's work is lost (on exit the main window has asked).
     if (!closeWithoutPrompt_ &&
-        !interaction_.Confirm(this, "“" + runner_.Running() + "”尚未完成。关闭窗口将取消它，是否关闭?",
+        !interaction_.Confirm(this, tr("“%1”尚未完成。关闭窗口将取消它，是否关闭?").arg(runner_.Running()),
                               QMessageBox::Warning)) {
       event->ignore();
       return;
@@ -333,7 +342,8 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (!closeWithoutPrompt_ && HoldsData() && !interaction_.Confirm(this, "是否关闭当前工程", QMessageBox::Warning)) {
+  if (!closeWithoutPrompt_ && HoldsData() &&
+      !interaction_.Confirm(this, tr("是否关闭当前工程"), QMessageBox::Warning)) {
     event->ignore();
     return;
   }
@@ -342,7 +352,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
 
 void AdjustmentWindow::Edit(const SurveyEdit& edit) {
   if (stepRunning_) {
-    ShowStatus("“" + runner_.Running() + "”正在运行, 观测值暂不能修改");
+    ShowStatus(tr("“%1”正在运行, 观测值暂不能修改").arg(runner_.Running()));
     ShowWorkbench();  // the check box the click turned shows the survey again
     return;
   }
@@ -364,8 +374,8 @@ bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
   plot_->SetDocument(&document_);
   plot_->SetFlagged(document_.FlaggedLines());
   ShowWorkbench();
-  QString done = forward ? Q(edit.Describe()) : "撤销: " + Q(edit.Describe());
-  if (document_.PlanarStale() || document_.LevellingStale()) done += "。结果已过期, 按 F5 重新平差";
+  QString done = forward ? Q(edit.Describe()) : tr("撤销: %1").arg(Q(edit.Describe()));
+  if (document_.PlanarStale() || document_.LevellingStale()) done += tr("。结果已过期, 按 F5 重新平差");
   ShowStatus(done);
   return true;
 }
@@ -374,12 +384,12 @@ void AdjustmentWindow::Readjust() {
   if (stepRunning_) return;
   const Outcome started = varo::Readjust(*this);
   if (started.ending != Ending::kNotReady) return;
-  ShowStatus(document_.HoldsData() ? "结果已是最新, 无需重新平差" : "没有数据: 请先读入观测文件");
+  ShowStatus(document_.HoldsData() ? tr("结果已是最新, 无需重新平差") : tr("没有数据: 请先读入观测文件"));
 }
 
 void AdjustmentWindow::ShowWorkbench() {
   workbench_->ShowDocument(document_);
-  const QString stale = "观测值已修改, 结果待重新平差";
+  const QString stale = tr("观测值已修改, 结果待重新平差");
   const bool planar = document_.PlanarStale();
   const bool levelling = document_.LevellingStale();
   results_->SetCaptionNote(ResultsView::kAdjustedTable, planar || levelling ? stale : QString());
@@ -398,9 +408,10 @@ void AdjustmentWindow::SelectCheckedObservation(const QModelIndex& index) {
                      .kind = ListedKind::kDirection,
                      .station = model->CellText(index.row(), 0).toStdString(),
                      .target = model->CellText(index.row(), 1).toStdString()};
-  if (kind == "边长") ref.kind = ListedKind::kDistance;
-  else if (kind == "高差") ref.kind = ListedKind::kHeightDifference;
-  else if (kind != "方向") return;
+  // The kind as the engine names it in its tables, in whichever language.
+  if (kind == KindName(CheckedKind::kDistance)) ref.kind = ListedKind::kDistance;
+  else if (kind == KindName(CheckedKind::kHeightDifference)) ref.kind = ListedKind::kHeightDifference;
+  else if (kind != KindName(CheckedKind::kDirection)) return;
   workbench_->SelectObservation(ref);
 }
 
@@ -478,9 +489,9 @@ void AdjustmentWindow::Print(QPrinter& printer) {
       if (results_->HasTable(ResultsView::Table(t)))
         print(*results_->Model(ResultsView::Table(t)), results_->Caption(ResultsView::Table(t))->text());
     if (const auto summary = workbench_->StatisticsRows(); !summary.empty()) {
-      TableModel statistics({"项目", "值"});
+      TableModel statistics({tr("项目"), tr("值")});
       statistics.SetRows(summary);
-      print(statistics, "平差统计");
+      print(statistics, tr("平差统计"));
     }
   }
   painter.end();
@@ -488,7 +499,7 @@ void AdjustmentWindow::Print(QPrinter& printer) {
 
 void AdjustmentWindow::SavePlot() {
   if (!PlotReady()) {
-    ShowStatus("算出近似坐标后才能保存图形");
+    ShowStatus(tr("算出近似坐标后才能保存图形"));
     return;
   }
   SaveDialogRequest request;
@@ -499,12 +510,12 @@ void AdjustmentWindow::SavePlot() {
   if (!path) return;
   for (const std::string& input : document_.inputFiles) {
     if (!IsSameFile(*path, input)) continue;
-    ShowFileError(Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”").message);
+    ShowFileError(Outcome::CannotWrite(*path, tr("它是本窗口读入的观测文件“%1”").arg(Q(input)).toStdString()).message);
     return;
   }
   const auto kind = plot::PlotFileKindOf(*path);
   if (!kind) {
-    ShowFileError(Outcome::CannotWrite(*path, "图形文件的名字以 .pdf、.svg 或 .png 结尾").message);
+    ShowFileError(Outcome::CannotWrite(*path, tr("图形文件的名字以 .pdf、.svg 或 .png 结尾").toStdString()).message);
     return;
   }
   const Outcome written = plot::WritePlotFile(document_.Adjusted(), *path, *kind, plot::PlotPage{});
@@ -517,14 +528,14 @@ void AdjustmentWindow::SavePlot() {
 
 std::optional<QString> AdjustmentWindow::AskSurveyFile() {
   if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
-    ShowStatus(document_.HoldsData() ? "只能保存只含平面数据的观测 (水准数据尚无法写回)"
-                                     : "没有数据: 请先读入观测文件");
+    ShowStatus(document_.HoldsData() ? tr("只能保存只含平面数据的观测 (水准数据尚无法写回)")
+                                     : tr("没有数据: 请先读入观测文件"));
     return std::nullopt;
   }
   SaveDialogRequest request;
   request.defaultExtension = "txt";
-  request.defaultName = document_.network.title + "-修改.txt";
-  request.filters = {{"平面观测文件", "*.txt"}, {"All Files", "*.*"}};
+  request.defaultName = document_.network.title + tr("-修改.txt").toStdString();
+  request.filters = {{tr("平面观测文件").toStdString(), "*.txt"}, {tr("All Files").toStdString(), "*.*"}};
   const auto path = AskSaveFile(request);
   if (!path) return std::nullopt;
   return Q(*path);
@@ -533,13 +544,13 @@ std::optional<QString> AdjustmentWindow::AskSurveyFile() {
 void AdjustmentWindow::SaveSurveyTo(const QString& path) {
   if (stepRunning_) return;
   static_cast<void>(varo::SaveSurvey(*this, path.toStdString(), [this, path](const Outcome& outcome) {
-    if (outcome) ShowStatus("观测数据已保存到 " + path);
+    if (outcome) ShowStatus(tr("观测数据已保存到 %1").arg(path));
   }));
 }
 
-void AdjustmentWindow::StartCalculator() { ShowStatus(StartFirstInstalled(kCalculators, "计算器")); }
+void AdjustmentWindow::StartCalculator() { ShowStatus(StartFirstInstalled(kCalculators, tr("计算器"))); }
 
-void AdjustmentWindow::StartTextEditor() { ShowStatus(StartFirstInstalled(kTextEditors, "文本编辑器")); }
+void AdjustmentWindow::StartTextEditor() { ShowStatus(StartFirstInstalled(kTextEditors, tr("文本编辑器"))); }
 
 // Over the main window, so that the box stays when this window closes
 // because its file could not be read.

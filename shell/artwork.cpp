@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/artwork.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,6 +159,9 @@ void DrawLetters(QPainter& p, const QRectF& r, const QString& text, const QColor
   QFont font = p.font();
   font.setBold(true);
   font.setPixelSize(int(r.height() * (text.size() > 2 ? 0.42 : 0.7)));
+  // A word of another language may be wider than the character it stands for.
+  while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > r.width() - 4)
+    font.setPixelSize(font.pixelSize() - 1);
   p.setFont(font);
   p.setPen(color);
   p.drawText(r, Qt::AlignCenter, text);
@@ -197,8 +202,15 @@ void DrawActive(QPainter& p, int index) {
     case 20: DrawWebLogo(p, QRectF(2, 2, 28, 27)); break;
     case 21: DrawLetters(p, QRectF(2, 2, 28, 27), "X", QColor(255, 255, 255), QColor(30, 130, 60)); break;
     case 22: DrawDrawingOnTeal(p, QRectF(1, 1, 30, 29)); break;
-    case 24: DrawLetters(p, QRectF(2, 2, 28, 27), "检", QColor(255, 255, 255), QColor(200, 110, 20)); break;
-    case 25: DrawLetters(p, QRectF(2, 2, 28, 27), "探", QColor(255, 255, 255), QColor(150, 40, 140)); break;
+    // The two pictures with a character of the language: 检 (check), 探 (snoop).
+    case 24:
+      DrawLetters(p, QRectF(2, 2, 28, 27), QCoreApplication::translate("varo::shell::Artwork", "检"),
+                  QColor(255, 255, 255), QColor(200, 110, 20));
+      break;
+    case 25:
+      DrawLetters(p, QRectF(2, 2, 28, 27), QCoreApplication::translate("varo::shell::Artwork", "探"),
+                  QColor(255, 255, 255), QColor(150, 40, 140));
+      break;
     // The exports for other programs: the format's short name on a colour of its own.
     case 26: DrawLetters(p, QRectF(0, 4, 32, 22), "{ }", QColor(255, 255, 255), QColor(90, 90, 90)); break;
     case 27: DrawLetters(p, QRectF(0, 4, 32, 22), "CSV", QColor(255, 255, 255), QColor(30, 110, 110)); break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/desktop_programs.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -16,8 +17,11 @@ QString FirstInstalled(const QStringList& programs) {
 
 QString StartFirstInstalled(const QStringList& programs, const QString& what) {
   const QString path = FirstInstalled(programs);
-  if (path.isEmpty()) return "未找到" + what + "（" + programs.join("、") + "）";
-  if (!QProcess::startDetached(path, {})) return "无法启动" + what + " " + path;
+  if (path.isEmpty())
+    return QCoreApplication::translate("varo::shell::DesktopPrograms", "未找到%1（%2）")
+        .arg(what, programs.join(QCoreApplication::translate("varo::shell::DesktopPrograms", "、")));
+  if (!QProcess::startDetached(path, {}))
+    return QCoreApplication::translate("varo::shell::DesktopPrograms", "无法启动%1 %2").arg(what, path);
   return {};
 }
 

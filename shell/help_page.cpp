@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/help_page.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -9,7 +10,10 @@
 namespace varo::shell {
 
 QString HelpText() {
-  return QStringLiteral(
+  // One text, so that a translation can order its paragraphs as its
+  // language reads best.
+  return QCoreApplication::translate(
+      "varo::shell::HelpPage",
       "<h2>varo 使用说明</h2>"
       "<h3>工作流程</h3>"
       "<p>每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → "
@@ -37,6 +41,7 @@ QString HelpText() {
       "<p><b>水准观测文件</b>: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。</p>"
       "<p><b>平差易数据文件</b>: [STATION] 与 [OBSER] 两节, 格式 1、4、6。</p>"
       "<p>文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。</p>"
+      "<p>设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。</p>"
       "<h3>统计检验</h3>"
       "<p><b>整体检验</b>: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 "
       "(可能有粗差或先验精度过高), "
@@ -47,13 +52,13 @@ QString HelpText() {
 }
 
 HelpPage::HelpPage(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
-  setWindowTitle("varo 使用说明");
+  setWindowTitle(tr("varo 使用说明"));
   auto* layout = new QVBoxLayout(this);
   browser_->setHtml(HelpText());
   browser_->setOpenExternalLinks(false);
   layout->addWidget(browser_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  buttons->button(QDialogButtonBox::Close)->setText("关闭");
+  buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(640, 560);

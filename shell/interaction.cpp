@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/interaction.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QPushButton>
@@ -34,7 +35,9 @@ constexpr qsizetype kMessagesInText = 10;
 MessageList ListMessages(const QStringList& texts) {
   if (texts.size() <= kMessagesInText) return {texts.join('\n'), {}};
   const QString first = texts.first(kMessagesInText).join('\n');
-  return {first + "\n……\n共 " + QString::number(texts.size()) + " 条消息，全部见详细信息。", texts.join('\n')};
+  return {first + QCoreApplication::translate("varo::shell::Interaction", "\n……\n共 %1 条消息，全部见详细信息。")
+                      .arg(texts.size()),
+          texts.join('\n')};
 }
 
 namespace {
@@ -45,7 +48,7 @@ void OpenBox(QMessageBox::Icon icon, QWidget* parent, const QString& text, std::
   auto* box = new QMessageBox(icon, kMessageCaption, text, QMessageBox::Ok, parent);
   if (!details.isEmpty()) box->setDetailedText(details);  // a scrolling text, however long
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->button(QMessageBox::Ok)->setText("确定");
+  box->button(QMessageBox::Ok)->setText(QCoreApplication::translate("varo::shell::Interaction", "确定"));
   if (closed) QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] { closed(); });
   box->open();
 }
@@ -68,8 +71,8 @@ void DesktopInteraction::ShowError(QWidget* parent, const QString& text, std::fu
 bool DesktopInteraction::Confirm(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
   // Every question asks yes or no; Escape answers no.
   QMessageBox box(icon, kMessageCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.button(QMessageBox::Yes)->setText("是");
-  box.button(QMessageBox::No)->setText("否");
+  box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("varo::shell::Interaction", "是"));
+  box.button(QMessageBox::No)->setText(QCoreApplication::translate("varo::shell::Interaction", "否"));
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }

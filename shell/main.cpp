@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // varo: the desktop program.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "shell/artwork.h"
 #include "shell/command_line.h"
 #include "shell/interaction.h"
+#include "shell/interface_language.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "shell/splash.h"
@@ -43,13 +41,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("varo");
   QApplication::setWindowIcon(ApplicationIcon());
-  // Qt's own texts (the file and print dialogs, a message box's details
-  // button) in the program's language, where Debian's translations are
-  // installed; without them they stay English.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  // The language of every text, the engine's and the desktop's, before
+  // the first is made.
+  InstallLanguage(LanguageOf(SavedLanguageChoice()));
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   const auto files = ParseCommandLine(arguments, error);
@@ -60,8 +54,9 @@ int main(int argc, char** argv) {
 
   SingleInstance instance;
   if (!instance.Acquire()) {
-    QMessageBox box(QMessageBox::Critical, "Varo", "Varo已经运行！", QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText("确定");
+    QMessageBox box(QMessageBox::Critical, "Varo", QCoreApplication::translate("varo::shell::Main", "Varo已经运行！"),
+                    QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("varo::shell::Main", "确定"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return 1;

@@ -39,6 +39,7 @@
 #include "shell/artwork.h"
 #include "shell/help_page.h"
 #include "shell/interaction.h"
+#include "shell/interface_language.h"
 #include "shell/navigation_bar.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
@@ -48,7 +49,7 @@ namespace varo::shell {
 
 namespace {
 
-constexpr const char* kIdleText = "就绪";
+constexpr const char* kIdleText = QT_TRANSLATE_NOOP("varo::shell::MainWindow", "就绪");
 
 QAction* AddAction(QMenu* menu, const QString& text, const QList<QKeySequence>& keys = {}) {
   QAction* action = menu->addAction(text);
@@ -70,9 +71,9 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
   setCentralWidget(area_);
   setAcceptDrops(true);
   BuildMenusAndToolBar();
-  statusBar()->showMessage(kIdleText);
+  statusBar()->showMessage(tr(kIdleText));
   connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
-    if (message.isEmpty()) statusBar()->showMessage(kIdleText);
+    if (message.isEmpty()) statusBar()->showMessage(tr(kIdleText));
   });
   // While a step runs, the status bar says which; then "就绪" again.
   connect(runner_, &StepRunner::StepStarted, this,
@@ -102,20 +103,20 @@ MainWindow::MainWindow(Interaction& interaction, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenusAndToolBar() {
-  fileMenu_ = menuBar()->addMenu("文件(&F)");
-  QAction* newWindow = AddAction(fileMenu_, "新建(&N)", {QKeySequence("Ctrl+N")});
+  fileMenu_ = menuBar()->addMenu(tr("文件(&F)"));
+  QAction* newWindow = AddAction(fileMenu_, tr("新建(&N)"), {QKeySequence("Ctrl+N")});
   newWindow->setIcon(MainIcon(MainPicture::kNew));
   connect(newWindow, &QAction::triggered, this, [this] { NewAdjustmentWindow(); });
-  QAction* open = AddAction(fileMenu_, "打开(&O)...", {QKeySequence("Ctrl+O")});
+  QAction* open = AddAction(fileMenu_, tr("打开(&O)..."), {QKeySequence("Ctrl+O")});
   connect(open, &QAction::triggered, this, &MainWindow::AskOpen);
-  QAction* closeWindow = AddAction(fileMenu_, "关闭(&C)");
+  QAction* closeWindow = AddAction(fileMenu_, tr("关闭(&C)"));
   connect(closeWindow, &QAction::triggered, this, [this] {
     if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->CloseWithoutPrompt();
   });
   windowOnly_ << closeWindow;
   // The edited survey written back as a planar observation file; a file
   // another window read is replaced only when the user says so.
-  QAction* saveSurvey = AddAction(fileMenu_, "观测数据另存为(&A)...", {QKeySequence("Ctrl+Shift+S")});
+  QAction* saveSurvey = AddAction(fileMenu_, tr("观测数据另存为(&A)..."), {QKeySequence("Ctrl+Shift+S")});
   connect(saveSurvey, &QAction::triggered, this, [this] {
     AdjustmentWindow* window = ActiveAdjustmentWindow();
     if (!window || window->StepRunning()) return;
@@ -125,19 +126,19 @@ void MainWindow::BuildMenusAndToolBar() {
       if (other == window) continue;
       for (const std::string& input : other->Document().inputFiles)
         if (IsSameFile(path->toStdString(), input) &&
-            !interaction_.Confirm(this, "文件“" + *path + "”已由另一窗口读入。是否覆盖?", QMessageBox::Warning))
+            !interaction_.Confirm(this, tr("文件“%1”已由另一窗口读入。是否覆盖?").arg(*path), QMessageBox::Warning))
           return;
     }
     window->SaveSurveyTo(*path);
   });
   windowOnly_ << saveSurvey;
   fileMenu_->addSeparator();
-  QAction* print = AddAction(fileMenu_, "打印(&P)...", {QKeySequence("Ctrl+P")});
+  QAction* print = AddAction(fileMenu_, tr("打印(&P)..."), {QKeySequence("Ctrl+P")});
   print->setIcon(MainIcon(MainPicture::kPrint));
   connect(print, &QAction::triggered, this, [this] { PrintActive(true); });
-  QAction* preview = AddAction(fileMenu_, "打印预览(&V)");
+  QAction* preview = AddAction(fileMenu_, tr("打印预览(&V)"));
   connect(preview, &QAction::triggered, this, &MainWindow::PreviewActive);
-  QAction* printSetup = AddAction(fileMenu_, "打印设置(&R)...");
+  QAction* printSetup = AddAction(fileMenu_, tr("打印设置(&R)..."));
   connect(printSetup, &QAction::triggered, this, &MainWindow::SetUpPrinter);
   windowOnly_ << print << preview;
   // Printing without the dialog has a key of its own, no menu entry.
@@ -146,13 +147,13 @@ void MainWindow::BuildMenusAndToolBar() {
   connect(printDirect, &QAction::triggered, this, [this] { PrintActive(false); });
   addAction(printDirect);
   // The plot as a PDF, SVG or PNG file.
-  QAction* savePlot = AddAction(fileMenu_, "保存图形(&G)...");
+  QAction* savePlot = AddAction(fileMenu_, tr("保存图形(&G)..."));
   connect(savePlot, &QAction::triggered, this, [this] {
     if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->SavePlot();
   });
   windowOnly_ << savePlot;
   fileMenu_->addSeparator();
-  recentPlaceholder_ = AddAction(fileMenu_, "最近的文件");
+  recentPlaceholder_ = AddAction(fileMenu_, tr("最近的文件"));
   recentPlaceholder_->setEnabled(false);
   for (int i = 0; i < RecentFiles::kMaxEntries; ++i) {
     QAction* entry = fileMenu_->addAction(QString());
@@ -164,22 +165,22 @@ void MainWindow::BuildMenusAndToolBar() {
     recentActions_ << entry;
   }
   fileMenu_->addSeparator();
-  QAction* exit = AddAction(fileMenu_, "退出(&X)", {QKeySequence("Ctrl+Q")});
+  QAction* exit = AddAction(fileMenu_, tr("退出(&X)"), {QKeySequence("Ctrl+Q")});
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* edit = menuBar()->addMenu("编辑(&E)");
+  QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
   // The active window's edits of its survey; each window has its stack.
-  undo_ = undoGroup_->createUndoAction(this, "撤销");
+  undo_ = undoGroup_->createUndoAction(this, tr("撤销"));
   undo_->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
-  redo_ = undoGroup_->createRedoAction(this, "重做");
+  redo_ = undoGroup_->createRedoAction(this, tr("重做"));
   redo_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   edit->addAction(undo_);
   edit->addAction(redo_);
   edit->addSeparator();
-  QAction* cut = AddAction(edit, "剪切(&T)", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
-  QAction* copy = AddAction(edit, "复制(&C)", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
-  QAction* paste = AddAction(edit, "粘贴(&P)", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
-  QAction* pasteSpecial = AddAction(edit, "选择性粘贴(&S)...");
+  QAction* cut = AddAction(edit, tr("剪切(&T)"), {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")});
+  QAction* copy = AddAction(edit, tr("复制(&C)"), {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")});
+  QAction* paste = AddAction(edit, tr("粘贴(&P)"), {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")});
+  QAction* pasteSpecial = AddAction(edit, tr("选择性粘贴(&S)..."));
   pasteSpecial->setEnabled(false);
   cut->setIcon(MainIcon(MainPicture::kCut));
   copy->setIcon(MainIcon(MainPicture::kCopy));
@@ -190,7 +191,7 @@ void MainWindow::BuildMenusAndToolBar() {
   windowOnly_ << edit->menuAction();
 
   // The work on the survey of the active window.
-  QMenu* adjust = menuBar()->addMenu("平差(&A)");
+  QMenu* adjust = menuBar()->addMenu(tr("平差(&A)"));
   // The steps of the navigation bar's first folder, Ctrl+1 on; one that
   // cannot run now says so.
   int step = 0;
@@ -201,42 +202,44 @@ void MainWindow::BuildMenusAndToolBar() {
     connect(entry, &QAction::triggered, this, [this, id = command.id, text] {
       AdjustmentWindow* window = ActiveAdjustmentWindow();
       if (!window || window->StepRunning()) return;
-      if (RunCommand(*window, id).ending == Ending::kNotReady) statusBar()->showMessage("“" + text + "”现在不能运行");
+      if (RunCommand(*window, id).ending == Ending::kNotReady)
+        statusBar()->showMessage(tr("“%1”现在不能运行").arg(text));
     });
   }
   adjust->addSeparator();
-  QAction* readjust = AddAction(adjust, "重新平差(&R)", {QKeySequence("F5")});
-  readjust->setStatusTip("按修改后的观测值重新平差");
+  QAction* readjust = AddAction(adjust, tr("重新平差(&R)"), {QKeySequence("F5")});
+  readjust->setStatusTip(tr("按修改后的观测值重新平差"));
   connect(readjust, &QAction::triggered, this, [this] {
     if (AdjustmentWindow* window = ActiveAdjustmentWindow()) window->Readjust();
   });
   windowOnly_ << adjust->menuAction();
 
-  QMenu* view = menuBar()->addMenu("视图(&V)");
-  QToolBar* toolBar = addToolBar("工具栏");
+  QMenu* view = menuBar()->addMenu(tr("视图(&V)"));
+  QToolBar* toolBar = addToolBar(tr("工具栏"));
   toolBar->setIconSize(QSize(16, 15));
   QAction* showToolBar = toolBar->toggleViewAction();
-  showToolBar->setText("工具栏(&T)");
+  showToolBar->setText(tr("工具栏(&T)"));
   view->addAction(showToolBar);
-  QAction* showStatusBar = AddAction(view, "状态栏(&S)");
+  QAction* showStatusBar = AddAction(view, tr("状态栏(&S)"));
   showStatusBar->setCheckable(true);
   showStatusBar->setChecked(true);
   connect(showStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
 
-  QMenu* windows = menuBar()->addMenu("窗口(&W)");
-  QAction* another = AddAction(windows, "新建窗口(&N)");
+  AddLanguageMenu(*menuBar(), this);
+  QMenu* windows = menuBar()->addMenu(tr("窗口(&W)"));
+  QAction* another = AddAction(windows, tr("新建窗口(&N)"));
   connect(another, &QAction::triggered, this, [this] { NewAdjustmentWindow(); });
-  connect(AddAction(windows, "层叠(&C)"), &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
-  connect(AddAction(windows, "平铺(&T)"), &QAction::triggered, area_, &QMdiArea::tileSubWindows);
-  connect(AddAction(windows, "排列图标(&A)"), &QAction::triggered, this, [this] {
+  connect(AddAction(windows, tr("层叠(&C)")), &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+  connect(AddAction(windows, tr("平铺(&T)")), &QAction::triggered, area_, &QMdiArea::tileSubWindows);
+  connect(AddAction(windows, tr("排列图标(&A)")), &QAction::triggered, this, [this] {
     // Minimised windows line up along the bottom, as their icons did.
     for (QMdiSubWindow* sub : area_->subWindowList())
       if (sub->isMinimized()) sub->showMinimized();
   });
-  auto* nextWindow = AddAction(windows, "下一个窗口", {QKeySequence("Ctrl+F6"), QKeySequence("Ctrl+Tab")});
+  auto* nextWindow = AddAction(windows, tr("下一个窗口"), {QKeySequence("Ctrl+F6"), QKeySequence("Ctrl+Tab")});
   connect(nextWindow, &QAction::triggered, area_, &QMdiArea::activateNextSubWindow);
   auto* previousWindow =
-      AddAction(windows, "上一个窗口", {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
+      AddAction(windows, tr("上一个窗口"), {QKeySequence("Ctrl+Shift+F6"), QKeySequence("Ctrl+Shift+Tab")});
   connect(previousWindow, &QAction::triggered, area_, &QMdiArea::activatePreviousSubWindow);
   // The open windows, the active one checked, listed each time the menu opens.
   QAction* listStart = windows->addSeparator();
@@ -263,14 +266,14 @@ void MainWindow::BuildMenusAndToolBar() {
   connect(nextPane, &QAction::triggered, this, &MainWindow::SwitchPane);
   addAction(nextPane);
 
-  QMenu* help = menuBar()->addMenu("帮助(&H)");
-  QAction* manual = AddAction(help, "使用说明(&H)", {QKeySequence("F1")});
+  QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+  QAction* manual = AddAction(help, tr("使用说明(&H)"), {QKeySequence("F1")});
   connect(manual, &QAction::triggered, this, [this] {
     if (!help_) help_ = new HelpPage(this);
     help_->show();
     help_->raise();
   });
-  QAction* about = AddAction(help, "关于 varo(&A)...");
+  QAction* about = AddAction(help, tr("关于 varo(&A)..."));
   about->setIcon(MainIcon(MainPicture::kAbout));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 
@@ -290,11 +293,11 @@ void MainWindow::BuildTray() {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   tray_ = new QSystemTrayIcon(ApplicationIcon(), this);
   auto* menu = new QMenu("Varo", this);
-  QAction* restore = menu->addAction("打开程序");
+  QAction* restore = menu->addAction(tr("打开程序"));
   menu->setDefaultAction(restore);
-  menu->addAction("帮    助")->setEnabled(false);
-  menu->addAction("关    于")->setEnabled(false);
-  QAction* exit = menu->addAction("退    出");
+  menu->addAction(tr("帮    助"))->setEnabled(false);
+  menu->addAction(tr("关    于"))->setEnabled(false);
+  QAction* exit = menu->addAction(tr("退    出"));
   connect(restore, &QAction::triggered, this, &MainWindow::RestoreFromTray);
   connect(exit, &QAction::triggered, this, &QWidget::close);
   tray_->setContextMenu(menu);
@@ -419,7 +422,7 @@ void MainWindow::PreviewActive() {
   AdjustmentWindow* window = ActiveAdjustmentWindow();
   if (!window) return;
   QPrintPreviewDialog preview(&Printer(), this);
-  preview.setWindowTitle("打印预览");
+  preview.setWindowTitle(tr("打印预览"));
   const QPointer<AdjustmentWindow> shown(window);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [shown](QPrinter* printer) {
     if (shown) shown->Print(*printer);
@@ -469,7 +472,7 @@ void MainWindow::SwitchPane() {
 
 void MainWindow::ShowAbout() {
   QDialog box(this);
-  box.setWindowTitle("关于 varo");
+  box.setWindowTitle(tr("关于 varo"));
   auto* layout = new QVBoxLayout(&box);
   auto* row = new QHBoxLayout;
   auto* icon = new QLabel;
@@ -477,10 +480,10 @@ void MainWindow::ShowAbout() {
   row->addWidget(icon, 0, Qt::AlignTop);
   // The version, the licence and what the program stands on, so that an
   // office can tell which build wrote a report and under what terms.
-  auto* text = new QLabel(QString("varo Version %1\n\n控制网平差：平面网与水准网的间接平差\n\n"
-                                  "许可：Apache License 2.0\n"
-                                  "组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、"
-                                  "minizip 与 zlib (Zlib)")
+  auto* text = new QLabel(tr("varo Version %1\n\n控制网平差：平面网与水准网的间接平差\n\n"
+                             "许可：Apache License 2.0\n"
+                             "组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、"
+                             "minizip 与 zlib (Zlib)")
                               .arg(varo::kVersionText, qVersion()));
   row->addWidget(text, 1);
   auto* secondIcon = new QLabel;
@@ -488,7 +491,7 @@ void MainWindow::ShowAbout() {
   row->addWidget(secondIcon, 0, Qt::AlignTop);
   layout->addLayout(row);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-  buttons->button(QDialogButtonBox::Ok)->setText("确定");
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
   connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   layout->addWidget(buttons);
   box.exec();
@@ -499,7 +502,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // step computes outlives the program, so waiting would only keep the user
   // waiting for results he has chosen to drop. The question says so.
   const QString question =
-      runner_->Busy() ? "“" + runner_->Running() + "”尚未完成。退出将取消它，真的要退出么?" : QString("真的要退出么?");
+      runner_->Busy() ? tr("“%1”尚未完成。退出将取消它，真的要退出么?").arg(runner_->Running()) : tr("真的要退出么?");
+
   if (!interaction_.Confirm(this, question, QMessageBox::Question)) {
     event->ignore();
     return;

@@ -290,14 +290,14 @@ QString PlotPane::FlaggedAt(const plot::PlotFrame& frame, QPointF point) const {
 QString PlotPane::Describe(const AdjustedNetwork& adjusted, const CStation& s) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   QString text = q(s.name) + "  X=" + q(FixedOrWord(adjusted.X(s))) + "  Y=" + q(FixedOrWord(adjusted.Y(s)));
-  if (s.isKnownXY) return text + "  已知点";
+  if (s.isKnownXY) return text + "  " + tr("已知点");
   const std::string mp = Centimetres(adjusted.Mp(s));
   text += "  MP=" + (mp.empty() ? q(std::string(kNoValueWord)) : q(mp) + "cm");
   if (adjusted.EllipseE(s) > 0) {
     const double azimuth = adjusted.EllipseAzimuth(s);
     const double axis = azimuth < 0 ? azimuth + kPi : azimuth;
     text += "  E=" + q(Fixed3(SemiMajorAxisCm(adjusted, s))) + "cm  F=" + q(Fixed3(SemiMinorAxisCm(adjusted, s))) +
-            "cm  E方位=" + q(FormatDms(axis, false));
+            "cm  " + tr("E方位") + "=" + q(FormatDms(axis, false));
   }
   return text;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/plot_printing.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <cmath>
@@ -27,16 +28,21 @@ QString RoundDenominator(double n) {
 
 QStringList PlotTitleLines(const WindowDocument& document, double scaleDenominator, const QDate& date) {
   QStringList lines;
-  lines << QString::fromStdString(document.network.title.empty() ? std::string("控制网") : document.network.title) +
-               " 控制网图";
-  lines << "比例尺 1:" + RoundDenominator(scaleDenominator) + "    打印日期 " + date.toString("yyyy-MM-dd");
+  lines << QCoreApplication::translate("varo::shell::PlotPrinting", "%1 控制网图")
+               .arg(document.network.title.empty() ? QCoreApplication::translate("varo::shell::PlotPrinting", "控制网")
+                                                   : QString::fromStdString(document.network.title));
+  lines << QCoreApplication::translate("varo::shell::PlotPrinting", "比例尺 1:%1    打印日期 %2")
+               .arg(RoundDenominator(scaleDenominator), date.toString("yyyy-MM-dd"));
   QString m0;
   if (document.planarResult && document.planarResult->summary.adjusted)
-    m0 += "平面网 m0 = " + QString::fromStdString(FormatFixed(document.planarResult->checks.m0, 3)) + "″    ";
+    m0 += QCoreApplication::translate("varo::shell::PlotPrinting", "平面网 m0 = %1″    ")
+              .arg(QString::fromStdString(FormatFixed(document.planarResult->checks.m0, 3)));
   if (document.levellingResult && document.levellingResult->summary.adjusted)
-    m0 += "水准网 m0 = " + QString::fromStdString(FormatFixed(document.levellingResult->checks.m0, 3)) + " mm/√km";
-  if (document.PlanarStale() || document.LevellingStale()) m0 += "(观测值已修改, 结果待重新平差)";
-  lines << (m0.isEmpty() ? QString("尚未平差") : m0.trimmed());
+    m0 += QCoreApplication::translate("varo::shell::PlotPrinting", "水准网 m0 = %1 mm/√km")
+              .arg(QString::fromStdString(FormatFixed(document.levellingResult->checks.m0, 3)));
+  if (document.PlanarStale() || document.LevellingStale())
+    m0 += QCoreApplication::translate("varo::shell::PlotPrinting", "(观测值已修改, 结果待重新平差)");
+  lines << (m0.isEmpty() ? QCoreApplication::translate("varo::shell::PlotPrinting", "尚未平差") : m0.trimmed());
   return lines;
 }
 

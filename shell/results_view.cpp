@@ -27,15 +27,15 @@ constexpr int kLowestTallTable = 240;
 QString TableCaption(ResultsView::Table table) {
   switch (table) {
     case ResultsView::kAdjustedTable:
-      return "平差成果表";
+      return QCoreApplication::translate("varo::shell::ResultsView", "平差成果表");
     case ResultsView::kPointTable:
-      return "成果概算表";
+      return QCoreApplication::translate("varo::shell::ResultsView", "成果概算表");
     case ResultsView::kDistanceTable:
-      return "距离成果表";
+      return QCoreApplication::translate("varo::shell::ResultsView", "距离成果表");
     case ResultsView::kChecksTable:
-      return "观测值检验表";
+      return QCoreApplication::translate("varo::shell::ResultsView", "观测值检验表");
     default:
-      return "高程成果表";
+      return QCoreApplication::translate("varo::shell::ResultsView", "高程成果表");
   }
 }
 
@@ -95,8 +95,9 @@ void ResultsView::CreateTable(Table table, const QStringList& headers) {
 void ResultsView::SetCaptionNote(Table table, const QString& note) {
   Block& block = BlockOf(table);
   if (!block.model) return;
-  const QString text = note.isEmpty() ? TableCaption(table) : TableCaption(table) + "（" + note + "）";
+  const QString text = note.isEmpty() ? TableCaption(table) : tr("%1（%2）").arg(TableCaption(table), note);
   if (block.caption->text() == text) return;
+
   block.caption->setText(text);
   // Stale results stand greyed until they are adjusted again.
   block.view->setStyleSheet(note.isEmpty() ? "QHeaderView::section { background: white; }"

@@ -55,8 +55,12 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-QString OutOfMemoryText(const QString& what) { return "内存不足：" + what; }
-QString FailureText(const QString& what, const char* why) { return what + "未能完成：" + QString::fromUtf8(why); }
+QString OutOfMemoryText(const QString& what) {
+  return QCoreApplication::translate("varo::shell::StepRunner", "内存不足：%1").arg(what);
+}
+QString FailureText(const QString& what, const char* why) {
+  return QCoreApplication::translate("varo::shell::StepRunner", "%1未能完成：%2").arg(what, QString::fromUtf8(why));
+}
 
 }  // namespace
 
@@ -310,7 +314,7 @@ void StepRunner::UpdateProgress() {
   if (!progress_) {
     progress_ = new QProgressDialog(guarded_);
     progress_->setWindowTitle("varo");
-    progress_->setCancelButtonText("取消");
+    progress_->setCancelButtonText(tr("取消"));
     progress_->setRange(0, 0);  // until the work reports a fraction, the bar only shows it is alive
     progress_->setMinimumDuration(0);
     progress_->setAutoClose(false);
@@ -323,7 +327,8 @@ void StepRunner::UpdateProgress() {
   }
   // While a cancel waits for the worker the button stays: pressed again, it
   // does nothing more.
-  progress_->setLabelText(what_ + (cancelling_ ? "……正在取消" : "……"));
+  progress_->setLabelText(what_ + (cancelling_ ? tr("……正在取消") : QString("……")));
+
   ShowFraction();
   progress_->show();
   progress_->raise();

@@ -10,7 +10,12 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-const char* const kHeaders[SurveyModel::kColumnCount] = {"启用", "测站", "照准", "类型", "观测值", "中误差", "来源"};
+// Translated where they are shown, by the model's tr().
+const char* const kHeaders[SurveyModel::kColumnCount] = {
+    QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "启用"),   QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "测站"),
+    QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "照准"),   QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "类型"),
+    QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "观测值"), QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "中误差"),
+    QT_TRANSLATE_NOOP("varo::shell::SurveyModel", "来源")};
 
 }  // namespace
 
@@ -51,7 +56,7 @@ QString SurveyModel::CellText(int row, int column) const {
   const SurveyRow& r = Row(row);
   switch (column) {
     case kSwitch:
-      return r.active ? "是" : "否";
+      return r.active ? tr("是") : tr("否");
     case kStation:
       return Q(r.ref.station);
     case kTarget:
@@ -92,8 +97,8 @@ QVariant SurveyModel::data(const QModelIndex& index, int role) const {
       if (!row.active) return QBrush(QColor(150, 150, 150));
       return {};
     case Qt::ToolTipRole:
-      if (index.column() == kValue && row.unit == ValueUnit::kAngle) return "以 ddd.mmss 输入, 如 265.1350";
-      if (index.column() == kStandardError && !row.HasOwnStandardError()) return "按先验精度定权";
+      if (index.column() == kValue && row.unit == ValueUnit::kAngle) return tr("以 ddd.mmss 输入, 如 265.1350");
+      if (index.column() == kStandardError && !row.HasOwnStandardError()) return tr("按先验精度定权");
       return {};
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
@@ -104,7 +109,7 @@ QVariant SurveyModel::data(const QModelIndex& index, int role) const {
 
 QVariant SurveyModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
-  if (role == Qt::DisplayRole) return QString(kHeaders[section]);
+  if (role == Qt::DisplayRole) return tr(kHeaders[section]);
   return {};
 }
 
@@ -132,8 +137,9 @@ bool SurveyModel::setData(const QModelIndex& index, const QVariant& value, int r
     const std::string typed = value.toString().toStdString();
     const std::optional<double> parsed = ParseValue(row, typed);
     if (!parsed) {
-      emit EditRefused("“" + value.toString() + "”不是有效的观测值" +
-                       (row.unit == ValueUnit::kAngle ? "(角度以 ddd.mmss 输入)" : ""));
+      emit EditRefused(row.unit == ValueUnit::kAngle
+                           ? tr("“%1”不是有效的观测值(角度以 ddd.mmss 输入)").arg(value.toString())
+                           : tr("“%1”不是有效的观测值").arg(value.toString()));
       return false;
     }
     if (const auto refused = RefusedValue(row, *parsed)) {
@@ -148,7 +154,8 @@ bool SurveyModel::setData(const QModelIndex& index, const QVariant& value, int r
     bool ok = false;
     const double sigma = value.toString().toDouble(&ok);
     if (!ok || !(sigma > 0.0)) {
-      emit EditRefused("中误差须为正数");
+      emit EditRefused(tr("中误差须为正数"));
+
       return false;
     }
     if (sigma == row.standardError) return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/table_printing.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <algorithm>
@@ -24,7 +25,8 @@ QColor CellColour(const TableModel& model, int row, int column) {
 
 QFont TablePrintFont() {
   QFont font;
-  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});  // not translated: font names
+
   font.setPointSizeF(kTablePoints);
   return font;
 }
@@ -85,7 +87,11 @@ void PaintTablePage(QPainter& painter, const QRectF& rect, const TableModel& mod
   }
   painter.setPen(Qt::black);
   painter.drawText(QRectF(rect.left(), rect.bottom() - layout.rowHeight, rect.width(), layout.rowHeight),
-                   Qt::AlignCenter, QString("第 %1 页，共 %2 页").arg(page + 1).arg(layout.pageCount));
+                   Qt::AlignCenter,
+                   QCoreApplication::translate("varo::shell::TablePrinting", "第 %1 页，共 %2 页")
+                       .arg(page + 1)
+                       .arg(layout.pageCount));
+
   painter.restore();
 }
 

@@ -29,7 +29,8 @@ QStringList Headers(const std::vector<std::string>& headers) {
   return list;
 }
 
-constexpr const char* kStaleText = "观测值已修改, 结果已过期: 按 F5 重新平差";
+constexpr const char* kStaleText =
+    QT_TRANSLATE_NOOP("varo::shell::WorkbenchPanel", "观测值已修改, 结果已过期: 按 F5 重新平差");
 
 }  // namespace
 
@@ -56,7 +57,7 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   auto* surveyLayout = new QVBoxLayout(surveyTab);
   surveyLayout->setContentsMargins(0, 0, 0, 0);
   surveyLayout->setSpacing(2);
-  filter_->setPlaceholderText("筛选点名");
+  filter_->setPlaceholderText(tr("筛选点名"));
   filter_->setClearButtonEnabled(true);
   filter_->setMaximumWidth(200);
   connect(filter_, &QLineEdit::textChanged, survey_, &SurveyModel::SetFilter);
@@ -64,14 +65,14 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   surveyLayout->addWidget(surveyView_, 1);
   surveyView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(surveyView_, &QWidget::customContextMenuRequested, this, &WorkbenchPanel::ShowSurveyMenu);
-  addTab(surveyTab, "观测值");
+  addTab(surveyTab, tr("观测值"));
   connect(surveyView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid() && current.row() < survey_->RowCount())
               emit ObservationSelected(survey_->Row(current.row()).ref);
           });
 
-  statistics_->setHorizontalHeaderLabels({"项目", "值"});
+  statistics_->setHorizontalHeaderLabels({tr("项目"), tr("值")});
   statistics_->verticalHeader()->hide();
   statistics_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   statistics_->horizontalHeader()->setStretchLastSection(true);
@@ -84,7 +85,7 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   connect(statistics_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == 1 && size_t(row) < links_.size() && links_[size_t(row)]) SelectObservation(*links_[size_t(row)]);
   });
-  addTab(statistics_, "统计");
+  addTab(statistics_, tr("统计"));
 
   auto* compared = new QWidget;
   auto* layout = new QVBoxLayout(compared);
@@ -95,9 +96,9 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   comparisonView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   comparisonView_->verticalHeader()->setDefaultSectionSize(comparisonView_->fontMetrics().height() + 6);
   layout->addWidget(comparisonView_, 1);
-  addTab(compared, "比较");
-  history_->setEmptyLabel("读入的观测值");
-  addTab(history_, "历史");
+  addTab(compared, tr("比较"));
+  history_->setEmptyLabel(tr("读入的观测值"));
+  addTab(history_, tr("历史"));
 }
 
 void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack); }
@@ -126,9 +127,9 @@ void WorkbenchPanel::ShowSurveyMenu(const QPoint& at) {
   if (!index.isValid()) return;
   const SurveyRow row = survey_->Row(index.row());
   QMenu menu(this);
-  QAction* toggle = menu.addAction(row.active ? "关闭此观测值" : "启用此观测值");
-  QAction* show = menu.addAction("在图中显示");
-  QAction* copy = menu.addAction("复制");
+  QAction* toggle = menu.addAction(row.active ? tr("关闭此观测值") : tr("启用此观测值"));
+  QAction* show = menu.addAction(tr("在图中显示"));
+  QAction* copy = menu.addAction(tr("复制"));
   const QAction* chosen = menu.exec(surveyView_->viewport()->mapToGlobal(at));
   if (chosen == toggle) {
     survey_->setData(survey_->index(index.row(), SurveyModel::kSwitch), row.active ? Qt::Unchecked : Qt::Checked,
@@ -217,7 +218,7 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
     auto* item = new QTableWidgetItem(value);
     if (link) {
       item->setForeground(QColor(0, 0, 200));
-      item->setToolTip("点击以在观测值表中选中它");
+      item->setToolTip(tr("点击以在观测值表中选中它"));
       QFont underlined = item->font();
       underlined.setUnderline(true);
       item->setFont(underlined);
@@ -231,24 +232,25 @@ void WorkbenchPanel::ShowStatistics(const WindowDocument& document) {
     const ObservationCheck* largest = LargestAbsoluteW(checks);
     for (const StatisticLine& l : lines) {
       std::optional<ObservationRef> link;
-      if (l.label == "最大 |w|" && largest) link = RefOfCheck(*largest);
+      if (l.label == "最大 |w|" && largest) link = RefOfCheck(*largest);  // not translated: the engine's label
+
       line(Q(l.label), Q(l.value), link);
     }
   };
   if (document.planarResult) {
-    track("平面网", PlanarStatistics(*document.planarResult), document.planarResult->checks);
+    track(tr("平面网"), PlanarStatistics(*document.planarResult), document.planarResult->checks);
   } else if (document.PlanarStale()) {
-    section("平面网");
-    line("状态", kStaleText, std::nullopt);
+    section(tr("平面网"));
+    line(tr("状态"), tr(kStaleText), std::nullopt);
   }
   if (document.levellingResult) {
-    track("水准网", LevellingStatistics(*document.levellingResult), document.levellingResult->checks);
+    track(tr("水准网"), LevellingStatistics(*document.levellingResult), document.levellingResult->checks);
   } else if (document.LevellingStale()) {
-    section("水准网");
-    line("状态", kStaleText, std::nullopt);
+    section(tr("水准网"));
+    line(tr("状态"), tr(kStaleText), std::nullopt);
   }
   if (statistics_->rowCount() == 0) {
-    section("尚未平差");
+    section(tr("尚未平差"));
   }
   statistics_->resizeColumnToContents(0);
 }
@@ -263,10 +265,10 @@ void WorkbenchPanel::ShowComparison(const WindowDocument& document) {
        DescribeM0Changes(planarBefore, document.planarResult.get(), levellingBefore, document.levellingResult.get()))
     lines << Q(l);
   if (lines.isEmpty())
-    lines << (document.PlanarStale() || document.LevellingStale()
-                  ? QString(kStaleText)
-                  : QString("修改观测值并重新平差后, 这里比较前后两次结果"));
-  else lines.prepend("本次平差 − 上次平差:");
+    lines << (document.PlanarStale() || document.LevellingStale() ? tr(kStaleText)
+                                                                  : tr("修改观测值并重新平差后, 这里比较前后两次结果"));
+  else lines.prepend(tr("本次平差 − 上次平差:"));
+
   m0Change_->setText(lines.join('\n'));
   comparisonView_->resizeColumnsToContents();
 }

@@ -1,0 +1,711 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>varo::shell::AdjustmentWindow</name>
+    <message>
+        <source>表格</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <source>显示网格</source>
+        <translation>Show the tables</translation>
+    </message>
+    <message>
+        <source>图形</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>显示图形</source>
+        <translation>Show the plot</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Whole</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calc</translation>
+    </message>
+    <message>
+        <source>打开计算器</source>
+        <translation>Open a calculator</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>打开记事本</source>
+        <translation>Open a text editor</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能在图中显示</source>
+        <translation>The plot shows it once approximate coordinates are computed</translation>
+    </message>
+    <message>
+        <source>重新平差</source>
+        <translation>Readjust</translation>
+    </message>
+    <message>
+        <source>按修改后的观测值重新平差 (F5)</source>
+        <translation>Adjust the edited observations again (F5)</translation>
+    </message>
+    <message>
+        <source>查找点名</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>输入点名后按回车, 在图中找到它</source>
+        <translation>Type a point name and press Enter to find it in the plot</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能在图中查找点</source>
+        <translation>Points can be found in the plot once approximate coordinates are computed</translation>
+    </message>
+    <message>
+        <source>未找到点“%1”</source>
+        <translation>Point “%1” not found</translation>
+    </message>
+    <message>
+        <source>已找到点“%1”</source>
+        <translation>Found point “%1”</translation>
+    </message>
+    <message>
+        <source>内存不足：%1</source>
+        <translation>Out of memory: %1</translation>
+    </message>
+    <message>
+        <source>“%1”尚未完成。关闭窗口将取消它，是否关闭?</source>
+        <translation>“%1” has not finished. Closing the window cancels it. Close it?</translation>
+    </message>
+    <message>
+        <source>是否关闭当前工程</source>
+        <translation>Close the current project?</translation>
+    </message>
+    <message>
+        <source>“%1”正在运行, 观测值暂不能修改</source>
+        <translation>“%1” is running; the observations cannot be edited now</translation>
+    </message>
+    <message>
+        <source>撤销: %1</source>
+        <translation>Undone: %1</translation>
+    </message>
+    <message>
+        <source>。结果已过期, 按 F5 重新平差</source>
+        <translation>. The results are out of date: press F5 to readjust</translation>
+    </message>
+    <message>
+        <source>结果已是最新, 无需重新平差</source>
+        <translation>The results are up to date; no readjustment is needed</translation>
+    </message>
+    <message>
+        <source>没有数据: 请先读入观测文件</source>
+        <translation>No data: read an observation file first</translation>
+    </message>
+    <message>
+        <source>观测值已修改, 结果待重新平差</source>
+        <translation>observations edited, results await readjustment</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>平差统计</source>
+        <translation>Adjustment statistics</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能保存图形</source>
+        <translation>The plot can be saved once approximate coordinates are computed</translation>
+    </message>
+    <message>
+        <source>它是本窗口读入的观测文件“%1”</source>
+        <translation>it is the observation file “%1” this window read</translation>
+    </message>
+    <message>
+        <source>图形文件的名字以 .pdf、.svg 或 .png 结尾</source>
+        <translation>a plot file&apos;s name ends in .pdf, .svg or .png</translation>
+    </message>
+    <message>
+        <source>只能保存只含平面数据的观测 (水准数据尚无法写回)</source>
+        <translation>Only a survey with planar data alone can be saved (levelling data cannot be written back yet)</translation>
+    </message>
+    <message>
+        <source>-修改.txt</source>
+        <translation>-edited.txt</translation>
+    </message>
+    <message>
+        <source>平面观测文件</source>
+        <translation>Planar observation files</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>观测数据已保存到 %1</source>
+        <translation>Observations saved to %1</translation>
+    </message>
+    <message>
+        <source>计算器</source>
+        <translation>a calculator</translation>
+    </message>
+    <message>
+        <source>文本编辑器</source>
+        <translation>a text editor</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Artwork</name>
+    <message>
+        <source>检</source>
+        <translation>QC</translation>
+    </message>
+    <message>
+        <source>探</source>
+        <translation>DS</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::DesktopPrograms</name>
+    <message>
+        <source>未找到%1（%2）</source>
+        <translation>Found no %1 (%2)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>无法启动%1 %2</source>
+        <translation>Could not start %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::HelpPage</name>
+    <message>
+        <source>varo 使用说明</source>
+        <translation>varo help</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;varo 使用说明&lt;/h2&gt;&lt;h3&gt;工作流程&lt;/h3&gt;&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;&lt;h3&gt;观测文件&lt;/h3&gt;&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;&lt;h3&gt;统计检验&lt;/h3&gt;&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;varo help&lt;/h2&gt;&lt;h3&gt;Workflow&lt;/h3&gt;&lt;p&gt;Each adjustment window holds one control network. The navigation bar on the left runs the steps in order: read the planar data (or the levelling data, or a PingChaYi data file) → approximate coordinates (approximate heights) → planar adjustment (levelling adjustment); the output folder writes the report, the web pages, the EXCEL tables, the CASS coordinate file and the network plot. The steps are also in the Adjust menu (Ctrl+1 on).&lt;/p&gt;&lt;p&gt;The workbench below the tables:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Observations&lt;/b&gt;: one row per observation. The check box switches it on or off; a double click on the value cell changes its value (angles typed as ddd.mmss, such as 265.1350). Every edit can be undone (Ctrl+Z) and redone (Ctrl+Y) in the Edit menu. An edit marks the results it touches out of date at once.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Readjust&lt;/b&gt; (F5): computes again from the edited observations (approximate coordinates first where needed).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statistics&lt;/b&gt;: the standard error of unit weight m0 and the a-priori σ0, the redundancy, the numbers of observations and unknowns, the iterations, the global test and the largest |w| (a click selects that observation).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Comparison&lt;/b&gt;: the differences of each point&apos;s coordinates and height (mm) before and after the readjustment, and the change of m0.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;In the plot the wheel zooms about the cursor (1.5 times a notch), a drag with the middle button pans, and Whole shows the whole network; the find box of the toolbar finds a point by name. Flagged observations are thick red lines, the one with the largest |w| magenta; the mouse resting on one shows its w and MDB.&lt;/p&gt;&lt;h3&gt;Observation files&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Planar observation file&lt;/b&gt;: the first line holds the a-priori precision MO,MS,MR (direction standard error ″, constant distance error mm, proportional error mm/km); known point lines name,X,Y[,H]; a station line holds the station&apos;s name alone; after it target,L,direction (ddd.mmss), target,S,distance (m), target,A,azimuth.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Levelling observation file&lt;/b&gt;: known point lines name,height; line lines back point,forward point,height difference,distance.&lt;/p&gt;&lt;p&gt;&lt;b&gt;PingChaYi data file&lt;/b&gt;: the sections [STATION] and [OBSER], formats 1, 4 and 6.&lt;/p&gt;&lt;p&gt;File → Save Observations As writes the edited planar observations back as a planar observation file; observations switched off are not written.&lt;/p&gt;&lt;p&gt;Settings → Language chooses the language of the program (the system&apos;s, Chinese or English); the choice applies from the next start.&lt;/p&gt;&lt;h3&gt;Statistical tests&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Global test&lt;/b&gt;: [pvv]/σ0² is compared with the 2.5 % and 97.5 % quantiles of χ²(r); above the upper one m0 is too large (perhaps gross errors, or an a-priori precision too optimistic), below the lower one m0 is too small (an a-priori precision too pessimistic).&lt;/p&gt;&lt;p&gt;&lt;b&gt;w-test&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;); observations whose |w| exceeds the critical value (3.29 at α0 = 0.1 %) are flagged; MDB is the smallest gross error of that observation the test would find. Data snooping removes the observation with the largest |w| and adjusts again, round by round; each removal is an edit that can be undone.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Interaction</name>
+    <message>
+        <source>
+……
+共 %1 条消息，全部见详细信息。</source>
+        <translation>
+…
+%1 messages in all; the details show every one.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::LanguageMenu</name>
+    <message>
+        <source>设置(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>跟随系统(&amp;Y)</source>
+        <translation>S&amp;ystem language</translation>
+    </message>
+    <message>
+        <source>界面语言将在下次启动 varo 时切换</source>
+        <translation>The language changes when varo starts next</translation>
+    </message>
+    <message>
+        <source>下次启动时生效</source>
+        <translation>Takes effect at the next start</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Main</name>
+    <message>
+        <source>Varo已经运行！</source>
+        <translation>Varo is already running!</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::MainWindow</name>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>观测数据另存为(&amp;A)...</source>
+        <translation>Save Observations &amp;As...</translation>
+    </message>
+    <message>
+        <source>文件“%1”已由另一窗口读入。是否覆盖?</source>
+        <translation>The file “%1” was read by another window. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>打印预览(&amp;V)</source>
+        <translation>Print Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>打印设置(&amp;R)...</source>
+        <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>保存图形(&amp;G)...</source>
+        <translation>Save Plot as &amp;Graphic...</translation>
+    </message>
+    <message>
+        <source>最近的文件</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>选择性粘贴(&amp;S)...</source>
+        <translation>Paste &amp;Special...</translation>
+    </message>
+    <message>
+        <source>平差(&amp;A)</source>
+        <translation>&amp;Adjust</translation>
+    </message>
+    <message>
+        <source>“%1”现在不能运行</source>
+        <translation>“%1” cannot run now</translation>
+    </message>
+    <message>
+        <source>重新平差(&amp;R)</source>
+        <translation>&amp;Readjust</translation>
+    </message>
+    <message>
+        <source>按修改后的观测值重新平差</source>
+        <translation>Adjust the edited observations again</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>工具栏(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>状态栏(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;W)</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>新建窗口(&amp;N)</source>
+        <translation>&amp;New Window</translation>
+    </message>
+    <message>
+        <source>层叠(&amp;C)</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>平铺(&amp;T)</source>
+        <translation>&amp;Tile</translation>
+    </message>
+    <message>
+        <source>排列图标(&amp;A)</source>
+        <translation>&amp;Arrange Icons</translation>
+    </message>
+    <message>
+        <source>下一个窗口</source>
+        <translation>Next Window</translation>
+    </message>
+    <message>
+        <source>上一个窗口</source>
+        <translation>Previous Window</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>使用说明(&amp;H)</source>
+        <translation>&amp;How to Use varo</translation>
+    </message>
+    <message>
+        <source>关于 varo(&amp;A)...</source>
+        <translation>&amp;About varo...</translation>
+    </message>
+    <message>
+        <source>打开程序</source>
+        <translation>Open varo</translation>
+    </message>
+    <message>
+        <source>帮    助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>关    于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>退    出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>关于 varo</source>
+        <translation>About varo</translation>
+    </message>
+    <message>
+        <source>varo Version %1
+
+控制网平差：平面网与水准网的间接平差
+
+许可：Apache License 2.0
+组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、minizip 与 zlib (Zlib)</source>
+        <translation>varo Version %1
+
+Control network adjustment: planar and levelling networks adjusted by indirect observations
+
+Licence: Apache License 2.0
+Components: Qt %2 (LGPL-3.0), Eigen (MPL-2.0), libxlsxwriter (BSD-2-Clause), minizip and zlib (Zlib)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>“%1”尚未完成。退出将取消它，真的要退出么?</source>
+        <translation>“%1” has not finished. Exiting cancels it. Exit anyway?</translation>
+    </message>
+    <message>
+        <source>真的要退出么?</source>
+        <translation>Do you really want to exit?</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::PlotPane</name>
+    <message>
+        <source>已知点</source>
+        <translation>known point</translation>
+    </message>
+    <message>
+        <source>E方位</source>
+        <translation>E azimuth</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::PlotPrinting</name>
+    <message>
+        <source>%1 控制网图</source>
+        <translation>%1 control network</translation>
+    </message>
+    <message>
+        <source>控制网</source>
+        <translation>Control network</translation>
+    </message>
+    <message>
+        <source>比例尺 1:%1    打印日期 %2</source>
+        <translation>Scale 1:%1    printed %2</translation>
+    </message>
+    <message>
+        <source>平面网 m0 = %1″    </source>
+        <translation>Planar network m0 = %1″    </translation>
+    </message>
+    <message>
+        <source>水准网 m0 = %1 mm/√km</source>
+        <translation>Levelling network m0 = %1 mm/√km</translation>
+    </message>
+    <message>
+        <source>(观测值已修改, 结果待重新平差)</source>
+        <translation>(observations edited, results await readjustment)</translation>
+    </message>
+    <message>
+        <source>尚未平差</source>
+        <translation>Not adjusted yet</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::ResultsView</name>
+    <message>
+        <source>平差成果表</source>
+        <translation>Adjusted results</translation>
+    </message>
+    <message>
+        <source>成果概算表</source>
+        <translation>Approximate values</translation>
+    </message>
+    <message>
+        <source>距离成果表</source>
+        <translation>Distances</translation>
+    </message>
+    <message>
+        <source>观测值检验表</source>
+        <translation>Checks of the observations</translation>
+    </message>
+    <message>
+        <source>高程成果表</source>
+        <translation>Heights</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::StepRunner</name>
+    <message>
+        <source>内存不足：%1</source>
+        <translation>Out of memory: %1</translation>
+    </message>
+    <message>
+        <source>%1未能完成：%2</source>
+        <translation>%1 could not be finished: %2</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>……正在取消</source>
+        <translation>… cancelling</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::SurveyModel</name>
+    <message>
+        <source>启用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>测站</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>照准</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>观测值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>中误差</source>
+        <translation>Std. error</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>以 ddd.mmss 输入, 如 265.1350</source>
+        <translation>Type as ddd.mmss, such as 265.1350</translation>
+    </message>
+    <message>
+        <source>按先验精度定权</source>
+        <translation>Weighted by the a-priori precision</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的观测值(角度以 ddd.mmss 输入)</source>
+        <translation>“%1” is not a valid observation (angles are typed as ddd.mmss)</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的观测值</source>
+        <translation>“%1” is not a valid observation</translation>
+    </message>
+    <message>
+        <source>中误差须为正数</source>
+        <translation>A standard error must be positive</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::TablePrinting</name>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::WorkbenchPanel</name>
+    <message>
+        <source>观测值已修改, 结果已过期: 按 F5 重新平差</source>
+        <translation>Observations edited, the results are out of date: press F5 to readjust</translation>
+    </message>
+    <message>
+        <source>筛选点名</source>
+        <translation>Filter by point name</translation>
+    </message>
+    <message>
+        <source>观测值</source>
+        <translation>Observations</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>读入的观测值</source>
+        <translation>Observations as read</translation>
+    </message>
+    <message>
+        <source>历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>关闭此观测值</source>
+        <translation>Switch this observation off</translation>
+    </message>
+    <message>
+        <source>启用此观测值</source>
+        <translation>Switch this observation on</translation>
+    </message>
+    <message>
+        <source>在图中显示</source>
+        <translation>Show in the plot</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>点击以在观测值表中选中它</source>
+        <translation>Click to select it in the observation editor</translation>
+    </message>
+    <message>
+        <source>平面网</source>
+        <translation>Planar network</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>水准网</source>
+        <translation>Levelling network</translation>
+    </message>
+    <message>
+        <source>尚未平差</source>
+        <translation>Not adjusted yet</translation>
+    </message>
+    <message>
+        <source>修改观测值并重新平差后, 这里比较前后两次结果</source>
+        <translation>After observations are edited and readjusted, the two results are compared here</translation>
+    </message>
+    <message>
+        <source>本次平差 − 上次平差:</source>
+        <translation>This adjustment − the previous one:</translation>
+    </message>
+</context>
+</TS>

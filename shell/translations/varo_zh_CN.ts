@@ -1,0 +1,711 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>varo::shell::AdjustmentWindow</name>
+    <message>
+        <source>表格</source>
+        <translation>表格</translation>
+    </message>
+    <message>
+        <source>显示网格</source>
+        <translation>显示网格</translation>
+    </message>
+    <message>
+        <source>图形</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>显示图形</source>
+        <translation>显示图形</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <source>打开计算器</source>
+        <translation>打开计算器</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>打开记事本</source>
+        <translation>打开记事本</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能在图中显示</source>
+        <translation>算出近似坐标后才能在图中显示</translation>
+    </message>
+    <message>
+        <source>重新平差</source>
+        <translation>重新平差</translation>
+    </message>
+    <message>
+        <source>按修改后的观测值重新平差 (F5)</source>
+        <translation>按修改后的观测值重新平差 (F5)</translation>
+    </message>
+    <message>
+        <source>查找点名</source>
+        <translation>查找点名</translation>
+    </message>
+    <message>
+        <source>输入点名后按回车, 在图中找到它</source>
+        <translation>输入点名后按回车, 在图中找到它</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能在图中查找点</source>
+        <translation>算出近似坐标后才能在图中查找点</translation>
+    </message>
+    <message>
+        <source>未找到点“%1”</source>
+        <translation>未找到点“%1”</translation>
+    </message>
+    <message>
+        <source>已找到点“%1”</source>
+        <translation>已找到点“%1”</translation>
+    </message>
+    <message>
+        <source>内存不足：%1</source>
+        <translation>内存不足：%1</translation>
+    </message>
+    <message>
+        <source>“%1”尚未完成。关闭窗口将取消它，是否关闭?</source>
+        <translation>“%1”尚未完成。关闭窗口将取消它，是否关闭?</translation>
+    </message>
+    <message>
+        <source>是否关闭当前工程</source>
+        <translation>是否关闭当前工程</translation>
+    </message>
+    <message>
+        <source>“%1”正在运行, 观测值暂不能修改</source>
+        <translation>“%1”正在运行, 观测值暂不能修改</translation>
+    </message>
+    <message>
+        <source>撤销: %1</source>
+        <translation>撤销: %1</translation>
+    </message>
+    <message>
+        <source>。结果已过期, 按 F5 重新平差</source>
+        <translation>。结果已过期, 按 F5 重新平差</translation>
+    </message>
+    <message>
+        <source>结果已是最新, 无需重新平差</source>
+        <translation>结果已是最新, 无需重新平差</translation>
+    </message>
+    <message>
+        <source>没有数据: 请先读入观测文件</source>
+        <translation>没有数据: 请先读入观测文件</translation>
+    </message>
+    <message>
+        <source>观测值已修改, 结果待重新平差</source>
+        <translation>观测值已修改, 结果待重新平差</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>平差统计</source>
+        <translation>平差统计</translation>
+    </message>
+    <message>
+        <source>算出近似坐标后才能保存图形</source>
+        <translation>算出近似坐标后才能保存图形</translation>
+    </message>
+    <message>
+        <source>它是本窗口读入的观测文件“%1”</source>
+        <translation>它是本窗口读入的观测文件“%1”</translation>
+    </message>
+    <message>
+        <source>图形文件的名字以 .pdf、.svg 或 .png 结尾</source>
+        <translation>图形文件的名字以 .pdf、.svg 或 .png 结尾</translation>
+    </message>
+    <message>
+        <source>只能保存只含平面数据的观测 (水准数据尚无法写回)</source>
+        <translation>只能保存只含平面数据的观测 (水准数据尚无法写回)</translation>
+    </message>
+    <message>
+        <source>-修改.txt</source>
+        <translation>-修改.txt</translation>
+    </message>
+    <message>
+        <source>平面观测文件</source>
+        <translation>平面观测文件</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>观测数据已保存到 %1</source>
+        <translation>观测数据已保存到 %1</translation>
+    </message>
+    <message>
+        <source>计算器</source>
+        <translation>计算器</translation>
+    </message>
+    <message>
+        <source>文本编辑器</source>
+        <translation>文本编辑器</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Artwork</name>
+    <message>
+        <source>检</source>
+        <translation>检</translation>
+    </message>
+    <message>
+        <source>探</source>
+        <translation>探</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::DesktopPrograms</name>
+    <message>
+        <source>未找到%1（%2）</source>
+        <translation>未找到%1（%2）</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>无法启动%1 %2</source>
+        <translation>无法启动%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::HelpPage</name>
+    <message>
+        <source>varo 使用说明</source>
+        <translation>varo 使用说明</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;varo 使用说明&lt;/h2&gt;&lt;h3&gt;工作流程&lt;/h3&gt;&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;&lt;h3&gt;观测文件&lt;/h3&gt;&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;&lt;h3&gt;统计检验&lt;/h3&gt;&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;varo 使用说明&lt;/h2&gt;&lt;h3&gt;工作流程&lt;/h3&gt;&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;&lt;h3&gt;观测文件&lt;/h3&gt;&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;&lt;h3&gt;统计检验&lt;/h3&gt;&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Interaction</name>
+    <message>
+        <source>
+……
+共 %1 条消息，全部见详细信息。</source>
+        <translation>
+……
+共 %1 条消息，全部见详细信息。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::LanguageMenu</name>
+    <message>
+        <source>设置(&amp;S)</source>
+        <translation>设置(&amp;S)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>跟随系统(&amp;Y)</source>
+        <translation>跟随系统(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>界面语言将在下次启动 varo 时切换</source>
+        <translation>界面语言将在下次启动 varo 时切换</translation>
+    </message>
+    <message>
+        <source>下次启动时生效</source>
+        <translation>下次启动时生效</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::Main</name>
+    <message>
+        <source>Varo已经运行！</source>
+        <translation>Varo已经运行！</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::MainWindow</name>
+    <message>
+        <source>就绪</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>新建(&amp;N)</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)...</source>
+        <translation>打开(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>观测数据另存为(&amp;A)...</source>
+        <translation>观测数据另存为(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>文件“%1”已由另一窗口读入。是否覆盖?</source>
+        <translation>文件“%1”已由另一窗口读入。是否覆盖?</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)...</source>
+        <translation>打印(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>打印预览(&amp;V)</source>
+        <translation>打印预览(&amp;V)</translation>
+    </message>
+    <message>
+        <source>打印设置(&amp;R)...</source>
+        <translation>打印设置(&amp;R)...</translation>
+    </message>
+    <message>
+        <source>保存图形(&amp;G)...</source>
+        <translation>保存图形(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>最近的文件</source>
+        <translation>最近的文件</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)</source>
+        <translation>剪切(&amp;T)</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>粘贴(&amp;P)</translation>
+    </message>
+    <message>
+        <source>选择性粘贴(&amp;S)...</source>
+        <translation>选择性粘贴(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>平差(&amp;A)</source>
+        <translation>平差(&amp;A)</translation>
+    </message>
+    <message>
+        <source>“%1”现在不能运行</source>
+        <translation>“%1”现在不能运行</translation>
+    </message>
+    <message>
+        <source>重新平差(&amp;R)</source>
+        <translation>重新平差(&amp;R)</translation>
+    </message>
+    <message>
+        <source>按修改后的观测值重新平差</source>
+        <translation>按修改后的观测值重新平差</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>工具栏(&amp;T)</source>
+        <translation>工具栏(&amp;T)</translation>
+    </message>
+    <message>
+        <source>状态栏(&amp;S)</source>
+        <translation>状态栏(&amp;S)</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;W)</source>
+        <translation>窗口(&amp;W)</translation>
+    </message>
+    <message>
+        <source>新建窗口(&amp;N)</source>
+        <translation>新建窗口(&amp;N)</translation>
+    </message>
+    <message>
+        <source>层叠(&amp;C)</source>
+        <translation>层叠(&amp;C)</translation>
+    </message>
+    <message>
+        <source>平铺(&amp;T)</source>
+        <translation>平铺(&amp;T)</translation>
+    </message>
+    <message>
+        <source>排列图标(&amp;A)</source>
+        <translation>排列图标(&amp;A)</translation>
+    </message>
+    <message>
+        <source>下一个窗口</source>
+        <translation>下一个窗口</translation>
+    </message>
+    <message>
+        <source>上一个窗口</source>
+        <translation>上一个窗口</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>使用说明(&amp;H)</source>
+        <translation>使用说明(&amp;H)</translation>
+    </message>
+    <message>
+        <source>关于 varo(&amp;A)...</source>
+        <translation>关于 varo(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>打开程序</source>
+        <translation>打开程序</translation>
+    </message>
+    <message>
+        <source>帮    助</source>
+        <translation>帮    助</translation>
+    </message>
+    <message>
+        <source>关    于</source>
+        <translation>关    于</translation>
+    </message>
+    <message>
+        <source>退    出</source>
+        <translation>退    出</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>关于 varo</source>
+        <translation>关于 varo</translation>
+    </message>
+    <message>
+        <source>varo Version %1
+
+控制网平差：平面网与水准网的间接平差
+
+许可：Apache License 2.0
+组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、minizip 与 zlib (Zlib)</source>
+        <translation>varo Version %1
+
+控制网平差：平面网与水准网的间接平差
+
+许可：Apache License 2.0
+组件：Qt %2 (LGPL-3.0)、Eigen (MPL-2.0)、libxlsxwriter (BSD-2-Clause)、minizip 与 zlib (Zlib)</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>“%1”尚未完成。退出将取消它，真的要退出么?</source>
+        <translation>“%1”尚未完成。退出将取消它，真的要退出么?</translation>
+    </message>
+    <message>
+        <source>真的要退出么?</source>
+        <translation>真的要退出么?</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::PlotPane</name>
+    <message>
+        <source>已知点</source>
+        <translation>已知点</translation>
+    </message>
+    <message>
+        <source>E方位</source>
+        <translation>E方位</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::PlotPrinting</name>
+    <message>
+        <source>%1 控制网图</source>
+        <translation>%1 控制网图</translation>
+    </message>
+    <message>
+        <source>控制网</source>
+        <translation>控制网</translation>
+    </message>
+    <message>
+        <source>比例尺 1:%1    打印日期 %2</source>
+        <translation>比例尺 1:%1    打印日期 %2</translation>
+    </message>
+    <message>
+        <source>平面网 m0 = %1″    </source>
+        <translation>平面网 m0 = %1″    </translation>
+    </message>
+    <message>
+        <source>水准网 m0 = %1 mm/√km</source>
+        <translation>水准网 m0 = %1 mm/√km</translation>
+    </message>
+    <message>
+        <source>(观测值已修改, 结果待重新平差)</source>
+        <translation>(观测值已修改, 结果待重新平差)</translation>
+    </message>
+    <message>
+        <source>尚未平差</source>
+        <translation>尚未平差</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::ResultsView</name>
+    <message>
+        <source>平差成果表</source>
+        <translation>平差成果表</translation>
+    </message>
+    <message>
+        <source>成果概算表</source>
+        <translation>成果概算表</translation>
+    </message>
+    <message>
+        <source>距离成果表</source>
+        <translation>距离成果表</translation>
+    </message>
+    <message>
+        <source>观测值检验表</source>
+        <translation>观测值检验表</translation>
+    </message>
+    <message>
+        <source>高程成果表</source>
+        <translation>高程成果表</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1（%2）</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::StepRunner</name>
+    <message>
+        <source>内存不足：%1</source>
+        <translation>内存不足：%1</translation>
+    </message>
+    <message>
+        <source>%1未能完成：%2</source>
+        <translation>%1未能完成：%2</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>……正在取消</source>
+        <translation>……正在取消</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::SurveyModel</name>
+    <message>
+        <source>启用</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>测站</source>
+        <translation>测站</translation>
+    </message>
+    <message>
+        <source>照准</source>
+        <translation>照准</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>观测值</source>
+        <translation>观测值</translation>
+    </message>
+    <message>
+        <source>中误差</source>
+        <translation>中误差</translation>
+    </message>
+    <message>
+        <source>来源</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>以 ddd.mmss 输入, 如 265.1350</source>
+        <translation>以 ddd.mmss 输入, 如 265.1350</translation>
+    </message>
+    <message>
+        <source>按先验精度定权</source>
+        <translation>按先验精度定权</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的观测值(角度以 ddd.mmss 输入)</source>
+        <translation>“%1”不是有效的观测值(角度以 ddd.mmss 输入)</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的观测值</source>
+        <translation>“%1”不是有效的观测值</translation>
+    </message>
+    <message>
+        <source>中误差须为正数</source>
+        <translation>中误差须为正数</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::TablePrinting</name>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation>第 %1 页，共 %2 页</translation>
+    </message>
+</context>
+<context>
+    <name>varo::shell::WorkbenchPanel</name>
+    <message>
+        <source>观测值已修改, 结果已过期: 按 F5 重新平差</source>
+        <translation>观测值已修改, 结果已过期: 按 F5 重新平差</translation>
+    </message>
+    <message>
+        <source>筛选点名</source>
+        <translation>筛选点名</translation>
+    </message>
+    <message>
+        <source>观测值</source>
+        <translation>观测值</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>统计</source>
+        <translation>统计</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>比较</translation>
+    </message>
+    <message>
+        <source>读入的观测值</source>
+        <translation>读入的观测值</translation>
+    </message>
+    <message>
+        <source>历史</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>关闭此观测值</source>
+        <translation>关闭此观测值</translation>
+    </message>
+    <message>
+        <source>启用此观测值</source>
+        <translation>启用此观测值</translation>
+    </message>
+    <message>
+        <source>在图中显示</source>
+        <translation>在图中显示</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>点击以在观测值表中选中它</source>
+        <translation>点击以在观测值表中选中它</translation>
+    </message>
+    <message>
+        <source>平面网</source>
+        <translation>平面网</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>水准网</source>
+        <translation>水准网</translation>
+    </message>
+    <message>
+        <source>尚未平差</source>
+        <translation>尚未平差</translation>
+    </message>
+    <message>
+        <source>修改观测值并重新平差后, 这里比较前后两次结果</source>
+        <translation>修改观测值并重新平差后, 这里比较前后两次结果</translation>
+    </message>
+    <message>
+        <source>本次平差 − 上次平差:</source>
+        <translation>本次平差 − 上次平差:</translation>
+    </message>
+</context>
+</TS>
