@@ -355,6 +355,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = plot + " cannot be drawn with --until read: the plot needs approximate coordinates";
     return std::nullopt;
   }
+  // The 3D adjustment is an adjustment: a run that stops before adjusting
+  // has none.
+  if (options.spatial && options.until != LastStep::kAdjust) {
+    error = "--spatial adjusts: it cannot be given with --until read or approx";
+    return std::nullopt;
+  }
   return options;
 }
 

@@ -483,6 +483,20 @@ TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
   EXPECT_TRUE(largest->flagged);
 }
 
+// A generated survey of that size, its approximate coordinates computed
+// as the planar approximation computes them.
+bench::GeneratedSpatialNetwork ApproximatedSurvey(int points, std::uint64_t seed) {
+  bench::SpatialNetworkSpec spec;
+  spec.planar.points = points;
+  spec.planar.seed = seed;
+  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
+  test::RecordingSink messages;
+  ComputeApproxCoordinates(generated.network);
+  TransformToKnownFrame(generated.network, messages);
+  RestoreKnownCoordinates(generated.network);
+  return generated;
+}
+
 // Generated networks of realistic terrain, heights, refraction scattered
 // round the assumed coefficient and noise of the a-priori precision: the
 // adjusted X, Y and H within their errors of the truth, error/MP and
@@ -505,15 +519,10 @@ TEST(SpatialAdjustment, GeneratedNetworksAreTrueAgainstTheirTruth) {
   double planSquares = 0.0, heightSquares = 0.0;
   int plan = 0, height = 0;
   for (std::uint64_t seed = 21; seed < 21 + kGeneratedNetworks; ++seed) {
-    bench::SpatialNetworkSpec spec;
-    spec.planar.points = kGeneratedPoints;
-    spec.planar.seed = seed;
-    bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
+    const bench::SpatialNetworkSpec spec;
+    bench::GeneratedSpatialNetwork generated = ApproximatedSurvey(kGeneratedPoints, seed);
     CNetwork& network = generated.network;
     test::RecordingSink messages;
-    ComputeApproxCoordinates(network);
-    TransformToKnownFrame(network, messages);
-    RestoreKnownCoordinates(network);
     Settings settings;
     settings.refractionCoefficient = spec.assumedRefraction;
     SpatialSystem system(network, messages, settings);
@@ -565,18 +574,12 @@ TEST(SpatialAdjustment, GeneratedNetworksAreTrueAgainstTheirTruth) {
 // to the bit. The rows are recorded 1,024 points at a time: more points
 // than that give each thread some.
 TEST(SpatialAdjustment, ThreadsChangeNoBit) {
-  bench::SpatialNetworkSpec spec;
 #ifdef VARO_SANITIZE
-  spec.planar.points = 300;
+  const bench::GeneratedSpatialNetwork generated = ApproximatedSurvey(300, 9);
 #else
-  spec.planar.points = 2200;
+  const bench::GeneratedSpatialNetwork generated = ApproximatedSurvey(2200, 9);
 #endif
-  spec.planar.seed = 9;
-  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
   test::RecordingSink messages;
-  ComputeApproxCoordinates(generated.network);
-  TransformToKnownFrame(generated.network, messages);
-  RestoreKnownCoordinates(generated.network);
   std::vector<SpatialResult> results;
   for (const int threads : {1, 2, 3}) {
     SpatialSystem system(generated.network, messages, Settings{}, DefaultSpatialKinds(), threads);
@@ -602,15 +605,9 @@ TEST(SpatialAdjustment, ThreadsChangeNoBit) {
 // The approximate heights carried along the zenith angles lie within a few
 // centimetres of the truth, every point reached.
 TEST(SpatialHeights, CarriedHeightsLieNearTheTruth) {
-  bench::SpatialNetworkSpec spec;
-  spec.planar.points = 150;
-  spec.planar.seed = 4;
-  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
-  test::RecordingSink messages;
-  ComputeApproxCoordinates(generated.network);
-  TransformToKnownFrame(generated.network, messages);
-  RestoreKnownCoordinates(generated.network);
-  const std::vector<double> heights = ApproximateSpatialHeights(generated.network, spec.assumedRefraction);
+  const bench::GeneratedSpatialNetwork generated = ApproximatedSurvey(150, 4);
+  const std::vector<double> heights =
+      ApproximateSpatialHeights(generated.network, bench::SpatialNetworkSpec{}.assumedRefraction);
   for (const bench::TrueSpatialPoint& t : generated.truth) {
     const CStation* s = generated.network.FindStation(t.name);
     ASSERT_FALSE(std::isnan(heights[s->index])) << t.name;
