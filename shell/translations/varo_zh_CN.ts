@@ -205,8 +205,64 @@
         <translation>关闭</translation>
     </message>
     <message>
-        <source>&lt;h2&gt;varo 使用说明&lt;/h2&gt;&lt;h3&gt;工作流程&lt;/h3&gt;&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;&lt;h3&gt;观测文件&lt;/h3&gt;&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;&lt;h3&gt;统计检验&lt;/h3&gt;&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
-        <translation>&lt;h2&gt;varo 使用说明&lt;/h2&gt;&lt;h3&gt;工作流程&lt;/h3&gt;&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;&lt;h3&gt;观测文件&lt;/h3&gt;&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;&lt;h3&gt;统计检验&lt;/h3&gt;&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</translation>
+        <source>&lt;h2&gt;varo 使用说明&lt;/h2&gt;</source>
+        <translation>&lt;h2&gt;varo 使用说明&lt;/h2&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;工作流程&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;工作流程&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;观测文件&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;观测文件&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;全站仪的竖直观测也写在测站下: 照准点,Z,天顶距 (ddd.mmss)[,觇标高[,仪器高]]、照准点,V,竖直角 (±dd.mmss)[,觇标高[,仪器高]]、照准点,SD,斜距 (m)[,觇标高[,仪器高]], 高度以米计, 省略为 0; 先验精度行可加第四项天顶距中误差″。天顶距与同一照准、同样高度的斜距归算为三角高差 h = S cos z + (1 − k)D²/2R + i − v (折光系数 k 默认 0.13), 对向观测取中数并按所选等级 (GB 50026 表 4.3.2, 四等 40√D mm、五等 60√D mm) 检查较差; 三角高差与水准测段一起在 高程解算 中平差。只有斜距的边以归算平距参加平面平差。含竖直观测的文件中, 已知点的高程为已知高程。成果输出 → 三角高程 写出归算表、对向观测较差、闭合差与三角高差检验。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;全站仪的竖直观测也写在测站下: 照准点,Z,天顶距 (ddd.mmss)[,觇标高[,仪器高]]、照准点,V,竖直角 (±dd.mmss)[,觇标高[,仪器高]]、照准点,SD,斜距 (m)[,觇标高[,仪器高]], 高度以米计, 省略为 0; 先验精度行可加第四项天顶距中误差″。天顶距与同一照准、同样高度的斜距归算为三角高差 h = S cos z + (1 − k)D²/2R + i − v (折光系数 k 默认 0.13), 对向观测取中数并按所选等级 (GB 50026 表 4.3.2, 四等 40√D mm、五等 60√D mm) 检查较差; 三角高差与水准测段一起在 高程解算 中平差。只有斜距的边以归算平距参加平面平差。含竖直观测的文件中, 已知点的高程为已知高程。成果输出 → 三角高程 写出归算表、对向观测较差、闭合差与三角高差检验。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;统计检验&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;统计检验&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
