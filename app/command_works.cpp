@@ -249,8 +249,9 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
   const TrackStates before = TrackStates::Of(view.Document());
   const std::map<ObservationKind, std::string> readingTexts = ReadingTexts(view.Commands());
   const std::string file = *path;
-  const StepWork work = [file, kind, before, state, readingTexts](CNetwork& network, MessageSink& messages,
-                                                                  const Feedback& feedback) -> Outcome {
+  const Settings settings = view.Document().settings;
+  const StepWork work = [file, kind, before, state, readingTexts, settings](
+                            CNetwork& network, MessageSink& messages, const Feedback& feedback) -> Outcome {
     std::string text, reason;
     if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
     const ObservationKind told = kind ? *kind : TellFileKind(text);
@@ -260,7 +261,7 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
       state->refusedForComputedTrack = true;
       return Outcome::Failure(Ending::kRefused, file);
     }
-    ReadResult read = ReadObservations(network, told, text, messages, file, feedback);
+    ReadResult read = ReadObservations(network, told, text, messages, file, feedback, settings);
     // A file refused as the kind the user chose says which kind its content
     // shows, so that he knows where it belongs.
     if (kind && read.outcome.ending == Ending::kRefused) {

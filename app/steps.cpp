@@ -21,6 +21,7 @@
 #include "input/line_check.h"
 #include "input/pingchayi_reader.h"
 #include "input/planar_reader.h"
+#include "input/total_station_reader.h"
 
 namespace varo {
 
@@ -45,7 +46,7 @@ ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view 
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName, const Feedback& feedback) {
+                            std::string_view fileName, const Feedback& feedback, const Settings& settings) {
   const size_t before = ObservationCount(network);
   TracksRead read;
   bool added = false;
@@ -56,6 +57,13 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       ReadPlanarText(network, text, messages, fileName, feedback);
       if (feedback.IsCancelled()) return cancelled;
       added = ObservationCount(network) != before;
+      PointSummary(network, messages);
+      read.planar = true;
+      break;
+    case ObservationKind::kTotalStation:
+      if (!ReadTotalStationText(network, text, messages, fileName, FieldBookLimitsFor(settings.planarGrade), &added))
+        return ReadEnding(read, false, fileName);
+      if (feedback.IsCancelled()) return cancelled;
       PointSummary(network, messages);
       read.planar = true;
       break;
