@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 constexpr double kShortestDistance = 1e-7;  // m, as the planar lists take one
+constexpr double kSteepSight = 3.0 * kRadiansPerDegree;
 
 double Seconds(double radians) { return radians * kSecondsPerRadian; }
 
@@ -114,6 +115,15 @@ class Reducer {
                            *station_ + what);
   }
 
+  // A sight more than 3° above or below the horizon (GB 50026 表3.3.8
+  // note 2): its 2C varies with the tilt of the axes, and is not compared
+  // with the other directions' of the round.
+  static bool IsSteep(const RoundTarget& t) {
+    for (const RawPointing* p : t.left)
+      if (p->zenith) return std::abs(kHalfPi - *p->zenith) > kSteepSight;
+    return false;
+  }
+
   // The half-round closes on its first target: the closure is checked and
   // the two readings meaned.
   void CheckClosure(const std::vector<const RawPointing*>& half, int round) {
@@ -127,6 +137,7 @@ class Reducer {
     std::string zeroTarget;
     std::map<std::string, std::vector<std::pair<double, size_t>>> byTarget;  // reduced direction, line; per round
     std::map<std::string, std::vector<int>> roundsOf;
+    std::map<std::string, std::vector<std::pair<int, double>>> steepTwoC;  // round, 2C
     for (size_t r = 0; r < rounds.size(); ++r) {
       const int round = static_cast<int>(r + 1);
       CheckClosure(rounds[r].left, round);
@@ -135,6 +146,7 @@ class Reducer {
         std::string target;
         double direction, twoC;
         size_t line;
+        bool steep;
       };
       std::vector<Mean> means;
       for (const RoundTarget& t : TargetsOf(rounds[r])) {
@@ -147,18 +159,34 @@ class Reducer {
         const double left = MeanReading(t.left);
         const double right = MeanReading(t.right);
         const double twoC = AngleDifference(left, right - kPi);
-        means.push_back({t.target, InCircle(left - twoC / 2.0), twoC, t.left.front()->line});
+        means.push_back({t.target, InCircle(left - twoC / 2.0), twoC, t.left.front()->line, IsSteep(t)});
       }
       if (means.empty()) continue;
-      // 2C spread: the target farthest from the round's mean 2C is named.
-      double meanTwoC = 0.0;
-      for (const Mean& m : means) meanTwoC += m.twoC;
-      meanTwoC /= static_cast<double>(means.size());
-      const auto [low, high] = std::minmax_element(means.begin(), means.end(),
-                                                   [](const Mean& a, const Mean& b) { return a.twoC < b.twoC; });
-      const Mean& worst = std::abs(high->twoC - meanTwoC) >= std::abs(low->twoC - meanTwoC) ? *high : *low;
-      Exceeds(ExceedanceKind::kTwoCSpread, worst.target, round, worst.line, Seconds(high->twoC - low->twoC),
-              limits_.twoCSpreadSeconds);
+      // 2C spread of the round's level sights: the target farthest from
+      // their mean 2C is named. A steep sight's 2C is compared with its own
+      // in the round before, as the table's note 2 allows.
+      std::vector<const Mean*> level;
+      for (const Mean& m : means) {
+        if (!m.steep) {
+          level.push_back(&m);
+          continue;
+        }
+        auto& before = steepTwoC[m.target];
+        if (!before.empty() && before.back().first == round - 1)
+          Exceeds(ExceedanceKind::kTwoCSpread, m.target, round, m.line, Seconds(m.twoC - before.back().second),
+                  limits_.twoCSpreadSeconds);
+        before.emplace_back(round, m.twoC);
+      }
+      if (!level.empty()) {
+        double meanTwoC = 0.0;
+        for (const Mean* m : level) meanTwoC += m->twoC;
+        meanTwoC /= static_cast<double>(level.size());
+        const auto [low, high] = std::minmax_element(level.begin(), level.end(),
+                                                     [](const Mean* a, const Mean* b) { return a->twoC < b->twoC; });
+        const Mean& worst = std::abs((*high)->twoC - meanTwoC) >= std::abs((*low)->twoC - meanTwoC) ? **high : **low;
+        Exceeds(ExceedanceKind::kTwoCSpread, worst.target, round, worst.line, Seconds((*high)->twoC - (*low)->twoC),
+                limits_.twoCSpreadSeconds);
+      }
       if (zeroTarget.empty()) zeroTarget = means.front().target;
       const auto zero = std::find_if(means.begin(), means.end(), [&](const Mean& m) { return m.target == zeroTarget; });
       if (zero == means.end()) {

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The readers of total stations' files and the field-book reduction, from
-// files written here through the formats' documented layouts (Leica's GSI
-// words, Sokkia's SDR33 records) out of a generated network: true
-// coordinates and heights → true pointings with realistic noise, two or
-// three rounds of face left and face right, each set starting on any
-// neighbour, the circle set anew each round, a collimation and an index
-// error of the instrument. Read back, the reduced observations must agree
-// with the truth the generator started from.
+// files of a generated network written through the formats' documented
+// layouts (support/generated_field_book.h). Read back, the reduced
+// observations must agree with the truth the generator started from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,200 +19,27 @@
 #include "input/gsi_reader.h"
 #include "input/sdr33_reader.h"
 #include "input/total_station_reader.h"
-#include "support/noise.h"
+#include "support/generated_field_book.h"
 #include "support/test_support.h"
 
 namespace varo {
 namespace {
 
-constexpr double kArcSecond = 1.0 / kSecondsPerRadian;
-
-struct Point {
-  std::string name;
-  double x, y, h;
-};
-
-// One pointing as the instrument records it, and the truth behind it.
-struct Shot {
-  std::string target;
-  Face face;
-  double horizontal, zenith, slope, horizontalDistance, targetHeight;
-  int round;
-};
-
-struct GeneratedSetup {
-  std::string station;
-  double instrumentHeight;
-  bool known;
-  std::vector<Shot> shots;
-};
-
-struct Truth {
-  double direction;  // from the set's first target, [0, 2π)
-  double zenith;     // from the instrument's axis to the reflector
-  double slope;
-  double horizontalDistance;
-  double targetHeight;
-};
-
-double InCircle(double a) {
-  a = std::fmod(a, kTwoPi);
-  return a < 0 ? a + kTwoPi : a;
-}
-
-class GeneratedSurvey {
- public:
-  GeneratedSurvey(std::uint64_t seed, int rounds) : noise_(seed) {
-    const char* names[] = {"K1", "K2", "P3", "P4", "P5", "P6"};
-    for (const char* name : names)
-      points_.push_back({name, 3000.0 + noise_.Uniform(600.0), 5000.0 + noise_.Uniform(600.0), 80.0 + noise_.Uniform(30.0)});
-    for (size_t s = 0; s < points_.size(); ++s) MakeSetup(s, rounds);
-  }
-
-  const std::vector<GeneratedSetup>& Setups() const { return setups_; }
-  const std::vector<Point>& Points() const { return points_; }
-  // The truth of station → target in the set of the setup.
-  Truth TruthOf(size_t setup, const std::string& target) const { return truths_[setup].at(target); }
-  std::string FirstTarget(size_t setup) const { return first_[setup]; }
-
-  GeneratedSetup& MutableSetup(size_t s) { return setups_[s]; }
-
- private:
-  void MakeSetup(size_t s, int rounds) {
-    const Point& station = points_[s];
-    GeneratedSetup setup{station.name, 1.35 + noise_.Uniform(0.2), s < 2, {}};
-    struct Target {
-      const Point* point;
-      double azimuth;
-      Truth truth;
-    };
-    std::vector<Target> targets;
-    for (size_t t = 0; t < points_.size(); ++t) {
-      if (t == s) continue;
-      const Point& p = points_[t];
-      const double v = 1.3 + noise_.Uniform(0.4);
-      const double d = std::hypot(p.x - station.x, p.y - station.y);
-      const double dh = (p.h + v) - (station.h + setup.instrumentHeight);
-      targets.push_back({&p, Azimuth(station.x, station.y, p.x, p.y),
-                         Truth{0.0, std::atan2(d, dh), std::hypot(d, dh), d, v}});
-    }
-    std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.azimuth < b.azimuth; });
-    // The set starts on any neighbour and runs clockwise from it.
-    std::rotate(targets.begin(), targets.begin() + static_cast<long>(noise_.Uniform(1.0) * 2.4 + 2.4) % 5, targets.end());
-    std::map<std::string, Truth> truths;
-    for (Target& t : targets) {
-      t.truth.direction = InCircle(t.azimuth - targets.front().azimuth);
-      truths[t.point->name] = t.truth;
-    }
-    truths_.push_back(truths);
-    first_.push_back(targets.front().point->name);
-    const double orientation = InCircle(noise_.Uniform(kPi) + kPi);
-    const double collimation = 6.0 * kArcSecond;  // 2C = 2c = 12″
-    const double index = 15.0 * kArcSecond;
-    const auto shot = [&](const Target& t, Face face, int round) {
-      const double circle = orientation + kPi * (round - 1) / rounds;
-      const double noisy = t.azimuth + circle + noise_.Uniform(1.5) * kArcSecond;
-      const double hz = face == Face::kLeft ? noisy + collimation : noisy + kPi - collimation;
-      const double z = t.truth.zenith + noise_.Uniform(2.0) * kArcSecond;
-      const double zenith = face == Face::kLeft ? z + index : kTwoPi - z + index;
-      const double slope = t.truth.slope + noise_.Uniform(0.002);
-      setup.shots.push_back({t.point->name, face, InCircle(hz), zenith, slope, slope * std::sin(z), t.truth.targetHeight, round});
-    };
-    for (int r = 1; r <= rounds; ++r) {
-      for (const Target& t : targets) shot(t, Face::kLeft, r);
-      shot(targets.front(), Face::kLeft, r);  // closing on the zero direction
-      shot(targets.front(), Face::kRight, r);
-      for (auto t = targets.rbegin(); t != targets.rend(); ++t) shot(*t, Face::kRight, r);
-    }
-    setups_.push_back(setup);
-  }
-
-  test::Noise noise_;
-  std::vector<Point> points_;
-  std::vector<GeneratedSetup> setups_;
-  std::vector<std::map<std::string, Truth>> truths_;
-  std::vector<std::string> first_;
-};
-
-// ---- GSI-16, by the word layout of Leica's "Data format" chapter ----
-
-std::string Padded(std::string data, size_t width, char fill = '0') {
-  return std::string(width - std::min(width, data.size()), fill) + data;
-}
-
-std::string GsiWord(int index, const std::string& info, double scaled, bool sixteen) {
-  const long long n = std::llround(std::abs(scaled));
-  char head[8];
-  std::snprintf(head, sizeof head, "%02d%s%c", index, info.c_str(), scaled < 0 ? '-' : '+');
-  return std::string(head) + Padded(std::to_string(n), sixteen ? 16 : 8) + " ";
-}
-
-std::string GsiName(int index, const std::string& name, bool sixteen) {
-  return Padded(std::to_string(index), 2) + "....+" + Padded(name, sixteen ? 16 : 8) + " ";
-}
-
-// Angles in gon (unit 2, five decimals), lengths in metres to 1/10 mm (unit 6).
-std::string WriteGsi(const GeneratedSurvey& survey, bool sixteen) {
-  const std::string star = sixteen ? "*" : "";
-  const auto gon = [&](double radians) { return radians * 200.0 / kPi * 1e5; };
-  std::string text;
-  for (const GeneratedSetup& setup : survey.Setups()) {
-    text += star + GsiName(11, setup.station, sixteen);
-    if (setup.known) {
-      const auto p = std::find_if(survey.Points().begin(), survey.Points().end(),
-                                  [&](const Point& q) { return q.name == setup.station; });
-      text += GsiWord(84, "..16", p->y * 1e4, sixteen) + GsiWord(85, "..16", p->x * 1e4, sixteen) +
-              GsiWord(86, "..16", p->h * 1e4, sixteen);
-    }
-    text += GsiWord(88, "..16", setup.instrumentHeight * 1e4, sixteen) + "\r\n";
-    for (const Shot& s : setup.shots)
-      text += star + GsiName(11, s.target, sixteen) + GsiWord(21, ".102", gon(s.horizontal), sixteen) +
-              GsiWord(22, ".102", gon(s.zenith), sixteen) + GsiWord(31, "..06", s.slope * 1e4, sixteen) +
-              GsiWord(32, "..06", s.horizontalDistance * 1e4, sixteen) +
-              GsiWord(87, "..16", s.targetHeight * 1e4, sixteen) + "\r\n";
-  }
-  return text;
-}
-
-// ---- SDR33, by its records' columns (16-column fields from column 5) ----
-
-std::string Field(const std::string& text) { return text + std::string(16 - std::min<size_t>(16, text.size()), ' '); }
-std::string Number(double value, int decimals) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return Field(buffer);
-}
-
-std::string WriteSdr33(const GeneratedSurvey& survey) {
-  const auto degrees = [](double radians) { return radians * kDegreesPerRadian; };
-  std::string text = std::string("00NMSDR33 V04-04.02     ") + "04-Jan-27 04:00  " + "1111" + "11\r\n";
-  text.replace(40, 2, "11");  // columns 41, 42: degrees, metres
-  text += std::string("01KI1") + Field("SET5F") + "123456" + Field("SET5F") + "123456" + "11" + "0.000\r\n";
-  for (const GeneratedSetup& setup : survey.Setups()) {
-    const auto p = std::find_if(survey.Points().begin(), survey.Points().end(),
-                                [&](const Point& q) { return q.name == setup.station; });
-    text += "02TP" + Field(setup.station) + (setup.known ? Number(p->x, 4) + Number(p->y, 4) + Number(p->h, 4)
-                                                          : Field("") + Field("") + Field("")) +
-            Number(setup.instrumentHeight, 4) + "\r\n";
-    double height = -1.0;
-    for (const Shot& s : setup.shots) {
-      if (s.targetHeight != height) text += "03NM" + Number(s.targetHeight, 4) + "\r\n";
-      height = s.targetHeight;
-      text += std::string("09") + (s.face == Face::kLeft ? "F1" : "F2") + Field(setup.station) + Field(s.target) +
-              Number(s.slope, 4) + Number(degrees(s.zenith), 8) + Number(degrees(s.horizontal), 8) + "\r\n";
-    }
-  }
-  return text;
-}
+using test::GeneratedSetup;
+using test::GeneratedSurvey;
+using test::GeneratedPoint;
+using test::Shot;
+using test::Truth;
+using test::WriteGsi16;
+using test::WriteGsi8Text;
+using test::WriteSdr33;
+constexpr double kArcSecond = test::kArcSecond;
 
 struct FormatCase {
   const char* name;
   std::string (*write)(const GeneratedSurvey&);
   bool instrumentHorizontalDistance;  // the file holds the instrument's D
 };
-
-std::string WriteGsi16(const GeneratedSurvey& s) { return WriteGsi(s, true); }
-std::string WriteGsi8Text(const GeneratedSurvey& s) { return WriteGsi(s, false); }
 
 class TotalStationFiles : public ::testing::TestWithParam<FormatCase> {};
 
@@ -272,7 +95,7 @@ TEST_P(TotalStationFiles, EnterTheSurveyAsDirectionSetsDistancesAndPointings) {
   EXPECT_NE(messages.messages[0].find("没有先验中误差"), std::string::npos);
   EXPECT_NEAR(network.sigmaDirection, 2.0 / std::sqrt(2.0), 1e-12);
   EXPECT_EQ(network.sourceFiles, std::vector<std::string>{"ts.txt"});
-  const Point& k1 = survey.Points()[0];
+  const GeneratedPoint& k1 = survey.Points()[0];
   const CStation* station = network.FindStation("K1");
   ASSERT_NE(station, nullptr);
   EXPECT_TRUE(station->isKnownXY);
@@ -465,6 +288,64 @@ TEST(TotalStationText, IsToldByItsFirstLine) {
   EXPECT_FALSE(IsTotalStationText("1.5,3,2\r\nK1,3320.118,5410.062\r\n"));
   EXPECT_FALSE(IsTotalStationText("BM1,100.000\r\n"));
   EXPECT_FALSE(IsTotalStationText(""));
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// Two rounds at one station to A and B (level) and C (10° above the
+// horizon), in degrees: C's 2C differs from the level sights' by 30″ in
+// both rounds, which the axes' tilt makes of a steep sight, and is no
+// exceedance; a change of C's own 2C from round to round is, named in the
+// round it changed.
+std::string SteepSightFile(double secondRoundTwoCOfC) {
+  std::string text = "00NMSDR33 V04-04.02     04-Jan-27 04:00 11\r\n";
+  text += "02TP" + test::Field("S") + test::Field("") + test::Field("") + test::Field("") + test::Number(1.5, 4) + "\r\n";
+  struct Sight {
+    const char* target;
+    double hz, zenith, twoC[2];
+  };
+  const Sight sights[] = {{"A", 0.0, 90.0, {0.0, 0.0}}, {"B", 60.0, 91.0, {0.0, 0.0}}, {"C", 120.0, 80.0, {30.0, secondRoundTwoCOfC}}};
+  const auto record = [&](const char* face, const Sight& s, double hz, double zenith) {
+    text += std::string("09") + face + test::Field("S") + test::Field(s.target) + test::Number(100.0, 4) +
+            test::Number(zenith, 8) + test::Number(std::fmod(hz + 360.0, 360.0), 8) + "\r\n";
+  };
+  for (int r = 0; r < 2; ++r) {
+    const double circle = 90.0 * r;
+    for (const Sight& s : sights) record("F1", s, s.hz + circle + s.twoC[r] / 7200.0, s.zenith);
+    for (int k = 2; k >= 0; --k) {
+      const Sight& s = sights[k];
+      record("F2", s, s.hz + circle + 180.0 - sights[k].twoC[r] / 7200.0, 360.0 - s.zenith);
+    }
+  }
+  return text;
+}
+
+TEST(FieldBookReduction, ComparesTheTwoCOfASteepSightWithItsOwnRoundBefore) {
+  const FieldBookLimits limits = FieldBookLimitsFor(PlanarGrade::kNone);  // 2C互差 18″
+  struct Case {
+    double secondRoundTwoCOfC;
+    size_t exceedances;
+  };
+  for (const Case c : {Case{30.0, 0}, Case{30.0 + 25.0, 1}}) {
+    FieldBook book;
+    test::RecordingSink messages;
+    ASSERT_TRUE(ReadSdr33Text(book, SteepSightFile(c.secondRoundTwoCOfC), messages, "s"));
+    const FieldBookReduction reduction = ReduceFieldBook(book, limits);
+    const size_t twoC = static_cast<size_t>(std::count_if(reduction.exceedances.begin(), reduction.exceedances.end(),
+                                                          [](const Exceedance& e) { return e.kind == ExceedanceKind::kTwoCSpread; }));
+    EXPECT_EQ(twoC, c.exceedances);
+    if (c.exceedances == 1) {
+      const Exceedance& e = reduction.exceedances.front();
+      EXPECT_EQ(e.target, "C");
+      EXPECT_EQ(e.round, 2);
+      EXPECT_EQ(e.line, 11u);  // C face left in round 2
+      EXPECT_NEAR(e.valueSeconds, 25.0, 0.01);
+    }
+  }
 }
 
 }  // namespace
