@@ -350,3 +350,50 @@ TEST(FieldBookReduction, ComparesTheTwoCOfASteepSightWithItsOwnRoundBefore) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// Each unit code of position 6 puts the decimal point where the format's
+// table of units says (TPS1100 manual, "Units of measurement": 0 m to 1 mm,
+// 1 ft to 1/1000 ft, 2 gon and 3 decimal degrees to 5 places, 4 DDD.MMSSs,
+// 5 mil to 4 places, 6 m to 1/10 mm, 7 ft to 1/10000 ft, 8 m to 1/100 mm).
+struct UnitCase {
+  const char* word;  // a horizontal circle (21) or slope distance (31) word of GSI-8
+  double expected;   // radians or metres
+};
+
+TEST(GsiReader, ReadsEachUnitCode) {
+  const double gon = kPi / 200.0;
+  const UnitCase cases[] = {
+      {"21.102+12345670", 123.4567 * gon},
+      {"21.103+12345670", 123.4567 * kRadiansPerDegree},
+      {"21.104+12345120", (123.0 + 45.0 / 60.0 + 12.0 / 3600.0) * kRadiansPerDegree},
+      {"21.104+35959599", (359.0 + 59.0 / 60.0 + 59.9 / 3600.0) * kRadiansPerDegree},
+      {"21.105+12345670", 1234.567 * kTwoPi / 6400.0},
+      {"31..00+12345678", 12345.678},
+      {"31..01+12345678", 12345.678 * 0.3048},
+      {"31..06+12345678", 1234.5678},
+      {"31..07+12345678", 1234.5678 * 0.3048},
+      {"31..08+12345678", 123.45678},
+  };
+  for (const UnitCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    const bool angle = c.word[0] == '2';
+    const std::string text = "110001+00000ST1 88..10+00001500 \r\n110002+00000P02 " +
+                             std::string(angle ? "" : "21.102+00000000 ") + c.word + " \r\n";
+    FieldBook book;
+    test::RecordingSink messages;
+    ReadGsiText(book, text, messages, "u");
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(book.setups.size(), 1u);
+    ASSERT_EQ(book.setups[0].pointings.size(), 1u);
+    const RawPointing& p = book.setups[0].pointings[0];
+    EXPECT_EQ(p.target, "P02");
+    const double read = angle ? *p.horizontal : *p.slopeDistance;
+    EXPECT_NEAR(read, c.expected, 1e-12 * std::max(1.0, c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace varo
