@@ -45,6 +45,9 @@ struct FieldBook {
   std::vector<StationSetup> setups;
 };
 
+// The international foot, in which the instruments may record lengths.
+inline constexpr double kMetresPerFoot = 0.3048;
+
 // The face of a zenith reading: left below 180°, right above.
 inline Face FaceOfZenith(double zenithRadians) { return zenithRadians < 3.141592653589793 ? Face::kLeft : Face::kRight; }
 

@@ -10,6 +10,7 @@
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "core/trig_observation.h"
+#include "input/line_report.h"
 
 namespace varo {
 
@@ -75,7 +76,15 @@ class Reducer {
   Reducer(const FieldBook& book, const FieldBookLimits& limits, FieldBookReduction& out)
       : book_(book), limits_(limits), out_(out) {}
 
-  void Reduce(const StationSetup& setup) {
+  void Reduce(const StationSetup& given) {
+    station_ = &given.station;
+    // A pointing of the station itself observes nothing.
+    StationSetup setup = given;
+    std::erase_if(setup.pointings, [&](const RawPointing& p) {
+      if (p.target != setup.station) return false;
+      LeaveOut(p.line, "照准了测站自己，该次照准未读入");
+      return true;
+    });
     ReducedSetup reduced{.station = setup.station,
                          .instrumentHeight = setup.instrumentHeight,
                          .x = setup.x,
@@ -86,7 +95,6 @@ class Reducer {
                          .targets = {}};
     const std::vector<Round> rounds = RoundsOf(setup);
     reduced.rounds = static_cast<int>(rounds.size());
-    station_ = &setup.station;
     for (const RawPointing& p : setup.pointings) TargetOf(reduced, p);
     ReduceDirections(rounds, reduced);
     ReduceVertical(rounds, reduced);
@@ -111,8 +119,8 @@ class Reducer {
   }
 
   void LeaveOut(size_t line, const std::string& what) {
-    out_.leftOut.push_back(book_.fileName + (book_.fileName.empty() ? "" : " ") + "第" + std::to_string(line) + "行 测站" +
-                           *station_ + what);
+    out_.leftOut.push_back({line, book_.fileName + (book_.fileName.empty() ? "" : " ") + "第" + std::to_string(line) +
+                                      "行 测站" + *station_ + what});
   }
 
   // A sight more than 3° above or below the horizon (GB 50026 表3.3.8
@@ -320,6 +328,8 @@ class Reducer {
   std::set<size_t> noted_;
 };
 
+std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + Fixed3(y) + ")"; }
+
 const char* KindText(ExceedanceKind kind) {
   switch (kind) {
     case ExceedanceKind::kClosure: return "半测回归零差";
@@ -379,8 +389,9 @@ std::string ExceedanceText(const Exceedance& e, const FieldBookReduction& reduct
 
 bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLimits& limits, CNetwork& network,
                           MessageSink& messages) {
-  for (const Exceedance& e : reduction.exceedances) messages.Show(ExceedanceText(e, reduction, limits));
-  for (const std::string& text : reduction.leftOut) messages.Show(text);
+  std::vector<FieldBookReduction::LeftOut> told = reduction.leftOut;
+  for (const Exceedance& e : reduction.exceedances) told.push_back({e.line, ExceedanceText(e, reduction, limits)});
+  const auto tell = [&](size_t line, std::string text) { told.push_back({line, std::move(text)}); };
   const auto file = static_cast<std::uint32_t>(network.sourceFiles.size());
   network.sourceFiles.push_back(reduction.fileName);
   bool added = false;
@@ -390,6 +401,10 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
     CStation* station = network.FindStation(setup.station);
     const bool wasKnown = station != nullptr && station->isKnownXY;
     station = network.GetPlanarStation(setup.station, known);
+    if (known && wasKnown && (station->given.x != *setup.x || station->given.y != *setup.y))
+      tell(setup.line, reduction.fileName + " 第" + std::to_string(setup.line) + "行 " +
+                           line_problems::GivenAgain(setup.station, CoordinateText(station->given.x, station->given.y),
+                                                     CoordinateText(*setup.x, *setup.y)));
     if (known && !wasKnown) {
       station->coord.SetXY(*setup.x, *setup.y);
       if (setup.h && station->coord.h < 1e-6) station->coord.h = *setup.h;
@@ -399,7 +414,6 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
                                       [](const CObservation& o) { return !o.noDirection; });
     bool directions = false;
     for (const ReducedTarget& t : setup.targets) {
-      if (t.target == setup.station) continue;
       CStation& target = *network.GetPlanarStation(t.target, false);
       if (t.direction && !holdsSet) {
         station->SetPlanarObservation(0.0, *t.direction, &target);
@@ -428,10 +442,12 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
     }
     if (holdsSet && std::any_of(setup.targets.begin(), setup.targets.end(),
                                 [](const ReducedTarget& t) { return t.direction.has_value(); }))
-      messages.Show(reduction.fileName + " 第" + std::to_string(setup.line) + "行 测站" + setup.station +
-                    "再次设站，其方向的定向与先前的方向组不同，这次设站的方向值未读入（距离和天顶距照常读入）");
+      tell(setup.line, reduction.fileName + " 第" + std::to_string(setup.line) + "行 测站" + setup.station +
+                           "再次设站，其方向的定向与先前的方向组不同，这次设站的方向值未读入（距离和天顶距照常读入）");
     if (directions && (fewestRounds == 0 || setup.rounds < fewestRounds)) fewestRounds = setup.rounds;
   }
+  std::stable_sort(told.begin(), told.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+  for (const FieldBookReduction::LeftOut& t : told) messages.Show(t.text);
   if (added && !(network.sigmaDirection > 0)) {
     // The mean of n rounds is known √n times better than one round.
     network.sigmaDirection = limits.instrumentSeconds / std::sqrt(std::max(1, fewestRounds));

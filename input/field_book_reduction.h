@@ -87,8 +87,13 @@ struct FieldBookReduction {
   std::string fileName;
   std::vector<ReducedSetup> setups;
   std::vector<Exceedance> exceedances;
-  // What was left out, and why: each a whole message.
-  std::vector<std::string> leftOut;
+  // What was left out, and why: the line it was read from, and the whole
+  // message.
+  struct LeftOut {
+    size_t line = 0;
+    std::string text;
+  };
+  std::vector<LeftOut> leftOut;
 };
 
 FieldBookReduction ReduceFieldBook(const FieldBook& book, const FieldBookLimits& limits);
@@ -98,13 +103,15 @@ std::string ExceedanceText(const Exceedance& exceedance, const FieldBookReductio
                            const FieldBookLimits& limits);
 
 // Puts the reduction into the survey and shows every exceedance and every
-// reading left out. Per setup, the mean directions become the station's
+// reading left out (a pointing of the setup's own station among them), in
+// the order of their lines in the file. Per setup, the mean directions become the station's
 // direction set and the horizontal distances its distances (the
 // instrument's, or S·sin z where it gave none), as a planar file's lines
 // do; the zenith angles and slope distances become typed observations of
 // core/trig_observation.h with the instrument and target heights, from the
 // file's line. A station whose setup gives coordinates (not all zero)
-// becomes a known point. A second setup at a station that holds a direction
+// becomes a known point (given again with other coordinates, the first
+// stay, with a message). A second setup at a station that holds a direction
 // set already has another orientation: its directions are named and left
 // out. Where the survey has no a-priori precision, the instrument's and
 // 2 mm + 2 ppm are taken, with a message. True when an observation was added.

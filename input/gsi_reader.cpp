@@ -23,7 +23,6 @@ inline constexpr std::string_view kNoTarget = "的观测块没有点号（字11�
 inline constexpr std::string_view kNoStationName = "的测站块没有点号（字11），该块未读入";
 }  // namespace problems
 
-constexpr double kMetresPerFoot = 0.3048;  // the international foot
 constexpr size_t kGsi8Data = 8;
 constexpr size_t kGsi16Data = 16;
 constexpr size_t kWordHead = 7;  // index, information, sign

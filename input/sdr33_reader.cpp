@@ -24,7 +24,6 @@ inline constexpr std::string_view kOtherStation = "的观测记录的测站不�
 inline constexpr std::string_view kOtherDerivation = "的观测记录既不是盘左（F1）也不是盘右（F2），该行未读入";
 }  // namespace problems
 
-constexpr double kMetresPerFoot = 0.3048;
 constexpr size_t kFieldWidth = 16;
 constexpr size_t kFirstField = 4;  // column 5, from 0
 

@@ -397,3 +397,45 @@ TEST(GsiReader, ReadsEachUnitCode) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// What does not enter the survey is named, in the order of the file's lines.
+TEST(FieldBookReduction, NamesWhatStaysOutOfTheSurveyInLineOrder) {
+  const std::string text =
+      "110001+000000K1 84..10+00001000 85..10+00002000 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+00000000 22.102+10000000 31..00+00100000 \r\n"
+      "110003+000000K1 21.102+10000000 22.102+10000000 \r\n"
+      "110002+000000P2 21.102+20000000 22.102+30000000 31..00+00100000 \r\n"
+      "110001+000000K1 84..10+00001001 85..10+00002000 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+00500000 22.102+10000000 \r\n"
+      "110002+000000P2 21.102+20500000 22.102+30000000 \r\n";
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadTotalStationText(network, text, messages, "f", FieldBookLimitsFor(PlanarGrade::kNone)));
+  const std::vector<std::string> expected = {
+      "f 第3行 测站K1照准了测站自己，该次照准未读入",
+      "f 第5行 已知点K1再次给出的值(2.000,1.001)与先前的(2.000,1.000)不同，仍用先前的值",
+      "f 第5行 测站K1再次设站，其方向的定向与先前的方向组不同，这次设站的方向值未读入（距离和天顶距照常读入）",
+      "f 没有先验中误差：方向取2″级仪器1测回的2.00″，距离取2.0mm+2.0ppm",
+  };
+  EXPECT_EQ(messages.messages, expected);
+  const CStation& k1 = *network.FindStation("K1");
+  EXPECT_TRUE(k1.isKnownXY);
+  EXPECT_EQ(k1.given.y, 1.0);
+  ASSERT_EQ(k1.directions.size(), 1u);
+  EXPECT_EQ(k1.directions[0].direction, 0.0);
+  EXPECT_NEAR(k1.directions[0].distance, 100.0, 1e-9);
+  // Both setups' zenith angles stay, 100 gon each.
+  size_t zeniths = 0;
+  for (const Observation& o : network.Observations())
+    if (o.kind == kZenithAngleKind) {
+      ++zeniths;
+      EXPECT_NEAR(o.values[0], kHalfPi, 1e-12);
+    }
+  EXPECT_EQ(zeniths, 2u);
+}
+
+}  // namespace
+}  // namespace varo
