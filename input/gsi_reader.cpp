@@ -21,6 +21,7 @@ inline constexpr std::string_view kCircleOutOfRange = "的度盘读数不在0至
 inline constexpr std::string_view kNegativeLength = "的距离、仪器高或棱镜高为负数，该块未读入";
 inline constexpr std::string_view kNoTarget = "的观测块没有点号（字11），该块未读入";
 inline constexpr std::string_view kNoStationName = "的测站块没有点号（字11），该块未读入";
+inline constexpr std::string_view kNoHorizontalCircle = "的观测块没有水平度盘读数（字21），该块未读入";
 }  // namespace problems
 
 constexpr size_t kGsi8Data = 8;
@@ -241,6 +242,9 @@ void ReadGsiText(FieldBook& book, std::string_view utf8, MessageSink& messages, 
                              .line = number,
                              .pointings = {}});
       setup = &book.setups.back();
+    } else if (block.zenith || block.slope || block.horizontalDistance || block.heightDifference) {
+      // Readings without a direction belong to no pointing of a set.
+      report.Show(number, line, problems::kNoHorizontalCircle);
     } else if (block.reflectorHeight) {
       reflectorHeight = block.reflectorHeight;
     }

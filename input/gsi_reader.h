@@ -38,7 +38,8 @@ namespace varo {
 // digits), a unit code the format does not define for the word's quantity,
 // a circle reading outside 0–400 gon (0–360°), a negative distance or
 // height of instrument or reflector, a pointing before any station or
-// without a point number, a name holding a control character.
+// without a point number, readings (22, 31, 32, 33) without a horizontal
+// circle reading, a name holding a control character.
 void ReadGsiText(FieldBook& book, std::string_view utf8, MessageSink& messages, std::string_view fileName);
 
 // The text's first block is one of GSI words.

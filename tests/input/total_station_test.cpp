@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GsiTruncatedWord", kGsiStation + "*110002+0000000000000P02 21.102+00000000123 \r\n", "无法读取"},
         HostileCase{"GsiLettersInNumber", kGsiStation + "*110002+0000000000000P02 21.102+00000000123X5670 \r\n", "无法读取"},
         HostileCase{"GsiPointingWithoutTarget", kGsiStation + "*21.102+0000000012345670 \r\n", "没有点号"},
+        HostileCase{"GsiReadingsWithoutDirection", kGsiStation + "*110002+0000000000000P02 22.102+0000000010000000 31..06+0000000000012345 \r\n",
+                    "没有水平度盘读数"},
         HostileCase{"SdrObservationBeforeStation", kSdrHead.substr(0, kSdrHead.find('\n') + 1) +
                                            "09F1ST1             P02             100.0000        500.00000000    10.00000000     \r\n",
                     "没有所属测站"},
