@@ -45,6 +45,10 @@ struct FieldBook {
   std::vector<StationSetup> setups;
 };
 
+// No total station measures farther, nor stands or sights a reflector
+// higher: a longer distance, instrument or reflector height is no reading.
+inline constexpr double kLongestReadingMetres = 1e5;
+
 // The international foot, in which the instruments may record lengths.
 inline constexpr double kMetresPerFoot = 0.3048;
 

@@ -19,6 +19,7 @@ inline constexpr std::string_view kWordNotReadable =
 inline constexpr std::string_view kUnitUndefined = "的数据字单位代码未定义或不适用于该量，该块未读入";
 inline constexpr std::string_view kCircleOutOfRange = "的度盘读数不在0至400gon（0至360°）之间，该块未读入";
 inline constexpr std::string_view kNegativeLength = "的距离、仪器高或棱镜高为负数，该块未读入";
+inline constexpr std::string_view kTooLong = "的距离、仪器高或棱镜高超过100km，不是全站仪的读数，该块未读入";
 inline constexpr std::string_view kNoTarget = "的观测块没有点号（字11），该块未读入";
 inline constexpr std::string_view kNoStationName = "的测站块没有点号（字11），该块未读入";
 inline constexpr std::string_view kNoHorizontalCircle = "的观测块没有水平度盘读数（字21），该块未读入";
@@ -74,7 +75,7 @@ std::optional<std::int64_t> DataDigits(std::string_view data) {
   return n;
 }
 
-enum class Problem { kNone, kNotReadable, kUnit, kRange, kNegative };
+enum class Problem { kNone, kNotReadable, kUnit, kRange, kNegative, kTooLong };
 
 // A length word in metres by its unit code (0, 1, 6, 7, 8).
 Problem LengthOf(const Word& word, double& metres) {
@@ -138,6 +139,7 @@ std::string_view ProblemText(Problem problem) {
     case Problem::kUnit: return problems::kUnitUndefined;
     case Problem::kRange: return problems::kCircleOutOfRange;
     case Problem::kNegative: return problems::kNegativeLength;
+    case Problem::kTooLong: return problems::kTooLong;
     case Problem::kNone: break;
   }
   return {};
@@ -149,6 +151,7 @@ Problem ReadWord(const Word& word, Block& block) {
   const auto length = [&](std::optional<double>& into, bool mayBeNegative) {
     problem = LengthOf(word, value);
     if (problem == Problem::kNone && !mayBeNegative && value < 0) problem = Problem::kNegative;
+    if (problem == Problem::kNone && !mayBeNegative && value > kLongestReadingMetres) problem = Problem::kTooLong;
     if (problem == Problem::kNone) into = value;
   };
   const auto circle = [&](std::optional<double>& into) {

@@ -20,6 +20,7 @@ inline constexpr std::string_view kTooShort = "的记录短于其字段所需的
 inline constexpr std::string_view kNotANumber = "的字段不是数字或数字后面有多余的字符，该行未读入";
 inline constexpr std::string_view kCircleOutOfRange = "的度盘读数不在0至400gon（0至360°）之间，该行未读入";
 inline constexpr std::string_view kNegativeLength = "的距离、仪器高或棱镜高为负数，该行未读入";
+inline constexpr std::string_view kTooLong = "的距离、仪器高或棱镜高超过100km，不是全站仪的读数，该行未读入";
 inline constexpr std::string_view kOtherStation = "的观测记录的测站不是当前设站的测站，该行未读入";
 inline constexpr std::string_view kOtherDerivation = "的观测记录既不是盘左（F1）也不是盘右（F2），该行未读入";
 }  // namespace problems
@@ -106,6 +107,8 @@ class Sdr33Reader {
     }
     if (setup.instrumentHeight && *setup.instrumentHeight < 0)
       return report_.Show(number, record, problems::kNegativeLength);
+    if (setup.instrumentHeight && *setup.instrumentHeight > kLongestReadingMetres)
+      return report_.Show(number, record, problems::kTooLong);
     book_.setups.push_back(std::move(setup));
   }
 
@@ -115,6 +118,7 @@ class Sdr33Reader {
     const std::optional<double> value = Number(*field);
     if (!value) return report_.Show(number, record, problems::kNotANumber);
     if (*value < 0) return report_.Show(number, record, problems::kNegativeLength);
+    if (*value * units_.metresPerUnit > kLongestReadingMetres) return report_.Show(number, record, problems::kTooLong);
     targetHeight_ = *value * units_.metresPerUnit;
   }
 
@@ -137,6 +141,8 @@ class Sdr33Reader {
       if (!values[n - 2]) return report_.Show(number, record, problems::kNotANumber);
     }
     if (values[0] && *values[0] < 0) return report_.Show(number, record, problems::kNegativeLength);
+    if (values[0] && *values[0] * units_.metresPerUnit > kLongestReadingMetres)
+      return report_.Show(number, record, problems::kTooLong);
     if (!values[2]) return report_.Show(number, record, problems::kTooShort);
     const double fullCircle = kTwoPi / units_.radiansPerUnit;
     for (size_t n = 1; n < 3; ++n)

@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GsiSexagesimalMinutes", kGsiStation + "110002+00000P02 21.104+12375000 \r\n", "无法读取"},
         HostileCase{"GsiNegativeDistance", kGsiStation + "*110002+0000000000000P02 21.102+0000000012345670 31..06-0000000000012345 \r\n",
                     "为负数"},
+        HostileCase{"GsiHugeDistance", kGsiStation + "*110002+0000000000000P02 21.102+0000000012345670 31..00+9999999999999999 \r\n",
+                    "超过100km"},
         HostileCase{"GsiTruncatedWord", kGsiStation + "*110002+0000000000000P02 21.102+00000000123 \r\n", "无法读取"},
         HostileCase{"GsiLettersInNumber", kGsiStation + "*110002+0000000000000P02 21.102+00000000123X5670 \r\n", "无法读取"},
         HostileCase{"GsiPointingWithoutTarget", kGsiStation + "*21.102+0000000012345670 \r\n", "没有点号"},
@@ -239,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "02TPST1             0               0               0               1.5000          \r\n"
                     "09F1ST1             P02             -100.0000       90.00000000     10.00000000     \r\n",
                     "为负数"},
+        HostileCase{"SdrHugeDistance",
+                    "02TPST1             0               0               0               1.5000          \r\n"
+                    "09F1ST1             P02             1e300           90.00000000     10.00000000     \r\n",
+                    "超过100km"},
         HostileCase{"SdrCircleOutOfRange",
                     "02TPST1             0               0               0               1.5000          \r\n"
                     "09F1ST1             P02             100.0000        361.00000000    10.00000000     \r\n",
