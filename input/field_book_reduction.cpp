@@ -123,6 +123,20 @@ class Reducer {
                                       "行 测站" + *station_ + what});
   }
 
+  // The round's readings are all of one face, each target read once (the
+  // zero direction at most twice, opening and closing): its first pointing;
+  // else null. Repeated readings of one face cannot be told into rounds.
+  static const RawPointing* OneFaceRound(const Round& round, const std::vector<RoundTarget>& targets) {
+    if (!round.left.empty() && !round.right.empty()) return nullptr;
+    const std::vector<const RawPointing*>& face = round.left.empty() ? round.right : round.left;
+    for (size_t k = 0; k < targets.size(); ++k) {
+      const size_t readings = targets[k].left.size() + targets[k].right.size();
+      const bool closes = k == 0 && readings == 2 && face.back()->target == targets[0].target;
+      if (readings > 1 && !closes) return nullptr;
+    }
+    return face.front();
+  }
+
   // A sight more than 3° above or below the horizon (GB 50026 表3.3.8
   // note 2): its 2C varies with the tilt of the axes, and is not compared
   // with the other directions' of the round.
@@ -155,9 +169,22 @@ class Reducer {
         double direction, twoC;
         size_t line;
         bool steep;
+        bool oneFace = false;
       };
       std::vector<Mean> means;
-      for (const RoundTarget& t : TargetsOf(rounds[r])) {
+      const std::vector<RoundTarget> targets = TargetsOf(rounds[r]);
+      if (const RawPointing* first = OneFaceRound(rounds[r], targets)) {
+        // Directions of one face are used as read, with a word: no 2C to
+        // check or to mean out.
+        const bool left = !rounds[r].left.empty();
+        LeaveOut(first->line, " 第" + std::to_string(round) + "测回只有" + (left ? "盘左" : "盘右") +
+                                  "观测，方向值未经盘左盘右取中，照用");
+        for (const RoundTarget& t : targets) {
+          const double reading = left ? MeanReading(t.left) : InCircle(MeanReading(t.right) - kPi);
+          means.push_back({t.target, reading, 0.0, (left ? t.left : t.right).front()->line, false, true});
+        }
+      }
+      for (const RoundTarget& t : means.empty() ? targets : std::vector<RoundTarget>{}) {
         if (t.left.empty() || t.right.empty()) {
           const RawPointing* only = t.left.empty() ? t.right.front() : t.left.front();
           LeaveOut(only->line, " 目标" + t.target + " 第" + std::to_string(round) + "测回只有" +
@@ -175,6 +202,7 @@ class Reducer {
       // in the round before, as the table's note 2 allows.
       std::vector<const Mean*> level;
       for (const Mean& m : means) {
+        if (m.oneFace) continue;
         if (!m.steep) {
           level.push_back(&m);
           continue;
@@ -348,6 +376,8 @@ FieldBookLimits FieldBookLimitsFor(PlanarGrade grade, InstrumentClass instrument
       grade == PlanarGrade::kSecond || grade == PlanarGrade::kThird || grade == PlanarGrade::kFourth;
   FieldBookLimits limits;
   // 表3.3.8: 四等及以上 1″ 6/9/6, 2″ 8/13/9; 一级及以下 2″ 12/18/12, 6″ 18/—/24.
+  // The table has no 1″ row below 四等 (a 1″ instrument is held to the 2″
+  // limits there) and no 6″ row above it (a 6″ instrument keeps its own).
   switch (instrument) {
     case InstrumentClass::kOneSecond:
       limits.instrumentSeconds = 1.0;

@@ -447,3 +447,35 @@ TEST(FieldBookReduction, NamesWhatStaysOutOfTheSurveyInLineOrder) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// A round of one face only is used as read, with a word; its zenith angles,
+// whose index error cannot be told, are named and left out.
+TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
+  const std::string text =
+      "110001+000000K1 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+10000000 22.102+10000000 \r\n"
+      "110003+000000P3 21.102+15000000 22.102+10100000 \r\n"
+      "110002+000000P2 21.102+10000200 22.102+10000000 \r\n";
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadTotalStationText(network, text, messages, "f", FieldBookLimitsFor(PlanarGrade::kNone)));
+  const std::vector<std::string> expected = {
+      "f 第2行 测站K1 第1测回只有盘左观测，方向值未经盘左盘右取中，照用",
+      "f 第2行 测站K1 目标P2 第1测回只有盘左天顶距，无法求指标差，该测回的天顶距未用",
+      "f 第3行 测站K1 目标P3 第1测回只有盘左天顶距，无法求指标差，该测回的天顶距未用",
+      "f 没有先验中误差：方向取2″级仪器1测回的2.00″，距离取2.0mm+2.0ppm",
+  };
+  EXPECT_EQ(messages.messages, expected);
+  const CStation& k1 = *network.FindStation("K1");
+  ASSERT_EQ(k1.directions.size(), 2u);
+  EXPECT_EQ(k1.directions[0].direction, 0.0);
+  // P2 read as the mean of its opening and closing readings (100.00100 gon).
+  EXPECT_NEAR(k1.directions[1].direction, (150.0 - 100.001) * kPi / 200.0, 1e-12);
+  EXPECT_TRUE(network.Observations().empty());
+}
+
+}  // namespace
+}  // namespace varo
