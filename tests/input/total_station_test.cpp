@@ -479,3 +479,47 @@ TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// Over many generated setups the reduced values scatter about the truth as
+// the readings' noise says they should: RMS of error over the standard
+// error of the mean close to 1. The readings' noise is uniform, ±1.5″ in
+// the horizontal, ±2″ in the vertical, ±2 mm in distance (σ = a/√3); a
+// direction is the mean of its two faces less that of the zero direction's
+// four (σ²·(1/2 + 1/4)) per round, a zenith angle half the difference of
+// its faces, a slope distance the mean of its 2n readings.
+TEST(FieldBookReduction, ScattersAboutTheTruthAsTheNoiseSays) {
+  for (const int rounds : {2, 3}) {
+    double directions = 0.0, zeniths = 0.0, slopes = 0.0;
+    int nd = 0, nz = 0, ns = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+      const GeneratedSurvey survey(seed * 101, rounds);
+      FieldBook book;
+      test::RecordingSink messages;
+      ReadGsiText(book, WriteGsi16(survey), messages, "f");
+      const FieldBookReduction reduction = ReduceFieldBook(book, FieldBookLimitsFor(PlanarGrade::kFourth));
+      const double n = rounds;
+      const double sigmaDirection = 1.5 / std::sqrt(3.0) * std::sqrt(0.75 / n) * kArcSecond;
+      const double sigmaZenith = 2.0 / std::sqrt(3.0) / std::sqrt(2.0 * n) * kArcSecond;
+      const double sigmaSlope = 0.002 / std::sqrt(3.0) / std::sqrt(2.0 * n);
+      for (size_t s = 0; s < reduction.setups.size(); ++s)
+        for (const ReducedTarget& t : reduction.setups[s].targets) {
+          const Truth truth = survey.TruthOf(s, t.target);
+          if (t.target != survey.FirstTarget(s)) {
+            directions += std::pow(AngleDifference(*t.direction, truth.direction) / sigmaDirection, 2), ++nd;
+            slopes += std::pow((*t.slopeDistance - truth.slope) / sigmaSlope, 2), ++ns;
+          }
+          zeniths += std::pow((*t.zenith - truth.zenith) / sigmaZenith, 2), ++nz;
+        }
+    }
+    SCOPED_TRACE(rounds);
+    EXPECT_NEAR(std::sqrt(directions / nd), 1.0, 0.15);
+    EXPECT_NEAR(std::sqrt(zeniths / nz), 1.0, 0.15);
+    EXPECT_NEAR(std::sqrt(slopes / ns), 1.0, 0.15);
+  }
+}
+
+}  // namespace
+}  // namespace varo
