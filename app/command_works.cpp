@@ -254,7 +254,11 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
                             CNetwork& network, MessageSink& messages, const Feedback& feedback) -> Outcome {
     std::string text, reason;
     if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
-    const ObservationKind told = kind ? *kind : TellFileKind(text);
+    ObservationKind told = kind ? *kind : TellFileKind(text);
+    // The planar item takes a total station's file too: it brings the
+    // planar track's data.
+    if (told == ObservationKind::kPlanar && TellFileKind(text) == ObservationKind::kTotalStation)
+      told = ObservationKind::kTotalStation;
     if (!ReadingReady(before, told)) return Outcome::Failure(Ending::kNotReady, file);
     state->kind = told;
     if (!TrackOfFile(told) && RefusedForComputedTrack(before, text, messages)) {
