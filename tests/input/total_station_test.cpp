@@ -298,11 +298,6 @@ TEST(TotalStationText, IsToldByItsFirstLine) {
   EXPECT_FALSE(IsTotalStationText(""));
 }
 
-}  // namespace
-}  // namespace varo
-
-namespace varo {
-namespace {
 
 // Two rounds at one station to A and B (level) and C (10° above the
 // horizon), in degrees: C's 2C differs from the level sights' by 30″ in
@@ -356,11 +351,6 @@ TEST(FieldBookReduction, ComparesTheTwoCOfASteepSightWithItsOwnRoundBefore) {
   }
 }
 
-}  // namespace
-}  // namespace varo
-
-namespace varo {
-namespace {
 
 // Each unit code of position 6 puts the decimal point where the format's
 // table of units says (TPS1100 manual, "Units of measurement": 0 m to 1 mm,
@@ -403,11 +393,14 @@ TEST(GsiReader, ReadsEachUnitCode) {
   }
 }
 
-}  // namespace
-}  // namespace varo
 
-namespace varo {
-namespace {
+// The messages of reading a hand-written file into network, under the
+// limits of no grade.
+std::vector<std::string> ReadMessages(const std::string& text, CNetwork& network) {
+  test::RecordingSink messages;
+  EXPECT_TRUE(ReadTotalStationText(network, text, messages, "f", FieldBookLimitsFor(PlanarGrade::kNone)));
+  return messages.messages;
+}
 
 // What does not enter the survey is named, in the order of the file's lines.
 TEST(FieldBookReduction, NamesWhatStaysOutOfTheSurveyInLineOrder) {
@@ -420,15 +413,13 @@ TEST(FieldBookReduction, NamesWhatStaysOutOfTheSurveyInLineOrder) {
       "110002+000000P2 21.102+00500000 22.102+10000000 \r\n"
       "110002+000000P2 21.102+20500000 22.102+30000000 \r\n";
   CNetwork network;
-  test::RecordingSink messages;
-  ASSERT_TRUE(ReadTotalStationText(network, text, messages, "f", FieldBookLimitsFor(PlanarGrade::kNone)));
   const std::vector<std::string> expected = {
       "f 第3行 测站K1照准了测站自己，该次照准未读入",
       "f 第5行 已知点K1再次给出的值(2.000,1.001)与先前的(2.000,1.000)不同，仍用先前的值",
       "f 第5行 测站K1再次设站，其方向的定向与先前的方向组不同，这次设站的方向值未读入（距离和天顶距照常读入）",
       "f 没有先验中误差：方向取2″级仪器1测回的2.00″，距离取2.0mm+2.0ppm",
   };
-  EXPECT_EQ(messages.messages, expected);
+  EXPECT_EQ(ReadMessages(text, network), expected);
   const CStation& k1 = *network.FindStation("K1");
   EXPECT_TRUE(k1.isKnownXY);
   EXPECT_EQ(k1.given.y, 1.0);
@@ -445,11 +436,6 @@ TEST(FieldBookReduction, NamesWhatStaysOutOfTheSurveyInLineOrder) {
   EXPECT_EQ(zeniths, 2u);
 }
 
-}  // namespace
-}  // namespace varo
-
-namespace varo {
-namespace {
 
 // A round of one face only is used as read, with a word; its zenith angles,
 // whose index error cannot be told, are named and left out.
@@ -460,15 +446,13 @@ TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
       "110003+000000P3 21.102+15000000 22.102+10100000 \r\n"
       "110002+000000P2 21.102+10000200 22.102+10000000 \r\n";
   CNetwork network;
-  test::RecordingSink messages;
-  ASSERT_TRUE(ReadTotalStationText(network, text, messages, "f", FieldBookLimitsFor(PlanarGrade::kNone)));
   const std::vector<std::string> expected = {
       "f 第2行 测站K1 第1测回只有盘左观测，方向值未经盘左盘右取中，照用",
       "f 第2行 测站K1 目标P2 第1测回只有盘左天顶距，无法求指标差，该测回的天顶距未用",
       "f 第3行 测站K1 目标P3 第1测回只有盘左天顶距，无法求指标差，该测回的天顶距未用",
       "f 没有先验中误差：方向取2″级仪器1测回的2.00″，距离取2.0mm+2.0ppm",
   };
-  EXPECT_EQ(messages.messages, expected);
+  EXPECT_EQ(ReadMessages(text, network), expected);
   const CStation& k1 = *network.FindStation("K1");
   ASSERT_EQ(k1.directions.size(), 2u);
   EXPECT_EQ(k1.directions[0].direction, 0.0);
@@ -477,11 +461,6 @@ TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
   EXPECT_TRUE(network.Observations().empty());
 }
 
-}  // namespace
-}  // namespace varo
-
-namespace varo {
-namespace {
 
 // Over many generated setups the reduced values scatter about the truth as
 // the readings' noise says they should: RMS of error over the standard
