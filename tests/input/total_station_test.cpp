@@ -271,6 +271,41 @@ TEST(Sdr33Reader, RefusesAnUndefinedUnitCode) {
   EXPECT_TRUE(book.setups.empty());
 }
 
+// The header's units and the instrument's zero of vertical angles: the
+// observation 100.0000 / 90.0 / 10.0 read in each.
+TEST(Sdr33Reader, ReadsTheUnitsOfItsHeader) {
+  struct Case {
+    const char* units;     // columns 41 and 42
+    const char* zero;      // column 51 of the instrument record
+    double slopeMetres, zenith, horizontal;  // m, radians
+  } const cases[] = {
+      {"11", "1", 100.0, 90.0 * kRadiansPerDegree, 10.0 * kRadiansPerDegree},
+      {"21", "1", 100.0, 90.0 * kPi / 200.0, 10.0 * kPi / 200.0},
+      {"41", "1", 100.0, 90.0 * kTwoPi / 6400.0, 10.0 * kTwoPi / 6400.0},
+      {"12", "1", 30.48, 90.0 * kRadiansPerDegree, 10.0 * kRadiansPerDegree},
+      {"11", "2", 100.0, 0.0, 10.0 * kRadiansPerDegree},  // 90° above the horizon is the zenith
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.units) + c.zero);
+    const std::string text = "00NMSDR33 V04-04.02     04-Jan-27 04:00 " + std::string(c.units) + "\r\n" +
+                             "01KI1SET5F           123456SET5F           1234561" + c.zero + "\r\n" +
+                             kSdrHead.substr(kSdrHead.find('\n') + 1) +
+                             "09F1ST1             P02             100.0000        90.00000000     10.00000000     \r\n";
+    FieldBook book;
+    test::RecordingSink messages;
+    ASSERT_TRUE(ReadSdr33Text(book, text, messages, "u"));
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(book.setups.size(), 1u);
+    ASSERT_EQ(book.setups[0].pointings.size(), 1u);
+    const RawPointing& p = book.setups[0].pointings[0];
+    EXPECT_NEAR(*p.slopeDistance, c.slopeMetres, 1e-12);
+    EXPECT_NEAR(*p.zenith, c.zenith, 1e-12);
+    EXPECT_NEAR(*p.horizontal, c.horizontal, 1e-12);
+    EXPECT_EQ(p.face, Face::kLeft);
+    EXPECT_NEAR(*book.setups[0].instrumentHeight, 1.5 * (c.units[1] == '2' ? 0.3048 : 1.0), 1e-12);
+  }
+}
+
 // Face left and face right swapped: the zenith angle reduced lies outside
 // 0–180°, and the pointing is named and left out, not read.
 TEST(FieldBookReduction, RefusesAZenithOutsideTheHalfCircleAfterReduction) {
