@@ -40,9 +40,16 @@ struct Round {
 
 std::vector<Round> RoundsOf(const StationSetup& setup) {
   std::vector<Round> rounds;
+  Face first = Face::kLeft;
   for (const RawPointing& p : setup.pointings) {
-    // Face left after face right begins the next round.
-    if (rounds.empty() || (p.face == Face::kLeft && !rounds.back().right.empty())) rounds.emplace_back();
+    // The face a round began with, after the other face, begins the next
+    // round (face left first, as the direction method has it, or right).
+    const Round* last = rounds.empty() ? nullptr : &rounds.back();
+    const bool otherSeen = last != nullptr && !(first == Face::kLeft ? last->right : last->left).empty();
+    if (last == nullptr || (p.face == first && otherSeen)) {
+      rounds.emplace_back();
+      first = p.face;
+    }
     (p.face == Face::kLeft ? rounds.back().left : rounds.back().right).push_back(&p);
   }
   return rounds;

@@ -141,6 +141,42 @@ INSTANTIATE_TEST_SUITE_P(Formats, TotalStationFiles,
                                            FormatCase{"Sdr33", WriteSdr33, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Rounds begun on face right are told apart as well as those begun on face
+// left: the generated file with each round's halves swapped reduces alike.
+TEST(FieldBookReduction, TellsRoundsBegunOnEitherFace) {
+  GeneratedSurvey survey(61, 3);
+  FieldBook left, right;
+  test::RecordingSink messages;
+  ReadGsiText(left, WriteGsi16(survey), messages, "f");
+  for (size_t s = 0; s < survey.Setups().size(); ++s) {
+    std::vector<Shot>& shots = survey.MutableSetup(s).shots;
+    std::vector<Shot> swapped;
+    for (int r = 1; r <= 3; ++r)
+      for (const Face face : {Face::kRight, Face::kLeft})
+        for (const Shot& shot : shots)
+          if (shot.round == r && shot.face == face) swapped.push_back(shot);
+    shots = swapped;
+  }
+  ReadGsiText(right, WriteGsi16(survey), messages, "f");
+  const FieldBookLimits limits = FieldBookLimitsFor(PlanarGrade::kFourth);
+  const FieldBookReduction a = ReduceFieldBook(left, limits), b = ReduceFieldBook(right, limits);
+  EXPECT_TRUE(b.leftOut.empty());
+  ASSERT_EQ(a.setups.size(), b.setups.size());
+  for (size_t s = 0; s < a.setups.size(); ++s) {
+    EXPECT_EQ(b.setups[s].rounds, 3);
+    ASSERT_EQ(a.setups[s].targets.size(), b.setups[s].targets.size());
+    for (const ReducedTarget& t : b.setups[s].targets) {
+      const auto same = std::find_if(a.setups[s].targets.begin(), a.setups[s].targets.end(),
+                                     [&](const ReducedTarget& u) { return u.target == t.target; });
+      ASSERT_NE(same, a.setups[s].targets.end());
+      // The zero direction is the round's first target: face right begins on
+      // it as face left does.
+      EXPECT_NEAR(AngleDifference(*t.direction, *same->direction), 0.0, 1e-9);
+      EXPECT_NEAR(*t.zenith, *same->zenith, 1e-12);
+    }
+  }
+}
+
 // One face-left reading of round 2 off by 40″: its 2C and its direction
 // across rounds exceed the limits, and both name the station, the target,
 // round 2 and the line of that reading.
