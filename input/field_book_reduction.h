@@ -6,8 +6,11 @@
 // direction and meaned into the station's direction set; every reading
 // checked against the limits of the grade, and every exceedance named with
 // its station, target, round and file line. Readings that cannot be
-// reduced (one face only, a round without the zero direction) are named
-// and left out; exceedances are named and kept, for the user to judge.
+// reduced (a target read in one face of a round of both, a zenith angle
+// without its other face, a round without the zero direction) are named
+// and left out; a round of one face alone is used as read, with a word;
+// exceedances are named and kept, for the user to judge. A round begins
+// on either face and ends when that face comes again after the other.
 #include <cstddef>
 #include <optional>
 #include <string>
