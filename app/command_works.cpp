@@ -249,18 +249,23 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
   const TrackStates before = TrackStates::Of(view.Document());
   const std::map<ObservationKind, std::string> readingTexts = ReadingTexts(view.Commands());
   const std::string file = *path;
-  const StepWork work = [file, kind, before, state, readingTexts](CNetwork& network, MessageSink& messages,
-                                                                  const Feedback& feedback) -> Outcome {
+  const Settings settings = view.Document().settings;
+  const StepWork work = [file, kind, before, state, readingTexts, settings](
+                            CNetwork& network, MessageSink& messages, const Feedback& feedback) -> Outcome {
     std::string text, reason;
     if (!ReadTextFile(file, text, reason)) return Outcome::CannotRead(file, reason);
-    const ObservationKind told = kind ? *kind : TellFileKind(text);
+    ObservationKind told = kind ? *kind : TellFileKind(text);
+    // The planar item takes a total station's file too: it brings the
+    // planar track's data.
+    if (told == ObservationKind::kPlanar && TellFileKind(text) == ObservationKind::kTotalStation)
+      told = ObservationKind::kTotalStation;
     if (!ReadingReady(before, told)) return Outcome::Failure(Ending::kNotReady, file);
     state->kind = told;
     if (!TrackOfFile(told) && RefusedForComputedTrack(before, text, messages)) {
       state->refusedForComputedTrack = true;
       return Outcome::Failure(Ending::kRefused, file);
     }
-    ReadResult read = ReadObservations(network, told, text, messages, file, feedback);
+    ReadResult read = ReadObservations(network, told, text, messages, file, feedback, settings);
     // A file refused as the kind the user chose says which kind its content
     // shows, so that he knows where it belongs.
     if (kind && read.outcome.ending == Ending::kRefused) {

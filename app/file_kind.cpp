@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "input/total_station_reader.h"
+
 namespace varo {
 
 namespace {
@@ -83,6 +85,7 @@ bool IsPrecisionLine(std::string_view line, std::string_view text) {
 }  // namespace
 
 ObservationKind TellFileKind(std::string_view utf8Text) {
+  if (IsTotalStationText(utf8Text)) return ObservationKind::kTotalStation;
   for (const char* marker : {"[STATION]", "[OBSER]", "Format"})
     if (utf8Text.find(marker) != std::string_view::npos) return ObservationKind::kPingChaYi;
   if (IsPrecisionLine(FirstLine(utf8Text), utf8Text)) return ObservationKind::kPlanar;
@@ -95,13 +98,16 @@ const char* FileKindName(ObservationKind kind) {
       return "planar";
     case ObservationKind::kLevelling:
       return "levelling";
+    case ObservationKind::kTotalStation:
+      return "total-station";
     default:
       return "pcy";
   }
 }
 
 bool FileKindFromName(const std::string& name, ObservationKind& kind) {
-  for (ObservationKind k : {ObservationKind::kPlanar, ObservationKind::kLevelling, ObservationKind::kPingChaYi}) {
+  for (ObservationKind k : {ObservationKind::kPlanar, ObservationKind::kLevelling, ObservationKind::kPingChaYi,
+                            ObservationKind::kTotalStation}) {
     if (name == FileKindName(k)) {
       kind = k;
       return true;

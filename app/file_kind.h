@@ -10,7 +10,8 @@
 
 namespace varo {
 
-// Third-party data when it has a section marker or a format line; planar
+// A total station's file (GSI, SDR33) when its first line is one;
+// third-party data when it has a section marker or a format line; planar
 // when its first line holds three numbers (the precision line); levelling
 // otherwise.
 ObservationKind TellFileKind(std::string_view utf8Text);

@@ -26,6 +26,7 @@
 #include "input/line_check.h"
 #include "input/pingchayi_reader.h"
 #include "input/planar_reader.h"
+#include "input/total_station_reader.h"
 
 namespace varo {
 
@@ -47,10 +48,17 @@ ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view 
   return {Outcome::Success(), read};
 }
 
+// The typed observations from number `from` on hold a zenith angle: the
+// pointings give the height network its data.
+bool AddsZenithAngles(const CNetwork& network, size_t from) {
+  return std::any_of(network.Observations().begin() + static_cast<std::ptrdiff_t>(from), network.Observations().end(),
+                     [](const Observation& o) { return o.kind == kZenithAngleKind; });
+}
+
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName, const Feedback& feedback) {
+                            std::string_view fileName, const Feedback& feedback, const Settings& settings) {
   const size_t before = ObservationCount(network);
   TracksRead read;
   bool added = false;
@@ -65,13 +73,20 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       // A side measured only as a slope distance gets its reduced horizontal
       // distance, D = S sin z, as a measured one before the lists are
       // checked, which would drop a line without any.
-      UseReducedHorizontalDistances(network, Settings{});
+      UseReducedHorizontalDistances(network, settings);
       PointSummary(network, messages);
       read.planar = true;
-      // The pointings' zenith angles give the height network its data.
-      read.levelling = std::any_of(network.Observations().begin() + static_cast<std::ptrdiff_t>(typedBefore),
-                                   network.Observations().end(),
-                                   [](const Observation& o) { return o.kind == kZenithAngleKind; });
+      read.levelling = AddsZenithAngles(network, typedBefore);
+      break;
+    }
+    case ObservationKind::kTotalStation: {
+      const size_t typedBefore = network.Observations().size();
+      if (!ReadTotalStationText(network, text, messages, fileName, FieldBookLimitsFor(settings.planarGrade), &added))
+        return ReadEnding(read, false, fileName);
+      if (feedback.IsCancelled()) return cancelled;
+      PointSummary(network, messages);
+      read.planar = true;
+      read.levelling = AddsZenithAngles(network, typedBefore);
       break;
     }
     case ObservationKind::kLevelling:

@@ -25,7 +25,10 @@ namespace varo {
 
 class CNetwork;
 
-enum class ObservationKind { kPlanar, kLevelling, kPingChaYi };
+// kTotalStation: an instrument's recording file (Leica GSI, Sokkia SDR33),
+// reduced as a field book into the planar track's lists and the survey's
+// zenith angles and slope distances.
+enum class ObservationKind { kPlanar, kLevelling, kPingChaYi, kTotalStation };
 
 // The kind named by a reading option of the command line, "--planar",
 // "--levelling" or "--pcy"; nullopt for any other text.
@@ -49,9 +52,11 @@ struct ReadResult {
 // on a planar file after reading it, and on a third-party file after the
 // station list took the tables' order, whatever the file held. Cancelled
 // through feedback (asked after the reading and after the line check), it
-// ends with kCancelled and the network is of no use.
+// ends with kCancelled and the network is of no use. A total station's file
+// is reduced against the limits of the settings' planar grade.
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
-                            std::string_view fileName, const Feedback& feedback = NoFeedback());
+                            std::string_view fileName, const Feedback& feedback = NoFeedback(),
+                            const Settings& settings = {});
 
 // Approximate coordinates in the known points' frame, each part of the
 // network that directions join in the frame of its own known points, with a

@@ -42,6 +42,8 @@ std::span<const Track* const> AllTracks() {
 }
 
 const Track* TrackOfFile(ObservationKind kind) {
+  // A total station's file brings the planar track's data, as a planar file.
+  if (kind == ObservationKind::kTotalStation) kind = ObservationKind::kPlanar;
   for (const Track* track : AllTracks())
     if (track->fileKind == kind) return track;
   return nullptr;

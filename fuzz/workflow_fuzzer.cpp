@@ -5,7 +5,7 @@
 //
 // The first byte chooses: bits 0–1 the files (planar; levelling; third-party;
 // planar and levelling, split at the first NUL byte), bit 2 the sparse
-// solver. The rest is the file text, at most kLargestInput bytes.
+// solver, bit 3 a total station's file in place of the planar one. The rest is the file text, at most kLargestInput bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read.levelling = read.levelling || file.levelling;
   };
   switch (mode & 3) {
-    case 0:
-      readFile(ObservationKind::kPlanar, bytes, "p.txt");
+    case 0:  // with bit 3, a total station's file
+      readFile((mode & 8) != 0 ? ObservationKind::kTotalStation : ObservationKind::kPlanar, bytes, "p.txt");
       break;
     case 1:
       readFile(ObservationKind::kLevelling, bytes, "h.txt");

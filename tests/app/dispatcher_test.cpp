@@ -624,6 +624,12 @@ TEST_F(WorkflowTest, AFileRefusedAsTheWrongKindSaysWhichKindItLooksLike) {
   EXPECT_EQ(window.messages.messages.size(), 1u);
 }
 
+// A Leica GSI-8 file: station K1 and one pointing to P2 in both faces.
+constexpr const char* kGsiFile =
+    "110001+000000K1 88..10+00001500 \r\n"
+    "110002+000000P2 21.102+10000000 22.102+10000000 31..00+00100000 \r\n"
+    "110002+000000P2 21.102+30000000 22.102+30000000 31..00+00100000 \r\n";
+
 TEST_F(WorkflowTest, ReadingAFileByNameTellsHowItWent) {
   struct Case {
     const char* name;
@@ -651,6 +657,11 @@ TEST_F(WorkflowTest, ReadingAFileByNameTellsHowItWent) {
        TrackState::kEmpty, TrackState::kRead},
       {"third-party, kind untold", std::nullopt, kPcyBoth, Ending::kDone, ObservationKind::kPingChaYi,
        TrackState::kRead, TrackState::kRead},
+      // Its zenith angles give the height network its data too.
+      {"total station, kind untold", std::nullopt, kGsiFile, Ending::kDone, ObservationKind::kTotalStation,
+       TrackState::kRead, TrackState::kRead},
+      {"total station by the planar item", ObservationKind::kPlanar, kGsiFile, Ending::kDone,
+       ObservationKind::kTotalStation, TrackState::kRead, TrackState::kRead},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

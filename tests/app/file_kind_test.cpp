@@ -35,6 +35,10 @@ TEST(FileKindTest, ToldFromText) {
       {"station section", "1.5,2.0,2.0\n[STATION]\n", ObservationKind::kPingChaYi},
       {"observation section", "[OBSER]\n", ObservationKind::kPingChaYi},
       {"format line", "[NET]\nFormat:6\n", ObservationKind::kPingChaYi},
+      {"GSI-16 block", "*110001+0000000000000ST1 88..16+0000000000015000 \r\n", ObservationKind::kTotalStation},
+      {"GSI-8 block", "110001+00000ST1 88..10+00001500 \r\n", ObservationKind::kTotalStation},
+      {"SDR33 header", "00NMSDR33 V04-04.02     04-Jan-27 04:00 11\r\n", ObservationKind::kTotalStation},
+      {"GSI word too short", "110001+0000ST1\r\n", ObservationKind::kLevelling},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +67,8 @@ TEST(FileKindTest, ToldFromGbkFiles) {
 
 // The recent-file list keeps kinds under these names.
 TEST(FileKindTest, NamesReadBack) {
-  for (ObservationKind kind : {ObservationKind::kPlanar, ObservationKind::kLevelling, ObservationKind::kPingChaYi}) {
+  for (ObservationKind kind : {ObservationKind::kPlanar, ObservationKind::kLevelling, ObservationKind::kPingChaYi,
+                              ObservationKind::kTotalStation}) {
     ObservationKind back = kind == ObservationKind::kPlanar ? ObservationKind::kLevelling : ObservationKind::kPlanar;
     ASSERT_TRUE(FileKindFromName(FileKindName(kind), back));
     EXPECT_EQ(back, kind);

@@ -71,6 +71,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("planar") << kPlanarExample << 1 << 0 << "planar";
     QTest::newRow("levelling") << kLevellingExample << 0 << 1 << "levelling";
     QTest::newRow("third-party, both networks") << kPcyExample << 1 << 1 << "pcy";
+    // Total stations' recording files bring the horizontal network.
+    QTest::newRow("Leica GSI-16") << VARO_TEST_DATA_DIR "/cli/total_station.gsi" << 1 << 1 << "total-station";
+    QTest::newRow("Sokkia SDR33") << VARO_TEST_DATA_DIR "/cli/total_station.sdr" << 1 << 1 << "total-station";
   }
 
   void opensEachKindInANewWindow() {

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "input/total_station_reader.h"
+
+#include <string>
+
+#include "input/gsi_reader.h"
+#include "input/sdr33_reader.h"
+
+namespace varo {
+
+bool IsTotalStationText(std::string_view utf8) { return LooksLikeGsi(utf8) || LooksLikeSdr33(utf8); }
+
+bool ReadTotalStationText(CNetwork& network, std::string_view utf8, MessageSink& messages, std::string_view fileName,
+                          const FieldBookLimits& limits, bool* added) {
+  if (added != nullptr) *added = false;
+  FieldBook book;
+  if (LooksLikeGsi(utf8)) {
+    ReadGsiText(book, utf8, messages, fileName);
+  } else if (LooksLikeSdr33(utf8)) {
+    if (!ReadSdr33Text(book, utf8, messages, fileName)) return false;
+  } else {
+    messages.Show(std::string(fileName) + " 不是徕卡GSI或索佳SDR33全站仪文件，文件未读入");
+    return false;
+  }
+  const bool any = AddFieldBookToSurvey(ReduceFieldBook(book, limits), limits, network, messages);
+  if (added != nullptr) *added = any;
+  return true;
+}
+
+}  // namespace varo
