@@ -9,11 +9,17 @@
 #include <unordered_set>
 #include <utility>
 
+#include "sparse/thread_runs.h"
+
 namespace varo {
 
 namespace {
 
 constexpr double kMillimetresPerMetre = 1000.0;
+// From this many edges the loops are searched on the threads, this many
+// edges at a time.
+constexpr int kSearchedOnThreadsFromEdges = 20000;
+constexpr int kEdgesSearchedAtOnce = 16384;
 
 struct Edge {
   int from;
@@ -213,7 +219,7 @@ LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge
 
 }  // namespace
 
-std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade) {
+std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade, int threads) {
   std::vector<const CStation*> stations;
   std::unordered_map<const CStation*, int> node;
   for (const CStation& s : network.Stations()) {
@@ -242,27 +248,50 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
 
   const Adjacency adjacent = AdjacencyOf(datum + 1, edges);
   const std::vector<bool> bridge = Bridges(adjacent, edges);
-  LoopFinder finder(adjacent, edges);
   std::unordered_set<std::vector<int>, EdgesHash> found;  // each figure once, by its edges
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
+  // The searches are independent of one another: a large network's are
+  // shared among threads, each with work arrays of its own and a run of
+  // each block of edges; the figures are then taken in edge order, as one
+  // thread takes them, so the list is the same for any number of threads.
+  const int edgeCount = static_cast<int>(edges.size());
+  if (threads <= 0) threads = edgeCount >= kSearchedOnThreadsFromEdges ? WorkThreads() : 1;
+  threads = std::max(1, std::min(threads, edgeCount));
+  std::vector<LoopFinder> finders;
+  finders.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) finders.emplace_back(adjacent, edges);
+  std::vector<std::vector<Arc>> backs(static_cast<std::size_t>(std::min(edgeCount, kEdgesSearchedAtOnce)));
   // Every edge brings the shortest loop through it: the known heights first
   // (the shortest line to the nearest other known height), then the lines
   // in the order of the file; a figure already found from another edge is
   // not listed again.
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    if (bridge[static_cast<std::size_t>(e)]) continue;
-    const Edge& edge = edges[static_cast<std::size_t>(e)];
-    std::vector<Arc> loop{{e, true}};
-    const std::vector<Arc> back = finder.Path(edge.to, edge.from, e);
-    if (back.empty()) continue;
-    loop.insert(loop.end(), back.begin(), back.end());
-    std::vector<int> key;
-    key.reserve(loop.size());
-    for (const Arc& arc : loop) key.push_back(arc.edge);
-    std::sort(key.begin(), key.end());
-    if (!found.insert(std::move(key)).second) continue;
-    misclosures.push_back(Measure(loop, edges, stations, coefficient));
+  for (int first = 0; first < edgeCount; first += kEdgesSearchedAtOnce) {
+    const int count = std::min(kEdgesSearchedAtOnce, edgeCount - first);
+    RunThreads(threads, [&](int t) {
+      const auto [begin, end] = PartOfRange(count, t, threads);
+      for (int i = begin; i < end; ++i) {
+        const int e = first + i;
+        std::vector<Arc>& back = backs[static_cast<std::size_t>(i)];
+        back.clear();
+        if (bridge[static_cast<std::size_t>(e)]) continue;
+        const Edge& edge = edges[static_cast<std::size_t>(e)];
+        back = finders[static_cast<std::size_t>(t)].Path(edge.to, edge.from, e);
+      }
+    });
+    for (int i = 0; i < count; ++i) {
+      const int e = first + i;
+      const std::vector<Arc>& back = backs[static_cast<std::size_t>(i)];
+      if (back.empty()) continue;
+      std::vector<Arc> loop{{e, true}};
+      loop.insert(loop.end(), back.begin(), back.end());
+      std::vector<int> key;
+      key.reserve(loop.size());
+      for (const Arc& arc : loop) key.push_back(arc.edge);
+      std::sort(key.begin(), key.end());
+      if (!found.insert(std::move(key)).second) continue;
+      misclosures.push_back(Measure(loop, edges, stations, coefficient));
+    }
   }
   return misclosures;
 }
