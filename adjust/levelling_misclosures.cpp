@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -220,12 +219,16 @@ LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge
 }  // namespace
 
 std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade, int threads) {
+  // Nodes in list order, found by the stations' own numbers.
   std::vector<const CStation*> stations;
-  std::unordered_map<const CStation*, int> node;
+  std::size_t numbers = 0;
   for (const CStation& s : network.Stations()) {
-    node.emplace(&s, static_cast<int>(stations.size()));
     stations.push_back(&s);
+    numbers = std::max(numbers, s.index + 1);
   }
+  std::vector<int> nodeOf(numbers, -1);
+  for (std::size_t k = 0; k < stations.size(); ++k) nodeOf[stations[k]->index] = static_cast<int>(k);
+  const auto node = [&nodeOf](const CStation* s) { return nodeOf[s->index]; };
   const int datum = static_cast<int>(stations.size());
 
   // The known heights hang from the datum by their heights, with no length.
@@ -234,6 +237,7 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
     if (stations[static_cast<std::size_t>(k)]->isKnownH)
       edges.push_back({datum, k, stations[static_cast<std::size_t>(k)]->given.h, 0.0, nullptr, nullptr});
   std::unordered_set<const CObservation*> otherEnds;
+  otherEnds.reserve(stations.size() * 2);
   for (int k = 0; k < datum; ++k) {
     const CStation& from = *stations[static_cast<std::size_t>(k)];
     for (const CObservation& o : from.levellings) {
@@ -241,8 +245,8 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
       if (const CObservation* back = o.target->levellings.Find(&from)) otherEnds.insert(back);
       // Each line runs as it was entered, so that a closing line is named,
       // and its misclosure signed, as the field book has it.
-      if (o.enteredAtTarget) edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
-      else edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
+      if (o.enteredAtTarget) edges.push_back({node(o.target), k, -o.direction, o.distance, o.target, &from});
+      else edges.push_back({k, node(o.target), o.direction, o.distance, &from, o.target});
     }
   }
 
@@ -252,8 +256,8 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
   // The searches are independent of one another: a large network's are
-  // shared among threads, each with work arrays of its own and a run of
-  // each block of edges; the figures are then taken in edge order, as one
+  // shared among threads, each with work arrays of its own and its share
+  // of each block of edges; the figures are then taken in edge order, as one
   // thread takes them, so the list is the same for any number of threads.
   const int edgeCount = static_cast<int>(edges.size());
   if (threads <= 0) threads = edgeCount >= kSearchedOnThreadsFromEdges ? WorkThreads() : 1;
@@ -269,8 +273,9 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   for (int first = 0; first < edgeCount; first += kEdgesSearchedAtOnce) {
     const int count = std::min(kEdgesSearchedAtOnce, edgeCount - first);
     RunThreads(threads, [&](int t) {
-      const auto [begin, end] = PartOfRange(count, t, threads);
-      for (int i = begin; i < end; ++i) {
+      // Every threads-th edge each: the few long searches from the known
+      // heights, which come first, go to different threads.
+      for (int i = t; i < count; i += threads) {
         const int e = first + i;
         std::vector<Arc>& back = backs[static_cast<std::size_t>(i)];
         back.clear();
