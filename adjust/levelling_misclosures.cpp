@@ -158,7 +158,6 @@ class LoopFinder {
   std::vector<std::pair<Key, int>> heap_;  // a min-heap of (key, node), kept between searches
 };
 
-
 // The figure a loop makes, walked from its first arc: lines, length,
 // misclosure and, through the datum, the known heights it runs between.
 LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge>& edges,
