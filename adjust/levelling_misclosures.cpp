@@ -5,15 +5,20 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+#include <span>
 #include <utility>
+
+#include "sparse/thread_runs.h"
 
 namespace varo {
 
 namespace {
 
 constexpr double kMillimetresPerMetre = 1000.0;
+// From this many edges the loops are searched on the threads, this many
+// edges at a time.
+constexpr int kSearchedOnThreadsFromEdges = 20000;
+constexpr int kEdgesSearchedAtOnce = 16384;
 
 struct Edge {
   int from;
@@ -153,15 +158,6 @@ class LoopFinder {
   std::vector<std::pair<Key, int>> heap_;  // a min-heap of (key, node), kept between searches
 };
 
-// Of a figure's sorted edges.
-struct EdgesHash {
-  std::size_t operator()(const std::vector<int>& edges) const {
-    std::size_t hash = edges.size();
-    for (const int e : edges) hash = hash * 1000003u ^ static_cast<std::size_t>(e);
-    return hash;
-  }
-};
-
 // The figure a loop makes, walked from its first arc: lines, length,
 // misclosure and, through the datum, the known heights it runs between.
 LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge>& edges,
@@ -213,13 +209,17 @@ LevellingMisclosure Measure(const std::vector<Arc>& loop, const std::vector<Edge
 
 }  // namespace
 
-std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade) {
+std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade, int threads) {
+  // Nodes in list order, found by the stations' own numbers.
   std::vector<const CStation*> stations;
-  std::unordered_map<const CStation*, int> node;
+  std::size_t numbers = 0;
   for (const CStation& s : network.Stations()) {
-    node.emplace(&s, static_cast<int>(stations.size()));
     stations.push_back(&s);
+    numbers = std::max(numbers, s.index + 1);
   }
+  std::vector<int> nodeOf(numbers, -1);
+  for (std::size_t k = 0; k < stations.size(); ++k) nodeOf[stations[k]->index] = static_cast<int>(k);
+  const auto node = [&nodeOf](const CStation* s) { return nodeOf[s->index]; };
   const int datum = static_cast<int>(stations.size());
 
   // The known heights hang from the datum by their heights, with no length.
@@ -227,42 +227,107 @@ std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, L
   for (int k = 0; k < datum; ++k)
     if (stations[static_cast<std::size_t>(k)]->isKnownH)
       edges.push_back({datum, k, stations[static_cast<std::size_t>(k)]->given.h, 0.0, nullptr, nullptr});
-  std::unordered_set<const CObservation*> otherEnds;
+  // The other end's copy of each line taken, by the node's first
+  // observation's number and its place in the node's list.
+  std::vector<std::size_t> firstObservation(stations.size() + 1, 0);
+  for (std::size_t k = 0; k < stations.size(); ++k)
+    firstObservation[k + 1] = firstObservation[k] + stations[k]->levellings.size();
+  std::vector<char> otherEnd(firstObservation.back(), 0);
+  const auto numberOf = [&](int k, const CObservation& o) {
+    return firstObservation[static_cast<std::size_t>(k)] +
+           static_cast<std::size_t>(&o - &stations[static_cast<std::size_t>(k)]->levellings[0]);
+  };
   for (int k = 0; k < datum; ++k) {
     const CStation& from = *stations[static_cast<std::size_t>(k)];
     for (const CObservation& o : from.levellings) {
-      if (otherEnds.count(&o) || o.target == &from || !(o.distance > 0)) continue;
-      if (const CObservation* back = o.target->levellings.Find(&from)) otherEnds.insert(back);
+      if (otherEnd[numberOf(k, o)] || o.target == &from || !(o.distance > 0)) continue;
+      if (const CObservation* back = o.target->levellings.Find(&from)) otherEnd[numberOf(node(o.target), *back)] = 1;
       // Each line runs as it was entered, so that a closing line is named,
       // and its misclosure signed, as the field book has it.
-      if (o.enteredAtTarget) edges.push_back({node.at(o.target), k, -o.direction, o.distance, o.target, &from});
-      else edges.push_back({k, node.at(o.target), o.direction, o.distance, &from, o.target});
+      if (o.enteredAtTarget) edges.push_back({node(o.target), k, -o.direction, o.distance, o.target, &from});
+      else edges.push_back({k, node(o.target), o.direction, o.distance, &from, o.target});
     }
   }
 
   const Adjacency adjacent = AdjacencyOf(datum + 1, edges);
   const std::vector<bool> bridge = Bridges(adjacent, edges);
-  LoopFinder finder(adjacent, edges);
-  std::unordered_set<std::vector<int>, EdgesHash> found;  // each figure once, by its edges
   std::vector<LevellingMisclosure> misclosures;
   const double coefficient = ToleranceCoefficientMm(grade);
+  // The searches are independent of one another: a large network's are
+  // shared among threads, each with work arrays of its own and its share
+  // of each block of edges, whose figures it also measures; they are then
+  // taken in edge order, as one thread takes them, so the list is the same
+  // for any number of threads.
+  const int edgeCount = static_cast<int>(edges.size());
+  if (threads <= 0) threads = edgeCount >= kSearchedOnThreadsFromEdges ? WorkThreads() : 1;
+  threads = std::max(1, std::min(threads, edgeCount));
+  std::vector<LoopFinder> finders;
+  finders.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) finders.emplace_back(adjacent, edges);
+  // What each edge of a block brings: its figure's sorted edges (none when
+  // it closes no loop), the figure measured, and whether an earlier edge
+  // brought the same figure.
+  struct Found {
+    std::vector<int> key;
+    LevellingMisclosure figure;
+    bool again = false;
+  };
+  std::vector<Found> block(static_cast<std::size_t>(std::min(edgeCount, kEdgesSearchedAtOnce)));
+  // The sorted edges of every earlier edge's figure. A figure holds the edge
+  // it was found from, so it was found before exactly when one of its own
+  // edges, earlier in the order, brought the same edges.
+  std::vector<std::size_t> keyStarts{0};
+  keyStarts.reserve(static_cast<std::size_t>(edgeCount) + 1);
+  std::vector<int> keys;
   // Every edge brings the shortest loop through it: the known heights first
   // (the shortest line to the nearest other known height), then the lines
   // in the order of the file; a figure already found from another edge is
   // not listed again.
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    if (bridge[static_cast<std::size_t>(e)]) continue;
-    const Edge& edge = edges[static_cast<std::size_t>(e)];
-    std::vector<Arc> loop{{e, true}};
-    const std::vector<Arc> back = finder.Path(edge.to, edge.from, e);
-    if (back.empty()) continue;
-    loop.insert(loop.end(), back.begin(), back.end());
-    std::vector<int> key;
-    key.reserve(loop.size());
-    for (const Arc& arc : loop) key.push_back(arc.edge);
-    std::sort(key.begin(), key.end());
-    if (!found.insert(std::move(key)).second) continue;
-    misclosures.push_back(Measure(loop, edges, stations, coefficient));
+  for (int first = 0; first < edgeCount; first += kEdgesSearchedAtOnce) {
+    const int count = std::min(kEdgesSearchedAtOnce, edgeCount - first);
+    // Every threads-th edge each: the few long searches from the known
+    // heights, which come first, go to different threads.
+    RunThreads(threads, [&](int t) {
+      for (int i = t; i < count; i += threads) {
+        const int e = first + i;
+        Found& found = block[static_cast<std::size_t>(i)];
+        found.key.clear();
+        if (bridge[static_cast<std::size_t>(e)]) continue;
+        const Edge& edge = edges[static_cast<std::size_t>(e)];
+        const std::vector<Arc> back = finders[static_cast<std::size_t>(t)].Path(edge.to, edge.from, e);
+        if (back.empty()) continue;
+        std::vector<Arc> loop{{e, true}};
+        loop.insert(loop.end(), back.begin(), back.end());
+        for (const Arc& arc : loop) found.key.push_back(arc.edge);
+        std::sort(found.key.begin(), found.key.end());
+        found.figure = Measure(loop, edges, stations, coefficient);
+      }
+    });
+    RunThreads(threads, [&](int t) {
+      for (int i = t; i < count; i += threads) {
+        const int e = first + i;
+        Found& found = block[static_cast<std::size_t>(i)];
+        found.again = false;
+        for (const int earlier : found.key) {
+          if (earlier >= e) break;
+          const std::span<const int> its =
+              earlier >= first ? std::span<const int>(block[static_cast<std::size_t>(earlier - first)].key)
+                               : std::span<const int>(keys.data() + keyStarts[static_cast<std::size_t>(earlier)],
+                                                      keyStarts[static_cast<std::size_t>(earlier) + 1] -
+                                                          keyStarts[static_cast<std::size_t>(earlier)]);
+          if (std::equal(its.begin(), its.end(), found.key.begin(), found.key.end())) {
+            found.again = true;
+            break;
+          }
+        }
+      }
+    });
+    for (int i = 0; i < count; ++i) {
+      Found& found = block[static_cast<std::size_t>(i)];
+      keys.insert(keys.end(), found.key.begin(), found.key.end());
+      keyStarts.push_back(keys.size());
+      if (!found.key.empty() && !found.again) misclosures.push_back(std::move(found.figure));
+    }
   }
   return misclosures;
 }

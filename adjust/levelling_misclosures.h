@@ -24,6 +24,8 @@ namespace varo {
 // Every levelled line is taken once (a line stored at both of its ends in
 // the first station's list that holds it); a line without a positive
 // length or from a station to itself closes nothing and is left out.
-std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade);
+// The searches for the loops of a large network are shared among threads
+// (0: as many as the work can use); the list does not depend on their number.
+std::vector<LevellingMisclosure> LevellingMisclosures(const CNetwork& network, LevellingGrade grade, int threads = 0);
 
 }  // namespace varo

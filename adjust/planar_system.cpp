@@ -38,12 +38,13 @@ constexpr int kStationsRecordedAtOnce = 1024;
 }  // namespace
 
 PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path,
-                           const std::vector<PlanarKindMaker>& kinds, const Datum& datum)
+                           const std::vector<PlanarKindMaker>& kinds, const Datum& datum, KeptAnalysis* kept)
     : network_(network),
       held_(HeldStations(network, datum, &CStation::isKnownXY)),
       sigmaDirection_(network.sigmaDirection),
       sigmaDistConst_(network.sigmaDistConst),
-      sigmaDistPpm_(network.sigmaDistPpm) {
+      sigmaDistPpm_(network.sigmaDistPpm),
+      kept_(kept) {
   StationNumbering numbering = NumberStations(
       network, [](const CStation& s) { return s.hasApproxXY; }, [this](const CStation& s) { return held_[s.index]; },
       &CStation::directions);
@@ -58,6 +59,7 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   const int n = CoordinateUnknowns();
   if (UsesSparse(path, n)) {
     sparse_ = Pattern();
+    TakeKeptPattern();
     rhs_.assign(static_cast<std::size_t>(SparseUnknownCount(*sparse_)), 0.0);
   } else {
     packed_ = PackedTriangle(n);
@@ -187,14 +189,26 @@ void PlanarSystem::Reform() {
   }
 }
 
-std::vector<int> PlanarSystem::EliminationOrder() const {
-  std::vector<double> x, y;
-  x.reserve(points_.size());
-  y.reserve(points_.size());
-  for (const Point& p : points_) {
+namespace {
+
+// The points' working coordinates (m), in their numbering.
+template <typename Points>
+void WorkingCoordinates(const Points& points, std::vector<double>& x, std::vector<double>& y) {
+  x.clear();
+  y.clear();
+  x.reserve(points.size());
+  y.reserve(points.size());
+  for (const auto& p : points) {
     x.push_back(p.x);
     y.push_back(p.y);
   }
+}
+
+}  // namespace
+
+std::vector<int> PlanarSystem::EliminationOrder() const {
+  std::vector<double> x, y;
+  WorkingCoordinates(points_, x, y);
   return PlanarEliminationOrder(SparseNormalEquations(), {x, y, knownCount_});
 }
 
@@ -203,7 +217,46 @@ const SparseNormals& PlanarSystem::SparseNormalEquations() const {
   return *sparse_;
 }
 
-void PlanarSystem::Analyse() { sparseSolver_.emplace(*sparse_, EliminationOrder()); }
+void PlanarSystem::TakeKeptPattern() {
+  if (kept_ == nullptr || !kept_->solver) return;
+  std::vector<double> x, y;
+  WorkingCoordinates(points_, x, y);
+  if (!kept_->Covers(*sparse_, x, y, knownCount_)) return;
+  sparse_->columnStarts = kept_->columnStarts;
+  sparse_->rows = kept_->rows;
+  sparse_->values.assign(kept_->rows.size(), 0.0);
+}
+
+void PlanarSystem::Analyse() {
+  if (kept_ == nullptr) {
+    sparseSolver_.emplace(*sparse_, EliminationOrder());
+    return;
+  }
+  std::vector<double> x, y;
+  WorkingCoordinates(points_, x, y);
+  if (kept_->Fits(*sparse_, x, y, knownCount_)) {
+    sparseSolver_ = std::move(kept_->solver);
+    kept_->solver.reset();
+    ++kept_->taken;
+    return;
+  }
+  sparseSolver_.emplace(*sparse_, PlanarEliminationOrder(*sparse_, {x, y, knownCount_}));
+  // What this analysis was made for, for the next system to compare.
+  kept_->solver.reset();
+  kept_->columnStarts = sparse_->columnStarts;
+  kept_->rows = sparse_->rows;
+  kept_->orientationOwners = sparse_->orientationOwners;
+  kept_->x = std::move(x);
+  kept_->y = std::move(y);
+  kept_->knownCount = knownCount_;
+}
+
+void PlanarSystem::KeepAnalysis() {
+  if (kept_ == nullptr || !sparseSolver_) return;
+  sparseSolver_->ReleaseFactor();
+  kept_->solver = std::move(sparseSolver_);
+  sparseSolver_.reset();
+}
 
 // One solution of the normal equations in whichever storage holds them.
 // The sparse solver analyses the pattern once and factorises into the same
@@ -315,6 +368,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     if (feedback.IsCancelled()) return cancelled();
     // The factor is the largest thing a large network's adjustment holds;
     // what comes after needs only Q.
+    KeepAnalysis();
     sparseSolver_.reset();
   } else {
     InvertReducedNormals(packed_);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/kept_analysis.h"
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
 #include "adjust/planar_kind.h"
@@ -67,8 +68,12 @@ class PlanarSystem {
   // are held (a datum it cannot take yet throws std::invalid_argument).
   // A large sparse system also finds its elimination order and symbolic
   // analysis here, on a second thread while the rows are added.
+  // With kept, a sparse system takes the order and analysis kept there when
+  // they fit its pattern and coordinates, and leaves its own there after
+  // Solve (kept_analysis.h); kept must outlive the system.
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
-               const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds(), const Datum& datum = {});
+               const std::vector<PlanarKindMaker>& kinds = DefaultPlanarKinds(), const Datum& datum = {},
+               KeptAnalysis* kept = nullptr);
   PlanarSystem(const PlanarSystem&) = delete;
   PlanarSystem& operator=(const PlanarSystem&) = delete;
 
@@ -212,8 +217,14 @@ class PlanarSystem {
   void Accumulate(NormalAccumulator& normals, bool first);
   void AccumulateOnThreads(NormalAccumulator& normals);
   void Reform();
-  // The sparse solver's order and symbolic analysis for the pattern.
+  // The sparse solver's order and symbolic analysis for the pattern, or
+  // those kept, when they fit.
   void Analyse();
+  // The kept pattern in place of the system's own, when it holds it and
+  // was analysed at the same coordinates.
+  void TakeKeptPattern();
+  // After the solution: the analysis left where it is kept, without the factor.
+  void KeepAnalysis();
   ReductionResult SolveOnce(const StopAsked& stop);
   Correction ApplyCorrections();
   void MarkUnsolved();
@@ -230,6 +241,7 @@ class PlanarSystem {
   PackedTriangle packed_;
   std::optional<SparseNormals> sparse_;
   std::optional<SparseNormalSolver> sparseSolver_;
+  KeptAnalysis* kept_ = nullptr;
   std::vector<double> rhs_;
   std::vector<double> solution_;
   double pll_ = 0.0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "adjust/kept_analysis.h"
 #include "app/spatial_steps.h"
 #include "app/steps.h"
 #include "core/number_text.h"
@@ -224,11 +225,14 @@ int SnoopingLimit(int redundancy) {
 
 SnoopingResult<PlanarResult> SnoopPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                          SolverPath path, const Feedback& feedback) {
+  // Leaving out a direction or a distance mostly leaves the pattern of N as
+  // it was: each round takes the order and analysis of the last that fits.
+  KeptAnalysis kept;
   return Snoop<PlanarResult>(network, messages, feedback, settings,
                              [&](CNetwork& n, MessageSink& sink, const Settings& round) {
                                // Cancelled with the snooping; its iterations are not the snooping's rounds.
                                const Feedback adjustment({}, feedback);
-                               return AdjustPlanar(n, sink, round, path, adjustment);
+                               return AdjustPlanarKeeping(n, sink, round, path, adjustment, kept);
                              });
 }
 

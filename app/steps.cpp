@@ -175,10 +175,10 @@ Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
 
 template <typename System, typename Result>
 std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
-                               SolverPath path, const Feedback& feedback) {
+                               SolverPath path, const Feedback& feedback, KeptAnalysis* kept = nullptr) {
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
-      return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings));
+      return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings), kept);
     else return System(network, messages, path, Datum{}, HeightNetworkKinds(settings));
   }();
   static_cast<void>(system.Solve(messages, feedback));
@@ -190,6 +190,14 @@ std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, c
 Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                       SolverPath path, const Feedback& feedback) {
   auto result = Solved<PlanarSystem, PlanarResult>(network, messages, settings, path, feedback);
+  result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(*result),
+                           adjust_messages::PlanarResultsNotFinite, messages);
+  return {result->outcome, std::move(result)};
+}
+
+Adjustment<PlanarResult> AdjustPlanarKeeping(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                             SolverPath path, const Feedback& feedback, KeptAnalysis& kept) {
+  auto result = Solved<PlanarSystem, PlanarResult>(network, messages, settings, path, feedback, &kept);
   result->outcome = Finite(result->outcome, PointsWithoutFinitePlanarResults(*result),
                            adjust_messages::PlanarResultsNotFinite, messages);
   return {result->outcome, std::move(result)};

@@ -23,6 +23,8 @@
 
 namespace varo {
 
+struct KeptAnalysis;
+
 class CNetwork;
 
 // kTotalStation: an instrument's recording file (Leica GSI, Sokkia SDR33),
@@ -84,6 +86,11 @@ struct Adjustment {
 // told). A cancelled adjustment ends with kCancelled, its results NaN.
 Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                       SolverPath path = SolverPath::kBySize, const Feedback& feedback = NoFeedback());
+// The same, taking the sparse solver's order and analysis from kept where
+// they fit and leaving its own there, for the next adjustment of a network
+// of the same shape (data snooping's rounds).
+Adjustment<PlanarResult> AdjustPlanarKeeping(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                                             SolverPath path, const Feedback& feedback, KeptAnalysis& kept);
 Adjustment<LevellingResult> AdjustLevelling(const CNetwork& network, MessageSink& messages,
                                             const Settings& settings = {}, SolverPath path = SolverPath::kBySize,
                                             const Feedback& feedback = NoFeedback());

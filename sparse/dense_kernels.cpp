@@ -17,16 +17,19 @@ using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic>;
 using MatrixMap = Eigen::Map<Matrix>;
 using ConstMatrixMap = Eigen::Map<const Matrix>;
 
-bool FactorFront(double* data, int f, int nc) {
-  MatrixMap front(data, f, f);
-  auto pivotBlock = front.topLeftCorner(nc, nc);
+// The block keeps the leading dimension f, so the pivot block and the rows
+// below it are laid out as in a whole f×f front.
+bool FactorFront(double* data, int f, int nc, double* trailingData) {
+  MatrixMap block(data, f, nc);
+  auto pivotBlock = block.topRows(nc);
   Eigen::LLT<Eigen::Ref<Matrix>, Eigen::Lower> llt(pivotBlock);
   if (llt.info() != Eigen::Success) return false;
   const int nb = f - nc;
   if (nb > 0) {
-    auto below = front.bottomLeftCorner(nb, nc);
+    auto below = block.bottomRows(nb);
     pivotBlock.triangularView<Eigen::Lower>().transpose().solveInPlace<Eigen::OnTheRight>(below);
-    front.bottomRightCorner(nb, nb).selfadjointView<Eigen::Lower>().rankUpdate(below, -1.0);
+    MatrixMap trailing(trailingData, nb, nb);
+    trailing.selfadjointView<Eigen::Lower>().rankUpdate(below, -1.0);
   }
   return true;
 }

@@ -9,11 +9,13 @@ namespace varo::dense {
 
 struct Kernels {
   const char* instructions;  // what the kernels were compiled for
-  // front: f×f, column-major, lower triangle; its first nc columns are one
-  // supernode's. Factorises the pivot block (L·Lᵀ), solves the rows below it
-  // and subtracts their product from the trailing block. False when the
-  // pivot block is not positive definite.
-  bool (*factorFront)(double* front, int f, int nc);
+  // A front of f rows whose first nc columns are one supernode's, held as
+  // two pieces: block, f×nc column-major (the supernode's columns, lower
+  // triangle of its top nc rows), and trailing, nb×nb column-major (nb =
+  // f − nc, lower triangle). Factorises the pivot block (L·Lᵀ), solves the
+  // rows below it and subtracts their product from the trailing block.
+  // False when the pivot block is not positive definite.
+  bool (*factorFront)(double* block, int f, int nc, double* trailing);
   // block: f×nc, one supernode's columns of the factor; zBelow: nb×nb
   // (nb = f − nc), lower triangle of the inverse among the rows below it.
   // Replaces the block by the inverse at the factor's pattern (both
@@ -29,6 +31,6 @@ const Kernels& KernelsForThisProcessor();
 // instruction set it was compiled for.
 #define VARO_DECLARE_DENSE_KERNELS(isa)                                 \
   namespace varo::dense::isa {                                          \
-  bool FactorFront(double* front, int f, int nc);                       \
+  bool FactorFront(double* block, int f, int nc, double* trailing);     \
   void InvertFront(double* block, int f, int nc, const double* zBelow); \
   }

@@ -142,7 +142,13 @@ ReductionResult SparseNormalSolver::SolveAgain(std::span<const double> rhs, std:
 }
 
 void SparseNormalSolver::PutInverse(SparseNormals& normals, const StopAsked& stop) {
+  // N is not read again, and Q takes every element of its pattern: its
+  // values are let go while the inverse is made, when the factor and the
+  // inversion's work hold the most memory the adjustment takes.
+  const std::size_t elements = normals.values.size();
+  std::vector<double>().swap(normals.values);
   factor_.InvertSelected(stop);
+  normals.values.resize(elements);
   if (stop && stop()) return;
   factor_.PutInverseOnMatrixPattern(normals.values);
 }

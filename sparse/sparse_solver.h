@@ -38,6 +38,10 @@ class SparseNormalSolver {
   // Q = N⁻¹ on the pattern of N (values of no use when stop said so).
   void PutInverse(SparseNormals& normals, const StopAsked& stop = {});
 
+  // Lets go of the factor, the largest thing it holds, and keeps the order
+  // and the analysis for another Solve on the same pattern.
+  void ReleaseFactor() { factor_.ReleaseValues(); }
+
  private:
   std::vector<int> order_;
   SupernodalCholesky factor_;

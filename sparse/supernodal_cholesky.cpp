@@ -32,7 +32,7 @@ constexpr double kParallelWorkFloor = 2e7;
 struct Scratch {
   explicit Scratch(int n) : relative(static_cast<std::size_t>(n), 0) {}
   std::vector<int> relative;  // position within the current front, by matrix position
-  std::vector<double> front;
+  std::vector<double> trailing;  // the current front's rows below its own columns, square
 };
 
 // Multiply-adds of a front with nc columns and f rows.
@@ -105,11 +105,10 @@ SupernodalCholesky::SupernodalCholesky(EliminationStructure structure, int threa
 bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsked& stop) {
   const int n = e_.Size();
   const int supernodes = e_.SupernodeCount();
-  // Every element of every block is written by its supernode's reduction,
-  // so the memory is taken unset, once for all factorisations: zeroing it
-  // would touch the largest thing a large network's adjustment holds an
-  // extra time, on one thread; unset, each block is first touched by the
-  // thread that writes it.
+  // Every block is cleared and assembled by the thread that reduces its
+  // supernode, so the memory is taken unset, once for all factorisations:
+  // zeroing it here would touch the largest thing a large network's
+  // adjustment holds an extra time, on one thread.
   if (!blocks_) blocks_ = std::make_unique_for_overwrite<double[]>(blockStarts_.back());
 
   std::vector<double> diagonalBefore(static_cast<std::size_t>(n), 0.0);
@@ -134,14 +133,21 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
     const int nb = f - nc;
     const int* rows = e_.rows.data() + e_.rowStarts[s];
     for (int a = 0; a < f; ++a) scratch.relative[rows[a]] = a;
-    // Only the lower triangle of a front is ever read or written.
-    if (scratch.front.size() < static_cast<std::size_t>(f) * f) scratch.front.resize(static_cast<std::size_t>(f) * f);
-    MatrixMap front(scratch.front.data(), f, f);
-    for (int column = 0; column < f; ++column) front.col(column).tail(f - column).setZero();
+    // The front is assembled where it is reduced: its own columns in the
+    // supernode's block of the factor, the trailing rows × rows apart, so a
+    // thread holds at most the largest trailing block besides the factor.
+    // Each element gets the same sums in the same order as in a whole front.
+    MatrixMap block(Block(s), f, nc);
+    block.setZero();
+    if (scratch.trailing.size() < static_cast<std::size_t>(nb) * nb)
+      scratch.trailing.resize(static_cast<std::size_t>(nb) * nb);
+    MatrixMap trailing(scratch.trailing.data(), nb, nb);
+    // Only the lower triangle of the trailing block is ever read or written.
+    for (int column = 0; column < nb; ++column) trailing.col(column).tail(nb - column).setZero();
 
     for (int c = first; c < first + nc; ++c) {
       for (int p = e_.matrixStarts[c]; p < e_.matrixStarts[c + 1]; ++p)
-        front(scratch.relative[e_.matrixRows[p]], c - first) += values[e_.source[p]];
+        block(scratch.relative[e_.matrixRows[p]], c - first) += values[e_.source[p]];
     }
     for (int child : children[s]) {
       const double* update = updates[child].get();
@@ -149,26 +155,28 @@ bool SupernodalCholesky::Factorise(std::span<const double> values, const StopAsk
       const int m = e_.FrontSize(child) - e_.ColumnCount(child);
       for (int b = 0; b < m; ++b) {
         const int column = scratch.relative[childRows[b]];
-        for (int a = b; a < m; ++a) front(scratch.relative[childRows[a]], column) += *update++;
+        if (column < nc) {
+          for (int a = b; a < m; ++a) block(scratch.relative[childRows[a]], column) += *update++;
+        } else {
+          for (int a = b; a < m; ++a) trailing(scratch.relative[childRows[a]] - nc, column - nc) += *update++;
+        }
       }
       updates[child].reset();
     }
 
-    if (!kernels.factorFront(front.data(), f, nc)) return false;
+    if (!kernels.factorFront(block.data(), f, nc, trailing.data())) return false;
     for (int i = 0; i < nc; ++i) {
-      const double pivot = front(i, i) * front(i, i);
+      const double pivot = block(i, i) * block(i, i);
       if (!(pivot > kRelativePivotFloor * diagonalBefore[first + i])) return false;
     }
     if (nb > 0) {
       updates[s] = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(nb) * (nb + 1) / 2);
       double* packed = updates[s].get();
       for (int b = 0; b < nb; ++b) {
-        const double* column = &front(nc + b, nc + b);
+        const double* column = &trailing(b, b);
         packed = std::copy(column, column + (nb - b), packed);
       }
     }
-    MatrixMap block(Block(s), f, nc);
-    block = front.leftCols(nc);
     block.topRows(nc).triangularView<Eigen::StrictlyUpper>().setZero();
     return true;
   };

@@ -53,6 +53,10 @@ class SupernodalCholesky {
   // gives, read by one pass down each column, on the threads).
   void PutInverseOnMatrixPattern(std::span<double> values) const;
 
+  // Lets go of the factor's (or Z's) memory and keeps the analysis: the
+  // next Factorise takes it anew.
+  void ReleaseValues() { blocks_.reset(); }
+
   // Threads the work is shared among: fewer than asked when there is too
   // little work to share.
   int ThreadsUsed() const { return static_cast<int>(schedule_.subtreeRoots.size()); }

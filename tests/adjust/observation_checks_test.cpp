@@ -393,5 +393,28 @@ TEST(LevellingMisclosures, AreTheShortestLoopsThroughEachLine) {
   }
 }
 
+// The loops' searches of a large network run on threads, a block of edges
+// at a time: more lines than a block, and the list is the same, figure by
+// figure, for any number of threads.
+TEST(LevellingMisclosures, ThreadsChangeNoFigureNorTheOrder) {
+  CNetwork network;
+  ReadLevellingText(network, bench::GenerateLevellingFile({.benchmarks = 9000, .seed = 4}));
+  const auto one = LevellingMisclosures(network, LevellingGrade::kFourth, 1);
+  ASSERT_GT(one.size(), 5000u);
+  for (const int threads : {2, 3, 7}) {
+    SCOPED_TRACE(threads);
+    const auto many = LevellingMisclosures(network, LevellingGrade::kFourth, threads);
+    ASSERT_EQ(many.size(), one.size());
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(many[i].route, one[i].route);
+      EXPECT_EQ(many[i].closingFrom, one[i].closingFrom);
+      EXPECT_EQ(many[i].closingTo, one[i].closingTo);
+      EXPECT_EQ(many[i].lines, one[i].lines);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(many[i].misclosureMm), std::bit_cast<std::uint64_t>(one[i].misclosureMm));
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(many[i].lengthKm), std::bit_cast<std::uint64_t>(one[i].lengthKm));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varo
