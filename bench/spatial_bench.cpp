@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "adjust/approx_coordinates.h"
 #include "adjust/planar_system.h"
 #include "adjust/spatial_system.h"
+#include "app/steps.h"
 #include "bench/spatial_generator.h"
 #include "core/message_sink.h"
 #include "core/number_text.h"
@@ -30,8 +33,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 std::string SpatialTableHeader() {
   return "| 3D points | unknowns | generate s | approx s | 3D adjust and checks s (form + solve + checks) "
          "| planar adjust and checks s "
-         "| 3D / planar | m0 ″ | iterations | RMS error X,Y / H mm | RMS error/MP | RMS error/MH | peak MB |\n"
-         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+         "| 3D / planar | m0 ″ | iterations | RMS error X,Y / H mm | RMS error/MP | RMS error/MH "
+         "| trigonometric levelling s (approx + adjust and checks) | its RMS error H mm | its RMS error/MH | peak MB "
+         "|\n"
+         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
 }
 
 std::string MeasureSpatialRow(int points) {
@@ -87,15 +92,39 @@ std::string MeasureSpatialRow(int points) {
     }
   }
   auto rms = [](double squares, int n) { return n > 0 ? std::sqrt(squares / n) : 0.0; };
-  std::string row = "| " + FormatInt(points) + " | " + FormatInt(system.UnknownCount()) + " | " +
-                    FormatFixed(generateSeconds, 3) + " | " + FormatFixed(approxSeconds, 3) + " | " +
-                    FormatFixed(spatialSeconds, 3) + " (" + FormatFixed(formSeconds, 2) + " + " +
-                    FormatFixed(solveSeconds, 2) + " + " + FormatFixed(spatialSeconds - formSeconds - solveSeconds, 2) +
-                    ") | " + FormatFixed(planarSeconds, 3) + " | " + FormatFixed(spatialSeconds / planarSeconds, 2) +
-                    " | " + FormatFixed(result.summary.m0, 3) + " | " + FormatInt(result.summary.iterations) + " | " +
-                    FormatFixed(rms(planSquares, plan) * 1000.0, 1) + " / " +
-                    FormatFixed(rms(heightSquares, height) * 1000.0, 1) + " | " + FormatFixed(rms(planRatio, plan), 3) +
-                    " | " + FormatFixed(rms(heightRatio, height), 3) + " | ";
+
+  // The other route of the same survey: the plane as above, the heights by
+  // trigonometric levelling from the same pointings.
+  start = std::chrono::steady_clock::now();
+  static_cast<void>(ApproximateHeights(generated.network, messages));
+  const double trigApproxSeconds = SecondsSince(start);
+  const Adjustment<LevellingResult> trig = AdjustLevelling(generated.network, messages, settings);
+  const double trigSeconds = SecondsSince(start);
+  double trigSquares = 0.0, trigRatio = 0.0;
+  int trigCount = 0;
+  if (trig.result) {
+    std::unordered_map<std::string, double> trueHeights;
+    for (const TrueSpatialPoint& t : generated.truth) trueHeights[t.name] = t.h;
+    for (const HeightEstimate& e : trig.result->heights) {
+      if (generated.network.FindStation(e.name)->isKnownH) continue;
+      const double error = e.h - trueHeights.at(e.name);
+      trigSquares += error * error;
+      trigRatio += (error / e.mh) * (error / e.mh);
+      ++trigCount;
+    }
+  }
+  std::string row =
+      "| " + FormatInt(points) + " | " + FormatInt(system.UnknownCount()) + " | " + FormatFixed(generateSeconds, 3) +
+      " | " + FormatFixed(approxSeconds, 3) + " | " + FormatFixed(spatialSeconds, 3) + " (" +
+      FormatFixed(formSeconds, 2) + " + " + FormatFixed(solveSeconds, 2) + " + " +
+      FormatFixed(spatialSeconds - formSeconds - solveSeconds, 2) + ") | " + FormatFixed(planarSeconds, 3) + " | " +
+      FormatFixed(spatialSeconds / planarSeconds, 2) + " | " + FormatFixed(result.summary.m0, 3) + " | " +
+      FormatInt(result.summary.iterations) + " | " + FormatFixed(rms(planSquares, plan) * 1000.0, 1) + " / " +
+      FormatFixed(rms(heightSquares, height) * 1000.0, 1) + " | " + FormatFixed(rms(planRatio, plan), 3) + " | " +
+      FormatFixed(rms(heightRatio, height), 3) + " | " + FormatFixed(trigSeconds, 3) + " (" +
+      FormatFixed(trigApproxSeconds, 2) + " + " + FormatFixed(trigSeconds - trigApproxSeconds, 2) + ") | " +
+      FormatFixed(rms(trigSquares, trigCount) * 1000.0, 1) + " | " + FormatFixed(rms(trigRatio, trigCount), 3) + " | ";
+  if (!trig.outcome.Done()) row += "(trigonometric levelling: " + trig.outcome.message + ") ";
   if (messages.count != 0 || !result.outcome.Done()) row += "(" + FormatInt(messages.count) + " messages) ";
   return row;
 }
