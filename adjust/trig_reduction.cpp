@@ -86,8 +86,8 @@ ReducedPointing ReducePointing(const TrigPointing& p, double refraction, double 
     dhdDistance = cosZ / sinZ;
     dhdZenith = -p.distance / (sinZ * sinZ);
   }
-  r.heightDifference = level + CurvatureAndRefraction(r.horizontal, refraction, radiusMetres) + p.instrumentHeight -
-                       p.targetHeight;
+  r.heightDifference =
+      level + CurvatureAndRefraction(r.horizontal, refraction, radiusMetres) + p.instrumentHeight - p.targetHeight;
   r.sigma = std::hypot(dhdDistance * p.sigmaDistance, dhdZenith * p.sigmaZenith);
   return r;
 }
@@ -142,8 +142,8 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
     } else if (const double horizontal = ListedHorizontal(station, target); horizontal > 0) {
       pointing.distance = horizontal;
       pointing.distanceIsSlope = false;
-      pointing.sigmaDistance = DistanceStandardErrorCm(horizontal, network.sigmaDistConst, network.sigmaDistPpm) *
-                               kMetresPerCentimetre;
+      pointing.sigmaDistance =
+          DistanceStandardErrorCm(horizontal, network.sigmaDistConst, network.sigmaDistPpm) * kMetresPerCentimetre;
     } else {
       reduction.withoutDistance.emplace_back(station.name, target.name);
       continue;
@@ -176,7 +176,8 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
     line.forwardPointings = s.forward.count;
     line.backwardPointings = s.backward.count;
     const int pointings = line.forwardPointings + line.backwardPointings;
-    line.horizontal = line.slopePointings > 0 ? s.slopeHorizontalSum / line.slopePointings : s.allHorizontalSum / pointings;
+    line.horizontal =
+        line.slopePointings > 0 ? s.slopeHorizontalSum / line.slopePointings : s.allHorizontalSum / pointings;
     line.forward = line.forwardPointings > 0 ? s.forward.Mean() : kNaN;
     line.backward = line.backwardPointings > 0 ? s.backward.Mean() : kNaN;
     line.reciprocalDifferenceMm = kNaN;

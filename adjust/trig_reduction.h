@@ -42,8 +42,7 @@ struct ReducedPointing {
 //   σh² = (cos z·σS)² + (S sin z·σz)²;
 // horizontal: h = D cot z + (1 − k)D²/2R + i − v,
 //   σh² = (cot z·σD)² + (D/sin²z·σz)².
-ReducedPointing ReducePointing(const TrigPointing& pointing, double refraction,
-                               double radiusMetres = kMeanEarthRadius);
+ReducedPointing ReducePointing(const TrigPointing& pointing, double refraction, double radiusMetres = kMeanEarthRadius);
 
 // The a-priori standard error of a zenith angle (radians) of the survey:
 // its own, else that of its directions.

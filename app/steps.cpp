@@ -69,9 +69,9 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       PointSummary(network, messages);
       read.planar = true;
       // The pointings' zenith angles give the height network its data.
-      read.levelling = std::any_of(network.Observations().begin() + static_cast<std::ptrdiff_t>(typedBefore),
-                                   network.Observations().end(),
-                                   [](const Observation& o) { return o.kind == kZenithAngleKind; });
+      read.levelling =
+          std::any_of(network.Observations().begin() + static_cast<std::ptrdiff_t>(typedBefore),
+                      network.Observations().end(), [](const Observation& o) { return o.kind == kZenithAngleKind; });
       break;
     }
     case ObservationKind::kLevelling:

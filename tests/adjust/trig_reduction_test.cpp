@@ -26,10 +26,8 @@ double Dms(int d, int m, double s) { return (d + m / 60.0 + s / 3600.0) * kRadia
 // question 49106677.) The printed answer cuts the height at the millimetre
 // (its own figures give 150.2508), so the check cuts it too.
 TEST(TrigReduction, PublishedExerciseToItsPrintedDigits) {
-  const TrigPointing p{.zenith = kHalfPi - Dms(23, 16, 30),
-                       .distance = 163.732,
-                       .instrumentHeight = 1.550,
-                       .targetHeight = 2.090};
+  const TrigPointing p{
+      .zenith = kHalfPi - Dms(23, 16, 30), .distance = 163.732, .instrumentHeight = 1.550, .targetHeight = 2.090};
   const ReducedPointing r = ReducePointing(p, kNoCurvature);
   const double hb = 86.093 + r.heightDifference;
   EXPECT_NEAR(hb, 150.2508, 0.00005);
@@ -60,8 +58,12 @@ TEST(TrigReduction, AgreesWithTheGeometryOfTheEarthAndTheLineOfSight) {
 // σh against the numerical derivatives of h by z and by the distance.
 TEST(TrigReduction, PropagatesTheStandardErrorsOfAngleAndDistance) {
   for (const bool slope : {true, false}) {
-    TrigPointing p{.zenith = Dms(84, 12, 7), .distance = 734.25, .distanceIsSlope = slope,
-                   .instrumentHeight = 1.5, .targetHeight = 1.8, .sigmaZenith = 2.0 * kArcSecond,
+    TrigPointing p{.zenith = Dms(84, 12, 7),
+                   .distance = 734.25,
+                   .distanceIsSlope = slope,
+                   .instrumentHeight = 1.5,
+                   .targetHeight = 1.8,
+                   .sigmaZenith = 2.0 * kArcSecond,
                    .sigmaDistance = 0.003};
     const ReducedPointing r = ReducePointing(p, 0.13);
     auto h = [&](double dz, double ds) {
