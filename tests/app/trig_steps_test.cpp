@@ -14,6 +14,9 @@
 #include "app/steps.h"
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
+#include "core/adjusted_network.h"
+#include "core/number_text.h"
+#include "export/report_writer.h"
 #include "core/network.h"
 #include "core/text_codec.h"
 #include "core/trig_observation.h"
@@ -134,6 +137,33 @@ TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
   for (std::size_t at = page.find("对向</td>"); at != std::string::npos; at = page.find("对向</td>", at + 1))
     ++reciprocal;
   EXPECT_EQ(reciprocal, 10u);
+}
+
+// The adjustment report lists each trigonometric height difference with its
+// correction and its adjusted value, the difference of its ends' heights.
+TEST(TrigSteps, TheAdjustmentReportHasTheTrigonometricTable) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const Adjustment<LevellingResult> heights = AdjustLevelling(network, messages);
+  ASSERT_TRUE(heights.outcome);
+  test::TempDir dir;
+  const std::string path = dir.Path("report.htm");
+  ASSERT_TRUE(WriteReport(AdjustedNetwork(network, nullptr, heights.result), path));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  ASSERT_NE(page.find("[三角高程平差结果表]"), std::string::npos);
+  double h1 = 0.0, h2 = 0.0;
+  for (const HeightEstimate& e : heights.result->heights) {
+    if (e.name == "T1") h1 = e.h;
+    if (e.name == "T2") h2 = e.h;
+  }
+  // T1 → T2, the first side observed at T1.
+  const std::string row = ">T1<";
+  const std::size_t at = page.find(row, page.find("[三角高程平差结果表]"));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.find(">" + FormatFixed(h2 - h1, 3) + "<", at), std::string::npos);
 }
 
 }  // namespace
