@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/quality_checks.h"
+#include "cli/trig_checks.h"
 
 #include <unistd.h>
 
@@ -139,6 +140,7 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
+    PrintTrigChecks(out, document.network, control.settings);
   }
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran
