@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "core/observation.h"
+#include "core/quality.h"
 #include "core/trig_observation.h"
 
 namespace varo {
+
+// What the checks call a trigonometric height difference.
+inline constexpr CheckedKind kTrigHeightCheck{"三角高差", "mm"};
 
 // The limits of a grade: GB 50026 工程测量标准, table 4.3.2 (电磁波测距
 // 三角高程测量的主要技术要求), D the length of the measured side in km:

@@ -8,6 +8,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/trig_lines.h"
 #include "export/drawing_markup.h"
 #include "export/export_file.h"
 #include "export/network_svg.h"
@@ -52,7 +53,6 @@ constexpr Column kLevellingColumns[] = {{"<b>后点</b>", 80, 80},
 
 // Only where the height network holds trigonometric height differences.
 constexpr std::string_view kTrigCaption = "[三角高程平差结果表]";
-constexpr std::string_view kTrigCheckName = "三角高差";  // the checks' name of the kind
 constexpr Column kTrigColumns[] = {{"<b>测站</b>", 80, 80},
                                    {"<b>照准</b>", 80, 80},
                                    {"<b>高差改正(cm)</b>", 100, 100},
@@ -159,13 +159,13 @@ void WriteTrigTable(const AdjustedNetwork& adjusted, TextSink& out, double& topP
   if (levelling == nullptr) return;
   const auto& checks = levelling->checks.observations;
   const bool any = std::any_of(checks.begin(), checks.end(),
-                               [](const ObservationCheck& c) { return c.kind.name == kTrigCheckName; });
+                               [](const ObservationCheck& c) { return c.kind == kTrigHeightCheck; });
   if (!any) return;
   constexpr double kCentimetresPerMillimetre = 0.1;
   ReportTable table(out, topPt, kTrigCaption, kTrigColumns, kLevellingHeaderPt);
   for (const ObservationCheck& c : checks) {
     if (out.Stopped()) break;
-    if (c.kind.name != kTrigCheckName) continue;
+    if (c.kind != kTrigHeightCheck) continue;
     const CStation* from = adjusted.Network().FindStation(c.station);
     const CStation* to = adjusted.Network().FindStation(c.target);
     const double difference = from && to ? adjusted.H(*to) - adjusted.H(*from) : std::nan("");
