@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "adjust/trig_messages.h"
 #include "core/angles.h"
 #include "core/distance_precision.h"
 
@@ -170,6 +171,14 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
     }
   }
 
+  // What no zenith angle took, in the order read.
+  for (const Observation& o : network.Observations()) {
+    if (!o.active || o.kind != kSlopeDistanceKind) continue;
+    const auto& left = slopes[{o.station, o.target}];
+    if (std::find(left.begin(), left.end(), &o) != left.end())
+      reduction.slopesWithoutZenith.emplace_back(byIndex[o.station]->name, byIndex[o.target]->name);
+  }
+
   reduction.lines.reserve(sums.size());
   for (LineSums& s : sums) {
     TrigHeightLine& line = s.line;
@@ -203,8 +212,10 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
   return reduction;
 }
 
-int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings) {
+int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings, MessageSink& messages) {
   const TrigReduction reduction = ReduceTrigHeights(network, settings);
+  if (!reduction.slopesWithoutZenith.empty())
+    messages.Show(trig_messages::SlopeDistancesWithoutZenith(reduction.slopesWithoutZenith));
   std::vector<CStation*> byIndex(network.StationCount(), nullptr);
   for (CStation& s : network.Stations()) byIndex[s.index] = &s;
   int given = 0;

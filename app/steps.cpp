@@ -65,7 +65,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       // A side measured only as a slope distance gets its reduced horizontal
       // distance, D = S sin z, as a measured one before the lists are
       // checked, which would drop a line without any.
-      UseReducedHorizontalDistances(network, Settings{});
+      UseReducedHorizontalDistances(network, Settings{}, messages);
       PointSummary(network, messages);
       read.planar = true;
       // The pointings' zenith angles give the height network its data.

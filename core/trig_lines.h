@@ -82,6 +82,9 @@ struct TrigReduction {
   std::vector<TrigHeightLine> lines;  // in the order their first zenith angles were read
   // The active zenith angles no distance could reduce, by station and target.
   std::vector<std::pair<std::string, std::string>> withoutDistance;
+  // The active slope distances no zenith angle of the same station, target
+  // and heights took.
+  std::vector<std::pair<std::string, std::string>> slopesWithoutZenith;
 };
 
 }  // namespace varo

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/angles.h"
 #include "core/network.h"
 #include "core/trig_observation.h"
+#include "support/test_support.h"
 #include "trig_geometry.h"
 
 namespace varo {
@@ -191,7 +194,14 @@ TEST(TrigReduction, GivesThePlanarListTheHorizontalDistanceOnlyWhereNoneWasMeasu
   p.Add(p.a, p.b, Dms(88, 0, 0), 500.0, 1.5, 2.0);
   p.Add(p.a, c, Dms(91, 0, 0), 400.0, 1.5, 2.0);
   c->SetPlanarDistance(399.9, p.a);
-  EXPECT_EQ(UseReducedHorizontalDistances(p.network, Settings{}), 1);
+  // A slope distance of other heights than the zenith angle's: named.
+  Observation lone{.kind = kSlopeDistanceKind, .station = p.a->index, .target = c->index};
+  lone.values[0] = 400.0;
+  lone.instrumentHeight = 1.2;
+  p.network.AddObservation(lone);
+  test::RecordingSink sink;
+  EXPECT_EQ(UseReducedHorizontalDistances(p.network, Settings{}, sink), 1);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"下列斜距没有同一照准、同样高度的天顶距，未能归算为平距：A-C"});
   ASSERT_NE(p.a->directions.Find(p.b), nullptr);
   EXPECT_NEAR(p.a->directions.Find(p.b)->distance, 500.0 * std::sin(Dms(88, 0, 0)), 1e-9);
   EXPECT_EQ(p.a->directions.Find(c), nullptr);
