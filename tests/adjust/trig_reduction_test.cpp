@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/angles.h"
@@ -36,6 +37,21 @@ TEST(TrigReduction, PublishedExerciseToItsPrintedDigits) {
   EXPECT_NEAR(hb, 150.2508, 0.00005);
   EXPECT_DOUBLE_EQ(std::floor(hb * 1000.0 + 1e-9) / 1000.0, 150.250);
   EXPECT_NEAR(r.horizontal, 163.732 * std::cos(Dms(23, 16, 30)), 1e-9);
+}
+
+// The combined curvature and refraction (c − r) of a published table:
+// lecture notes on trigonometric levelling after Wolf and Ghilani,
+// Elementary Surveying, 11th ed., chapter 4 ("Size of Curvature and
+// Refraction Corrections", r = 0.14 c; coursehero.com file 6257444), D and
+// c − r in feet, to the table's six decimals. The notes do not print R: the
+// table's own c = D²/2R (0.023917 ft at 1000 ft) is that of the textbook's
+// 20,906,000 ft.
+TEST(TrigReduction, CurvatureAndRefractionOfAPublishedTable) {
+  constexpr double kRadiusFeet = 20906000.0;
+  const std::pair<double, double> rows[] = {
+      {500.0, 0.005142}, {1000.0, 0.020568}, {2500.0, 0.128552}, {5000.0, 0.514206}, {10000.0, 2.056826}};
+  for (const auto& [feet, printed] : rows)
+    EXPECT_NEAR(CurvatureAndRefraction(feet, 0.14, kRadiusFeet), printed, 0.0000005) << feet;
 }
 
 // The reduction against the geometry of a spherical earth with a bent line
