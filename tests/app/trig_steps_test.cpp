@@ -6,6 +6,7 @@
 // out a blundered zenith angle; the report names what it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -116,6 +117,25 @@ TEST(TrigSteps, TheSurveyListsThePointings) {
   }
   EXPECT_EQ(zenith, 21);
   EXPECT_EQ(slope, 21);
+}
+
+// A zenith angle edited in the workbench changes the heights adjusted
+// again; a value no zenith angle can have is refused.
+TEST(TrigSteps, AnEditedZenithAngleMovesTheHeights) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const double before = AdjustLevelling(network, messages).result->heights.front().h;
+  const std::vector<SurveyRow> rows = ListSurvey(network);
+  const auto zenith = std::find_if(rows.begin(), rows.end(), [](const SurveyRow& r) { return r.kindName == "天顶距"; });
+  ASSERT_NE(zenith, rows.end());
+  EXPECT_TRUE(RefusedValue(*zenith, 0.0).has_value());
+  EXPECT_TRUE(RefusedValue(*zenith, 3.2).has_value());
+  EXPECT_FALSE(RefusedValue(*zenith, 1.5).has_value());
+  ASSERT_TRUE(ValueEdit(*zenith, zenith->value + 20.0 / 206265.0).Apply(network, true));
+  const double after = AdjustLevelling(network, messages).result->heights.front().h;
+  EXPECT_GT(std::fabs(after - before), 0.001);
 }
 
 TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
