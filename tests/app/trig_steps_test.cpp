@@ -11,12 +11,14 @@
 #include <map>
 #include <string>
 
+#include "app/quality_control.h"
 #include "app/snooping.h"
 #include "app/steps.h"
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
 #include "core/adjusted_network.h"
 #include "core/number_text.h"
+#include "export/quality_report.h"
 #include "export/report_writer.h"
 #include "core/network.h"
 #include "core/text_codec.h"
@@ -184,6 +186,27 @@ TEST(TrigSteps, TheAdjustmentReportHasTheTrigonometricTable) {
   const std::size_t at = page.find(row, page.find("[三角高程平差结果表]"));
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(page.find(">" + FormatFixed(h2 - h1, 3) + "<", at), std::string::npos);
+}
+
+// The quality report lists the misclosures of the trigonometric lines
+// against their own grade, beside the levelled lines' (none here).
+TEST(TrigSteps, TheQualityReportHasTheTrigonometricMisclosures) {
+  WindowDocument document;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(document.network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  document.levelling = TrackState::kRead;
+  document.settings.trigGrade = TrigLevellingGrade::kFifth;
+  QualityControl control = ControlQuality(document);
+  control.FindMisclosures(document.network);
+  ASSERT_TRUE(control.trigMisclosures.has_value());
+  EXPECT_EQ(control.trigMisclosures->size(), 6u);
+  test::TempDir dir;
+  const std::string path = dir.Path("qc.htm");
+  ASSERT_TRUE(WriteQualityReport(control.ReportContent("t"), path));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  EXPECT_NE(page.find("[三角高程闭合差表] 五等 限差 ±30√ΣD mm"), std::string::npos);
+  EXPECT_NE(page.find("K1-T1-T2-K2"), std::string::npos);
 }
 
 }  // namespace
