@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/quality_checks.h"
-#include "cli/trig_checks.h"
 
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "app/quality_control.h"
 #include "app/snooping.h"
 #include "app/variance_components.h"
+#include "cli/trig_checks.h"
 #include "core/number_text.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"

@@ -28,9 +28,9 @@ void PrintTrigChecks(std::ostream& out, const CNetwork& network, const Settings&
       << "√D mm): " << reciprocal << " 条, 超限 " << exceeded << " 条\n";
   for (const TrigHeightLine& line : reduction.lines) {
     if (!line.exceeded) continue;
-    out << names[line.from] << " - " << names[line.to] << "  平距 " << FixedOrWord(line.horizontal, 3)
-        << " m  较差 " << FixedOrWord(line.reciprocalDifferenceMm, 1) << " mm  限差 ±"
-        << FixedOrWord(line.reciprocalToleranceMm, 1) << " mm\n";
+    out << names[line.from] << " - " << names[line.to] << "  平距 " << FixedOrWord(line.horizontal, 3) << " m  较差 "
+        << FixedOrWord(line.reciprocalDifferenceMm, 1) << " mm  限差 ±" << FixedOrWord(line.reciprocalToleranceMm, 1)
+        << " mm\n";
   }
 
   const std::vector<LevellingMisclosure> misclosures = TrigMisclosures(network, settings);

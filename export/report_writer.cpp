@@ -158,8 +158,8 @@ void WriteTrigTable(const AdjustedNetwork& adjusted, TextSink& out, double& topP
   const LevellingResult* levelling = adjusted.Levelling();
   if (levelling == nullptr) return;
   const auto& checks = levelling->checks.observations;
-  const bool any = std::any_of(checks.begin(), checks.end(),
-                               [](const ObservationCheck& c) { return c.kind == kTrigHeightCheck; });
+  const bool any =
+      std::any_of(checks.begin(), checks.end(), [](const ObservationCheck& c) { return c.kind == kTrigHeightCheck; });
   if (!any) return;
   constexpr double kCentimetresPerMillimetre = 0.1;
   ReportTable table(out, topPt, kTrigCaption, kTrigColumns, kLevellingHeaderPt);

@@ -17,12 +17,12 @@
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
 #include "core/adjusted_network.h"
-#include "core/number_text.h"
-#include "export/quality_report.h"
-#include "export/report_writer.h"
 #include "core/network.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 #include "core/trig_observation.h"
+#include "export/quality_report.h"
+#include "export/report_writer.h"
 #include "support/test_support.h"
 
 namespace varo {
