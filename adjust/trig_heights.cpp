@@ -82,9 +82,7 @@ class TrigHeightKind final : public LevellingKind {
   }
 
  private:
-  double Weight(const TrigHeightLine& line) const {
-    return sigma0Metres_ * sigma0Metres_ / (line.sigma * line.sigma);
-  }
+  double Weight(const TrigHeightLine& line) const { return sigma0Metres_ * sigma0Metres_ / (line.sigma * line.sigma); }
 
   // Each usable line at the system's number of its first end, once per
   // system: both ends heighted, not both held, a positive finite σ.
@@ -182,8 +180,8 @@ std::vector<LevellingMisclosure> TrigMisclosures(const CNetwork& network, const 
     s.levellings = ObservationList();
   }
   for (const TrigHeightLine& line : reduction.lines) {
-    CObservation node{.distance = line.horizontal / kMetresPerKm, .direction = line.heightDifference,
-                      .target = byIndex[line.to]};
+    CObservation node{
+        .distance = line.horizontal / kMetresPerKm, .direction = line.heightDifference, .target = byIndex[line.to]};
     byIndex[line.from]->levellings.Append(node);
   }
   std::vector<LevellingMisclosure> found = LevellingMisclosures(lines, LevellingGrade::kFourth);

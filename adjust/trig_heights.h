@@ -16,9 +16,6 @@
 
 namespace varo {
 
-// The checks' name of a trigonometric height difference.
-inline constexpr CheckedKind kTrigHeightCheck{"三角高差", "mm"};
-
 // The kind, reducing the network's pointings with the settings.
 LevellingKindMaker TrigHeightDifferences(const Settings& settings);
 // The levelled lines and the trigonometric height differences together:

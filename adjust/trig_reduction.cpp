@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "adjust/trig_messages.h"
 #include "core/angles.h"
 #include "core/distance_precision.h"
 
@@ -86,8 +87,8 @@ ReducedPointing ReducePointing(const TrigPointing& p, double refraction, double 
     dhdDistance = cosZ / sinZ;
     dhdZenith = -p.distance / (sinZ * sinZ);
   }
-  r.heightDifference = level + CurvatureAndRefraction(r.horizontal, refraction, radiusMetres) + p.instrumentHeight -
-                       p.targetHeight;
+  r.heightDifference =
+      level + CurvatureAndRefraction(r.horizontal, refraction, radiusMetres) + p.instrumentHeight - p.targetHeight;
   r.sigma = std::hypot(dhdDistance * p.sigmaDistance, dhdZenith * p.sigmaZenith);
   return r;
 }
@@ -142,8 +143,8 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
     } else if (const double horizontal = ListedHorizontal(station, target); horizontal > 0) {
       pointing.distance = horizontal;
       pointing.distanceIsSlope = false;
-      pointing.sigmaDistance = DistanceStandardErrorCm(horizontal, network.sigmaDistConst, network.sigmaDistPpm) *
-                               kMetresPerCentimetre;
+      pointing.sigmaDistance =
+          DistanceStandardErrorCm(horizontal, network.sigmaDistConst, network.sigmaDistPpm) * kMetresPerCentimetre;
     } else {
       reduction.withoutDistance.emplace_back(station.name, target.name);
       continue;
@@ -170,13 +171,22 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
     }
   }
 
+  // What no zenith angle took, in the order read.
+  for (const Observation& o : network.Observations()) {
+    if (!o.active || o.kind != kSlopeDistanceKind) continue;
+    const auto& left = slopes[{o.station, o.target}];
+    if (std::find(left.begin(), left.end(), &o) != left.end())
+      reduction.slopesWithoutZenith.emplace_back(byIndex[o.station]->name, byIndex[o.target]->name);
+  }
+
   reduction.lines.reserve(sums.size());
   for (LineSums& s : sums) {
     TrigHeightLine& line = s.line;
     line.forwardPointings = s.forward.count;
     line.backwardPointings = s.backward.count;
     const int pointings = line.forwardPointings + line.backwardPointings;
-    line.horizontal = line.slopePointings > 0 ? s.slopeHorizontalSum / line.slopePointings : s.allHorizontalSum / pointings;
+    line.horizontal =
+        line.slopePointings > 0 ? s.slopeHorizontalSum / line.slopePointings : s.allHorizontalSum / pointings;
     line.forward = line.forwardPointings > 0 ? s.forward.Mean() : kNaN;
     line.backward = line.backwardPointings > 0 ? s.backward.Mean() : kNaN;
     line.reciprocalDifferenceMm = kNaN;
@@ -202,8 +212,10 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
   return reduction;
 }
 
-int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings) {
+int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings, MessageSink& messages) {
   const TrigReduction reduction = ReduceTrigHeights(network, settings);
+  if (!reduction.slopesWithoutZenith.empty())
+    messages.Show(trig_messages::SlopeDistancesWithoutZenith(reduction.slopesWithoutZenith));
   std::vector<CStation*> byIndex(network.StationCount(), nullptr);
   for (CStation& s : network.Stations()) byIndex[s.index] = &s;
   int given = 0;

@@ -8,6 +8,7 @@
 // from each end are meaned, and a line observed from both ends (对向观测)
 // takes the mean of its two ends, their difference checked against the
 // grade's tolerance. Read from the survey's typed observations alone.
+#include "core/message_sink.h"
 #include "core/network.h"
 #include "core/settings.h"
 #include "core/trig_lines.h"
@@ -42,8 +43,7 @@ struct ReducedPointing {
 //   σh² = (cos z·σS)² + (S sin z·σz)²;
 // horizontal: h = D cot z + (1 − k)D²/2R + i − v,
 //   σh² = (cot z·σD)² + (D/sin²z·σz)².
-ReducedPointing ReducePointing(const TrigPointing& pointing, double refraction,
-                               double radiusMetres = kMeanEarthRadius);
+ReducedPointing ReducePointing(const TrigPointing& pointing, double refraction, double radiusMetres = kMeanEarthRadius);
 
 // The a-priori standard error of a zenith angle (radians) of the survey:
 // its own, else that of its directions.
@@ -60,7 +60,8 @@ TrigReduction ReduceTrigHeights(const CNetwork& network, const Settings& setting
 // distances were reduced, where neither station's list holds a horizontal
 // distance of that side: put into the station's list of the side's first
 // pointing as a measured distance, so that the planar adjustment has it.
-// Returns how many sides it gave.
-int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings);
+// Slope distances no zenith angle took are named in one message. Returns
+// how many sides it gave.
+int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings, MessageSink& messages);
 
 }  // namespace varo

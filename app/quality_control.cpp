@@ -2,6 +2,8 @@
 #include "app/quality_control.h"
 
 #include "adjust/levelling_misclosures.h"
+#include "adjust/trig_heights.h"
+#include "app/trig_report_work.h"
 
 namespace varo {
 
@@ -13,12 +15,15 @@ QualityReportContent QualityControl::ReportContent(const std::string& title) con
   content.levelling = Levelling();
   content.misclosures = misclosures ? &*misclosures : nullptr;
   content.grade = settings.levellingGrade;
+  content.trigMisclosures = trigMisclosures ? &*trigMisclosures : nullptr;
+  content.trigGrade = settings.trigGrade;
   content.planarGrade = settings.planarGrade;
   return content;
 }
 
 void QualityControl::FindMisclosures(const CNetwork& network) {
   if (levellingData) misclosures = LevellingMisclosures(network, settings.levellingGrade);
+  if (HoldsZenithAngles(network)) trigMisclosures = TrigMisclosures(network, settings);
 }
 
 QualityControl ControlQuality(const WindowDocument& document) {

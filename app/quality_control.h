@@ -24,6 +24,9 @@ struct QualityControl {
   std::shared_ptr<const LevellingResult> levellingResult;       // null: the levelling network is not adjusted
   bool levellingData = false;                                   // the network holds levelled lines
   std::optional<std::vector<LevellingMisclosure>> misclosures;  // none: no levelling data
+  // Of the trigonometric lines alone, against the settings' trigonometric
+  // grade; none: the network holds no zenith angle.
+  std::optional<std::vector<LevellingMisclosure>> trigMisclosures;
 
   // The misclosures of the network's levelled lines against the grade,
   // when it holds any: the network is the document's or the copy a step

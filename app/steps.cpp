@@ -73,7 +73,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       // A side measured only as a slope distance gets its reduced horizontal
       // distance, D = S sin z, as a measured one before the lists are
       // checked, which would drop a line without any.
-      UseReducedHorizontalDistances(network, settings);
+      UseReducedHorizontalDistances(network, settings, messages);
       PointSummary(network, messages);
       read.planar = true;
       read.levelling = AddsZenithAngles(network, typedBefore);

@@ -487,6 +487,9 @@ std::string StandardErrorText(const SurveyRow& row) {
 std::optional<std::string> RefusedValue(const SurveyRow& row, double value) {
   if (!std::isfinite(value)) return "不是数值";
   if (row.ref.id == 0 && row.ref.kind == ListedKind::kDistance && !(value > 1e-7)) return "边长须大于 0";
+  // The readers' own limits for a pointing.
+  if (row.ref.id != 0 && row.kindName == "天顶距" && !(value > 0.0 && value < kPi)) return "天顶距须在 0° 与 180° 之间";
+  if (row.ref.id != 0 && row.kindName == "斜距" && !(value > 1e-7)) return "斜距须大于 0";
   return std::nullopt;
 }
 

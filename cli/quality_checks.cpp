@@ -12,6 +12,7 @@
 #include "app/quality_control.h"
 #include "app/snooping.h"
 #include "app/variance_components.h"
+#include "cli/trig_checks.h"
 #include "core/number_text.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
@@ -139,6 +140,7 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
+    PrintTrigChecks(out, document.network, control.settings);
   }
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran

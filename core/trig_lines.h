@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "core/observation.h"
+#include "core/quality.h"
 #include "core/trig_observation.h"
 
 namespace varo {
+
+// What the checks call a trigonometric height difference.
+inline constexpr CheckedKind kTrigHeightCheck{"三角高差", "mm"};
 
 // The limits of a grade: GB 50026 工程测量标准, table 4.3.2 (电磁波测距
 // 三角高程测量的主要技术要求), D the length of the measured side in km:
@@ -21,19 +25,19 @@ namespace varo {
 //         对向观测高差较差 40√D mm, 附合或环形闭合差 20√ΣD mm;
 //   五等: 15 mm, ≤ 1 km, 对向观测, 60√D mm, 30√ΣD mm.
 struct TrigGradeLimits {
-  double sigmaPerKmMm;                // 每千米高差全中误差
-  double longestSideKm;               // 边长
-  double reciprocalCoefficientMm;     // c of the reciprocal difference's tolerance c·√D
-  double misclosureCoefficientMm;     // c of a loop's or line's misclosure tolerance c·√ΣD
+  double sigmaPerKmMm;             // 每千米高差全中误差
+  double longestSideKm;            // 边长
+  double reciprocalCoefficientMm;  // c of the reciprocal difference's tolerance c·√D
+  double misclosureCoefficientMm;  // c of a loop's or line's misclosure tolerance c·√ΣD
 };
 inline TrigGradeLimits LimitsOf(TrigLevellingGrade grade) {
   switch (grade) {
     case TrigLevellingGrade::kFourth:
-      return {.sigmaPerKmMm = 10.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 40.0,
-              .misclosureCoefficientMm = 20.0};
+      return {
+          .sigmaPerKmMm = 10.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 40.0, .misclosureCoefficientMm = 20.0};
     case TrigLevellingGrade::kFifth:
-      return {.sigmaPerKmMm = 15.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 60.0,
-              .misclosureCoefficientMm = 30.0};
+      return {
+          .sigmaPerKmMm = 15.0, .longestSideKm = 1.0, .reciprocalCoefficientMm = 60.0, .misclosureCoefficientMm = 30.0};
   }
   return {};
 }
@@ -59,13 +63,13 @@ struct TrigHeightLine {
   std::uint32_t line = 0;
   int forwardPointings = 0;  // from → to
   int backwardPointings = 0;
-  double forward = 0.0;   // mean height difference of the pointings from → to, m
-  double backward = 0.0;  // of those to → from, m (its own sign)
+  double forward = 0.0;    // mean height difference of the pointings from → to, m
+  double backward = 0.0;   // of those to → from, m (its own sign)
   int slopePointings = 0;  // of them, those reduced from a slope distance
   // Mean D of its pointings from slope distances (of all, when none), m.
   double horizontal = 0.0;
-  double heightDifference = 0.0; // from → to, m: (forward − backward)/2 when both were observed
-  double sigma = 0.0;            // m
+  double heightDifference = 0.0;  // from → to, m: (forward − backward)/2 when both were observed
+  double sigma = 0.0;             // m
   // forward + backward (mm) and its tolerance; NaN when one end alone observed.
   double reciprocalDifferenceMm = 0.0;
   double reciprocalToleranceMm = 0.0;
@@ -78,6 +82,9 @@ struct TrigReduction {
   std::vector<TrigHeightLine> lines;  // in the order their first zenith angles were read
   // The active zenith angles no distance could reduce, by station and target.
   std::vector<std::pair<std::string, std::string>> withoutDistance;
+  // The active slope distances no zenith angle of the same station, target
+  // and heights took.
+  std::vector<std::pair<std::string, std::string>> slopesWithoutZenith;
 };
 
 }  // namespace varo

@@ -10,6 +10,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/trig_lines.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/result_tables.h"
@@ -256,12 +257,7 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
   out.Put("</svg></p>\n");
 }
 
-void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
-  std::string caption = "[水准路线闭合差表] ";
-  caption += GradeName(grade);
-  caption += " 限差 ±";
-  caption += FormatInt(static_cast<long long>(ToleranceCoefficientMm(grade)));
-  caption += "√L mm";
+void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, std::string_view caption) {
   PutCaption(out, caption);
   if (misclosures.empty()) {
     out.Put("<p align=\"center\">无闭合环与附合路线。</p>\n");
@@ -305,7 +301,17 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutObservations(out, "[平面网观测值检验表]", *content.planar);
     if (content.planarResult) PutRelativePrecision(out, *content.planarResult, content.planarGrade);
   }
-  if (content.misclosures) PutMisclosures(out, *content.misclosures, content.grade);
+  if (content.misclosures) {
+    const std::string caption = "[水准路线闭合差表] " + std::string(GradeName(content.grade)) + " 限差 ±" +
+                                FormatInt(static_cast<long long>(ToleranceCoefficientMm(content.grade))) + "√L mm";
+    PutMisclosures(out, *content.misclosures, caption);
+  }
+  // Of the trigonometric lines alone, against their own grade.
+  if (content.trigMisclosures) {
+    const std::string caption = "[三角高程闭合差表] " + std::string(GradeName(content.trigGrade)) + " 限差 ±" +
+                                FormatFixed(LimitsOf(content.trigGrade).misclosureCoefficientMm, 0) + "√ΣD mm";
+    PutMisclosures(out, *content.trigMisclosures, caption);
+  }
   if (content.levelling) {
     PutGlobalTest(out, "[水准网整体检验]", *content.levelling, "mm/√km");
     PutHistogram(out, *content.levelling);

@@ -13,6 +13,7 @@
 #include "core/feedback.h"
 #include "core/outcome.h"
 #include "core/quality.h"
+#include "core/trig_observation.h"
 
 namespace varo {
 
@@ -23,6 +24,9 @@ struct QualityReportContent {
   const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
   const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
   LevellingGrade grade = kDefaultLevellingGrade;
+  // Of the trigonometric lines (none: no zenith angles), and their grade.
+  const std::vector<LevellingMisclosure>* trigMisclosures = nullptr;
+  TrigLevellingGrade trigGrade = kDefaultTrigLevellingGrade;
   PlanarGrade planarGrade = PlanarGrade::kNone;
 };
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/report_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/trig_lines.h"
 #include "export/drawing_markup.h"
 #include "export/export_file.h"
 #include "export/network_svg.h"
@@ -48,6 +50,13 @@ constexpr Column kLevellingColumns[] = {{"<b>后点</b>", 80, 80},
                                         {"<b>测段距离(m)</b>", 80, 80},
                                         {"<b>高差改正(cm)</b>", 100, 100},
                                         {"<b>平差后值(m)</b>", 80, 80}};
+
+// Only where the height network holds trigonometric height differences.
+constexpr std::string_view kTrigCaption = "[三角高程平差结果表]";
+constexpr Column kTrigColumns[] = {{"<b>测站</b>", 80, 80},
+                                   {"<b>照准</b>", 80, 80},
+                                   {"<b>高差改正(cm)</b>", 100, 100},
+                                   {"<b>平差后值(m)</b>", 80, 80}};
 
 // The running height of what is written, in points, which places the drawing
 // below the tables: each header row adds the height of its table's caption
@@ -142,6 +151,30 @@ void WriteLevellingTable(const AdjustedNetwork& adjusted, TextSink& out, double&
   table.End();
 }
 
+// One row per trigonometric height difference the height network used, in
+// the order of its checks: the correction (its residual) and the adjusted
+// height difference, from the adjusted heights of its ends.
+void WriteTrigTable(const AdjustedNetwork& adjusted, TextSink& out, double& topPt) {
+  const LevellingResult* levelling = adjusted.Levelling();
+  if (levelling == nullptr) return;
+  const auto& checks = levelling->checks.observations;
+  const bool any =
+      std::any_of(checks.begin(), checks.end(), [](const ObservationCheck& c) { return c.kind == kTrigHeightCheck; });
+  if (!any) return;
+  constexpr double kCentimetresPerMillimetre = 0.1;
+  ReportTable table(out, topPt, kTrigCaption, kTrigColumns, kLevellingHeaderPt);
+  for (const ObservationCheck& c : checks) {
+    if (out.Stopped()) break;
+    if (c.kind != kTrigHeightCheck) continue;
+    const CStation* from = adjusted.Network().FindStation(c.station);
+    const CStation* to = adjusted.Network().FindStation(c.target);
+    const double difference = from && to ? adjusted.H(*to) - adjusted.H(*from) : std::nan("");
+    table.Row(HtmlEscape(c.station), HtmlEscape(c.target), FixedOrEmpty(c.residual * kCentimetresPerMillimetre),
+              FixedOrEmpty(difference));
+  }
+  table.End();
+}
+
 }  // namespace
 
 Outcome WriteReport(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
@@ -154,6 +187,7 @@ Outcome WriteReport(const AdjustedNetwork& adjusted, const std::string& path, co
   WriteErrorTable(adjusted, file, topPt);
   WriteDistanceTable(adjusted, file, topPt);
   WriteLevellingTable(adjusted, file, topPt);
+  WriteTrigTable(adjusted, file, topPt);
   // VML is placed absolutely, below the tables by their estimated height; the
   // image follows the tables where they really end.
   if (markup == DrawingMarkup::kVml) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "core/trig_lines.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/report_page.h"
@@ -16,7 +17,6 @@ namespace varo {
 namespace {
 
 constexpr std::string_view kTitle = "三 角 高 程 报 告";
-constexpr std::string_view kTrigCheckName = "三角高差";
 constexpr double kMillimetresPerMetre = 1000.0;
 
 std::string Mm(double metres) { return FixedOrEmpty(metres * kMillimetresPerMetre, 1); }
@@ -115,7 +115,7 @@ void PutAdjustment(ReportPage& page, const LevellingResult& result) {
   page.Caption("三角高差检验");
   page.Header({"测站", "照准", "残差(mm)", "先验中误差(mm)", "多余观测分量", "w", "MDB(mm)"});
   for (const ObservationCheck& c : result.checks.observations) {
-    if (c.kind.name != kTrigCheckName) continue;
+    if (c.kind != kTrigHeightCheck) continue;
     page.Row(c.flagged);
     page.Cell(HtmlEscape(c.station));
     page.Cell(HtmlEscape(c.target));

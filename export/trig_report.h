@@ -25,7 +25,7 @@ struct TrigReportContent {
   const CNetwork* network = nullptr;  // names the stations of the lines
   TrigReduction reduction;
   std::vector<LevellingMisclosure> misclosures;
-  Settings settings;  // the refraction and the grade it was reduced with
+  Settings settings;                           // the refraction and the grade it was reduced with
   const LevellingResult* levelling = nullptr;  // none: not adjusted yet
 };
 

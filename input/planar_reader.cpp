@@ -69,8 +69,8 @@ bool IsUsablePrecisionLine(const LineFields& fields) {
 bool IsRepresentablePrecisionLine(const LineFields& fields) {
   if (!WeightsAreRepresentable(fields.Number(1), fields.Number(2), fields.Number(3))) return false;
   const std::string_view zenith = fields[kZenithPrecisionField];
-  return zenith.empty() || WeightsAreRepresentable(fields.Number(kZenithPrecisionField), fields.Number(2),
-                                                   fields.Number(3));
+  return zenith.empty() ||
+         WeightsAreRepresentable(fields.Number(kZenithPrecisionField), fields.Number(2), fields.Number(3));
 }
 
 #pragma GCC diagnostic push

@@ -9,7 +9,9 @@
 // angle 90° − α. The heights are metres above the marks; one left out is
 // 0 (the instrument or reflector on the mark, or heights already reduced).
 // Each line becomes a typed observation of the survey (core/
-// trig_observation.h) weighted by the file's a-priori precision.
+// trig_observation.h) weighted by the file's a-priori precision. A pointing
+// given again (another round) is one more observation: the reduction means
+// the pointings of a side.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

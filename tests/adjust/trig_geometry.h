@@ -16,8 +16,7 @@ struct ExactPointing {
 
 // From a point at height fromH to one at toH (m, the instrument's and the
 // target's), an arc of horizontal distance (m, at height 0) apart.
-inline ExactPointing PointingBetween(double fromH, double toH, double arcMetres, double refraction,
-                                     double radius) {
+inline ExactPointing PointingBetween(double fromH, double toH, double arcMetres, double refraction, double radius) {
   const double angle = arcMetres / radius;
   const double ax = 0.0;
   const double ay = radius + fromH;

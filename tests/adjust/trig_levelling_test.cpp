@@ -143,7 +143,8 @@ TEST(TrigLevelling, AdjustedHeightsAreTrueToTheirPrecision) {
     ASSERT_TRUE(r.outcome.Done()) << seed;
     ASSERT_EQ(r.heights.size(), t.truth.size() - 2);
     for (const HeightEstimate& e : r.heights) {
-      const auto truth = std::find_if(t.truth.begin(), t.truth.end(), [&](const TruePoint& p) { return p.name == e.name; });
+      const auto truth =
+          std::find_if(t.truth.begin(), t.truth.end(), [&](const TruePoint& p) { return p.name == e.name; });
       ASSERT_NE(truth, t.truth.end());
       const double ratio = (e.h - truth->h) / e.mh;
       EXPECT_LT(std::fabs(ratio), 4.5) << e.name << " of network " << seed;

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/angles.h"
 #include "core/network.h"
 #include "core/trig_observation.h"
+#include "support/test_support.h"
 #include "trig_geometry.h"
 
 namespace varo {
@@ -26,15 +30,28 @@ double Dms(int d, int m, double s) { return (d + m / 60.0 + s / 3600.0) * kRadia
 // question 49106677.) The printed answer cuts the height at the millimetre
 // (its own figures give 150.2508), so the check cuts it too.
 TEST(TrigReduction, PublishedExerciseToItsPrintedDigits) {
-  const TrigPointing p{.zenith = kHalfPi - Dms(23, 16, 30),
-                       .distance = 163.732,
-                       .instrumentHeight = 1.550,
-                       .targetHeight = 2.090};
+  const TrigPointing p{
+      .zenith = kHalfPi - Dms(23, 16, 30), .distance = 163.732, .instrumentHeight = 1.550, .targetHeight = 2.090};
   const ReducedPointing r = ReducePointing(p, kNoCurvature);
   const double hb = 86.093 + r.heightDifference;
   EXPECT_NEAR(hb, 150.2508, 0.00005);
   EXPECT_DOUBLE_EQ(std::floor(hb * 1000.0 + 1e-9) / 1000.0, 150.250);
   EXPECT_NEAR(r.horizontal, 163.732 * std::cos(Dms(23, 16, 30)), 1e-9);
+}
+
+// The combined curvature and refraction (c − r) of a published table:
+// lecture notes on trigonometric levelling after Wolf and Ghilani,
+// Elementary Surveying, 11th ed., chapter 4 ("Size of Curvature and
+// Refraction Corrections", r = 0.14 c; coursehero.com file 6257444), D and
+// c − r in feet, to the table's six decimals. The notes do not print R: the
+// table's own c = D²/2R (0.023917 ft at 1000 ft) is that of the textbook's
+// 20,906,000 ft.
+TEST(TrigReduction, CurvatureAndRefractionOfAPublishedTable) {
+  constexpr double kRadiusFeet = 20906000.0;
+  const std::pair<double, double> rows[] = {
+      {500.0, 0.005142}, {1000.0, 0.020568}, {2500.0, 0.128552}, {5000.0, 0.514206}, {10000.0, 2.056826}};
+  for (const auto& [feet, printed] : rows)
+    EXPECT_NEAR(CurvatureAndRefraction(feet, 0.14, kRadiusFeet), printed, 0.0000005) << feet;
 }
 
 // The reduction against the geometry of a spherical earth with a bent line
@@ -60,8 +77,12 @@ TEST(TrigReduction, AgreesWithTheGeometryOfTheEarthAndTheLineOfSight) {
 // σh against the numerical derivatives of h by z and by the distance.
 TEST(TrigReduction, PropagatesTheStandardErrorsOfAngleAndDistance) {
   for (const bool slope : {true, false}) {
-    TrigPointing p{.zenith = Dms(84, 12, 7), .distance = 734.25, .distanceIsSlope = slope,
-                   .instrumentHeight = 1.5, .targetHeight = 1.8, .sigmaZenith = 2.0 * kArcSecond,
+    TrigPointing p{.zenith = Dms(84, 12, 7),
+                   .distance = 734.25,
+                   .distanceIsSlope = slope,
+                   .instrumentHeight = 1.5,
+                   .targetHeight = 1.8,
+                   .sigmaZenith = 2.0 * kArcSecond,
                    .sigmaDistance = 0.003};
     const ReducedPointing r = ReducePointing(p, 0.13);
     auto h = [&](double dz, double ds) {
@@ -189,7 +210,14 @@ TEST(TrigReduction, GivesThePlanarListTheHorizontalDistanceOnlyWhereNoneWasMeasu
   p.Add(p.a, p.b, Dms(88, 0, 0), 500.0, 1.5, 2.0);
   p.Add(p.a, c, Dms(91, 0, 0), 400.0, 1.5, 2.0);
   c->SetPlanarDistance(399.9, p.a);
-  EXPECT_EQ(UseReducedHorizontalDistances(p.network, Settings{}), 1);
+  // A slope distance of other heights than the zenith angle's: named.
+  Observation lone{.kind = kSlopeDistanceKind, .station = p.a->index, .target = c->index};
+  lone.values[0] = 400.0;
+  lone.instrumentHeight = 1.2;
+  p.network.AddObservation(lone);
+  test::RecordingSink sink;
+  EXPECT_EQ(UseReducedHorizontalDistances(p.network, Settings{}, sink), 1);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"下列斜距没有同一照准、同样高度的天顶距，未能归算为平距：A-C"});
   ASSERT_NE(p.a->directions.Find(p.b), nullptr);
   EXPECT_NEAR(p.a->directions.Find(p.b)->distance, 500.0 * std::sin(Dms(88, 0, 0)), 1e-9);
   EXPECT_EQ(p.a->directions.Find(c), nullptr);

@@ -6,17 +6,23 @@
 // out a blundered zenith angle; the report names what it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
+#include "app/quality_control.h"
 #include "app/snooping.h"
 #include "app/steps.h"
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
+#include "core/adjusted_network.h"
 #include "core/network.h"
+#include "core/number_text.h"
 #include "core/text_codec.h"
 #include "core/trig_observation.h"
+#include "export/quality_report.h"
+#include "export/report_writer.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -27,7 +33,7 @@ struct Truth {
 };
 // make_trig_example.py's points.
 const std::map<std::string, Truth> kTruth = {
-    {"T1", {3381215.776, 512604.130, 95.318}}, {"T2", {3381608.240, 512788.517, 131.072}},
+    {"T1", {3381215.776, 512604.130, 95.318}},  {"T2", {3381608.240, 512788.517, 131.072}},
     {"T3", {3381410.038, 513198.472, 118.655}}, {"T4", {3381037.611, 512950.904, 77.914}},
     {"T5", {3381905.553, 512495.086, 103.206}},
 };
@@ -115,6 +121,25 @@ TEST(TrigSteps, TheSurveyListsThePointings) {
   EXPECT_EQ(slope, 21);
 }
 
+// A zenith angle edited in the workbench changes the heights adjusted
+// again; a value no zenith angle can have is refused.
+TEST(TrigSteps, AnEditedZenithAngleMovesTheHeights) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const double before = AdjustLevelling(network, messages).result->heights.front().h;
+  const std::vector<SurveyRow> rows = ListSurvey(network);
+  const auto zenith = std::find_if(rows.begin(), rows.end(), [](const SurveyRow& r) { return r.kindName == "天顶距"; });
+  ASSERT_NE(zenith, rows.end());
+  EXPECT_TRUE(RefusedValue(*zenith, 0.0).has_value());
+  EXPECT_TRUE(RefusedValue(*zenith, 3.2).has_value());
+  EXPECT_FALSE(RefusedValue(*zenith, 1.5).has_value());
+  ASSERT_TRUE(ValueEdit(*zenith, zenith->value + 20.0 / 206265.0).Apply(network, true));
+  const double after = AdjustLevelling(network, messages).result->heights.front().h;
+  EXPECT_GT(std::fabs(after - before), 0.001);
+}
+
 TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
   WindowDocument document;
   test::RecordingSink messages;
@@ -134,6 +159,54 @@ TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
   for (std::size_t at = page.find("对向</td>"); at != std::string::npos; at = page.find("对向</td>", at + 1))
     ++reciprocal;
   EXPECT_EQ(reciprocal, 10u);
+}
+
+// The adjustment report lists each trigonometric height difference with its
+// correction and its adjusted value, the difference of its ends' heights.
+TEST(TrigSteps, TheAdjustmentReportHasTheTrigonometricTable) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(network, messages));
+  const Adjustment<LevellingResult> heights = AdjustLevelling(network, messages);
+  ASSERT_TRUE(heights.outcome);
+  test::TempDir dir;
+  const std::string path = dir.Path("report.htm");
+  ASSERT_TRUE(WriteReport(AdjustedNetwork(network, nullptr, heights.result), path));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  ASSERT_NE(page.find("[三角高程平差结果表]"), std::string::npos);
+  double h1 = 0.0, h2 = 0.0;
+  for (const HeightEstimate& e : heights.result->heights) {
+    if (e.name == "T1") h1 = e.h;
+    if (e.name == "T2") h2 = e.h;
+  }
+  // T1 → T2, the first side observed at T1.
+  const std::string row = ">T1<";
+  const std::size_t at = page.find(row, page.find("[三角高程平差结果表]"));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.find(">" + FormatFixed(h2 - h1, 3) + "<", at), std::string::npos);
+}
+
+// The quality report lists the misclosures of the trigonometric lines
+// against their own grade, beside the levelled lines' (none here).
+TEST(TrigSteps, TheQualityReportHasTheTrigonometricMisclosures) {
+  WindowDocument document;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(document.network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  document.levelling = TrackState::kRead;
+  document.settings.trigGrade = TrigLevellingGrade::kFifth;
+  QualityControl control = ControlQuality(document);
+  control.FindMisclosures(document.network);
+  ASSERT_TRUE(control.trigMisclosures.has_value());
+  EXPECT_EQ(control.trigMisclosures->size(), 6u);
+  test::TempDir dir;
+  const std::string path = dir.Path("qc.htm");
+  ASSERT_TRUE(WriteQualityReport(control.ReportContent("t"), path));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  EXPECT_NE(page.find("[三角高程闭合差表] 五等 限差 ±30√ΣD mm"), std::string::npos);
+  EXPECT_NE(page.find("K1-T1-T2-K2"), std::string::npos);
 }
 
 }  // namespace

@@ -26,3 +26,12 @@ varo_cli_test(refuses_impossible_pointings CODE 0
 varo_cli_test(levelled_lines_and_trig_heights_together CODE 0
   ARGS --levelling ${examples}/水准网.txt --planar ${examples}/三角高程网.txt
   STDOUT "水准网平差: m0 = 8.006mm  多余观测数 = 11  未知数个数 = 12  观测值个数 = 23\n")
+# 30″ too much on the zenith angle T2 → T3 (of a side observed from both
+# ends): --qc names the reciprocal difference and the loops through it that
+# exceed the grade's tolerances, and its check as the largest |w|.
+varo_cli_test(names_a_reciprocal_difference_over_its_tolerance CODE 0
+  ARGS ${CMAKE_CURRENT_SOURCE_DIR}/../data/cli/trig_reciprocal_blunder.txt --qc
+  STDOUT "最大 \\|w\\|: T2 → T3 三角高差  w = [0-9.]+\n.*三角高程对向观测高差较差 \\(四等 40√D mm\\): 10 条, 超限 1 条\nT2 - T3  平距 455.35[0-9] m  较差 -75.[0-9] mm  限差 ±27.0 mm\n三角高程闭合差 \\(四等 20√ΣD mm\\): 6 条, 超限 2 条\n")
+varo_cli_test(snoops_the_blundered_zenith_angle CODE 0
+  ARGS ${CMAKE_CURRENT_SOURCE_DIR}/../data/cli/trig_reciprocal_blunder.txt --snoop
+  STDOUT "水准网数据探测:\n  剔除 T2 → T3 三角高差  w = 6.[0-9]+  剔除后 m0 = [0-9.]+mm/√km\n")
