@@ -93,7 +93,8 @@ ExportFile::ExportFile(std::string path, Content content, const Feedback& feedba
   }
   try {
     pending_.reserve(kBlockBytes + kBlockBytes / 4);
-    writer_.emplace(fd_, replacing_ && !inPlace_, content_ == Content::kText);
+    writer_.emplace(fd_, replacing_ && !inPlace_, content_ != Content::kBytes,
+                    content_ == Content::kGbkText ? FileEncoding::kGbk : TextFileEncoding());
   } catch (const std::bad_alloc&) {
     Fail(ENOMEM);
   } catch (const std::system_error& e) {  // no thread to be had
