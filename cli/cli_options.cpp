@@ -18,14 +18,14 @@ namespace {
 std::optional<PlanarGrade> PlanarGradeNamed(const std::string& name) {
   for (const PlanarGrade grade : {PlanarGrade::kSecond, PlanarGrade::kThird, PlanarGrade::kFourth,
                                   PlanarGrade::kFirstClass, PlanarGrade::kSecondClass})
-    if (name == PlanarGradeName(grade)) return grade;
+    if (name == PlanarGradeKey(grade)) return grade;
   return std::nullopt;
 }
 
 std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   for (const LevellingGrade grade :
        {LevellingGrade::kSecond, LevellingGrade::kThird, LevellingGrade::kFourth, LevellingGrade::kUngraded}) {
-    if (name == GradeName(grade)) return grade;
+    if (name == GradeKey(grade)) return grade;
   }
   if (name == "second") return LevellingGrade::kSecond;
   if (name == "third") return LevellingGrade::kThird;

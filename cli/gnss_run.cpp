@@ -57,7 +57,7 @@ std::optional<GnssGrade> GradeNamed(std::string_view name) {
   for (const GnssGrade g :
        {GnssGrade::kB, GnssGrade::kC, GnssGrade::kD, GnssGrade::kE, GnssGrade::kCitySecond, GnssGrade::kCityThird,
         GnssGrade::kCityFourth, GnssGrade::kCityFirstClass, GnssGrade::kCitySecondClass}) {
-    const std::string full = GnssGradeName(g);
+    const std::string full = GnssGradeKey(g);
     if (name == full || (full.size() > 3 && full.ends_with("级") && name == full.substr(0, full.size() - 3))) return g;
   }
   return std::nullopt;

@@ -47,6 +47,10 @@ std::string Argument(Integer number) {
 }
 }  // namespace text_detail
 
+// The text of an id without arguments in the process's language: the
+// catalog's literal itself, which ends in a null.
+inline const char* FixedText(TextId id) { return TextPattern(id, TextLanguage()).data(); }
+
 // The text of id in the process's language, with its arguments filled in.
 template <typename... Arguments>
 std::string Text(TextId id, const Arguments&... arguments) {

@@ -156,7 +156,7 @@ std::string CheckKindName(const ObservationCheck& check) {
   if (check.kind == CheckedKind::kDirection) return "direction";
   if (check.kind == CheckedKind::kDistance) return "distance";
   if (check.kind == CheckedKind::kHeightDifference) return "height-difference";
-  return std::string(check.kind.name);
+  return KindName(check.kind);
 }
 
 }  // namespace varo
