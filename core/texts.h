@@ -51,6 +51,17 @@ std::string Argument(Integer number) {
 // catalog's literal itself, which ends in a null.
 inline const char* FixedText(TextId id) { return TextPattern(id, TextLanguage()).data(); }
 
+// An id that stands where a fixed text was wanted: a constant of a file's
+// texts ("inline constexpr FixedTextId kNoStation{TextId::kNoStation};")
+// reads as the text in the process's language wherever a string or a
+// string_view is taken.
+struct FixedTextId {
+  TextId id;
+  const char* c_str() const { return FixedText(id); }
+  operator std::string_view() const { return FixedText(id); }
+  operator std::string() const { return FixedText(id); }
+};
+
 // The text of id in the process's language, with its arguments filled in.
 template <typename... Arguments>
 std::string Text(TextId id, const Arguments&... arguments) {
