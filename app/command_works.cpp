@@ -83,17 +83,17 @@ void ShowResultTables(WorkflowWindow& view) {
   for (const Track* track : AllTracks()) allAdjusted = allAdjusted && document.*(track->state) == TrackState::kAdjusted;
   const bool hadAdjustedTable = document.HasTable(ResultTable::kAdjusted);
   if (!hadAdjustedTable) {
-    CreateTable(view, ResultTable::kAdjusted, kAdjustedHeaders);
+    CreateTable(view, ResultTable::kAdjusted, AdjustedHeaders());
     view.FillTable(ResultTable::kAdjusted);
   }
   for (const Track* track : AllTracks()) {
     if (document.*(track->state) != TrackState::kAdjusted || document.HasTable(track->resultTable)) continue;
-    CreateTable(view, track->resultTable, *track->resultHeaders);
+    CreateTable(view, track->resultTable, track->resultHeaders());
     view.FillTable(track->resultTable);
   }
   if (hadAdjustedTable && allAdjusted) view.FillTable(ResultTable::kAdjusted);
   // The checks of every adjustment follow the tables it fills.
-  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, kCheckHeaders);
+  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, CheckHeaders());
   view.FillTable(ResultTable::kChecks);
 }
 
@@ -157,7 +157,7 @@ void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& st
   if (trackFile && !read.Any()) return;  // refused by its precision line
   const Looks before = LooksOf(view, document);
   document.network.title = FileTitle(path);
-  const std::vector<std::string>* headers = nullptr;
+  std::vector<std::string> (*headers)() = nullptr;
   for (const Track* track : AllTracks()) {
     if (!(read.*(track->read))) continue;
     document.*(track->state) = TrackState::kRead;
@@ -168,7 +168,7 @@ void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& st
   if (trackFile) document.pcyAllowed = false;
   ShowChangedLooks(view, before);
   // The rough table's headers follow the first file read.
-  if (headers != nullptr && !document.HasTable(ResultTable::kPoint)) CreateTable(view, ResultTable::kPoint, *headers);
+  if (headers != nullptr && !document.HasTable(ResultTable::kPoint)) CreateTable(view, ResultTable::kPoint, headers());
   ShowTables(view);
   FillTable(view, ResultTable::kPoint);
 }

@@ -19,9 +19,9 @@ const Track kPlanarTrack{
     .read = &TracksRead::planar,
     .fileKind = ObservationKind::kPlanar,
     .heldByPingChaYi = PlanarFormat,
-    .firstPointHeaders = &kPlanarFirstPointHeaders,
+    .firstPointHeaders = &PlanarFirstPointHeaders,
     .resultTable = ResultTable::kDistance,
-    .resultHeaders = &kDistanceHeaders,
+    .resultHeaders = &DistanceHeaders,
     .computedRefusal = "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
 };
 
@@ -30,9 +30,9 @@ const Track kLevellingTrack{
     .read = &TracksRead::levelling,
     .fileKind = ObservationKind::kLevelling,
     .heldByPingChaYi = LevellingFormat,
-    .firstPointHeaders = &kLevellingFirstPointHeaders,
+    .firstPointHeaders = &LevellingFirstPointHeaders,
     .resultTable = ResultTable::kLevelling,
-    .resultHeaders = &kLevellingHeaders,
+    .resultHeaders = &LevellingHeaders,
     .computedRefusal = "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
 };
 

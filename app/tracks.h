@@ -24,9 +24,9 @@ struct Track {
   bool (*heldByPingChaYi)(int format);  // third-party data of that format hold data for it
   // The rough table's headers when the first file read brings data for
   // this track; of a file that brings several, the last track's decide.
-  const std::vector<std::string>* firstPointHeaders;
+  std::vector<std::string> (*firstPointHeaders)();
   ResultTable resultTable;  // the table its adjustment adds
-  const std::vector<std::string>* resultHeaders;
+  std::vector<std::string> (*resultHeaders)();
   // Why a third-party file is refused once the track is computed.
   std::string_view computedRefusal;
 };

@@ -271,9 +271,9 @@ TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
             ExpectedCsv({"点名", "X坐标", "Y坐标", "MP(cm)", "高程", "MH(cm)", "E(cm)", "F(cm)"},
                         BuildPointRows(results.View(network)), pointNumbers));
   EXPECT_EQ(Lines(dir.Path("csv/book-距离成果表.csv")),
-            ExpectedCsv(kDistanceHeaders, BuildDistanceRows(results.View(network)), {false, false, true, true, true, false}));
+            ExpectedCsv(DistanceHeaders(), BuildDistanceRows(results.View(network)), {false, false, true, true, true, false}));
   EXPECT_EQ(Lines(dir.Path("csv/book-高程成果表.csv")),
-            ExpectedCsv(kLevellingHeaders, BuildLevellingRows(results.View(network)), {false, false, true, true, true}));
+            ExpectedCsv(LevellingHeaders(), BuildLevellingRows(results.View(network)), {false, false, true, true, true}));
   // Spot checks against the sample's own numbers.
   const std::vector<std::string> points = Lines(dir.Path("csv/book-成果概算表.csv"));
   ASSERT_EQ(points.size(), 6u);
