@@ -8,6 +8,7 @@
 #include "adjust/azimuths.h"
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/planar_file_writer.h"
 
 namespace varo {
@@ -17,13 +18,13 @@ namespace {
 const char* ListedKindName(ListedKind kind) {
   switch (kind) {
     case ListedKind::kDirection:
-      return "方向";
+      return FixedText(TextId::kKindDirection);
     case ListedKind::kDistance:
-      return "边长";
+      return FixedText(TextId::kKindDistance);
     case ListedKind::kAzimuth:
-      return "方位角";
+      return FixedText(TextId::kKindAzimuth);
     case ListedKind::kHeightDifference:
-      return "高差";
+      return FixedText(TextId::kKindHeightDifference);
   }
   return "";
 }
@@ -95,7 +96,7 @@ SurveyRow TypedRow(const CNetwork& network, const std::vector<const CStation*>& 
   const CStation* target = o.target < byIndex.size() ? byIndex[o.target] : nullptr;
   row.ref.station = station ? station->name : std::string();
   row.ref.target = target ? target->name : std::string();
-  row.kindName = IsAngleKind(o) ? "方位角" : std::string(o.kind);
+  row.kindName = IsAngleKind(o) ? FixedText(TextId::kKindAzimuth) : std::string(o.kind);
   row.active = o.active;
   row.unit = IsAngleKind(o) ? ValueUnit::kAngle : ValueUnit::kOwn;
   row.value = o.values[0];
@@ -476,8 +477,9 @@ std::string StandardErrorText(const SurveyRow& row) {
 }
 
 std::optional<std::string> RefusedValue(const SurveyRow& row, double value) {
-  if (!std::isfinite(value)) return "不是数值";
-  if (row.ref.id == 0 && row.ref.kind == ListedKind::kDistance && !(value > 1e-7)) return "边长须大于 0";
+  if (!std::isfinite(value)) return Text(TextId::kEditNotANumber);
+  if (row.ref.id == 0 && row.ref.kind == ListedKind::kDistance && !(value > 1e-7))
+    return Text(TextId::kEditDistanceNotPositive);
   return std::nullopt;
 }
 
@@ -496,15 +498,15 @@ bool SurveyEdit::Apply(CNetwork& network, bool forward) const {
 }
 
 std::string SurveyEdit::Describe() const {
-  std::string kind = ref.id != 0 ? "观测值 #" + std::to_string(ref.id) : ListedKindName(ref.kind);
+  std::string kind = ref.id != 0 ? Text(TextId::kEditObservationNumber, ref.id) : ListedKindName(ref.kind);
   const std::string line = ref.station + " → " + ref.target + " " + kind;
   switch (what) {
     case What::kSwitch:
-      return (after != 0.0 ? "启用 " : "关闭 ") + line;
+      return Text(after != 0.0 ? TextId::kEditSwitchOn : TextId::kEditSwitchOff, line);
     case What::kValue:
-      return "修改 " + line + " 观测值";
+      return Text(TextId::kEditValue, line);
     case What::kStandardError:
-      return "修改 " + line + " 中误差";
+      return Text(TextId::kEditStandardError, line);
   }
   return line;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/texts.h"
 #include "input/pingchayi_reader.h"
 
 namespace varo {
@@ -22,7 +23,7 @@ const Track kPlanarTrack{
     .firstPointHeaders = &PlanarFirstPointHeaders,
     .resultTable = ResultTable::kDistance,
     .resultHeaders = &DistanceHeaders,
-    .computedRefusal = "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
+    .computedRefusal = TextId::kPlanarAlreadyComputed,
 };
 
 const Track kLevellingTrack{
@@ -33,7 +34,7 @@ const Track kLevellingTrack{
     .firstPointHeaders = &LevellingFirstPointHeaders,
     .resultTable = ResultTable::kLevelling,
     .resultHeaders = &LevellingHeaders,
-    .computedRefusal = "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
+    .computedRefusal = TextId::kLevellingAlreadyComputed,
 };
 
 std::span<const Track* const> AllTracks() {

@@ -13,6 +13,7 @@
 
 #include "app/steps.h"
 #include "app/window_document.h"
+#include "core/texts.h"
 #include "export/result_tables.h"
 
 namespace varo {
@@ -28,7 +29,7 @@ struct Track {
   ResultTable resultTable;  // the table its adjustment adds
   std::vector<std::string> (*resultHeaders)();
   // Why a third-party file is refused once the track is computed.
-  std::string_view computedRefusal;
+  TextId computedRefusal;
 };
 
 extern const Track kPlanarTrack;

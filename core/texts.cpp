@@ -69,8 +69,7 @@ constexpr bool SamePlaceholders() {
 
 static_assert(std::size(kEnglish) == kTextCount, "texts_en.inc needs one line for each id of texts_zh.inc");
 static_assert(InIdOrder(kEnglish), "texts_en.inc lists its ids in the order of texts_zh.inc");
-static_assert(SamePlaceholders(),
-              "a text's placeholders run from {0} without gaps and are the same in both catalogs");
+static_assert(SamePlaceholders(), "a text's placeholders run from {0} without gaps and are the same in both catalogs");
 
 }  // namespace
 

@@ -41,8 +41,7 @@ inline std::string_view Argument(const char* text) { return text; }
 // Counts and line numbers; any other number is formatted by the caller, so
 // that numbers keep one format in every language.
 template <std::integral Integer>
-  requires(!std::same_as<Integer, char> && !std::same_as<Integer, bool>)
-std::string Argument(Integer number) {
+requires(!std::same_as<Integer, char> && !std::same_as<Integer, bool>) std::string Argument(Integer number) {
   return std::to_string(number);
 }
 }  // namespace text_detail
