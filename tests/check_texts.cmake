@@ -15,8 +15,8 @@ string(ASCII 144 x90)
 string(ASCII 191 xbf)
 set(han "[${e4}-${e9}]|${e3}[${x90}-${xbf}]")
 
-# Folders whose texts are still written in place; each leaves this list
-# once its texts are ids.
+# Folders whose texts are still written in place (-DNOT_YET_CONVERTED=a;b),
+# for a folder on its way to the catalogs.
 set(not_yet_converted ${NOT_YET_CONVERTED})
 
 set(violations "")
