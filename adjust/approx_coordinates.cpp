@@ -244,7 +244,7 @@ CStation* FixAzimuthTarget(CStation* anchor, MessageSink& messages) {
   // distance to place its target, and the target a local position to be
   // rotated from.
   if (line == nullptr || !anchor->isKnownXY || !(line->distance > 0) || !line->target->hasApproxXY) {
-    messages.Show(adjust_messages::kStartDataInsufficient);
+    messages.Show(Text(TextId::kStartDataInsufficient));
     return nullptr;
   }
   CStation& target = *line->target;
@@ -441,7 +441,7 @@ bool TransformToKnownFrame(CNetwork& network, MessageSink& messages, const Feedb
     // known stations were located.
     const CStation* second = anchor == nullptr ? nullptr : NextLocatedAfter(network, *anchor);
     if (second == nullptr || !second->isKnownXY) {
-      messages.Show(adjust_messages::kTooFewKnownPoints);
+      messages.Show(Text(TextId::kTooFewKnownPoints));
       return false;
     }
   }

@@ -12,7 +12,7 @@
 namespace varo {
 
 inline constexpr std::string_view kAzimuthKind = "azimuth";
-inline constexpr CheckedKind kAzimuthCheck{"方位角", "″"};
+inline constexpr CheckedKind kAzimuthCheck{TextId::kKindAzimuth, "″"};
 
 std::unique_ptr<PlanarKind> MakeAzimuths(const CNetwork& network);
 

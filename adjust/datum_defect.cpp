@@ -40,10 +40,10 @@ constexpr std::size_t kNamesShown = 10;
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
-    if (i > 0) text += "、";
+    if (i > 0) text += FixedText(TextId::kListSeparator);
     text += names[i];
   }
-  if (names.size() > kNamesShown) text += "等" + std::to_string(names.size()) + "个";
+  if (names.size() > kNamesShown) text += Text(TextId::kNamesInAll, names.size());
   return text;
 }
 

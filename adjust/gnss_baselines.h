@@ -13,9 +13,9 @@ namespace varo {
 // r = (Q_vv P)_ii, the w-test of an error in that component alone,
 // w = (P v)_i / (σ0 √(P Q_vv P)_ii), and its minimal detectable bias
 // δ0 σ0 / √(P Q_vv P)_ii (Baarda's test for correlated observations).
-inline constexpr CheckedKind kBaselineXCheck{"ΔX", "mm"};
-inline constexpr CheckedKind kBaselineYCheck{"ΔY", "mm"};
-inline constexpr CheckedKind kBaselineZCheck{"ΔZ", "mm"};
+inline constexpr CheckedKind kBaselineXCheck{TextId::kKindBaselineX, "mm"};
+inline constexpr CheckedKind kBaselineYCheck{TextId::kKindBaselineY, "mm"};
+inline constexpr CheckedKind kBaselineZCheck{TextId::kKindBaselineZ, "mm"};
 
 std::unique_ptr<GnssKind> MakeGnssBaselines(const CNetwork& network);
 

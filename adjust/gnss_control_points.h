@@ -11,9 +11,9 @@
 
 namespace varo {
 
-inline constexpr CheckedKind kControlXCheck{"已知点X", "mm"};
-inline constexpr CheckedKind kControlYCheck{"已知点Y", "mm"};
-inline constexpr CheckedKind kControlZCheck{"已知点Z", "mm"};
+inline constexpr CheckedKind kControlXCheck{TextId::kKindGnssControlX, "mm"};
+inline constexpr CheckedKind kControlYCheck{TextId::kKindGnssControlY, "mm"};
+inline constexpr CheckedKind kControlZCheck{TextId::kKindGnssControlZ, "mm"};
 
 std::unique_ptr<GnssKind> MakeGnssControlPoints(const CNetwork& network);
 

@@ -92,7 +92,7 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
       controlFrames_.push_back(LocalFrameAt(lonLatH[1], lonLatH[0]));
     }
   }
-  if (!HasDatum() && !network.Observations().empty()) messages.Show(gnss_messages::kNoHeldPoint);
+  if (!HasDatum() && !network.Observations().empty()) messages.Show(Text(TextId::kGnssNoHeldPoint));
   if (!unplaced_.empty() && HasDatum()) messages.Show(gnss_messages::Unplaced(unplaced_));
   for (const GnssKindMaker& make : kinds) kinds_.push_back(make(network));
 
@@ -204,7 +204,7 @@ Outcome GnssSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (redundancy > 0) {
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
   } else {
-    messages.Show(gnss_messages::kNoRedundancy);
+    messages.Show(Text(TextId::kGnssNoRedundancy));
     outcome_ = Outcome::Failure(Ending::kNoRedundancy);
   }
   if (!sparse_) InvertReducedNormals(packed_);

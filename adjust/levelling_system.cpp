@@ -42,7 +42,7 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   pll_ = formed.pll;
   lineCount_ = formed.observations;
   for (const auto& kind : kinds_) kind->Tell(messages);
-  if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+  if (sparse_ && sparse_->incomplete) messages.Show(Text(TextId::kNormalPatternMiss));
 }
 
 std::size_t LevellingSystem::BackLine(int k, int to) const {
@@ -107,7 +107,7 @@ Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) 
     // Exact data can leave [pvv] a rounding error below zero.
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
   } else {
-    messages.Show(adjust_messages::kLevellingNoRedundancy);
+    messages.Show(Text(TextId::kLevellingNoRedundancy));
     outcome_ = Outcome::Failure(Ending::kNoRedundancy);
   }
   if (!sparse_) InvertReducedNormals(packed_);

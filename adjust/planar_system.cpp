@@ -84,7 +84,7 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
     Accumulate(packed, true);
   }
   for (const auto& kind : kinds_) kind->Tell(messages);
-  if (sparse_ && sparse_->incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+  if (sparse_ && sparse_->incomplete) messages.Show(Text(TextId::kNormalPatternMiss));
 }
 
 std::size_t PlanarSystem::BackSight(int k, int to) const {
@@ -345,7 +345,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
       break;
     Reform();
     if (sparse_ && sparse_->incomplete)
-      return GiveUp(messages, adjust_messages::kNormalPatternMiss, Ending::kUnsolvable, "");
+      return GiveUp(messages, Text(TextId::kNormalPatternMiss), Ending::kUnsolvable, "");
   }
   outcome_ = Outcome::Success();
   summary_.converged = largest.metres < kPlanarConvergenceMetres;
@@ -359,7 +359,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     // Exact data can leave [pvv] a rounding error below zero.
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
   } else {
-    messages.Show(adjust_messages::kPlanarNoRedundancy);
+    messages.Show(Text(TextId::kPlanarNoRedundancy));
     if (outcome_->Done()) outcome_ = Outcome::Failure(Ending::kNoRedundancy);
   }
 

@@ -18,6 +18,7 @@
 #include "adjust/spatial_messages.h"
 #include "core/distance_precision.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "sparse/thread_runs.h"
 
 namespace varo {
@@ -49,7 +50,7 @@ SpatialSystem::SpatialSystem(const CNetwork& network, MessageSink& messages, con
   for (const auto& kind : kinds_) kind->Prepare(*this);
   Pattern();
   Form();
-  if (normals_.incomplete) messages.Show(adjust_messages::kNormalPatternMiss);
+  if (normals_.incomplete) messages.Show(Text(TextId::kNormalPatternMiss));
 }
 
 // Located and heighted points take part, in list order; known points are
@@ -254,7 +255,7 @@ Outcome SpatialSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     if (largest < kPlanarConvergenceMetres || !std::isfinite(largest) || summary_.iterations == kPlanarMaxIterations)
       break;
     Form();
-    if (normals_.incomplete) return Fail(messages, adjust_messages::kNormalPatternMiss, Ending::kUnsolvable);
+    if (normals_.incomplete) return Fail(messages, Text(TextId::kNormalPatternMiss), Ending::kUnsolvable);
   }
   outcome_ = Outcome::Success();
   summary_.converged = largest < kPlanarConvergenceMetres;

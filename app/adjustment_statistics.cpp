@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The verdict as the quality report and varo-cli word it.
 std::string GlobalTestText(const ObservationChecks& checks) {
   const GlobalTest& g = checks.global;
-  if (VerdictOf(g) == GlobalVerdict::kNotApplicable) return "无多余观测, 不检验";
+  if (VerdictOf(g) == GlobalVerdict::kNotApplicable) return Text(TextId::kStatsNoRedundancyNoTest);
   return std::string(GlobalTestVerdict(g)) + "  [pvv]/σ0² = " + FormatFixed(g.statistic, 2) + "  χ²(" +
          std::to_string(checks.redundancy) + ") 95% [" + FormatFixed(g.lower, 2) + ", " + FormatFixed(g.upper, 2) + "]";
 }
@@ -33,11 +34,11 @@ std::string ComponentsText(const std::vector<VarianceComponent>& components) {
 
 std::string LargestWText(const ObservationChecks& checks) {
   const ObservationCheck* largest = LargestAbsoluteW(checks);
-  if (largest == nullptr) return "无";
+  if (largest == nullptr) return Text(TextId::kNoValue);
   std::string text = largest->station + " → " + largest->target + " " + KindName(largest->kind) +
                      "  w = " + FormatFixed(largest->w, 2);
-  text += largest->flagged ? "  (超限, 临界值 " : "  (未超限, 临界值 ";
-  return text + FormatFixed(checks.thresholds.criticalValue, 2) + ")";
+  return text + Text(largest->flagged ? TextId::kStatsFlaggedCritical : TextId::kStatsNotFlaggedCritical,
+                     FormatFixed(checks.thresholds.criticalValue, 2));
 }
 
 // The lines both tracks share; unit is that of m0 and σ0.
@@ -45,19 +46,22 @@ std::vector<StatisticLine> Lines(const AdjustmentSummary& summary, const Observa
                                  const std::string& unit, bool iterated) {
   std::vector<StatisticLine> lines;
   if (!summary.adjusted) {
-    lines.push_back({"平差", "未能平差"});
+    lines.push_back({FixedText(TextId::kStatsAdjustment), FixedText(TextId::kStatsNotAdjusted)});
     return lines;
   }
-  lines.push_back({"单位权中误差 m0", FormatFixed(checks.m0, 3) + unit});
-  lines.push_back({"先验单位权中误差 σ0", FormatFixed(checks.sigma0, 3) + unit});
-  lines.push_back({"多余观测数", std::to_string(summary.redundancy)});
-  lines.push_back({"观测值个数", std::to_string(summary.observations)});
-  lines.push_back({"未知数个数", std::to_string(summary.unknowns)});
+  lines.push_back({FixedText(TextId::kStatsM0), FormatFixed(checks.m0, 3) + unit});
+  lines.push_back({FixedText(TextId::kStatsSigma0), FormatFixed(checks.sigma0, 3) + unit});
+  lines.push_back({FixedText(TextId::kGnssRedundancy), std::to_string(summary.redundancy)});
+  lines.push_back({FixedText(TextId::kGnssObservations), std::to_string(summary.observations)});
+  lines.push_back({FixedText(TextId::kGnssUnknowns), std::to_string(summary.unknowns)});
   if (iterated)
-    lines.push_back({"迭代次数", std::to_string(summary.iterations) + (summary.converged ? "" : " (未收敛)")});
-  lines.push_back({"整体检验", GlobalTestText(checks)});
-  if (checks.components.size() > 1) lines.push_back({"方差分量", ComponentsText(checks.components)});
-  lines.push_back({"最大 |w|", LargestWText(checks)});
+    lines.push_back(
+        {FixedText(TextId::kStatsIterations),
+         std::to_string(summary.iterations) + (summary.converged ? "" : FixedText(TextId::kStatsNotConverged))});
+  lines.push_back({FixedText(TextId::kGnssGlobalTest), GlobalTestText(checks)});
+  if (checks.components.size() > 1)
+    lines.push_back({FixedText(TextId::kStatsVarianceComponents), ComponentsText(checks.components)});
+  lines.push_back({FixedText(TextId::kStatsLargestW), LargestWText(checks)});
   return lines;
 }
 
@@ -82,11 +86,13 @@ std::vector<StatisticLine> PlanarStatistics(const PlanarResult& result) {
   std::vector<StatisticLine> lines = Lines(result.summary, result.checks, "″", true);
   if (!result.summary.adjusted) return lines;
   if (const PlanarEstimate* point = WeakestPoint(result))
-    lines.push_back({"最弱点", point->name + "  MP = " + FixedOrWord(point->mp * 100.0, 2) + "cm"});
+    lines.push_back(
+        {FixedText(TextId::kStatsWeakestPoint), point->name + "  MP = " + FixedOrWord(point->mp * 100.0, 2) + "cm"});
   if (const SidePrecision* side = WeakestSide(result)) {
     const std::string relative = RelativePrecisionText(*side);
-    lines.push_back({"最弱边", side->fromName + " - " + side->toName + "  边长相对中误差 " +
-                                   (relative.empty() ? std::string(kNoValueWord) : relative)});
+    lines.push_back(
+        {FixedText(TextId::kStatsWeakestSide), Text(TextId::kStatsWeakestSideValue, side->fromName, side->toName,
+                                                    relative.empty() ? std::string(kNoValueWord) : relative)});
   }
   return lines;
 }

@@ -14,6 +14,7 @@
 #include "app/snooping.h"
 #include "core/file_identity.h"
 #include "core/text_codec.h"
+#include "core/texts.h"
 #include "export/planar_file_writer.h"
 #include "input/pingchayi_reader.h"
 
@@ -83,17 +84,17 @@ void ShowResultTables(WorkflowWindow& view) {
   for (const Track* track : AllTracks()) allAdjusted = allAdjusted && document.*(track->state) == TrackState::kAdjusted;
   const bool hadAdjustedTable = document.HasTable(ResultTable::kAdjusted);
   if (!hadAdjustedTable) {
-    CreateTable(view, ResultTable::kAdjusted, kAdjustedHeaders);
+    CreateTable(view, ResultTable::kAdjusted, AdjustedHeaders());
     view.FillTable(ResultTable::kAdjusted);
   }
   for (const Track* track : AllTracks()) {
     if (document.*(track->state) != TrackState::kAdjusted || document.HasTable(track->resultTable)) continue;
-    CreateTable(view, track->resultTable, *track->resultHeaders);
+    CreateTable(view, track->resultTable, track->resultHeaders());
     view.FillTable(track->resultTable);
   }
   if (hadAdjustedTable && allAdjusted) view.FillTable(ResultTable::kAdjusted);
   // The checks of every adjustment follow the tables it fills.
-  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, kCheckHeaders);
+  if (!document.HasTable(ResultTable::kChecks)) CreateTable(view, ResultTable::kChecks, CheckHeaders());
   view.FillTable(ResultTable::kChecks);
 }
 
@@ -131,7 +132,7 @@ bool RefusedForComputedTrack(const TrackStates& tracks, const std::string& text,
   const int format = ReadPingChaYiText(scratch, text, silent);
   for (const Track* track : AllTracks()) {
     if (!track->heldByPingChaYi(format) || !Reached(tracks.Of(*track), TrackState::kApproximated)) continue;
-    messages.Show(std::string(track->computedRefusal));
+    messages.Show(Text(track->computedRefusal));
     return true;
   }
   return false;
@@ -157,7 +158,7 @@ void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& st
   if (trackFile && !read.Any()) return;  // refused by its precision line
   const Looks before = LooksOf(view, document);
   document.network.title = FileTitle(path);
-  const std::vector<std::string>* headers = nullptr;
+  std::vector<std::string> (*headers)() = nullptr;
   for (const Track* track : AllTracks()) {
     if (!(read.*(track->read))) continue;
     document.*(track->state) = TrackState::kRead;
@@ -168,7 +169,7 @@ void TakeRead(WorkflowWindow& view, const std::string& path, const ReadState& st
   if (trackFile) document.pcyAllowed = false;
   ShowChangedLooks(view, before);
   // The rough table's headers follow the first file read.
-  if (headers != nullptr && !document.HasTable(ResultTable::kPoint)) CreateTable(view, ResultTable::kPoint, *headers);
+  if (headers != nullptr && !document.HasTable(ResultTable::kPoint)) CreateTable(view, ResultTable::kPoint, headers());
   ShowTables(view);
   FillTable(view, ResultTable::kPoint);
 }
@@ -271,8 +272,7 @@ Outcome ReadFile(WorkflowWindow& view, std::optional<ObservationKind> kind, cons
     if (kind && read.outcome.ending == Ending::kRefused) {
       const ObservationKind shown = TellFileKind(text);
       const auto reading = readingTexts.find(shown);
-      if (shown != told && reading != readingTexts.end())
-        messages.Show("文件的内容看来应由“" + reading->second + "”读入");
+      if (shown != told && reading != readingTexts.end()) messages.Show(Text(TextId::kFileBelongsTo, reading->second));
     }
     state->tracks = read.tracks;
     return std::move(read.outcome);
@@ -358,18 +358,18 @@ CommandWork SnoopingWork() {
       std::string text;
       bool anyLeftOut = false;
       if (const auto& p = found->planar) {
-        text += DescribeSnooping("平面网", *p, "″");
+        text += DescribeSnooping(FixedText(TextId::kPlanarNetwork), *p, "″");
         anyLeftOut = anyLeftOut || !p->leftOut.empty();
       }
       if (const auto& h = found->levelling) {
-        text += DescribeSnooping("水准网", *h, "mm/√km");
+        text += DescribeSnooping(FixedText(TextId::kLevellingNetwork), *h, "mm/√km");
         anyLeftOut = anyLeftOut || !h->leftOut.empty();
       }
       if (!anyLeftOut) {
         view.Messages().Show(text);
         return;
       }
-      if (!view.AskToKeep(text + "\n保留剔除后的平差结果吗？")) return;
+      if (!view.AskToKeep(text + "\n" + Text(TextId::kKeepSnoopedResult))) return;
       // What was left out is switched off in the survey, one edit each (so
       // that each can be undone), and the survey then stands as the
       // snooping's network: its result is the window's, the one before it
@@ -426,7 +426,7 @@ CommandWork ExportWork() {
     // However the name is spelled, an export never replaces a file the window read.
     for (const std::string& input : document.inputFiles) {
       if (!IsSameFile(*path, input)) continue;
-      const Outcome refused = Outcome::CannotWrite(*path, "它是本窗口读入的观测文件“" + input + "”");
+      const Outcome refused = Outcome::CannotWrite(*path, Text(TextId::kExportIsAnInput, input));
       view.ShowFileError(refused.message);
       return Finish(run.done, refused);
     }
@@ -470,7 +470,7 @@ Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone
     return Finish(done, Outcome::Failure(Ending::kNotReady));
   for (const std::string& input : document.inputFiles) {
     if (!IsSameFile(path, input)) continue;
-    const Outcome refused = Outcome::CannotWrite(path, "它是本窗口读入的观测文件“" + input + "”");
+    const Outcome refused = Outcome::CannotWrite(path, Text(TextId::kExportIsAnInput, input));
     view.ShowFileError(refused.message);
     return Finish(done, refused);
   }
@@ -499,12 +499,11 @@ Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone
       return;
     }
     if (leftOut == 0) return;
-    std::string text =
-        "已关闭的 " + std::to_string(leftOut) + " 个观测值未写入文件: 平面观测文件无法保留不参与平差的观测值";
-    if (!withoutDistance.empty()) text += "\n以下边在文件中没有边长, 读回时线路检查将删除其方向: " + withoutDistance;
+    std::string text = Text(TextId::kSavedWithoutSwitchedOff, leftOut);
+    if (!withoutDistance.empty()) text += "\n" + Text(TextId::kSavedLinesWithoutDistance, withoutDistance);
     view.Messages().Show(text);
   };
-  return RunItemStep(view, "保存观测数据", work, then, done);
+  return RunItemStep(view, Text(TextId::kStepSaveSurvey), work, then, done);
 }
 
 namespace {

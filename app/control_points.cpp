@@ -7,6 +7,7 @@
 
 #include "adjust/coordinate_operation.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "input/line_report.h"
 
 namespace varo {
@@ -16,15 +17,13 @@ namespace {
 // "GK," begins a Gauss-Krüger zone of CGCS2000.
 constexpr std::string_view kZonePrefix = "GK,";
 
-std::string Where(const ControlPointFile& file, std::uint32_t line) {
-  return (file.fileName.empty() ? "" : file.fileName + " ") + "第" + std::to_string(line) + "行";
-}
+std::string FilePrefix(const ControlPointFile& file) { return file.fileName.empty() ? "" : file.fileName + " "; }
 
 }  // namespace
 
 Outcome PlaceControlPoints(CNetwork& network, const ControlPointFile& file, MessageSink& messages) {
   if (file.points.empty()) return Outcome::Success();
-  std::string error = "未给出坐标系";
+  std::string error = Text(TextId::kControlNoSystem);
   std::optional<CoordinateOperation> toGeocentric;
   bool zoneOrder = false;  // x (north), y (east), H: the pipeline takes easting first
   if (file.system.starts_with(kZonePrefix)) {
@@ -32,14 +31,13 @@ Outcome PlaceControlPoints(CNetwork& network, const ControlPointFile& file, Mess
       toGeocentric = CoordinateOperation::FromDefinition(GaussKrugerDefinition(*zone), error);
       zoneOrder = true;
     } else {
-      error = "高斯-克吕格投影带的写法不对";
+      error = Text(TextId::kControlBadZone);
     }
   } else if (!file.system.empty()) {
     toGeocentric = CoordinateOperation::BetweenSystemsAsDefined(file.system, kCgcs2000Geocentric, error);
   }
   if (!toGeocentric) {
-    messages.Show(Where(file, file.systemLine) + "的坐标系“" + file.system + "”无法使用（" + error +
-                  "），控制点文件未读入");
+    messages.Show(Text(TextId::kControlSystemUnusable, FilePrefix(file), file.systemLine, file.system, error));
     return Outcome::Failure(Ending::kRefused, file.fileName);
   }
   const LineReport report(file.fileName, messages);
@@ -49,7 +47,7 @@ Outcome PlaceControlPoints(CNetwork& network, const ControlPointFile& file, Mess
     const std::string text =
         p.name + "," + FormatFixed(c[0], 4) + "," + FormatFixed(c[1], 4) + "," + FormatFixed(c[2], 4);
     if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
-      report.Show(p.line, text, "的坐标无法转换为地心坐标，该行未读入");
+      report.Show(p.line, text, Text(TextId::kLineNotGeocentric));
       continue;
     }
     const CStation* before = network.FindStation(p.name);

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kComputation = "computation";
 constexpr const char* kOutput = "output";
 
-const FileFilter kAllFiles{"All Files", "*.*"};
+FileFilter AllFiles() { return {FixedText(TextId::kFilterAllFiles), "*.*"}; }
 
 // A reading item is open while the window takes a file of its kind.
 Command Reading(std::string id, std::string text, std::string iconKey, ObservationKind kind) {
@@ -65,7 +65,7 @@ Command Plot() {
   return Command{
       .id = "plot",
       .folder = kComputation,
-      .text = "平面展绘",
+      .text = FixedText(TextId::kNavPlot),
       .iconKey = "pen",
       .ready =
           [](const WindowDocument& document) { return document.*(kPlanarTrack.state) >= TrackState::kApproximated; },
@@ -76,8 +76,8 @@ Command Plot() {
 
 std::vector<FileFilter> Filters(std::initializer_list<const char*> patterns) {
   std::vector<FileFilter> filters;
-  for (const char* pattern : patterns) filters.push_back({"Data Files", pattern});
-  filters.push_back(kAllFiles);
+  for (const char* pattern : patterns) filters.push_back({FixedText(TextId::kFilterDataFiles), pattern});
+  filters.push_back(AllFiles());
   return filters;
 }
 
@@ -138,19 +138,24 @@ struct Exchange {
 // The exports for other programs: every digit, and the reference system.
 void AddExchangeExports(Registry& registry) {
   const Exchange exchanges[] = {
-      {"json-results", "JSON成果", "json", "json", "JSON", false, NetworkWriter(WriteJsonResults), "--json"},
-      {"csv-points", "CSV点位表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvPoints), "--csv-points"},
-      {"csv-observations", "CSV观测表", "csv", "csv", "CSV", false, NetworkWriter(WriteCsvObservations),
-       "--csv-observations"},
-      {"geopackage", "GeoPackage输出", "gis", "gpkg", "GeoPackage", true, GisWriter(WriteGeoPackage), "--gpkg"},
-      {"geojson", "GeoJSON输出", "gis", "geojson", "GeoJSON", true, GisWriter(WriteGeoJson), "--geojson"},
-      {"dxf", "DXF输出", "dxf", "dxf", "DXF", true, NetworkWriter(WriteDxf), "--dxf"},
-      {"landxml", "LandXML输出", "landxml", "xml", "LandXML", false, NetworkWriter(WriteLandXml), "--landxml"},
+      {"json-results", FixedText(TextId::kNavJsonResults), "json", "json", "JSON", false,
+       NetworkWriter(WriteJsonResults), "--json"},
+      {"csv-points", FixedText(TextId::kNavCsvPoints), "csv", "csv", "CSV", false, NetworkWriter(WriteCsvPoints),
+       "--csv-points"},
+      {"csv-observations", FixedText(TextId::kNavCsvObservations), "csv", "csv", "CSV", false,
+       NetworkWriter(WriteCsvObservations), "--csv-observations"},
+      {"geopackage", FixedText(TextId::kNavGeoPackage), "gis", "gpkg", "GeoPackage", true, GisWriter(WriteGeoPackage),
+       "--gpkg"},
+      {"geojson", FixedText(TextId::kNavGeoJson), "gis", "geojson", "GeoJSON", true, GisWriter(WriteGeoJson),
+       "--geojson"},
+      {"dxf", FixedText(TextId::kNavDxf), "dxf", "dxf", "DXF", true, NetworkWriter(WriteDxf), "--dxf"},
+      {"landxml", FixedText(TextId::kNavLandXml), "landxml", "xml", "LandXML", false, NetworkWriter(WriteLandXml),
+       "--landxml"},
   };
   for (const Exchange& e : exchanges) {
     registry.Add(ExportCommand(e.id, kOutput, e.text, e.iconKey,
                                {.extension = e.extension,
-                                .filters = {{e.typeName, std::string("*.") + e.extension}, kAllFiles},
+                                .filters = {{e.typeName, std::string("*.") + e.extension}, AllFiles()},
                                 .opened = e.opened,
                                 .writer = e.writer,
                                 .cliOptions = {{.name = e.option}}}));
@@ -174,7 +179,7 @@ Command Snooping() {
   return Command{
       .id = "snooping",
       .folder = kOutput,
-      .text = "数据探测",
+      .text = FixedText(TextId::kNavSnooping),
       .iconKey = "snooping",
       .ready = [](const WindowDocument& document) { return document.HoldsData(); },
       .look = LookRule::kAlwaysActive,
@@ -185,42 +190,46 @@ Command Snooping() {
 // The drawing symbol's button on the toolbar has no work of the engine's:
 // the desktop saves the plot through it as a PDF, SVG or PNG file.
 Command DrawingButton() {
-  return Command{
-      .id = "drawing-button", .iconKey = "drawing", .tool = ToolButton{"存图", "保存图形文件 (PDF、SVG、PNG)"}};
+  return Command{.id = "drawing-button",
+                 .iconKey = "drawing",
+                 .tool = ToolButton{FixedText(TextId::kToolSavePlot), FixedText(TextId::kToolSavePlotPrompt)}};
 }
 
 Registry MakeDefaultRegistry() {
-  Registry registry({{kComputation, "平差计算"}, {kOutput, "成果输出"}});
-  registry.Add(Reading("read-planar", "平面读入", "tool-set", ObservationKind::kPlanar))
-      .Add(Stepping("approx-coordinates", "近似坐标", "crossed-tools", kPlanarTrack, TrackState::kRead,
-                    ApproximationWork(ApproximateCoordinates)))
-      .Add(Stepping("adjust-planar", "平面解算", "green-arrow", kPlanarTrack, TrackState::kApproximated,
-                    PlanarAdjustmentWork()))
-      .Add(Reading("read-levelling", "高程读入", "bar-chart", ObservationKind::kLevelling))
-      .Add(Stepping("approx-heights", "近似高程", "line-chart", kLevellingTrack, TrackState::kRead,
-                    ApproximationWork(ApproximateHeights)))
-      .Add(Stepping("adjust-levelling", "高程解算", "purple-chart", kLevellingTrack, TrackState::kApproximated,
-                    LevellingAdjustmentWork()))
+  Registry registry(
+      {{kComputation, FixedText(TextId::kFolderComputation)}, {kOutput, FixedText(TextId::kFolderOutput)}});
+  registry.Add(Reading("read-planar", FixedText(TextId::kNavReadPlanar), "tool-set", ObservationKind::kPlanar))
+      .Add(Stepping("approx-coordinates", FixedText(TextId::kNavApproxCoordinates), "crossed-tools", kPlanarTrack,
+                    TrackState::kRead, ApproximationWork(ApproximateCoordinates)))
+      .Add(Stepping("adjust-planar", FixedText(TextId::kNavAdjustPlanar), "green-arrow", kPlanarTrack,
+                    TrackState::kApproximated, PlanarAdjustmentWork()))
+      .Add(Reading("read-levelling", FixedText(TextId::kNavReadLevelling), "bar-chart", ObservationKind::kLevelling))
+      .Add(Stepping("approx-heights", FixedText(TextId::kNavApproxHeights), "line-chart", kLevellingTrack,
+                    TrackState::kRead, ApproximationWork(ApproximateHeights)))
+      .Add(Stepping("adjust-levelling", FixedText(TextId::kNavAdjustLevelling), "purple-chart", kLevellingTrack,
+                    TrackState::kApproximated, LevellingAdjustmentWork()))
       .Add(Plot())
-      .Add(Reading("read-pingchayi", "读平差易数据", "target", ObservationKind::kPingChaYi));
+      .Add(Reading("read-pingchayi", FixedText(TextId::kNavReadPingChaYi), "target", ObservationKind::kPingChaYi));
 
   registry
-      .Add(WithButton(ExportCommand("word-report", kOutput, "WORD输出", "word-processor",
+      .Add(WithButton(ExportCommand("word-report", kOutput, FixedText(TextId::kNavWordReport), "word-processor",
                                     {.extension = "doc",
                                      .filters = Filters({"*.doc"}),
                                      .writer = NetworkWriter(WriteReport),
                                      .cliOptions = {{.name = "--report", .takes = WordName}}}),
-                      "报告", "WORD 报告输出"))
-      .Add(WithButton(ExportCommand("web-report", kOutput, "网页输出", "web-browser",
+                      FixedText(TextId::kToolReport), FixedText(TextId::kToolReportPrompt)))
+      .Add(WithButton(ExportCommand("web-report", kOutput, FixedText(TextId::kNavWebReport), "web-browser",
                                     {.extension = "htm",
                                      .filters = Filters({"*.htm"}),
                                      .writer = NetworkWriter(WriteReport),
                                      .cliOptions = {{.name = "--report",
                                                      .takes = [](std::string_view path) { return !WordName(path); }}}}),
-                      "网页", "网页报告输出"))
-      .Add(WithButton(ExportCommand("excel-table", kOutput, "EXCEL输出", "spreadsheet",
+                      FixedText(TextId::kToolWeb), FixedText(TextId::kToolWebPrompt)))
+      .Add(WithButton(ExportCommand("excel-table", kOutput, FixedText(TextId::kNavExcelTable), "spreadsheet",
                                     {.extension = "xls",
-                                     .filters = {{"Data Files", "*.xls"}, {"Excel Workbook", "*.xlsx"}, kAllFiles},
+                                     .filters = {{FixedText(TextId::kFilterDataFiles), "*.xls"},
+                                                 {FixedText(TextId::kFilterExcelWorkbook), "*.xlsx"},
+                                                 AllFiles()},
                                      .writer = NetworkWriter(WriteSpreadsheet),
                                      // An --excel name that ends in .xlsx gets the workbook too.
                                      .cliOptions = {{.name = "--excel"},
@@ -229,22 +238,22 @@ Registry MakeDefaultRegistry() {
                                                        if (IsWorkbookName(path)) return {};
                                                        return "--xlsx needs a file name ending in .xlsx";
                                                      }}}}),
-                      "EXCEL", "EXCEL 表格输出"))
-      .Add(WithButton(ExportCommand("cass-file", kOutput, "CASS坐标文件", "cass",
+                      FixedText(TextId::kToolExcel), FixedText(TextId::kToolExcelPrompt)))
+      .Add(WithButton(ExportCommand("cass-file", kOutput, FixedText(TextId::kNavCassFile), "cass",
                                     {.extension = "dat",
                                      .filters = Filters({"*.dat"}),
                                      .opened = false,
                                      .writer = NetworkWriter(WriteCass),
                                      .cliOptions = {{.name = "--cass"}}}),
-                      "CASS", "CASS 坐标文件输出"))
+                      FixedText(TextId::kToolCass), FixedText(TextId::kToolCassPrompt)))
       .Add(DrawingButton())
-      .Add(WithButton(ExportCommand("graphic", kOutput, "图形输出", "globe",
+      .Add(WithButton(ExportCommand("graphic", kOutput, FixedText(TextId::kNavGraphic), "globe",
                                     {.extension = "htm",
                                      .filters = Filters({"*.htm", "*.doc"}),
                                      .writer = NetworkWriter(WriteGraphic),
                                      .cliOptions = {{.name = "--graphic"}}}),
-                      "成图", "网络图形页输出"))
-      .Add(ExportCommand("quality-report", kOutput, "质量报告", "quality-report",
+                      FixedText(TextId::kToolGraphic), FixedText(TextId::kToolGraphicPrompt)))
+      .Add(ExportCommand("quality-report", kOutput, FixedText(TextId::kNavQualityReport), "quality-report",
                          {.extension = "htm",
                           .filters = Filters({"*.htm"}),
                           .writer = QualityReportWork,

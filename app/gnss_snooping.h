@@ -16,7 +16,7 @@ namespace varo {
 
 // What a left-out vector is in LeftOut::kind; LeftOut::w holds its vector
 // test T when it was left out.
-inline constexpr CheckedKind kBaselineVectorCheck{"基线", ""};
+inline constexpr CheckedKind kBaselineVectorCheck{TextId::kKindBaseline, ""};
 
 SnoopingResult<GnssResult> SnoopGnssVectors(const CNetwork& network, MessageSink& messages, const Datum& datum = {},
                                             const Settings& settings = {}, SolverPath path = SolverPath::kBySize);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -63,16 +64,20 @@ std::vector<TableRow> BuildComparisonRows(const PlanarResult* previousPlanar, co
   return rows;
 }
 
+std::vector<std::string> ComparisonHeaders() {
+  return {FixedText(TextId::kHeaderPointName), "ΔX(mm)", "ΔY(mm)", "ΔH(mm)"};
+}
+
 std::vector<std::string> DescribeM0Changes(const PlanarResult* previousPlanar, const PlanarResult* currentPlanar,
                                            const LevellingResult* previousLevelling,
                                            const LevellingResult* currentLevelling) {
   std::vector<std::string> lines;
   if (previousPlanar && currentPlanar)
-    lines.push_back("平面网 m0: " + FormatFixed(previousPlanar->checks.m0, 3) + "″ → " +
-                    FormatFixed(currentPlanar->checks.m0, 3) + "″");
+    lines.push_back(Text(TextId::kComparisonPlanarM0, FormatFixed(previousPlanar->checks.m0, 3),
+                         FormatFixed(currentPlanar->checks.m0, 3)));
   if (previousLevelling && currentLevelling)
-    lines.push_back("水准网 m0: " + FormatFixed(previousLevelling->checks.m0, 3) + " → " +
-                    FormatFixed(currentLevelling->checks.m0, 3) + " mm/√km");
+    lines.push_back(Text(TextId::kComparisonLevellingM0, FormatFixed(previousLevelling->checks.m0, 3),
+                         FormatFixed(currentLevelling->checks.m0, 3)));
   return lines;
 }
 

@@ -12,7 +12,8 @@
 
 namespace varo {
 
-inline const std::vector<std::string> kComparisonHeaders = {"点名", "ΔX(mm)", "ΔY(mm)", "ΔH(mm)"};
+// The headers of the comparison's table, in the process's language.
+std::vector<std::string> ComparisonHeaders();
 
 // The previous or the current result of a track may be null: that track
 // is left out. Rows follow the current planar result's points, then the

@@ -12,6 +12,7 @@
 #include "app/spatial_steps.h"
 #include "app/steps.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -200,21 +201,18 @@ bool FlagsBlameThePrior(const ObservationChecks& checks, int limit) {
 
 std::string DescribeSnooping(std::string_view track, const std::vector<LeftOut>& leftOut, SnoopingEnd end,
                              std::string_view unit, int flaggedAtStart) {
-  std::string text(track);
-  text += "数据探测:";
-  if (leftOut.empty()) text += " 未剔除观测值";
+  std::string text = Text(leftOut.empty() ? TextId::kSnoopingNoneLeftOut : TextId::kSnoopingHeading, track);
   text += '\n';
   for (const LeftOut& l : leftOut) {
-    text += "  剔除 " + l.station + " → " + l.target + " " + KindName(l.kind) + "  w = " + FormatFixed(l.w, 2) +
-            "  剔除后 m0 = " + FormatFixed(l.m0After, 3);
+    text += Text(TextId::kSnoopingLeftOut, l.station, l.target, KindName(l.kind), FormatFixed(l.w, 2),
+                 FormatFixed(l.m0After, 3));
     text += unit;
     text += '\n';
   }
-  if (end == SnoopingEnd::kRedundancyUsedUp) text += "  已剔除多余观测数的十分之一, 仍有超限观测值\n";
-  if (end == SnoopingEnd::kNotAdjustable) text += "  再剔除将无法平差, 探测停止\n";
+  if (end == SnoopingEnd::kRedundancyUsedUp) text += Text(TextId::kSnoopingRedundancyUsedUp) + "\n";
+  if (end == SnoopingEnd::kNotAdjustable) text += Text(TextId::kSnoopingNotAdjustable) + "\n";
   if (end == SnoopingEnd::kPriorTooSmall)
-    text += "  全局检验表明m0偏大, 超限观测值多达" + FormatInt(flaggedAtStart) +
-            "个: 先验中误差偏小, 请检查先验中误差, 未逐个剔除\n";
+    text += Text(TextId::kSnoopingPriorTooSmall, FormatInt(flaggedAtStart)) + "\n";
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include "adjust/azimuths.h"
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "core/trig_observation.h"
 #include "export/planar_file_writer.h"
 
@@ -18,13 +19,13 @@ namespace {
 const char* ListedKindName(ListedKind kind) {
   switch (kind) {
     case ListedKind::kDirection:
-      return "方向";
+      return FixedText(TextId::kKindDirection);
     case ListedKind::kDistance:
-      return "边长";
+      return FixedText(TextId::kKindDistance);
     case ListedKind::kAzimuth:
-      return "方位角";
+      return FixedText(TextId::kKindAzimuth);
     case ListedKind::kHeightDifference:
-      return "高差";
+      return FixedText(TextId::kKindHeightDifference);
   }
   return "";
 }
@@ -90,9 +91,9 @@ SurveyRow ListedRow(ListedKind kind, const std::string& station, const std::stri
 bool IsAngleKind(const Observation& o) { return o.kind == kAzimuthKind || o.kind == kZenithAngleKind; }
 
 std::string KindNameOf(const Observation& o) {
-  if (o.kind == kAzimuthKind) return "方位角";
-  if (o.kind == kZenithAngleKind) return "天顶距";
-  if (o.kind == kSlopeDistanceKind) return "斜距";
+  if (o.kind == kAzimuthKind) return FixedText(TextId::kKindAzimuth);
+  if (o.kind == kZenithAngleKind) return FixedText(TextId::kKindZenithAngle);
+  if (o.kind == kSlopeDistanceKind) return FixedText(TextId::kKindSlopeDistance);
   return std::string(o.kind);
 }
 
@@ -485,11 +486,14 @@ std::string StandardErrorText(const SurveyRow& row) {
 }
 
 std::optional<std::string> RefusedValue(const SurveyRow& row, double value) {
-  if (!std::isfinite(value)) return "不是数值";
-  if (row.ref.id == 0 && row.ref.kind == ListedKind::kDistance && !(value > 1e-7)) return "边长须大于 0";
+  if (!std::isfinite(value)) return Text(TextId::kEditNotANumber);
+  if (row.ref.id == 0 && row.ref.kind == ListedKind::kDistance && !(value > 1e-7))
+    return Text(TextId::kEditDistanceNotPositive);
   // The readers' own limits for a pointing.
-  if (row.ref.id != 0 && row.kindName == "天顶距" && !(value > 0.0 && value < kPi)) return "天顶距须在 0° 与 180° 之间";
-  if (row.ref.id != 0 && row.kindName == "斜距" && !(value > 1e-7)) return "斜距须大于 0";
+  if (row.ref.id != 0 && row.kindName == FixedText(TextId::kKindZenithAngle) && !(value > 0.0 && value < kPi))
+    return Text(TextId::kEditZenithOutOfRange);
+  if (row.ref.id != 0 && row.kindName == FixedText(TextId::kKindSlopeDistance) && !(value > 1e-7))
+    return Text(TextId::kEditSlopeNotPositive);
   return std::nullopt;
 }
 
@@ -508,15 +512,15 @@ bool SurveyEdit::Apply(CNetwork& network, bool forward) const {
 }
 
 std::string SurveyEdit::Describe() const {
-  std::string kind = ref.id != 0 ? "观测值 #" + std::to_string(ref.id) : ListedKindName(ref.kind);
+  std::string kind = ref.id != 0 ? Text(TextId::kEditObservationNumber, ref.id) : ListedKindName(ref.kind);
   const std::string line = ref.station + " → " + ref.target + " " + kind;
   switch (what) {
     case What::kSwitch:
-      return (after != 0.0 ? "启用 " : "关闭 ") + line;
+      return Text(after != 0.0 ? TextId::kEditSwitchOn : TextId::kEditSwitchOff, line);
     case What::kValue:
-      return "修改 " + line + " 观测值";
+      return Text(TextId::kEditValue, line);
     case What::kStandardError:
-      return "修改 " + line + " 中误差";
+      return Text(TextId::kEditStandardError, line);
   }
   return line;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/texts.h"
 #include "input/pingchayi_reader.h"
 
 namespace varo {
@@ -19,10 +20,10 @@ const Track kPlanarTrack{
     .read = &TracksRead::planar,
     .fileKind = ObservationKind::kPlanar,
     .heldByPingChaYi = PlanarFormat,
-    .firstPointHeaders = &kPlanarFirstPointHeaders,
+    .firstPointHeaders = &PlanarFirstPointHeaders,
     .resultTable = ResultTable::kDistance,
-    .resultHeaders = &kDistanceHeaders,
-    .computedRefusal = "本窗口的平面网已经计算过，不能再读入含平面数据的平差易数据文件，请在新窗口中打开",
+    .resultHeaders = &DistanceHeaders,
+    .computedRefusal = TextId::kPlanarAlreadyComputed,
 };
 
 const Track kLevellingTrack{
@@ -30,10 +31,10 @@ const Track kLevellingTrack{
     .read = &TracksRead::levelling,
     .fileKind = ObservationKind::kLevelling,
     .heldByPingChaYi = LevellingFormat,
-    .firstPointHeaders = &kLevellingFirstPointHeaders,
+    .firstPointHeaders = &LevellingFirstPointHeaders,
     .resultTable = ResultTable::kLevelling,
-    .resultHeaders = &kLevellingHeaders,
-    .computedRefusal = "本窗口的水准网已经计算过，不能再读入含高程数据的平差易数据文件，请在新窗口中打开",
+    .resultHeaders = &LevellingHeaders,
+    .computedRefusal = TextId::kLevellingAlreadyComputed,
 };
 
 std::span<const Track* const> AllTracks() {

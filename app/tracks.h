@@ -13,6 +13,7 @@
 
 #include "app/steps.h"
 #include "app/window_document.h"
+#include "core/texts.h"
 #include "export/result_tables.h"
 
 namespace varo {
@@ -24,11 +25,11 @@ struct Track {
   bool (*heldByPingChaYi)(int format);  // third-party data of that format hold data for it
   // The rough table's headers when the first file read brings data for
   // this track; of a file that brings several, the last track's decide.
-  const std::vector<std::string>* firstPointHeaders;
+  std::vector<std::string> (*firstPointHeaders)();
   ResultTable resultTable;  // the table its adjustment adds
-  const std::vector<std::string>* resultHeaders;
+  std::vector<std::string> (*resultHeaders)();
   // Why a third-party file is refused once the track is computed.
-  std::string_view computedRefusal;
+  TextId computedRefusal;
 };
 
 extern const Track kPlanarTrack;

@@ -9,6 +9,7 @@
 
 #include "core/file_identity.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/gis_writer.h"
 
 namespace varo::cli {
@@ -18,14 +19,14 @@ namespace {
 std::optional<PlanarGrade> PlanarGradeNamed(const std::string& name) {
   for (const PlanarGrade grade : {PlanarGrade::kSecond, PlanarGrade::kThird, PlanarGrade::kFourth,
                                   PlanarGrade::kFirstClass, PlanarGrade::kSecondClass})
-    if (name == PlanarGradeName(grade)) return grade;
+    if (name == PlanarGradeKey(grade)) return grade;
   return std::nullopt;
 }
 
 std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   for (const LevellingGrade grade :
        {LevellingGrade::kSecond, LevellingGrade::kThird, LevellingGrade::kFourth, LevellingGrade::kUngraded}) {
-    if (name == GradeName(grade)) return grade;
+    if (name == GradeKey(grade)) return grade;
   }
   if (name == "second") return LevellingGrade::kSecond;
   if (name == "third") return LevellingGrade::kThird;
@@ -34,72 +35,12 @@ std::optional<LevellingGrade> LevellingGradeNamed(const std::string& name) {
   return std::nullopt;
 }
 
-constexpr const char* kUsage =
-    "Usage: varo-cli [FILE] [--planar FILE] [--levelling FILE] [--pcy FILE]...\n"
-    "                [--until read|approx|adjust]\n"
-    "                [--report FILE.htm|FILE.doc] [--graphic FILE] [--excel FILE] [--xlsx FILE.xlsx]\n"
-    "                [--cass FILE] [--open]\n"
-    "                [--json FILE] [--csv-points FILE] [--csv-observations FILE]\n"
-    "                [--gpkg FILE] [--geojson FILE] [--crs EPSG:CODE] [--dxf FILE] [--landxml FILE]\n"
-    "                [--qc] [--snoop] [--snoop-one-at-a-time] [--variance-components]\n"
-    "                [--qc-report FILE.htm]\n"
-    "                [--grade 二等|三等|四等|等外]\n"
-    "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
-    "                [--control-sigma MM] [--spatial]\n"
-    "                [--trig-report FILE.htm] [--refraction K] [--trig-grade 四等|五等]\n"
-    "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
-    "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
-    "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
-    "       varo-cli --gnss FILE [--gnss-free NAME] [--gnss-zone CM[,3|6][,prefix][,nofalse]]\n"
-    "                [--gnss-grid SYSTEM] [--gnss-control FILE] [--gnss-report FILE.htm] [--gnss-snoop]\n"
-    "                [--gnss-weighted SN,SE,SU] [--gnss-scale F] [--gnss-grade B|C|D|E|二等|三等|四等|一级|二级|A,B]\n"
-    "       varo-cli --help | --version\n"
-    "\n"
-    "Reads the observation files in the order given into one network (a FILE\n"
-    "without its kind is read as the kind its content shows), computes\n"
-    "approximate values and adjusts each track that holds data (or stops after\n"
-    "the step named by --until), writes the exports asked for, and prints the\n"
-    "results table. --qc prints the global test of each adjustment and the\n"
-    "observations whose w-test fails (|w| > 3.29), --snoop leaves them out, the\n"
-    "worst first, and adjusts again (those far apart from each other together;\n"
-    "--snoop-one-at-a-time one in each adjustment), --qc-report writes the quality\n"
-    "report; --grade sets the levelling grade of the misclosure tolerances and of\n"
-    "the a-priori precision of height differences (四等 by default; second, third,\n"
-    "fourth and ungraded also name them); --levelling-sigma gives that precision\n"
-    "instead, in mm per √km, where it is known (the grade keeps its tolerances);\n"
-    "--variance-components refines the horizontal network's a-priori standard\n"
-    "errors of directions and distances by variance component estimation;\n"
-    "--control-sigma holds the known points of the horizontal network by that\n"
-    "standard error of each coordinate, in mm, instead of fixing them;\n"
-    "--spatial adjusts directions, distances, zenith angles and slope distances\n"
-    "at once for X, Y and H (with --snoop, snooping them too) and prints its\n"
-    "section after the results;\n"
-    "--planar-grade checks the weakest side of the horizontal network against the\n"
-    "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
-    "the steps (the direction L, distance S, known azimuth A or height difference H\n"
-    "from STATION to TARGET as the file has it), --save-survey writes the planar\n"
-    "survey back as a planar observation file. Zenith or vertical angles and slope\n"
-    "distances in a planar file (Z, V and SD lines) are reduced to trigonometric\n"
-    "height differences, adjusted with the levelled lines; --trig-report writes\n"
-    "their reduction, reciprocal differences, misclosures and checks, --refraction\n"
-    "sets the coefficient of refraction (0.13 by default) and --trig-grade the grade\n"
-    "of their tolerances (GB 50026: 四等 by default, or 五等; fourth, fifth).\n"
-    "A window reads one planar and one levelling file; third-party\n"
-    "data files (--pcy) may follow one another while a track is still empty.\n"
-    "Exit status: 0 done, 1 usage error, 2 a file could not be read or written\n"
-    "(or memory ran out), 3 a network could not be adjusted (a singular system,\n"
-    "no redundancy, an iteration that did not converge, no frame for its\n"
-    "approximate coordinates), 4 a data file was refused (a third-party file of an\n"
-    "unsupported or missing format, unusable a-priori standard errors), 5 a data\n"
-    "file holds no observations, 6 the result is incomplete: points that could\n"
-    "not be placed (a part of the network without a frame of its own, a point\n"
-    "no observation reaches) took no part. The outputs that can be written are written all\n"
-    "the same. When several apply, 2 wins, otherwise the first met.\n"
-    "--json, --csv-points and --csv-observations write the results with every\n"
-    "digit; --gpkg and --geojson the points, lines and ellipses for GIS in the\n"
-    "reference system --crs names (an EPSG code; without it, an engineering\n"
-    "system of the survey's own); --dxf the network as a CAD drawing with\n"
-    "layers; --landxml the points and observations as LandXML 1.2.\n";
+// The usage, with the grades' names as options take them in every language.
+std::string UsageText() {
+  return Text(TextId::kCliUsage, GradeKey(LevellingGrade::kSecond), GradeKey(LevellingGrade::kThird),
+              GradeKey(LevellingGrade::kFourth), GradeKey(LevellingGrade::kUngraded),
+              PlanarGradeKey(PlanarGrade::kFirstClass), PlanarGradeKey(PlanarGrade::kSecondClass));
+}
 
 // The registry's export options, each once, in its order.
 std::vector<const CliOption*> ExportOptions(const Registry& registry) {
@@ -118,7 +59,8 @@ std::vector<const CliOption*> ExportOptions(const Registry& registry) {
 // The export options in the order the usage names them, which is the order
 // they are checked in; those it does not name follow, in the registry's.
 std::vector<const CliOption*> InUsageOrder(std::vector<const CliOption*> options) {
-  const std::string_view usage = kUsage;
+  // Both languages list the options in one order.
+  const std::string_view usage = TextPattern(TextId::kCliUsage, Language::kEnglish);
   const auto named = [usage](const CliOption* option) {
     return std::min(usage.find("[" + option->name + " "), usage.size());
   };
@@ -186,7 +128,7 @@ const std::string* Options::ExportFileOf(std::string_view option) const {
 }
 
 std::string Usage(const Registry& registry) {
-  std::string usage = kUsage;
+  std::string usage = UsageText();
   std::string more;
   for (const CliOption* option : ExportOptions(registry))
     if (!option->usage.empty()) more += (more.empty() ? "" : " ") + option->usage;
@@ -298,7 +240,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--grade") {
       const std::optional<LevellingGrade> grade = LevellingGradeNamed(*v);
       if (!grade) {
-        error = "--grade takes 二等, 三等, 四等 or 等外 (second, third, fourth, ungraded)";
+        error = "--grade takes " + std::string(GradeKey(LevellingGrade::kSecond)) + ", " +
+                GradeKey(LevellingGrade::kThird) + ", " + GradeKey(LevellingGrade::kFourth) + " or " +
+                GradeKey(LevellingGrade::kUngraded) + " (second, third, fourth, ungraded)";
         return std::nullopt;
       }
       options.grade = *grade;
@@ -337,7 +281,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--planar-grade") {
       const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
       if (!grade) {
-        error = "--planar-grade takes 二等, 三等, 四等, 一级 or 二级";
+        error = "--planar-grade takes " + std::string(PlanarGradeKey(PlanarGrade::kSecond)) + ", " +
+                PlanarGradeKey(PlanarGrade::kThird) + ", " + PlanarGradeKey(PlanarGrade::kFourth) + ", " +
+                PlanarGradeKey(PlanarGrade::kFirstClass) + " or " + PlanarGradeKey(PlanarGrade::kSecondClass);
         return std::nullopt;
       }
       options.planarGrade = *grade;

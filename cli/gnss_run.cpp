@@ -16,6 +16,7 @@
 #include "cli/run.h"
 #include "core/number_text.h"
 #include "core/text_characters.h"
+#include "core/texts.h"
 #include "export/gnss_report.h"
 #include "input/baseline_reader.h"
 
@@ -57,8 +58,10 @@ std::optional<GnssGrade> GradeNamed(std::string_view name) {
   for (const GnssGrade g :
        {GnssGrade::kB, GnssGrade::kC, GnssGrade::kD, GnssGrade::kE, GnssGrade::kCitySecond, GnssGrade::kCityThird,
         GnssGrade::kCityFourth, GnssGrade::kCityFirstClass, GnssGrade::kCitySecondClass}) {
-    const std::string full = GnssGradeName(g);
-    if (name == full || (full.size() > 3 && full.ends_with("级") && name == full.substr(0, full.size() - 3))) return g;
+    const std::string full = GnssGradeKey(g);
+    // "B" names "B级": the letter grades are taken without their suffix.
+    const std::string letter = full.substr(0, 1);
+    if (name == full || (full.size() > 3 && letter >= "B" && letter <= "E" && name == letter)) return g;
   }
   return std::nullopt;
 }
@@ -130,7 +133,10 @@ std::optional<GnssOptions> Parse(const std::vector<std::string>& args, std::stri
       } else if (const std::optional<GnssGrade> grade = GradeNamed(value)) {
         options.precision.grade = *grade;
       } else {
-        error = "--gnss-grade takes B, C, D, E, 二等, 三等, 四等, 一级, 二级 or a,b";
+        error = "--gnss-grade takes B, C, D, E, " + std::string(GnssGradeKey(GnssGrade::kCitySecond)) + ", " +
+                GnssGradeKey(GnssGrade::kCityThird) + ", " + GnssGradeKey(GnssGrade::kCityFourth) + ", " +
+                GnssGradeKey(GnssGrade::kCityFirstClass) + ", " + GnssGradeKey(GnssGrade::kCitySecondClass) +
+                " or a,b";
         return std::nullopt;
       }
     } else {
@@ -157,44 +163,47 @@ void PrintChecks(const GnssBaselineChecks& checks, const GnssPrecision& precisio
     synchronous += loop.synchronous;
     exceeded += loop.exceeded;
   }
-  out << "闭合环检验（" << GnssGradeName(precision.grade) << "）: 同步环 " << synchronous << " 个  异步环 "
-      << checks.loops.size() - static_cast<std::size_t>(synchronous) << " 个  超限 " << exceeded << " 个\n";
+  out << Text(TextId::kCliGnssLoops, GnssGradeName(precision.grade), synchronous,
+              checks.loops.size() - static_cast<std::size_t>(synchronous), exceeded)
+      << '\n';
   for (const GnssLoopClosure& loop : checks.loops) {
     if (!loop.exceeded) continue;
     std::string points;
     for (const std::string& p : loop.points) points += (points.empty() ? "" : "-") + p;
-    out << "超限" << (loop.synchronous ? "同步环 " : "异步环 ") << points << "-" << loop.points.front()
+    out << Text(loop.synchronous ? TextId::kCliGnssSynchronousExceeded : TextId::kCliGnssAsynchronousExceeded,
+                points + "-" + loop.points.front())
         << ": WX = " << FormatFixed(loop.misclosureMm[0], 1) << "  WY = " << FormatFixed(loop.misclosureMm[1], 1)
-        << "  WZ = " << FormatFixed(loop.misclosureMm[2], 1) << "  W = " << FormatFixed(loop.totalMm, 1) << "mm  限差 "
+        << "  WZ = " << FormatFixed(loop.misclosureMm[2], 1) << "  W = " << FormatFixed(loop.totalMm, 1) << "mm  " << Text(TextId::kCliTolerance)
         << FormatFixed(loop.componentToleranceMm, 1) << "/" << FormatFixed(loop.totalToleranceMm, 1) << "mm\n";
   }
   int repeatedOver = 0;
   for (const GnssRepeatedBaseline& r : checks.repeated) repeatedOver += r.exceeded;
-  out << "重复基线: " << checks.repeated.size() << " 条  超限 " << repeatedOver << " 条\n";
+  out << Text(TextId::kCliGnssRepeated, checks.repeated.size(), repeatedOver) << '\n';
   for (const GnssRepeatedBaseline& r : checks.repeated)
     if (r.exceeded)
-      out << "超限重复基线 " << r.from << "-" << r.to << " (" << r.firstSession << ", " << r.secondSession << "): 较差 "
-          << FormatFixed(r.differenceMm, 1) << "mm  限差 " << FormatFixed(r.toleranceMm, 1) << "mm\n";
+      out << Text(TextId::kCliGnssRepeatedExceeded, r.from + "-" + r.to, r.firstSession, r.secondSession,
+                  FormatFixed(r.differenceMm, 1), FormatFixed(r.toleranceMm, 1))
+          << '\n';
 }
 
 void PrintSummary(const char* title, const GnssResult& result, std::ostream& out) {
-  out << title << ": m0 = " << FormatFixed(result.summary.m0, 3) << "  多余观测数 = " << result.summary.redundancy
-      << "  未知数个数 = " << result.summary.unknowns << "  观测值个数 = " << result.summary.observations
-      << "  整体检验" << (result.checks.global.passed ? "通过" : "未通过") << '\n';
+  out << Text(TextId::kCliSummary, title, FormatFixed(result.summary.m0, 3), result.summary.redundancy,
+              result.summary.unknowns, result.summary.observations)
+      << Text(result.checks.global.passed ? TextId::kCliGnssGlobalPassed : TextId::kCliGnssGlobalFailed) << '\n';
   const GnssVectorCheck* worst = nullptr;
   for (const GnssVectorCheck& v : result.vectors)
     if (v.flagged && (!worst || v.statistic > worst->statistic)) worst = &v;
   if (worst)
-    out << "  检验统计量最大的基线 " << worst->from << "-" << worst->to
+    out << Text(TextId::kCliGnssWorst) << worst->from << "-" << worst->to
         << (worst->session.empty() ? "" : " (" + worst->session + ")") << ": T = " << FormatFixed(worst->statistic, 2)
-        << " > " << FormatFixed(worst->criticalValue, 2) << "  残差 N/E/U = " << FormatFixed(worst->residualNeu[0], 1)
+        << " > " << FormatFixed(worst->criticalValue, 2) << Text(TextId::kCliGnssResiduals) << FormatFixed(worst->residualNeu[0], 1)
         << "/" << FormatFixed(worst->residualNeu[1], 1) << "/" << FormatFixed(worst->residualNeu[2], 1) << "mm\n";
 }
 
 void PrintPoints(const GnssResult& result, bool grid, std::ostream& out) {
   bool geoid = false;
   for (const GnssPointEstimate& e : result.points) geoid = geoid || std::isfinite(e.orthometricHeight);
-  out << "点 名\tX\tY\tZ\tB(°)\tL(°)\tH";
+  out << FixedText(TextId::kHeaderPointNameSpaced) << "\tX\tY\tZ\tB(°)\tL(°)\tH";
   if (geoid) out << "\th";
   if (grid) out << "\tx\ty";
   out << "\tσN(mm)\tσE(mm)\tσU(mm)\tMP(mm)\n";
@@ -249,8 +258,7 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (s.name == options->freePoint || (options->freePoint.empty() && freePoint == network.StationCount()))
       freePoint = s.index;
   }
-  out << "基线 " << network.Observations().size() << " 条  点 " << network.StationCount() << " 个  已知点 "
-      << known.size() << " 个\n";
+  out << Text(TextId::kCliGnssCounts, network.Observations().size(), network.StationCount(), known.size()) << '\n';
   const GnssBaselineChecks baselineChecks = CheckBaselines(network, options->precision);
   PrintChecks(baselineChecks, options->precision, out);
   if (freePoint == network.StationCount()) {
@@ -271,12 +279,12 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::optional<SnoopingResult<GnssResult>> snooped;
     if (snoop) {
       snooped = SnoopGnssVectors(network, messages, datum, settings);
-      out << title << "数据探测:" << (snooped->leftOut.empty() ? " 未剔除基线" : "") << '\n';
+      out << Text(snooped->leftOut.empty() ? TextId::kCliGnssSnoopingNone : TextId::kSnoopingHeading, title) << '\n';
       for (const LeftOut& l : snooped->leftOut)
-        out << "  剔除 " << l.station << " → " << l.target << " 基线  T = " << FormatFixed(l.w, 2)
-            << "  剔除后 m0 = " << FormatFixed(l.m0After, 3) << '\n';
-      if (snooped->end == SnoopingEnd::kRedundancyUsedUp) out << "  已剔除多余观测数的十分之一, 仍有超限基线\n";
-      if (snooped->end == SnoopingEnd::kNotAdjustable) out << "  再剔除将无法平差, 探测停止\n";
+        out << Text(TextId::kCliGnssSnoopingLeftOut, l.station, l.target, FormatFixed(l.w, 2), FormatFixed(l.m0After, 3))
+            << '\n';
+      if (snooped->end == SnoopingEnd::kRedundancyUsedUp) out << Text(TextId::kCliGnssSnoopingUsedUp) << '\n';
+      if (snooped->end == SnoopingEnd::kNotAdjustable) out << Text(TextId::kSnoopingNotAdjustable) << '\n';
     }
     const CNetwork& adjusted = snooped ? *snooped->network : network;
     DiscardingSink quiet;
@@ -290,24 +298,24 @@ int RunGnss(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     PrintSummary(title, result, out);
     for (const GnssPointEstimate& e : result.points)
       if (e.knownNotHeld)
-        out << "  已知点 " << e.name << " 与平差值之差 N/E/U = " << FormatFixed(e.misfitNeu[0], 1) << "/"
+        out << Text(TextId::kCliGnssKnownPointMisfit, e.name) << FormatFixed(e.misfitNeu[0], 1) << "/"
             << FormatFixed(e.misfitNeu[1], 1) << "/" << FormatFixed(e.misfitNeu[2], 1)
-            << "mm  T = " << FormatFixed(e.misfitStatistic, 2) << (e.misfitFlagged ? "  不符" : "") << '\n';
+            << "mm  T = " << FormatFixed(e.misfitStatistic, 2) << (e.misfitFlagged ? "  " + Text(TextId::kGnssMisfit) : "") << '\n';
     if (printPoints) PrintPoints(result, options->zone.has_value() || !options->gridSystem.empty(), out);
     return result;
   };
   // What the engine refuses to adjust (a datum or a covariance it cannot
   // take, PROJ unusable) it says by an exception: told here, never a crash.
   try {
-    freeResult = adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, "无约束平差",
+    freeResult = adjust({.kind = Datum::Kind::kChosenPoints, .fixed = {freePoint}, .weighted = {}}, FixedText(TextId::kGnssFreeAdjustment),
                         known.size() < 2 && !options->weights);
     if (options->weights) {
       Datum weighted{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
       for (const std::size_t k : known)
         weighted.weighted.push_back({k, (*options->weights)[0], (*options->weights)[1], (*options->weights)[2]});
-      constrainedResult = adjust(weighted, "约束平差（已知点加权）", true);
+      constrainedResult = adjust(weighted, FixedText(TextId::kCliGnssWeightedAdjustment), true);
     } else if (known.size() >= 2) {
-      constrainedResult = adjust({}, "约束平差", true);
+      constrainedResult = adjust({}, FixedText(TextId::kGnssConstrainedAdjustment), true);
     }
   } catch (const std::invalid_argument& e) {
     err << "varo-cli: " << e.what() << '\n';

@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/gnss_run.h"
+#include "cli/language_options.h"
 #include "cli/main_stack.h"
 #include "cli/run.h"
 #include "core/version.h"
@@ -17,7 +18,17 @@
 int main(int argc, char** argv) {
   using namespace varo::cli;
   MapMainThreadStack();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  {
+    std::string error;
+    const auto language = TakeLanguageOptions(args, varo::LanguageOfEnvironment(), error);
+    if (!language) {
+      std::cerr << "varo-cli: " << error << "\n\n" << Usage();
+      return kExitUsage;
+    }
+    varo::SetTextLanguage(language->language);
+    varo::SetFileEncoding(language->encoding);
+  }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage();
     return kExitOk;

@@ -48,8 +48,9 @@ QtForPlots::QtForPlots(const Options& options) {
   handling_ = true;
   gui_ = plot::OffscreenGuiForPlots();
   // The fonts too: fontconfig, which Qt asks for them, faults rather than
-  // fails when memory runs out. The names of a plot are Latin and Chinese.
-  static_cast<void>(QFontMetricsF(QFont()).horizontalAdvance(QString::fromUtf8("GPS01 导线")));
+  // fails when memory runs out. The names of a plot are Latin and Chinese:
+  // the sample is "GPS01" and a point name of two Han characters.
+  static_cast<void>(QFontMetricsF(QFont()).horizontalAdvance(QString::fromUtf8("GPS01 \u5bfc\u7ebf")));
 }
 
 QtForPlots::~QtForPlots() {

@@ -14,6 +14,7 @@
 #include "app/variance_components.h"
 #include "cli/trig_checks.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
 
@@ -37,48 +38,52 @@ std::string ComponentsText(const std::vector<VarianceComponent>& components) {
 }
 
 void PrintVarianceRefinement(std::ostream& out, const VarianceRefinement& refined) {
-  out << "平面网方差分量估计:\n";
+  out << Text(TextId::kCliVarianceHeading) << '\n';
   for (std::size_t n = 0; n < refined.rounds.size(); ++n) {
     const VarianceRound& r = refined.rounds[n];
-    out << "  第" << n + 1 << "次  MO = " << FixedOrWord(r.sigmaDirection, 3)
+    out << Text(TextId::kCliVarianceRound, n + 1) << "  MO = " << FixedOrWord(r.sigmaDirection, 3)
         << "″  MS = " << FixedOrWord(r.sigmaDistConst, 3) << "mm  MR = " << FixedOrWord(r.sigmaDistPpm, 3)
         << "mm/km  m0 = " << FixedOrWord(r.m0, 3) << "″  " << ComponentsText(r.components) << '\n';
   }
   if (!refined.outcome.Done()) {
-    out << "  平差未完成, 估计停止\n";
+    out << Text(TextId::kCliVarianceStopped) << '\n';
   } else if (refined.converged) {
     const VarianceRound& last = refined.rounds.back();
-    out << "  收敛: 先验中误差宜取 " << FormatFixed(last.sigmaDirection, 3) << ","
-        << FormatFixed(last.sigmaDistConst, 3) << "," << FormatFixed(last.sigmaDistPpm, 3) << '\n';
+    out << Text(TextId::kCliVarianceConverged,
+                FormatFixed(last.sigmaDirection, 3) + "," + FormatFixed(last.sigmaDistConst, 3) + "," +
+                    FormatFixed(last.sigmaDistPpm, 3))
+        << '\n';
   } else {
-    out << "  " << kVarianceRounds << "次后仍未收敛\n";
+    out << Text(TextId::kCliVarianceNotConverged, kVarianceRounds) << '\n';
   }
 }
 
 void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChecks& checks) {
   const GlobalTest& g = checks.global;
-  out << track << "整体检验: " << GlobalTestVerdict(g);
+  out << Text(TextId::kCliGlobalTest, track) << GlobalTestVerdict(g);
   if (g.applicable)
     out << "  [pvv]/σ0² = " << FixedOrWord(g.statistic, 2) << "  χ²(" << checks.redundancy << ") 95% ["
         << FixedOrWord(g.lower, 2) << ", " << FixedOrWord(g.upper, 2) << "]";
   out << '\n';
   if (g.applicable && !checks.components.empty())
-    out << track << "方差分量: " << ComponentsText(checks.components) << '\n';
+    out << Text(TextId::kCliVarianceComponents, track) << ComponentsText(checks.components) << '\n';
   if (!RedundancyNumbersAddUp(checks))
-    out << track << ": Σr = " << FixedOrWord(checks.redundancySum, 6) << " 与多余观测数 "
-        << (checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord)) << " 不符\n";
+    out << Text(TextId::kCliRedundancyMismatch, track, FixedOrWord(checks.redundancySum, 6),
+                checks.redundancy >= 0 ? FormatInt(checks.redundancy) : std::string(kNoValueWord))
+        << '\n';
   int flagged = 0;
   for (const ObservationCheck& c : checks.observations) {
     if (!c.flagged) continue;
-    if (flagged++ == 0) out << "测站\t照准\t类型\tv\tw\tMDB\tr\n";
+    if (flagged++ == 0) out << Text(TextId::kCliFlaggedHeader) << '\n';
     out << c.station << '\t' << c.target << '\t' << KindName(c.kind) << '\t'
         << FixedWithUnitOrEmpty(c.residual, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.w, 2) << '\t'
         << FixedWithUnitOrEmpty(c.mdb, 2, UnitOf(c.kind)) << '\t' << FixedOrEmpty(c.redundancy, 3) << '\n';
   }
   if (const ObservationCheck* largest = LargestFlagged(checks))
-    out << "最大 |w|: " << Named(largest->station, largest->target, largest->kind)
+    out << Text(TextId::kCliLargestW) << Named(largest->station, largest->target, largest->kind)
         << "  w = " << FixedOrWord(largest->w, 2) << '\n';
-  else if (g.applicable) out << "无 |w| 超过 " << FormatFixed(checks.thresholds.criticalValue, 2) << " 的观测值\n";
+  else if (g.applicable)
+    out << Text(TextId::kCliNoneFlagged, FormatFixed(checks.thresholds.criticalValue, 2)) << '\n';
 }
 
 // The text, or "无" where there is none.
@@ -86,15 +91,15 @@ std::string OrWord(const std::string& text) { return text.empty() ? std::string(
 
 void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {
   if (const PlanarEstimate* point = WeakestPoint(result))
-    out << "最弱点: " << point->name << "  MP = " << FormatFixed(point->mp * 100.0, 2) << "cm\n";
+    out << Text(TextId::kCliWeakestPoint, point->name, FormatFixed(point->mp * 100.0, 2)) << '\n';
   if (const SidePrecision* side = WeakestSide(result)) {
-    out << "最弱边: " << side->fromName << " - " << side->toName << "  边长 " << FormatFixed(side->lengthMetres, 3)
-        << "m  边长中误差 " << FormatFixed(side->sigmaLengthMetres * 1000.0, 2) << "mm  相对中误差 "
-        << OrWord(RelativePrecisionText(*side));
+    out << Text(TextId::kCliWeakestSide, side->fromName, side->toName, FormatFixed(side->lengthMetres, 3),
+                FormatFixed(side->sigmaLengthMetres * 1000.0, 2), OrWord(RelativePrecisionText(*side)));
     if (grade != PlanarGrade::kNone) {
       const double limit = WeakestSideLimitT(grade);
-      out << "  " << PlanarGradeName(grade) << "限差 1/" << FormatInt(static_cast<long long>(limit))
-          << (WithinWeakestSideLimit(side->Relative(), grade) ? " 合格" : " 超限");
+      out << Text(WithinWeakestSideLimit(side->Relative(), grade) ? TextId::kCliGradeLimitWithin
+                                                                   : TextId::kCliGradeLimitExceeded,
+                  PlanarGradeName(grade), FormatInt(static_cast<long long>(limit)));
     }
     out << '\n';
   }
@@ -103,13 +108,14 @@ void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade gra
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   int exceeded = 0;
   for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
-  out << "水准路线闭合差 (" << GradeName(grade) << "): " << misclosures.size() << " 条, 超限 " << exceeded << " 条\n";
+  out << Text(TextId::kCliMisclosures, GradeName(grade), misclosures.size(), exceeded) << '\n';
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
-    out << (m.betweenBenchmarks ? "附合路线 " + m.firstBenchmark + " - " + m.lastBenchmark : "闭合环") << "  闭合测段 "
-        << m.closingFrom << " → " << m.closingTo << "  路线 " << RouteText(m) << "  " << FixedOrWord(m.lengthKm, 3)
-        << " km  闭合差 " << FixedOrWord(m.misclosureMm, 1) << " mm  限差 ±" << FixedOrWord(m.toleranceMm, 1)
-        << " mm\n";
+    out << (m.betweenBenchmarks ? Text(TextId::kCliBetweenBenchmarks, m.firstBenchmark, m.lastBenchmark)
+                                : Text(TextId::kQcLoop))
+        << Text(TextId::kCliMisclosure, m.closingFrom, m.closingTo, RouteText(m), FixedOrWord(m.lengthKm, 3),
+                FixedOrWord(m.misclosureMm, 1), FixedOrWord(m.toleranceMm, 1))
+        << '\n';
   }
 }
 
@@ -118,7 +124,7 @@ void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>&
 Feedback::ProgressSink SnoopingProgress(std::string_view track) {
   if (isatty(STDERR_FILENO) != 1) return {};
   return [track = std::string(track)](const Progress& progress) {
-    std::cerr << "\rvaro-cli: " << track << "数据探测… 已剔除 " << progress.count << std::flush;
+    std::cerr << "\rvaro-cli: " << Text(TextId::kCliSnoopingProgress, track, progress.count) << std::flush;
   };
 }
 
@@ -136,10 +142,10 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
   const LevellingGrade grade = control.settings.levellingGrade;
 
   if (options.qc) {
-    if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
+    if (control.Planar()) PrintGlobalTest(out, FixedText(TextId::kPlanarNetwork), *control.Planar());
     if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
-    if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
+    if (control.Levelling()) PrintGlobalTest(out, FixedText(TextId::kLevellingNetwork), *control.Levelling());
     PrintTrigChecks(out, document.network, control.settings);
   }
   if (options.varianceComponents && control.Planar()) {
@@ -150,17 +156,17 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     // The adjustments' messages were shown when they ran.
     DiscardingSink quiet;
     if (control.Planar()) {
-      const Feedback progress(SnoopingProgress("平面网"));
+      const Feedback progress(SnoopingProgress(FixedText(TextId::kPlanarNetwork)));
       const auto planarSnooping = SnoopPlanar(document.network, quiet, control.settings, SolverPath::kBySize, progress);
       EndSnoopingProgress();
-      out << DescribeSnooping("平面网", planarSnooping, "″");
+      out << DescribeSnooping(FixedText(TextId::kPlanarNetwork), planarSnooping, "″");
     }
     if (control.Levelling()) {
-      const Feedback progress(SnoopingProgress("水准网"));
+      const Feedback progress(SnoopingProgress(FixedText(TextId::kLevellingNetwork)));
       const auto levellingSnooping =
           SnoopLevelling(document.network, quiet, control.settings, SolverPath::kBySize, progress);
       EndSnoopingProgress();
-      out << DescribeSnooping("水准网", levellingSnooping, "mm/√km");
+      out << DescribeSnooping(FixedText(TextId::kLevellingNetwork), levellingSnooping, "mm/√km");
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "core/text_characters.h"
+#include "core/texts.h"
 #include "export/table_values.h"
 
 namespace varo::cli {
@@ -32,9 +33,9 @@ void PrintSummary(std::ostream& out, const char* track, const AdjustmentSummary&
                   std::string_view unit) {
   const std::string shownM0 = IsShownValue(m0) ? FormatFixed(m0, 3) + std::string(unit) : std::string(kNoValueWord);
   const std::string redundancy = summary.redundancy >= 0 ? FormatInt(summary.redundancy) : std::string(kNoValueWord);
-  out << track << ": m0 = " << shownM0 << "  多余观测数 = " << redundancy << "  未知数个数 = " << summary.unknowns
-      << "  观测值个数 = " << summary.observations;
-  if (summary.iterations > 0) out << "  迭代次数 = " << summary.iterations << (summary.converged ? "" : "（未收敛）");
+  out << Text(TextId::kCliSummary, track, shownM0, redundancy, summary.unknowns, summary.observations);
+  if (summary.iterations > 0)
+    out << Text(summary.converged ? TextId::kCliIterations : TextId::kCliIterationsNotConverged, summary.iterations);
   out << '\n';
 }
 
@@ -55,11 +56,11 @@ void PrintResults(std::ostream& out, const HeadlessWindow& window) {
   }
   if (document.planar == TrackState::kAdjusted) {
     const AdjustmentSummary& summary = adjusted.PlanarSummary();
-    PrintSummary(out, "平面网平差", summary, summary.m0, "″");
+    PrintSummary(out, FixedText(TextId::kCliPlanarAdjustment), summary, summary.m0, "″");
   }
   if (document.levelling == TrackState::kAdjusted) {
     const AdjustmentSummary& summary = adjusted.LevellingSummary();
-    PrintSummary(out, "水准网平差", summary, summary.m0 * 1000, "mm");
+    PrintSummary(out, FixedText(TextId::kCliLevellingAdjustment), summary, summary.m0 * 1000, "mm");
   }
 }
 

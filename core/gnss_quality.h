@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/observation.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -81,32 +82,36 @@ struct GnssPrecision {
   }
 };
 
-// "B级" … "E级", "二等" … "二级", "自定".
-inline const char* GnssGradeName(GnssGrade grade) {
+// "B级" … "E级", "二等" … "二级", "自定" in Chinese; the Chinese names are
+// those the options take in every language (GnssGradeKey).
+inline const char* GnssGradeName(GnssGrade grade, Language language) {
+  const auto text = [language](TextId id) { return TextPattern(id, language).data(); };
   switch (grade) {
     case GnssGrade::kB:
-      return "B级";
+      return text(TextId::kGnssGradeB);
     case GnssGrade::kC:
-      return "C级";
+      return text(TextId::kGnssGradeC);
     case GnssGrade::kD:
-      return "D级";
+      return text(TextId::kGnssGradeD);
     case GnssGrade::kE:
-      return "E级";
+      return text(TextId::kGnssGradeE);
     case GnssGrade::kCitySecond:
-      return "二等";
+      return text(TextId::kGradeSecond);
     case GnssGrade::kCityThird:
-      return "三等";
+      return text(TextId::kGradeThird);
     case GnssGrade::kCityFourth:
-      return "四等";
+      return text(TextId::kGradeFourth);
     case GnssGrade::kCityFirstClass:
-      return "一级";
+      return text(TextId::kGradeFirstClass);
     case GnssGrade::kCitySecondClass:
-      return "二级";
+      return text(TextId::kGradeSecondClass);
     case GnssGrade::kGiven:
-      return "自定";
+      return text(TextId::kGnssGradeGiven);
   }
   return "";
 }
+inline const char* GnssGradeName(GnssGrade grade) { return GnssGradeName(grade, TextLanguage()); }
+inline const char* GnssGradeKey(GnssGrade grade) { return GnssGradeName(grade, Language::kChinese); }
 
 // A loop of baselines: synchronous when all of them were observed in one
 // session, asynchronous otherwise.

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/texts.h"
+
 namespace varo {
 
 enum class Ending {
@@ -40,10 +42,10 @@ struct [[nodiscard]] Outcome {
     return {ending, std::move(subject), std::move(message)};
   }
   static Outcome CannotRead(const std::string& path, const std::string& reason) {
-    return {Ending::kCannotRead, path, "无法读取文件“" + path + "”：" + reason};
+    return {Ending::kCannotRead, path, Text(TextId::kCannotReadFile, path, reason)};
   }
   static Outcome CannotWrite(const std::string& path, const std::string& reason) {
-    return {Ending::kCannotWrite, path, "无法写入文件“" + path + "”：" + reason};
+    return {Ending::kCannotWrite, path, Text(TextId::kCannotWriteFile, path, reason)};
   }
 };
 

@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "core/observation.h"
+#include "core/texts.h"
 
 namespace varo {
 
-// What a check is of: the kind's name in the tables ("方向", "边长",
-// "高差") and the unit of its residual ("″" for a direction, "mm" for the
-// others). A kind of observation that comes later brings its own.
+// What a check is of: the kind's name in the tables (a direction, a
+// distance, a height difference) and the unit of its residual ("″" for a
+// direction, "mm" for the others). A kind of observation that comes later
+// brings its own.
 struct CheckedKind {
-  std::string_view name;
+  TextId name;
   std::string_view unit;
 
   static const CheckedKind kDirection;
@@ -32,14 +34,14 @@ struct CheckedKind {
 
   friend bool operator==(const CheckedKind&, const CheckedKind&) = default;
 };
-inline constexpr CheckedKind CheckedKind::kDirection{"方向", "″"};
-inline constexpr CheckedKind CheckedKind::kDistance{"边长", "mm"};
-inline constexpr CheckedKind CheckedKind::kHeightDifference{"高差", "mm"};
-inline constexpr CheckedKind CheckedKind::kControlX{"已知X", "mm"};
-inline constexpr CheckedKind CheckedKind::kControlY{"已知Y", "mm"};
+inline constexpr CheckedKind CheckedKind::kDirection{TextId::kKindDirection, "″"};
+inline constexpr CheckedKind CheckedKind::kDistance{TextId::kKindDistance, "mm"};
+inline constexpr CheckedKind CheckedKind::kHeightDifference{TextId::kKindHeightDifference, "mm"};
+inline constexpr CheckedKind CheckedKind::kControlX{TextId::kKindControlX, "mm"};
+inline constexpr CheckedKind CheckedKind::kControlY{TextId::kKindControlY, "mm"};
 
 // The names and units are literals: their text ends in a null.
-inline const char* KindName(const CheckedKind& kind) { return kind.name.data(); }
+inline const char* KindName(const CheckedKind& kind) { return FixedText(kind.name); }
 inline const char* UnitOf(const CheckedKind& kind) { return kind.unit.data(); }
 
 struct ObservationCheck {
@@ -152,19 +154,26 @@ inline double ToleranceCoefficientMm(LevellingGrade grade) {
 // A tolerance is twice the standard error it allows for.
 inline double StandardErrorPerKmMm(LevellingGrade grade) { return ToleranceCoefficientMm(grade) / 2.0; }
 
-// "二等", "三等", "四等", "等外".
-inline const char* GradeName(LevellingGrade grade) {
+inline TextId GradeTextId(LevellingGrade grade) {
   switch (grade) {
     case LevellingGrade::kSecond:
-      return "二等";
+      return TextId::kGradeSecond;
     case LevellingGrade::kThird:
-      return "三等";
+      return TextId::kGradeThird;
     case LevellingGrade::kFourth:
-      return "四等";
+      return TextId::kGradeFourth;
     case LevellingGrade::kUngraded:
-      return "等外";
+      return TextId::kGradeUngraded;
   }
-  return "";
+  return TextId::kGradeUngraded;
+}
+
+// The grade's name in the process's language ("四等", "fourth order").
+inline const char* GradeName(LevellingGrade grade) { return FixedText(GradeTextId(grade)); }
+// The grade's name as options and files for other programs give it in
+// every language: the Chinese one ("四等").
+inline const char* GradeKey(LevellingGrade grade) {
+  return TextPattern(GradeTextId(grade), Language::kChinese).data();
 }
 
 // The grades of a triangular (triangulation, trilateration or combined)
@@ -174,23 +183,27 @@ inline const char* GradeName(LevellingGrade grade) {
 // 一级 1/20000, 二级 1/10000. kNone checks nothing.
 enum class PlanarGrade { kNone, kSecond, kThird, kFourth, kFirstClass, kSecondClass };
 
-inline const char* PlanarGradeName(PlanarGrade grade) {
+// The grade's name in the process's language, "" for kNone; and the
+// Chinese name that options take in every language.
+inline const char* PlanarGradeName(PlanarGrade grade, Language language) {
   switch (grade) {
     case PlanarGrade::kNone:
       return "";
     case PlanarGrade::kSecond:
-      return "二等";
+      return TextPattern(TextId::kGradeSecond, language).data();
     case PlanarGrade::kThird:
-      return "三等";
+      return TextPattern(TextId::kGradeThird, language).data();
     case PlanarGrade::kFourth:
-      return "四等";
+      return TextPattern(TextId::kGradeFourth, language).data();
     case PlanarGrade::kFirstClass:
-      return "一级";
+      return TextPattern(TextId::kGradeFirstClass, language).data();
     case PlanarGrade::kSecondClass:
-      return "二级";
+      return TextPattern(TextId::kGradeSecondClass, language).data();
   }
   return "";
 }
+inline const char* PlanarGradeName(PlanarGrade grade) { return PlanarGradeName(grade, TextLanguage()); }
+inline const char* PlanarGradeKey(PlanarGrade grade) { return PlanarGradeName(grade, Language::kChinese); }
 
 // T of the largest 1/T the weakest side may have; 0 for kNone.
 inline double WeakestSideLimitT(PlanarGrade grade) {

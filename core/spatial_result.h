@@ -11,13 +11,14 @@
 #include "core/outcome.h"
 #include "core/quality.h"
 #include "core/settings.h"
+#include "core/texts.h"
 
 namespace varo {
 
 // The checks of the typed pointings, beside the lists' directions and
 // distances (CheckedKind::kDirection, kDistance).
-inline constexpr CheckedKind kZenithAngleCheck{"天顶距", "″"};
-inline constexpr CheckedKind kSlopeDistanceCheck{"斜距", "mm"};
+inline constexpr CheckedKind kZenithAngleCheck{TextId::kKindZenithAngle, "″"};
+inline constexpr CheckedKind kSlopeDistanceCheck{TextId::kKindSlopeDistance, "mm"};
 
 // A point of the 3D adjustment: its adjusted X, Y and H and their
 // precision; a component the datum holds keeps its given value and no

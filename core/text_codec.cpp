@@ -251,6 +251,24 @@ std::string EncodeFileText(std::string_view utf8) {
   return out;
 }
 
+std::string EncodeFileText(std::string_view utf8, FileEncoding encoding) {
+  if (encoding == FileEncoding::kGbk) return EncodeFileText(utf8);
+  std::string out;
+  out.reserve(utf8.size() + utf8.size() / 16);
+  while (!utf8.empty()) {
+    const size_t length = Utf8SequenceLength(utf8);
+    if (length == 0) {
+      out += '?';
+      utf8.remove_prefix(1);
+      continue;
+    }
+    if (utf8.front() == '\n') out += '\r';
+    out.append(utf8.substr(0, length));
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
 namespace {
 
 // Far above any real observation file (a network of 100,000 points and all

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
+
 namespace varo {
 
 // Bytes of a file → UTF-8. The input ends at the first Ctrl-Z byte. A file is
@@ -27,6 +29,9 @@ std::vector<std::string> MissingConverters();
 // UTF-8 → GBK bytes, each "\n" written as CR LF. A character that GBK lacks
 // is written in its GB18030 four-byte form; invalid UTF-8 becomes "?".
 std::string EncodeFileText(std::string_view utf8);
+// The same in the encoding given: UTF-8 is written as it is (invalid bytes
+// as "?"), with CR LF line ends.
+std::string EncodeFileText(std::string_view utf8, FileEncoding encoding);
 
 // Whole-file I/O with the conversions above. On failure they return false
 // and put the reason (strerror text) into reason. Only a regular file of at

@@ -12,12 +12,13 @@
 
 #include "core/observation.h"
 #include "core/quality.h"
+#include "core/texts.h"
 #include "core/trig_observation.h"
 
 namespace varo {
 
 // What the checks call a trigonometric height difference.
-inline constexpr CheckedKind kTrigHeightCheck{"三角高差", "mm"};
+inline constexpr CheckedKind kTrigHeightCheck{TextId::kKindTrigHeight, "mm"};
 
 // The limits of a grade: GB 50026 工程测量标准, table 4.3.2 (电磁波测距
 // 三角高程测量的主要技术要求), D the length of the measured side in km:
@@ -45,9 +46,9 @@ inline TrigGradeLimits LimitsOf(TrigLevellingGrade grade) {
 inline const char* GradeName(TrigLevellingGrade grade) {
   switch (grade) {
     case TrigLevellingGrade::kFourth:
-      return "四等";
+      return FixedText(TextId::kGradeFourth);
     case TrigLevellingGrade::kFifth:
-      return "五等";
+      return FixedText(TextId::kGradeFifth);
   }
   return "";
 }

@@ -36,8 +36,8 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-BlockWriter::BlockWriter(int fd, bool startSyncEarly, bool encode)
-    : fd_(fd), startSyncEarly_(startSyncEarly), encode_(encode), thread_([this] { Run(); }) {}
+BlockWriter::BlockWriter(int fd, bool startSyncEarly, bool encode, FileEncoding encoding)
+    : fd_(fd), startSyncEarly_(startSyncEarly), encode_(encode), encoding_(encoding), thread_([this] { Run(); }) {}
 
 BlockWriter::~BlockWriter() {
   Finish();
@@ -100,7 +100,7 @@ void BlockWriter::Run() {
 int BlockWriter::WriteEncoded(const std::string& block) {
   std::string converted;
   try {
-    if (encode_) converted = EncodeFileText(block);
+    if (encode_) converted = EncodeFileText(block, encoding_);
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }

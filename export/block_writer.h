@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Encodes blocks of UTF-8 text to GBK (or takes blocks of bytes as they are)
+// Encodes blocks of UTF-8 text to GBK or UTF-8 (or takes blocks of bytes as they are)
 // and writes them to an open file on a thread of its own, so that the export
 // writer producing them goes on meanwhile. One block waits in hand at a time:
 // handing over the next waits until the thread has taken the previous one.
@@ -15,13 +15,15 @@
 #include <string>
 #include <thread>
 
+#include "core/language.h"
+
 namespace varo {
 
 class BlockWriter {
  public:
-  // encode: blocks are UTF-8 text to be written as GBK with CR LF; otherwise
-  // they are written as they are.
-  BlockWriter(int fd, bool startSyncEarly, bool encode = true);
+  // encode: blocks are UTF-8 text to be written in the encoding given with
+  // CR LF; otherwise they are written as they are.
+  BlockWriter(int fd, bool startSyncEarly, bool encode = true, FileEncoding encoding = FileEncoding::kGbk);
   ~BlockWriter();  // waits for the blocks in hand to be written
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -41,6 +43,7 @@ class BlockWriter {
   const int fd_;
   const bool startSyncEarly_;
   const bool encode_;
+  const FileEncoding encoding_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::string inHand_;

@@ -26,7 +26,7 @@ bool HasPlace(const CStation& s) { return s.isKnownXY || s.hasApproxXY; }
 
 Outcome WriteCass(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   const CNetwork& network = adjusted.Network();
-  ExportFile file(path, ExportFile::Content::kText, feedback);
+  ExportFile file(path, ExportFile::Content::kGbkText, feedback);
   const auto placed = std::count_if(network.Stations().begin(), network.Stations().end(), HasPlace);
   file.Put(FormatInt(placed));  // always the number of rows that follow
   file.Put(kLineEnd);

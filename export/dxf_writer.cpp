@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "core/version.h"
 #include "export/ellipse_outline.h"
 #include "export/ogr_output.h"
@@ -182,18 +183,18 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
   CPLStringList options;
   if (!header.empty()) options.SetNameValue("HEADER", header.c_str());
   OgrOutput output("DXF", "network.dxf", options.List());
-  if (!output.ok()) return Outcome::CannotWrite(path, output.Reason("GDAL 无法创建文件"));
-  const auto failed = [&](const char* what) { return Outcome::CannotWrite(path, output.Reason(what)); };
+  if (!output.ok()) return Outcome::CannotWrite(path, output.Reason(Text(TextId::kGdalCannotCreate)));
+  const auto failed = [&](TextId what) { return Outcome::CannotWrite(path, output.Reason(Text(what))); };
   OGRLayer* blocks = output.Dataset().CreateLayer("blocks", nullptr, wkbUnknown, nullptr);
   OGRLayer* entities = output.Dataset().CreateLayer("entities", nullptr, wkbUnknown, nullptr);
-  if (blocks == nullptr || entities == nullptr) return failed("无法创建图层");
+  if (blocks == nullptr || entities == nullptr) return failed(TextId::kGisCannotCreateLayer);
   DxfDrawing drawing(*entities, *blocks);
 
   // The symbols, drawn around their insertion point; the ellipse a unit circle.
   if (!drawing.Block(kControlBlock, Square(symbol / 2), kGreen) ||
       !drawing.Block(kNewBlock, Circle(symbol / 2), kRed) || !drawing.Block(kNewBlock, Circle(symbol / 10), kRed) ||
       !drawing.Block(kEllipseBlock, Circle(1.0), kBlue))
-    return failed("无法写入图块");
+    return failed(TextId::kGisCannotWriteBlocks);
 
   std::size_t count = 0;
   const auto cancelled = [&] { return ++count % kFeaturesPerCheck == 0 && feedback.IsCancelled(); };
@@ -206,7 +207,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
                      [](const EastNorth& v) { return std::isfinite(v.east) && std::isfinite(v.north); }))
       continue;
     if (!drawing.Line(l.flagged ? "VARO_FLAGGED" : "VARO_LINES", ends, l.flagged ? kRed : kByLayer))
-      return failed("无法写入边");
+      return failed(TextId::kGisCannotWriteLines);
   }
   for (const PointFeature& p : points) {
     if (cancelled()) return Outcome::Failure(Ending::kCancelled, path);
@@ -214,7 +215,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
     const bool control = p.knownXY;
     if (!drawing.Insert(control ? "VARO_CONTROL" : "VARO_NEW", control ? kControlBlock : kNewBlock, p.y, p.x) ||
         !drawing.Text("VARO_NAMES", p.station->name, p.y + symbol, p.x + symbol, textHeight, kByLayer))
-      return failed("无法写入点");
+      return failed(TextId::kGisCannotWritePoints);
     if (!HasDrawableEllipse(p)) continue;
     const PlanarEstimate& e = *p.planar;
     // CAD angles turn anticlockwise from the x axis (east); azimuths
@@ -223,7 +224,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
     if (!drawing.Insert("VARO_ELLIPSES", kEllipseBlock, p.y, p.x, e.ellipseE * exaggeration, e.ellipseF * exaggeration,
                         angle) ||
         !drawing.Line("VARO_ELLIPSE_LINES", EllipseRing(p, exaggeration, kCircleVertices), kBlue))
-      return failed("无法写入误差椭圆");
+      return failed(TextId::kGisCannotWriteEllipses);
   }
 
   // The relative error ellipse of each observed side, at its middle and to
@@ -243,7 +244,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
               "VARO_RELATIVE_ELLIPSES",
               EllipseRingAt(x, y, side.ellipseE, side.ellipseF, side.ellipseAzimuth, exaggeration, kCircleVertices),
               kByLayer))
-        return failed("无法写入相对误差椭圆");
+        return failed(TextId::kGisCannotWriteRelativeEllipses);
     }
   }
 
@@ -255,9 +256,7 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
       adjusted.Network().title.empty() ? std::string("Varo") : adjusted.Network().title,
       std::string("varo ") + kVersionText,
       "x = Y (east), y = X (north), m",
-      exaggeration > 0 ? "Error ellipses x " + FormatFixed(exaggeration, 0) + " (误差椭圆放大 " +
-                             FormatFixed(exaggeration, 0) + " 倍)"
-                       : "No error ellipses",
+      exaggeration > 0 ? Text(TextId::kDxfEllipsesEnlarged, FormatFixed(exaggeration, 0)) : "No error ellipses",
   };
   const double width = 30 * textHeight;
   const double height = (static_cast<double>(title.size()) + 1) * line;
@@ -265,11 +264,11 @@ Outcome WriteDxf(const AdjustedNetwork& adjusted, const std::string& path, const
   if (!drawing.Line("VARO_TITLE",
                     {{left, north}, {east, north}, {east, north - height}, {left, north - height}, {left, north}},
                     kByLayer))
-    return failed("无法写入图框");
+    return failed(TextId::kGisCannotWriteTitleBlock);
   for (std::size_t i = 0; i < title.size(); ++i) {
     if (!drawing.Text("VARO_TITLE", title[i], left + textHeight, north - line * static_cast<double>(i + 1),
                       i == 0 ? 1.2 * textHeight : textHeight, kByLayer))
-      return failed("无法写入图框");
+      return failed(TextId::kGisCannotWriteTitleBlock);
   }
   return output.Commit(path, feedback);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/export_file.h"
 #include "export/neutral_name.h"
 #include "export/table_values.h"
@@ -12,7 +13,7 @@
 namespace varo {
 
 namespace {
-constexpr std::string_view kHeader = "点名\tX坐标\tY坐标\t高程";
+constexpr FixedTextId kHeader{TextId::kExcelHeader};
 constexpr std::string_view kLineEnd = "\n";
 
 // A value that could not be computed is left empty.
@@ -20,6 +21,9 @@ constexpr std::string_view kLineEnd = "\n";
 
 Outcome WriteExcel(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
   ExportFile file(path, ExportFile::Content::kText, feedback);
+  // A spreadsheet reads a text table as its system's code page unless a
+  // byte-order mark says UTF-8.
+  if (TextFileEncoding() == FileEncoding::kUtf8) file.Put("\xEF\xBB\xBF");
   file.Put(kHeader);
   file.Put(kLineEnd);
   for (const CStation& s : adjusted.Network().Stations()) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/texts.h"
 #include "export/export_temporaries.h"
 
 namespace varo {
@@ -93,7 +94,8 @@ ExportFile::ExportFile(std::string path, Content content, const Feedback& feedba
   }
   try {
     pending_.reserve(kBlockBytes + kBlockBytes / 4);
-    writer_.emplace(fd_, replacing_ && !inPlace_, content_ == Content::kText);
+    writer_.emplace(fd_, replacing_ && !inPlace_, content_ != Content::kBytes,
+                    content_ == Content::kGbkText ? FileEncoding::kGbk : TextFileEncoding());
   } catch (const std::bad_alloc&) {
     Fail(ENOMEM);
   } catch (const std::system_error& e) {  // no thread to be had
@@ -171,7 +173,7 @@ int ExportFile::OpenInPlaceKeepingOld(const std::string& path) {
   const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (reader < 0) {
     const int error = errno;
-    reason_ = "文件只能就地改写，而旧文件无法读取以保留其副本（" + std::string(std::strerror(error)) + "），文件未改动";
+    reason_ = Text(TextId::kExportOldUnreadable, std::strerror(error));
     return error;
   }
   const int error = KeepOldContent(reader);
@@ -210,7 +212,7 @@ int ExportFile::KeepOldContent(int reader) {
     oldSize_ += n;
   }
   if (error != 0)
-    reason_ = "文件只能就地改写，而在“" + folder + "”中无法保留旧文件的副本（" + std::strerror(error) + "），文件未改动";
+    reason_ = Text(TextId::kExportNoRoomForCopy, folder, std::strerror(error));
   return error;
 }
 
@@ -280,7 +282,7 @@ Outcome ExportFile::Commit() {
     Discard();
     if (error_ == ECANCELED) return Outcome::Failure(Ending::kCancelled, path_);
     std::string reason = reason_.empty() ? std::strerror(error_) : reason_;
-    if (oldLost_) reason += "；旧文件的内容未能写回";
+    if (oldLost_) reason += FixedText(TextId::kExportOldLost);
     return Outcome::CannotWrite(path_, reason);
   }
   committed_ = true;

@@ -35,7 +35,9 @@ namespace varo {
 class ExportFile : public TextSink {
  public:
   enum class Content {
-    kText,   // UTF-8 pieces, written as GBK with CR LF line ends
+    kText,   // UTF-8 pieces, written as GBK (or UTF-8, TextFileEncoding) with CR LF line ends
+    kGbkText,  // the same, GBK whatever encoding was chosen: files for programs
+               // that read GBK alone (the CASS file, an observation file)
     kBytes,  // pieces written as they are (a workbook, a picture)
   };
 

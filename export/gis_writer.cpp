@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "core/texts.h"
 #include "export/ellipse_outline.h"
 #include "export/ogr_output.h"
 #include "export/result_features.h"
@@ -64,7 +65,7 @@ bool MakeReferenceSystem(const std::string& crs, OGRSpatialReference& srs, std::
   }
   const std::optional<int> code = EpsgCodeOf(crs);
   if (!code || srs.importFromEPSG(*code) != OGRERR_NONE) {
-    problem = "未知的坐标参照系“" + crs + "”（应为 EPSG 代码，如 EPSG:4547）";
+    problem = Text(TextId::kGisUnknownCrs, crs);
     return false;
   }
   // Easting first, whatever the authority's order of the axes.
@@ -197,10 +198,10 @@ Outcome WriteGis(const AdjustedNetwork& adjusted, const std::string& crs, const 
   const QuietGdal quiet;
   if (!MakeReferenceSystem(crs, srs, problem)) return Outcome::CannotWrite(path, problem);
   OgrOutput output(geoJson ? "GeoJSON" : "GPKG", geoJson ? "network.geojson" : "network.gpkg");
-  if (!output.ok()) return Outcome::CannotWrite(path, output.Reason("GDAL 无法创建文件"));
+  if (!output.ok()) return Outcome::CannotWrite(path, output.Reason(Text(TextId::kGdalCannotCreate)));
   GDALDataset& dataset = output.Dataset();
   GisFeatures features(adjusted, feedback);
-  const auto failed = [&](const char* what) { return Outcome::CannotWrite(path, output.Reason(what)); };
+  const auto failed = [&](TextId what) { return Outcome::CannotWrite(path, output.Reason(Text(what))); };
   if (geoJson) {
     // One collection: each feature says which layer of the GeoPackage it
     // stands for. A reference system other than WGS 84 is named in the
@@ -212,30 +213,30 @@ Outcome WriteGis(const AdjustedNetwork& adjusted, const std::string& crs, const 
     options.SetNameValue("SIGNIFICANT_FIGURES", "17");
     if (crs.empty()) options.SetNameValue("DESCRIPTION", kEngineeringCrsName);
     OGRLayer* layer = dataset.CreateLayer("varo", &srs, wkbUnknown, options.List());
-    if (layer == nullptr) return failed("无法创建图层");
+    if (layer == nullptr) return failed(TextId::kGisCannotCreateLayer);
     const Field tag[] = {{"layer", OFTString}};
-    if (!CreateFields(*layer, {tag, kPointFields, kLineFields, kEllipseFields})) return failed("无法创建字段");
+    if (!CreateFields(*layer, {tag, kPointFields, kLineFields, kEllipseFields})) return failed(TextId::kGisCannotCreateFields);
     if (!features.Write(*layer, *layer, *layer, true)) {
       if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled, path);
-      return failed("无法写入要素");
+      return failed(TextId::kGisCannotWriteFeatures);
     }
     return output.Commit(path, feedback);
   }
   OGRLayer* points = dataset.CreateLayer("points", &srs, wkbPoint, nullptr);
   OGRLayer* lines = dataset.CreateLayer("lines", &srs, wkbLineString, nullptr);
   OGRLayer* ellipses = dataset.CreateLayer("ellipses", &srs, wkbPolygon, nullptr);
-  if (points == nullptr || lines == nullptr || ellipses == nullptr) return failed("无法创建图层");
+  if (points == nullptr || lines == nullptr || ellipses == nullptr) return failed(TextId::kGisCannotCreateLayer);
   if (!CreateFields(*points, {kPointFields}) || !CreateFields(*lines, {kLineFields}) ||
       !CreateFields(*ellipses, {kEllipseFields}))
-    return failed("无法创建字段");
+    return failed(TextId::kGisCannotCreateFields);
   // One transaction: a large network's rows go in at once.
-  if (dataset.StartTransaction() != OGRERR_NONE) return failed("无法开始事务");
+  if (dataset.StartTransaction() != OGRERR_NONE) return failed(TextId::kGisCannotStartTransaction);
   if (!features.Write(*points, *lines, *ellipses, false)) {
     dataset.RollbackTransaction();
     if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled, path);
-    return failed("无法写入要素");
+    return failed(TextId::kGisCannotWriteFeatures);
   }
-  if (dataset.CommitTransaction() != OGRERR_NONE) return failed("无法提交事务");
+  if (dataset.CommitTransaction() != OGRERR_NONE) return failed(TextId::kGisCannotCommitTransaction);
   return output.Commit(path, feedback);
 }
 

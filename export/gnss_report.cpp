@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/quality_report.h"
@@ -17,7 +18,7 @@ namespace varo {
 
 namespace {
 
-constexpr std::string_view kTitle = "GNSS 网 平 差 报 告";
+constexpr FixedTextId kTitle{TextId::kGnssReportTitle};
 constexpr double kMillimetresPerMetre = 1000.0;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
@@ -27,9 +28,10 @@ std::string Mm(double metres) { return FixedOrEmpty(metres * kMillimetresPerMetr
 
 void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssPrecision& precision) {
   const GnssPrecision::Parts parts = precision.Coefficients();
-  page.Caption("基线检验（" + std::string(GnssGradeName(precision.grade)) + "：a = " + FormatFixed(parts.a, 1) +
-               "mm，b = " + FormatFixed(parts.b, 1) + "mm/km）");
-  page.Header({"环", "基线数", "环长(m)", "WX(mm)", "WY(mm)", "WZ(mm)", "W(mm)", "分量限差(mm)", "全长限差(mm)"});
+  page.Caption(Text(TextId::kGnssBaselineChecksCaption, GnssGradeName(precision.grade), FormatFixed(parts.a, 1),
+                    FormatFixed(parts.b, 1)));
+  page.Header({FixedText(TextId::kGnssLoop), FixedText(TextId::kGnssBaselines), FixedText(TextId::kGnssLoopLengthM), "WX(mm)", "WY(mm)", "WZ(mm)", "W(mm)", FixedText(TextId::kGnssComponentToleranceMm),
+               FixedText(TextId::kGnssTotalToleranceMm)});
   for (const GnssLoopClosure& loop : checks.loops) {
     std::string points;
     for (const std::string& p : loop.points) {
@@ -37,7 +39,7 @@ void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssP
       points += HtmlEscape(p);
     }
     page.Row(loop.exceeded);
-    page.Cell((loop.synchronous ? "同步环 " : "异步环 ") + points);
+    page.Cell(Text(loop.synchronous ? TextId::kGnssSynchronousLoop : TextId::kGnssAsynchronousLoop, points));
     page.Cell(FormatInt(static_cast<long long>(loop.baselines.size())));
     page.Cell(FixedOrEmpty(loop.lengthMetres, 3));
     for (const double w : loop.misclosureMm) page.Cell(FixedOrEmpty(w, 1));
@@ -48,8 +50,8 @@ void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssP
   }
   page.EndTable();
   if (checks.repeated.empty()) return;
-  page.Caption("重复基线较差");
-  page.Header({"基线", "时段", "边长(m)", "边长(m)", "较差(mm)", "限差(mm)"});
+  page.Caption(FixedText(TextId::kGnssRepeatedCaption));
+  page.Header({FixedText(TextId::kKindBaseline), FixedText(TextId::kGnssSession), FixedText(TextId::kQcSideLengthM), FixedText(TextId::kQcSideLengthM), FixedText(TextId::kGnssDifferenceMm), FixedText(TextId::kQcToleranceMm)});
   for (const GnssRepeatedBaseline& r : checks.repeated) {
     page.Row(r.exceeded);
     page.Cell(HtmlEscape(r.from) + "-" + HtmlEscape(r.to));
@@ -65,7 +67,8 @@ void PutBaselineChecks(Page& page, const GnssBaselineChecks& checks, const GnssP
 
 void PutSummary(Page& page, std::string_view caption, const GnssResult& result) {
   page.Caption(caption);
-  page.Header({"m0", "多余观测数", "未知数个数", "观测值个数", "[pvv]/σ0²", "χ² 下限", "χ² 上限", "整体检验"});
+  page.Header({"m0", FixedText(TextId::kGnssRedundancy), FixedText(TextId::kGnssUnknowns), FixedText(TextId::kGnssObservations), "[pvv]/σ0²", FixedText(TextId::kGnssLowerBound), FixedText(TextId::kGnssUpperBound),
+               FixedText(TextId::kGnssGlobalTest)});
   const GlobalTest& g = result.checks.global;
   page.Row(g.applicable && !g.passed);
   page.Cell(FixedOrEmpty(result.summary.m0, 3));
@@ -81,15 +84,15 @@ void PutSummary(Page& page, std::string_view caption, const GnssResult& result) 
   bool anyKnown = false;
   for (const GnssPointEstimate& e : result.points) anyKnown = anyKnown || e.knownNotHeld;
   if (!anyKnown) return;
-  page.Caption("已知点检验（已知值 − 平差值）");
-  page.Header({"点名", "dN(mm)", "dE(mm)", "dU(mm)", "T", "结论"});
+  page.Caption(FixedText(TextId::kGnssKnownPointCaption));
+  page.Header({FixedText(TextId::kHeaderPointName), "dN(mm)", "dE(mm)", "dU(mm)", "T", FixedText(TextId::kQcVerdict)});
   for (const GnssPointEstimate& e : result.points) {
     if (!e.knownNotHeld) continue;
     page.Row(e.misfitFlagged);
     page.Cell(HtmlEscape(e.name));
     for (const double d : e.misfitNeu) page.Cell(FixedOrEmpty(d, 1));
     page.Cell(FixedOrEmpty(e.misfitStatistic, 2));
-    page.Cell(e.misfitFlagged ? "不符" : "相符");
+    page.Cell(FixedText(e.misfitFlagged ? TextId::kGnssMisfit : TextId::kGnssFits));
     page.EndRow();
   }
   page.EndTable();
@@ -98,11 +101,11 @@ void PutSummary(Page& page, std::string_view caption, const GnssResult& result) 
 void PutPoints(Page& page, const GnssResult& result, bool grid) {
   bool geoid = false;
   for (const GnssPointEstimate& e : result.points) geoid = geoid || std::isfinite(e.orthometricHeight);
-  page.Caption("点位成果（CGCS2000）");
-  std::vector<std::string_view> headers = {"点名", "X(m)", "Y(m)", "Z(m)", "B(°)", "L(°)", "H(m)"};
+  page.Caption(FixedText(TextId::kGnssPointsCaption));
+  std::vector<std::string_view> headers = {FixedText(TextId::kHeaderPointName), "X(m)", "Y(m)", "Z(m)", "B(°)", "L(°)", "H(m)"};
   if (geoid) headers.push_back("h(m)");
   if (grid) headers.insert(headers.end(), {"x(m)", "y(m)"});
-  headers.insert(headers.end(), {"σN(mm)", "σE(mm)", "σU(mm)", "MP(mm)", "E(mm)", "F(mm)", "长轴方位(°)"});
+  headers.insert(headers.end(), {"σN(mm)", "σE(mm)", "σU(mm)", "MP(mm)", "E(mm)", "F(mm)", FixedText(TextId::kGnssMajorAxisDegrees)});
   page.Header(headers);
   for (const GnssPointEstimate& e : result.points) {
     page.Row(false);
@@ -122,15 +125,13 @@ void PutPoints(Page& page, const GnssResult& result, bool grid) {
     page.EndRow();
   }
   page.EndTable();
-  page.Paragraph(geoid
-                     ? "* 起算点。B、L 为大地纬度、经度，H 为大地高，h 为 H 减去高程异常（大地水准面差距）所得的高程；"
-                       "σN、σE、σU 为北、东、高方向中误差。"
-                     : "* 起算点。B、L 为大地纬度、经度，H 为大地高；σN、σE、σU 为北、东、高方向中误差。");
+  page.Paragraph(FixedText(geoid ? TextId::kGnssPointsNoteWithGeoid : TextId::kGnssPointsNote));
 }
 
 void PutVectors(Page& page, const GnssResult& result) {
-  page.Caption("基线改正数与检验");
-  page.Header({"起点", "终点", "时段", "边长(m)", "vN(mm)", "vE(mm)", "vU(mm)", "多余观测分量", "T", "临界值"});
+  page.Caption(FixedText(TextId::kGnssVectorsCaption));
+  page.Header({FixedText(TextId::kQcFrom), FixedText(TextId::kQcTo), FixedText(TextId::kGnssSession), FixedText(TextId::kQcSideLengthM), "vN(mm)", "vE(mm)", "vU(mm)",
+               FixedText(TextId::kHeaderRedundancy), "T", FixedText(TextId::kGnssCriticalValue)});
   for (const GnssVectorCheck& v : result.vectors) {
     page.Row(v.flagged);
     page.Cell(HtmlEscape(v.from));
@@ -154,8 +155,8 @@ Outcome WriteGnssReport(const GnssReportContent& content, const std::string& pat
   out.Put(HtmlPageHead(content.title.empty() ? kTitle : HtmlEscape(content.title), DrawingMarkup::kSvg));
   out.Put(HtmlTitleParagraph(kTitle));
   if (content.baselineChecks) PutBaselineChecks(page, *content.baselineChecks, content.precision);
-  if (content.free) PutSummary(page, "无约束平差", *content.free);
-  if (content.constrained) PutSummary(page, "约束平差", *content.constrained);
+  if (content.free) PutSummary(page, FixedText(TextId::kGnssFreeAdjustment), *content.free);
+  if (content.constrained) PutSummary(page, FixedText(TextId::kGnssConstrainedAdjustment), *content.constrained);
   const GnssResult* shown = content.constrained ? content.constrained : content.free;
   if (shown) {
     PutPoints(page, *shown, content.gridCoordinates);

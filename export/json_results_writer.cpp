@@ -61,7 +61,7 @@ const char* EndingName(Ending ending) {
 }
 
 json SettingsOf(const Settings& settings) {
-  return {{"levellingGrade", GradeName(settings.levellingGrade)},
+  return {{"levellingGrade", GradeKey(settings.levellingGrade)},
           {"significance", Number(settings.significance)},
           {"power", Number(settings.power)}};
 }

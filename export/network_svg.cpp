@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/data_url_sink.h"
 #include "export/network_drawing.h"
 #include "export/page_frame.h"
@@ -62,7 +63,9 @@ void WriteSvgDocument(const NetworkDrawing& drawing, TextSink& out) {
     if (!out.Stopped() && m.hasEllipse && ellipses.First(m.station))
       out.Put(SvgEllipse(m.xPt, m.yPt, m.azimuthRadians, m.majorPt, m.minorPt));
   });
-  out.Put("</g>\n<g font-family='宋体, SimSun, serif' font-size='12'>\n");
+  out.Put("</g>\n<g font-family='");
+  out.Put(FixedText(TextId::kDrawingFontFamily));
+  out.Put("' font-size='12'>\n");
   DrawnOnce labels;
   drawing.ForEachLabel([&](const DrawingLabel& l) {
     if (!out.Stopped() && labels.First(l.station)) out.Put(SvgLabel(l.xPt, l.yPt, XmlEscape(*l.name)));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "core/texts.h"
 #include "export/export_file.h"
 
 namespace varo {
@@ -56,7 +57,7 @@ std::string OgrOutput::Reason(const std::string& what) const {
 }
 
 Outcome OgrOutput::Commit(const std::string& path, const Feedback& feedback) {
-  if (dataset_ == nullptr) return Outcome::CannotWrite(path, Reason("GDAL 无法创建文件"));
+  if (dataset_ == nullptr) return Outcome::CannotWrite(path, Reason(Text(TextId::kGdalCannotCreate)));
   if (feedback.IsCancelled()) return Outcome::Failure(Ending::kCancelled, path);
   {
     const QuietGdal quiet;
@@ -65,7 +66,7 @@ Outcome OgrOutput::Commit(const std::string& path, const Feedback& feedback) {
     // is left as GDAL's last.
     GDALClose(dataset_);
     dataset_ = nullptr;
-    if (CPLGetLastErrorType() >= CE_Failure) return Outcome::CannotWrite(path, Reason("GDAL 未能写完文件"));
+    if (CPLGetLastErrorType() >= CE_Failure) return Outcome::CannotWrite(path, Reason(Text(TextId::kGdalCannotFinish)));
   }
   std::ifstream in(file_, std::ios::binary);
   if (!in) return Outcome::CannotWrite(path, std::strerror(errno != 0 ? errno : EIO));

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/page_frame.h"
 
+#include "core/language.h"
 #include "core/text_characters.h"
 
 namespace varo {
 
 namespace {
-// The pages are GBK. Without this a browser guesses the encoding and a word
-// processor may take the bytes for UTF-8; it comes before any text of the
-// page, so that the first text is already read right.
-constexpr std::string_view kCharsetDeclaration =
-    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">";
+// The pages are GBK, or UTF-8 when chosen. Without this a browser guesses
+// the encoding and a word processor may take GBK bytes for UTF-8; it comes
+// before any text of the page, so that the first text is already read right.
+std::string_view CharsetDeclaration() {
+  return TextFileEncoding() == FileEncoding::kUtf8
+             ? "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+             : "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">";
+}
 }  // namespace
 
 std::string HtmlPageHead(std::string_view title, DrawingMarkup markup) {
   const bool vml = markup == DrawingMarkup::kVml;
   std::string head = vml ? "<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><head>" : "<html><head>";
-  head += kCharsetDeclaration;
+  head += CharsetDeclaration();
   head += "<title>";
   head += title;
   head += "</title></head>";

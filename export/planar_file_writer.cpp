@@ -47,7 +47,7 @@ std::string DmsReading(double radians) {
 }
 
 Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const Feedback& feedback) {
-  ExportFile file(path, ExportFile::Content::kText, feedback);
+  ExportFile file(path, ExportFile::Content::kGbkText, feedback);
   const auto line = [&file](const std::string& text) {
     file.Put(text);
     file.Put(kLineEnd);

@@ -10,6 +10,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "core/trig_lines.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
@@ -20,7 +21,7 @@ namespace varo {
 
 namespace {
 
-constexpr std::string_view kTitle = "质 量 检 验 报 告";
+constexpr FixedTextId kTitle{TextId::kQcTitle};
 
 // Clicking a header sorts the rows by that column, by the number a cell
 // carries in data-v where it has one (|w| for w), ascending and descending
@@ -42,8 +43,8 @@ void PutCaption(ExportFile& out, std::string_view caption) {
 // The page is GBK, which has no "²" (a GB18030 four-byte sequence, which a
 // strict GBK reader rejects): the square is written as HTML's superscript.
 constexpr std::string_view kStatisticHeader = "[pvv]/σ0<sup>2</sup>";
-constexpr std::string_view kLowerBoundHeader = "χ<sup>2</sup> 下限 (2.5%)";
-constexpr std::string_view kUpperBoundHeader = "χ<sup>2</sup> 上限 (97.5%)";
+constexpr FixedTextId kLowerBoundHeader{TextId::kQcLowerBound};
+constexpr FixedTextId kUpperBoundHeader{TextId::kQcUpperBound};
 
 void PutHeader(ExportFile& out, std::initializer_list<std::string_view> headers, bool sortable) {
   out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr>");
@@ -67,8 +68,10 @@ void PutTableEnd(ExportFile& out) { out.Put("</tbody></table>\n"); }
 // errors are right.
 void PutVarianceComponents(ExportFile& out, const ObservationChecks& checks) {
   if (checks.components.size() < 2 || !checks.global.applicable) return;
-  out.Put("<p align=\"center\">方差分量估计</p>\n");  // a name with ö would leave GBK
-  PutHeader(out, {"观测值类型", "个数", "多余观测分量和 Σr", "方差因子", "中误差因子"}, false);
+  out.Put("<p align=\"center\">" + Text(TextId::kQcVarianceComponents) + "</p>\n");  // a name with ö would leave GBK
+  PutHeader(out,
+            {FixedText(TextId::kQcKindOfObservation), FixedText(TextId::kQcCount), FixedText(TextId::kQcRedundancySum), FixedText(TextId::kQcVarianceFactor), FixedText(TextId::kQcSigmaFactor)},
+            false);
   for (const VarianceComponent& c : checks.components) {
     out.Put("<tr>");
     PutCell(out, KindName(c.kind));
@@ -84,7 +87,8 @@ void PutVarianceComponents(ExportFile& out, const ObservationChecks& checks) {
 void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationChecks& checks, std::string_view unit) {
   PutCaption(out, caption);
   PutHeader(
-      out, {"多余观测数 r", "Σr", "先验 σ0", "后验 m0", kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader, "结论"},
+      out, {FixedText(TextId::kQcRedundancyR), "Σr", FixedText(TextId::kQcAprioriSigma0), FixedText(TextId::kQcPosterioriM0), kStatisticHeader, kLowerBoundHeader, kUpperBoundHeader,
+            FixedText(TextId::kQcVerdict)},
       false);
   const GlobalTest& g = checks.global;
   out.Put(g.applicable && !g.passed ? "<tr style=\"color:red\">" : "<tr>");
@@ -99,28 +103,23 @@ void PutGlobalTest(ExportFile& out, std::string_view caption, const ObservationC
   out.Put("</tr>\n");
   PutTableEnd(out);
   if (!RedundancyNumbersAddUp(checks))
-    out.Put("<p align=\"center\" style=\"color:red\">Σr 与多余观测数不符：检验结果不可靠。</p>\n");
+    out.Put("<p align=\"center\" style=\"color:red\">" + Text(TextId::kQcRedundancyMismatch) + "</p>\n");
   PutVarianceComponents(out, checks);
 }
 
 void PutLargest(ExportFile& out, const ObservationChecks& checks) {
   const ObservationCheck* largest = LargestFlagged(checks);
   if (!largest) {
-    out.Put("<p align=\"center\">无 |w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) + " 的观测值。</p>\n");
+    out.Put("<p align=\"center\">" + Text(TextId::kQcNoneFlagged, FormatFixed(checks.thresholds.criticalValue, 2)) +
+            "</p>\n");
     return;
   }
-  out.Put("<p align=\"center\" style=\"color:red\">|w| 超过 " + FormatFixed(checks.thresholds.criticalValue, 2) +
-          " 的观测值 ");
-  out.Put(FormatInt(std::count_if(checks.observations.begin(), checks.observations.end(),
-                                  [](const ObservationCheck& c) { return c.flagged; })));
-  out.Put(" 个；最大者：");
-  out.Put(HtmlEscape(largest->station));
-  out.Put(" → ");
-  out.Put(HtmlEscape(largest->target));
-  out.Put(" ");
-  out.Put(KindName(largest->kind));
-  out.Put("，w = ");
-  out.Put(FixedOrEmpty(largest->w, 2));
+  const auto flagged = std::count_if(checks.observations.begin(), checks.observations.end(),
+                                    [](const ObservationCheck& c) { return c.flagged; });
+  out.Put("<p align=\"center\" style=\"color:red\">");
+  out.Put(Text(TextId::kQcFlaggedAndLargest, FormatFixed(checks.thresholds.criticalValue, 2), FormatInt(flagged),
+               HtmlEscape(largest->station), HtmlEscape(largest->target), KindName(largest->kind),
+               FixedOrEmpty(largest->w, 2)));
   out.Put("</p>\n");
 }
 
@@ -128,8 +127,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
   PutCaption(out, caption);
   PutLargest(out, checks);
   PutHeader(out,
-            {"测站", "照准", "类型", "残差 v", "先验中误差", "多余观测分量 r", "w", "学生化残差", "MDB",
-             "MDB 引起点位移动(mm)"},
+            {FixedText(TextId::kHeaderStation), FixedText(TextId::kHeaderTarget), FixedText(TextId::kHeaderKind), FixedText(TextId::kQcResidualV), FixedText(TextId::kHeaderAprioriError), FixedText(TextId::kQcRedundancyNumberR), "w", FixedText(TextId::kHeaderStudentized), "MDB", FixedText(TextId::kQcMdbShiftMm)},
             true);
   for (const ObservationCheck* c : ChecksByAbsoluteW(checks)) {
     if (out.Stopped()) break;
@@ -142,7 +140,7 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
     PutCell(out, FixedWithUnitOrEmpty(c->standardError, 2, unit));
     PutCell(out, FixedOrEmpty(c->redundancy, 3));
     if (c->uncontrolled) {
-      out.Put("<td data-v=\"-1\">不可检核</td>");
+      out.Put("<td data-v=\"-1\">" + Text(TextId::kUncontrolled) + "</td>");
     } else {
       out.Put("<td data-v=\"");
       out.Put(FixedOrEmpty(std::fabs(c->w), 4));
@@ -161,27 +159,29 @@ void PutObservations(ExportFile& out, std::string_view caption, const Observatio
 // The weakest point and side, then every observed side with its relative
 // error ellipse; the weakest side's row red.
 void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGrade grade) {
-  PutCaption(out, "[平面网相对精度表]");
+  PutCaption(out, FixedText(TextId::kQcRelativePrecisionCaption));
   const PlanarEstimate* point = WeakestPoint(result);
   const SidePrecision* weakest = WeakestSide(result);
   if (point != nullptr)
-    out.Put("<p align=\"center\">最弱点：" + HtmlEscape(point->name) + "，点位中误差 " +
-            FixedOrEmpty(point->mp * 100.0, 2) + " cm</p>\n");
+    out.Put("<p align=\"center\">" + Text(TextId::kQcWeakestPoint, HtmlEscape(point->name), FixedOrEmpty(point->mp * 100.0, 2)) +
+            "</p>\n");
   if (weakest == nullptr) {
-    out.Put("<p align=\"center\">无观测边。</p>\n");
+    out.Put("<p align=\"center\">" + Text(TextId::kQcNoSides) + "</p>\n");
     return;
   }
   std::string verdict;
   if (grade != PlanarGrade::kNone) {
     const double limit = WeakestSideLimitT(grade);
-    verdict = std::string("，") + PlanarGradeName(grade) + "限差 1/" + FormatInt(static_cast<long long>(limit)) +
-              (WithinWeakestSideLimit(weakest->Relative(), grade) ? "，合格" : "，超限");
+    verdict = Text(WithinWeakestSideLimit(weakest->Relative(), grade) ? TextId::kQcGradeLimitWithin
+                                                                       : TextId::kQcGradeLimitExceeded,
+                   PlanarGradeName(grade), FormatInt(static_cast<long long>(limit)));
   }
-  out.Put("<p align=\"center\">最弱边：" + HtmlEscape(weakest->fromName) + " - " + HtmlEscape(weakest->toName) +
-          "，边长相对中误差 " + RelativePrecisionText(*weakest) + verdict + "</p>\n");
+  out.Put("<p align=\"center\">" +
+          Text(TextId::kQcWeakestSide, HtmlEscape(weakest->fromName), HtmlEscape(weakest->toName),
+               RelativePrecisionText(*weakest), verdict) +
+          "</p>\n");
   PutHeader(out,
-            {"起点", "终点", "边长(m)", "边长中误差(mm)", "边长相对中误差", "方位角中误差(″)", "相对椭圆 E(mm)",
-             "F(mm)", "长轴方位"},
+            {FixedText(TextId::kQcFrom), FixedText(TextId::kQcTo), FixedText(TextId::kQcSideLengthM), FixedText(TextId::kQcSideSigmaMm), FixedText(TextId::kQcSideRelative), FixedText(TextId::kQcAzimuthSigma), FixedText(TextId::kQcRelativeEllipseE), "F(mm)", FixedText(TextId::kQcMajorAxisAzimuth)},
             true);
   for (const SidePrecision& side : result.sides) {
     if (out.Stopped()) break;
@@ -253,21 +253,22 @@ void PutHistogram(ExportFile& out, const ObservationChecks& checks) {
     out.Put("<text x=\"" + FormatFixed(x(w), 1) + "\" y=\"228\" text-anchor=\"middle\" font-size=\"12\">" +
             FormatInt(w) + "</text>");
   out.Put("<text x=\"" + FormatFixed(kWidth / 2, 1) +
-          "\" y=\"14\" text-anchor=\"middle\" font-size=\"12\">w 的分布与标准正态曲线</text>");
+          "\" y=\"14\" text-anchor=\"middle\" font-size=\"12\">" + Text(TextId::kQcHistogramTitle) + "</text>");
   out.Put("</svg></p>\n");
 }
 
 void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& misclosures, std::string_view caption) {
   PutCaption(out, caption);
   if (misclosures.empty()) {
-    out.Put("<p align=\"center\">无闭合环与附合路线。</p>\n");
+    out.Put("<p align=\"center\">" + Text(TextId::kQcNoFigures) + "</p>\n");
     return;
   }
-  PutHeader(out, {"类型", "起点", "终点", "闭合测段", "路线", "测段数", "长度(km)", "闭合差(mm)", "限差(mm)", "结论"},
+  PutHeader(out,
+            {FixedText(TextId::kHeaderKind), FixedText(TextId::kQcFrom), FixedText(TextId::kQcTo), FixedText(TextId::kQcClosingLine), FixedText(TextId::kQcRoute), FixedText(TextId::kQcLines), FixedText(TextId::kQcLengthKm), FixedText(TextId::kQcMisclosureMm), FixedText(TextId::kQcToleranceMm), FixedText(TextId::kQcVerdict)},
             true);
   for (const LevellingMisclosure& m : misclosures) {
     out.Put(m.exceeded ? "<tr style=\"color:red\">" : "<tr>");
-    PutCell(out, m.betweenBenchmarks ? "附合路线" : "闭合环");
+    PutCell(out, FixedText(m.betweenBenchmarks ? TextId::kQcLineBetweenBenchmarks : TextId::kQcLoop));
     PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.firstBenchmark) : "");
     PutCell(out, m.betweenBenchmarks ? HtmlEscape(m.lastBenchmark) : "");
     PutCell(out, HtmlEscape(m.closingFrom) + " → " + HtmlEscape(m.closingTo));
@@ -276,7 +277,7 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
     PutCell(out, FixedOrEmpty(m.lengthKm, 3));
     PutCell(out, FixedOrEmpty(m.misclosureMm, 1));
     PutCell(out, FixedOrEmpty(m.toleranceMm, 1));
-    PutCell(out, m.exceeded ? "超限" : "合格");
+    PutCell(out, FixedText(m.exceeded ? TextId::kQcExceeded : TextId::kQcWithin));
     out.Put("</tr>\n");
   }
   PutTableEnd(out);
@@ -285,9 +286,9 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
 }  // namespace
 
 const char* GlobalTestVerdict(const GlobalTest& test) {
-  if (!test.applicable) return "不适用 (r = 0)";
-  if (test.passed) return "通过";
-  return test.TooSmall() ? "未通过 (m0偏小)" : "未通过 (m0偏大)";
+  if (!test.applicable) return FixedText(TextId::kGlobalTestNotApplicable);
+  if (test.passed) return FixedText(TextId::kGlobalTestPassed);
+  return FixedText(test.TooSmall() ? TextId::kGlobalTestFailedLow : TextId::kGlobalTestFailedHigh);
 }
 
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path, const Feedback& feedback) {
@@ -296,29 +297,29 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
   out.Put(kSortScript);
   out.Put(HtmlTitleParagraph(kTitle));
   if (content.planar) {
-    PutGlobalTest(out, "[平面网整体检验]", *content.planar, "″");
+    PutGlobalTest(out, FixedText(TextId::kQcPlanarGlobalCaption), *content.planar, "″");
     PutHistogram(out, *content.planar);
-    PutObservations(out, "[平面网观测值检验表]", *content.planar);
+    PutObservations(out, FixedText(TextId::kQcPlanarChecksCaption), *content.planar);
     if (content.planarResult) PutRelativePrecision(out, *content.planarResult, content.planarGrade);
   }
   if (content.misclosures) {
-    const std::string caption = "[水准路线闭合差表] " + std::string(GradeName(content.grade)) + " 限差 ±" +
-                                FormatInt(static_cast<long long>(ToleranceCoefficientMm(content.grade))) + "√L mm";
+    const std::string caption = Text(TextId::kQcMisclosureCaption, GradeName(content.grade),
+                                     FormatInt(static_cast<long long>(ToleranceCoefficientMm(content.grade))));
     PutMisclosures(out, *content.misclosures, caption);
   }
   // Of the trigonometric lines alone, against their own grade.
   if (content.trigMisclosures) {
-    const std::string caption = "[三角高程闭合差表] " + std::string(GradeName(content.trigGrade)) + " 限差 ±" +
-                                FormatFixed(LimitsOf(content.trigGrade).misclosureCoefficientMm, 0) + "√ΣD mm";
+    const std::string caption = Text(TextId::kQcTrigMisclosureCaption, GradeName(content.trigGrade),
+                                     FormatFixed(LimitsOf(content.trigGrade).misclosureCoefficientMm, 0));
     PutMisclosures(out, *content.trigMisclosures, caption);
   }
   if (content.levelling) {
-    PutGlobalTest(out, "[水准网整体检验]", *content.levelling, "mm/√km");
+    PutGlobalTest(out, FixedText(TextId::kQcLevellingGlobalCaption), *content.levelling, "mm/√km");
     PutHistogram(out, *content.levelling);
-    PutObservations(out, "[水准网观测值检验表]", *content.levelling);
+    PutObservations(out, FixedText(TextId::kQcLevellingChecksCaption), *content.levelling);
   }
   if (!content.planar && !content.levelling && !content.misclosures)
-    out.Put("<p align=\"center\">尚未平差：没有可检验的观测值。</p>\n");
+    out.Put("<p align=\"center\">" + Text(TextId::kQcNothingAdjusted) + "</p>\n");
   out.Put(HtmlPageTail());
   return out.Commit();
 }

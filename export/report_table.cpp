@@ -6,11 +6,14 @@
 #include <cstddef>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
 std::string HtmlTableStart(std::string_view caption) {
-  std::string start = "<p align=\"center\"><span style=\"font-size: 10.5pt; font-family: 宋体\">";
+  std::string start = "<p align=\"center\"><span style=\"font-size: 10.5pt; font-family: ";
+  start += FixedText(TextId::kReportFontFamily);
+  start += "\">";
   start += caption;
   start +=
       "</span></p>\n<div align=\"center\"><table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" "

@@ -8,6 +8,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "core/trig_lines.h"
 #include "export/drawing_markup.h"
 #include "export/export_file.h"
@@ -22,41 +23,41 @@ namespace varo {
 namespace {
 
 struct Column {
-  std::string_view header;  // bold caption
+  TextId header;  // shown bold
   int headerWidthPt;
   int dataWidthPt;
 };
 
-constexpr std::string_view kReportTitle = "平 差 报 告";
+constexpr FixedTextId kReportTitle{TextId::kReportTitle};
 
-constexpr std::string_view kControlCaption = "[控制点成果表]";
+constexpr FixedTextId kControlCaption{TextId::kReportControlCaption};
 constexpr Column kControlColumns[] = {
-    {"<b>点名</b>", 80, 80}, {"<b>X(m)</b>", 80, 80}, {"<b>Y(m)</b>", 80, 80}, {"<b>H(m)</b>", 80, 80}};
+    {TextId::kHeaderPointName, 80, 80}, {TextId::kHeaderXm, 80, 80}, {TextId::kHeaderYm, 80, 80}, {TextId::kHeaderHm, 80, 80}};
 
-constexpr std::string_view kErrorCaption = "[平高点位误差表]";
+constexpr FixedTextId kErrorCaption{TextId::kReportErrorCaption};
 constexpr Column kErrorColumns[] = {
-    {"<b>点名</b>", 40, 40},   {"<b>X(m)</b>", 40, 40},  {"<b>Y(m)</b>", 40, 40},
-    {"<b>MP(cm)</b>", 42, 42}, {"<b>H(m)</b>", 40, 40},  {"<b>MH(cm)</b>", 42, 42},
-    {"<b>E(cm)</b>", 38, 38},  {"<b>F(cm)</b>", 38, 38}, {"<b>长轴方位角</b>", 100, 100}};
+    {TextId::kHeaderPointName, 40, 40},   {TextId::kHeaderXm, 40, 40},  {TextId::kHeaderYm, 40, 40},
+    {TextId::kHeaderMpCm, 42, 42}, {TextId::kHeaderHm, 40, 40},  {TextId::kHeaderMhCm, 42, 42},
+    {TextId::kHeaderECm, 38, 38},  {TextId::kHeaderFCm, 38, 38}, {TextId::kHeaderMajorAxisAzimuth, 100, 100}};
 
-constexpr std::string_view kDistanceCaption = "[距离观测成果表]";
+constexpr FixedTextId kDistanceCaption{TextId::kReportDistanceCaption};
 constexpr Column kDistanceColumns[] = {
-    {"<b>测站</b>", 40, 40},       {"<b>照准</b>", 40, 40},      {"<b>距离改正(cm)</b>", 100, 100},
-    {"<b>平差后值(m)</b>", 80, 80}, {"<b>方位角改正</b>", 80, 80}, {"<b>方位角(dms)</b>", 80, 100}};
+    {TextId::kHeaderStation, 40, 40},       {TextId::kHeaderTarget, 40, 40},      {TextId::kHeaderDistanceCorrectionCm, 100, 100},
+    {TextId::kHeaderAdjustedM, 80, 80}, {TextId::kHeaderAzimuthCorrection, 80, 80}, {TextId::kHeaderAzimuthDms, 80, 100}};
 
-constexpr std::string_view kLevellingCaption = "[高程平差结果表]";
-constexpr Column kLevellingColumns[] = {{"<b>后点</b>", 80, 80},
-                                        {"<b>前点</b>", 80, 80},
-                                        {"<b>测段距离(m)</b>", 80, 80},
-                                        {"<b>高差改正(cm)</b>", 100, 100},
-                                        {"<b>平差后值(m)</b>", 80, 80}};
+constexpr FixedTextId kLevellingCaption{TextId::kReportLevellingCaption};
+constexpr Column kLevellingColumns[] = {{TextId::kHeaderBackPoint, 80, 80},
+                                        {TextId::kHeaderForePoint, 80, 80},
+                                        {TextId::kHeaderSectionLengthM, 80, 80},
+                                        {TextId::kHeaderHeightCorrectionCm, 100, 100},
+                                        {TextId::kHeaderAdjustedM, 80, 80}};
 
 // Only where the height network holds trigonometric height differences.
-constexpr std::string_view kTrigCaption = "[三角高程平差结果表]";
-constexpr Column kTrigColumns[] = {{"<b>测站</b>", 80, 80},
-                                   {"<b>照准</b>", 80, 80},
-                                   {"<b>高差改正(cm)</b>", 100, 100},
-                                   {"<b>平差后值(m)</b>", 80, 80}};
+constexpr FixedTextId kTrigCaption{TextId::kReportTrigCaption};
+constexpr Column kTrigColumns[] = {{TextId::kHeaderStation, 80, 80},
+                                   {TextId::kHeaderTarget, 80, 80},
+                                   {TextId::kHeaderHeightCorrectionCm, 100, 100},
+                                   {TextId::kHeaderAdjustedM, 80, 80}};
 
 // The running height of what is written, in points, which places the drawing
 // below the tables: each header row adds the height of its table's caption
@@ -77,7 +78,8 @@ class ReportTable {
       : out_(out), topPt_(topPt), columns_(columns) {
     out_.Put(HtmlTableStart(caption));
     out_.Put(kHtmlRowStart);
-    for (const Column& c : columns_) PutHtmlCell(out_, c.header, c.headerWidthPt);
+    for (const Column& c : columns_)
+      PutHtmlCell(out_, "<b>" + std::string(FixedText(c.header)) + "</b>", c.headerWidthPt);
     out_.Put(kHtmlRowEnd);
     topPt_ += headerPt;
   }

@@ -156,7 +156,8 @@ std::string CheckKindName(const ObservationCheck& check) {
   if (check.kind == CheckedKind::kDirection) return "direction";
   if (check.kind == CheckedKind::kDistance) return "distance";
   if (check.kind == CheckedKind::kHeightDifference) return "height-difference";
-  return std::string(check.kind.name);
+  // Files for other programs name the other kinds alike in every language.
+  return std::string(TextPattern(check.kind.name, Language::kChinese));
 }
 
 }  // namespace varo

@@ -102,6 +102,40 @@ std::vector<const ObservationCheck*> ChecksByAbsoluteW(const ObservationChecks& 
   return rows;
 }
 
+namespace {
+std::vector<std::string> Texts(std::initializer_list<TextId> ids) {
+  std::vector<std::string> texts;
+  for (const TextId id : ids) texts.emplace_back(FixedText(id));
+  return texts;
+}
+}  // namespace
+
+std::vector<std::string> PlanarFirstPointHeaders() {
+  return Texts({TextId::kHeaderPointNameSpaced, TextId::kHeaderXSpaced, TextId::kHeaderYSpaced, TextId::kHeaderMpCm,
+                TextId::kHeaderHeightSpaced, TextId::kHeaderMhCm, TextId::kHeaderESpaced, TextId::kHeaderFSpaced});
+}
+std::vector<std::string> LevellingFirstPointHeaders() {
+  return Texts({TextId::kHeaderPointNameSpaced, TextId::kHeaderXSpaced, TextId::kHeaderYSpaced,
+                TextId::kHeaderPointError, TextId::kHeaderHeightSpaced, TextId::kHeaderHeightError,
+                TextId::kHeaderESpaced, TextId::kHeaderFSpaced});
+}
+std::vector<std::string> AdjustedHeaders() {
+  return Texts({TextId::kHeaderPointName, TextId::kHeaderXm, TextId::kHeaderYm, TextId::kHeaderHm});
+}
+std::vector<std::string> DistanceHeaders() {
+  return Texts({TextId::kHeaderStation, TextId::kHeaderTarget, TextId::kHeaderDistanceCorrectionCm,
+                TextId::kHeaderAdjustedM, TextId::kHeaderAzimuthCorrection, TextId::kHeaderAzimuthDms});
+}
+std::vector<std::string> LevellingHeaders() {
+  return Texts({TextId::kHeaderBackPoint, TextId::kHeaderForePoint, TextId::kHeaderSectionLengthM,
+                TextId::kHeaderHeightCorrectionCm, TextId::kHeaderAdjustedM});
+}
+std::vector<std::string> CheckHeaders() {
+  return Texts({TextId::kHeaderStation, TextId::kHeaderTarget, TextId::kHeaderKind, TextId::kHeaderResidual,
+                TextId::kHeaderAprioriError, TextId::kHeaderRedundancy, TextId::kHeaderW, TextId::kHeaderStudentized,
+                TextId::kHeaderMdb, TextId::kHeaderMdbShiftMm});
+}
+
 std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const ObservationChecks* levelling) {
   std::vector<TableRow> rows;
   for (const ObservationChecks* checks : {planar, levelling}) {
@@ -111,7 +145,7 @@ std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const Obse
       TableRow row =
           PlainRow({c->station, c->target, KindName(c->kind), FixedWithUnitOrEmpty(c->residual, 2, unit),
                     FixedWithUnitOrEmpty(c->standardError, 2, unit), FixedOrEmpty(c->redundancy, 3),
-                    c->uncontrolled ? "不可检核" : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
+                    c->uncontrolled ? Text(TextId::kUncontrolled) : FixedOrEmpty(c->w, 2), FixedOrEmpty(c->studentized, 2),
                     c->uncontrolled ? "" : FixedWithUnitOrEmpty(c->mdb, 2, unit), FixedOrEmpty(c->mdbShiftMm, 1)});
       if (c->flagged) row.given.assign(row.cells.size(), true);
       rows.push_back(std::move(row));

@@ -39,26 +39,24 @@ void PutStationsInTableOrder(CNetwork& network);
 // given for known planar stations, H for known heights. The headers depend
 // on the kind of the first file a window read.
 std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted);
-inline const std::vector<std::string> kPlanarFirstPointHeaders = {
-    "点 名", "  X坐标  ", "  Y坐标  ", "MP(cm)", " 高 程 ", "MH(cm)", " E ", " F  "};
-inline const std::vector<std::string> kLevellingFirstPointHeaders = {
-    "点 名", "  X坐标  ", "  Y坐标  ", "点位中误差", " 高 程 ", "高程中误差", " E ", " F  "};
+// The headers are functions: their words are those of the process's
+// language, chosen at start.
+std::vector<std::string> PlanarFirstPointHeaders();
+std::vector<std::string> LevellingFirstPointHeaders();
 
 // "平差成果表": 点名, X(m), Y(m), H(m).
 std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted);
-inline const std::vector<std::string> kAdjustedHeaders = {"点名", "X(m)", "Y(m)", "H(m)"};
+std::vector<std::string> AdjustedHeaders();
 
 // "距离成果表": one row per distance row (see table_values.h), station by
 // station in the tables' order.
 std::vector<TableRow> BuildDistanceRows(const AdjustedNetwork& adjusted);
-inline const std::vector<std::string> kDistanceHeaders = {"测站", "照准", "距离改正(cm)",
-                                                         "平差后值(m)", "方位角改正", "方位角(dms)"};
+std::vector<std::string> DistanceHeaders();
 
 // "高程成果表": one row per levelled line, from each end until the
 // adjustment has used it from one, in the order of the station list.
 std::vector<TableRow> BuildLevellingRows(const AdjustedNetwork& adjusted);
-inline const std::vector<std::string> kLevellingHeaders = {"后点", "前点", "测段距离(m)", "高差改正(cm)",
-                                                          "平差后值(m)"};
+std::vector<std::string> LevellingHeaders();
 
 // The checks in the order the tables and the report list them: flagged
 // first, by |w| from the largest; those nothing controls last.
@@ -68,8 +66,7 @@ std::vector<const ObservationCheck*> ChecksByAbsoluteW(const ObservationChecks& 
 // first, each track's flagged ones first by |w| from the largest, those
 // nothing controls last. A flagged row is red in every cell.
 std::vector<TableRow> BuildCheckRows(const ObservationChecks* planar, const ObservationChecks* levelling);
-inline const std::vector<std::string> kCheckHeaders = {"测站", "照准", "类型", "残差", "先验中误差", "多余观测分量",
-                                                      "w", "学生化残差", "MDB", "MDB影响(mm)"};
+std::vector<std::string> CheckHeaders();
 
 // The point table's rows come from BuildPointRows, and so on; the table of
 // checks comes from BuildCheckRows.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/texts.h"
 #include "export/export_temporaries.h"
 
 namespace varo {
@@ -19,7 +20,7 @@ ScratchFolder::ScratchFolder() {
   std::string name = parent + "/varo-XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) {
     // The folder is named: the export's own file is not what failed.
-    error_ = "无法在“" + parent + "”中建立临时文件夹：" + std::strerror(errno);
+    error_ = Text(TextId::kScratchFolderFailed, parent, std::strerror(errno));
     return;
   }
   path_ = std::move(name);

@@ -26,7 +26,7 @@ inline constexpr double kCentimetresPerMetre = 100.0;
 // cell empty; a sentence that names the value (varo-cli's summary and
 // checks) says "无" instead.
 inline constexpr double kLargestShownMagnitude = 1e15;
-inline constexpr std::string_view kNoValueWord = "无";
+inline constexpr FixedTextId kNoValueWord{TextId::kNoValue};
 bool IsShownValue(double value);
 
 // A length in metres printed in centimetres, "%.3f"; empty where it is not

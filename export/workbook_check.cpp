@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/texts.h"
+
 namespace varo {
 
 namespace {
@@ -90,7 +92,7 @@ bool ForEachPart(std::string_view zipBytes, std::string& problem, Visit visit) {
   // The end record stands in the last 22 bytes: the library writes no
   // archive comment.
   if (zip.size() < kEndOfDirectorySize || zip.U32(zip.size() - kEndOfDirectorySize) != kEndOfDirectory) {
-    problem = "工作簿的目录不完整";
+    problem = Text(TextId::kWorkbookDirectoryIncomplete);
     return false;
   }
   const size_t end = zip.size() - kEndOfDirectorySize;
@@ -98,7 +100,7 @@ bool ForEachPart(std::string_view zipBytes, std::string& problem, Visit visit) {
   size_t at = zip.U32(end + 16);
   for (size_t i = 0; i < entries; ++i) {
     if (!zip.Has(at, kDirectoryEntrySize) || zip.U32(at) != kDirectoryEntry) {
-      problem = "工作簿的目录不完整";
+      problem = Text(TextId::kWorkbookDirectoryIncomplete);
       return false;
     }
     const uint32_t method = zip.U16(at + 10);
@@ -109,13 +111,13 @@ bool ForEachPart(std::string_view zipBytes, std::string& problem, Visit visit) {
     const size_t entrySize = kDirectoryEntrySize + nameSize + zip.U16(at + 30) + zip.U16(at + 32);
     const size_t local = zip.U32(at + 42);
     if (!zip.Has(at, entrySize)) {
-      problem = "工作簿的目录不完整";
+      problem = Text(TextId::kWorkbookDirectoryIncomplete);
       return false;
     }
     const std::string name(zip.Slice(at + kDirectoryEntrySize, nameSize));
     at += entrySize;
 
-    problem = "工作簿中的" + name + "不完整";
+    problem = Text(TextId::kWorkbookPartIncomplete, name);
     if (!zip.Has(local, kLocalHeaderSize) || zip.U32(local) != kLocalHeader) return false;
     const size_t data = local + kLocalHeaderSize + zip.U16(local + 26) + zip.U16(local + 28);
     if (!zip.Has(data, packedSize)) return false;
@@ -140,7 +142,7 @@ bool WorkbookReadsBackWhole(std::string_view zipBytes, std::string& problem) {
   bool whole = true;
   const bool read = ForEachPart(zipBytes, problem, [&](const std::string& name, const std::string& part) {
     if (IsXmlPart(name) && !EndsItsRoot(part)) {
-      problem = "工作簿中的" + name + "不完整";
+      problem = Text(TextId::kWorkbookPartIncomplete, name);
       whole = false;
     }
     return whole;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/workbook_limits.h"
 
+#include "core/texts.h"
+
 namespace varo {
 
 namespace {
-
-constexpr std::string_view kNoLimitInTable = "（.xls 表格没有此限制）";
 
 size_t CharacterCount(std::string_view utf8) {
   size_t count = 0;
@@ -27,20 +27,17 @@ std::string ShownName(std::string_view name) {
 
 std::string SheetLimitProblem(std::string_view sheet, std::span<const char* const> headers,
                               const std::vector<TableRow>& rows, size_t rowLimit, size_t cellLimit) {
-  const std::string where = "工作表“" + std::string(sheet) + "”";
   if (rows.size() > rowLimit) {
     const std::string first = rows[rowLimit].cells.empty() ? std::string() : rows[rowLimit].cells.front();
-    return where + "有 " + std::to_string(rows.size()) + " 行，超过 Excel 每表 " + std::to_string(rowLimit) +
-           " 行的上限，从“" + ShownName(first) + "”起写不下" + std::string(kNoLimitInTable);
+    return Text(TextId::kSheetTooManyRows, sheet, rows.size(), rowLimit, ShownName(first));
   }
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].cells.size(); ++c) {
       const size_t characters = CharacterCount(rows[r].cells[c]);
       if (characters <= cellLimit) continue;
       const std::string header = c < headers.size() ? headers[c] : "";
-      return where + "第 " + std::to_string(r + 2) + " 行（点“" + ShownName(rows[r].cells.front()) + "”）的“" + header +
-             "”有 " + std::to_string(characters) + " 个字符，超过 Excel 每格 " + std::to_string(cellLimit) +
-             " 个字符的上限" + std::string(kNoLimitInTable);
+      return Text(TextId::kSheetCellTooLong, sheet, r + 2, ShownName(rows[r].cells.front()), header, characters,
+                  cellLimit);
     }
   }
   return {};

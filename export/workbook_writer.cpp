@@ -13,6 +13,7 @@
 
 #include "core/number_text.h"
 #include "core/text_characters.h"
+#include "core/texts.h"
 #include "core/version.h"
 #include "export/result_tables.h"
 #include "export/export_file.h"
@@ -32,23 +33,23 @@ enum class CellKind {
 };
 
 struct Column {
-  const char* header;
+  TextId header;
   CellKind kind;
   double width;  // characters
 };
 
 constexpr Column kPointColumns[] = {
-    {"点名", CellKind::kText, 10},     {"X坐标", CellKind::kFixed3, 14},  {"Y坐标", CellKind::kFixed3, 14},
-    {"MP(cm)", CellKind::kFixed3, 9}, {"高程", CellKind::kFixed3, 10},   {"MH(cm)", CellKind::kFixed3, 9},
-    {"E(cm)", CellKind::kFixed3, 9},  {"F(cm)", CellKind::kFixed3, 9}};
-constexpr Column kDistanceColumns[] = {{"测站", CellKind::kText, 10},          {"照准", CellKind::kText, 10},
-                                       {"距离改正(cm)", CellKind::kFixed3, 13}, {"平差后值(m)", CellKind::kFixed3, 13},
-                                       {"方位角改正", CellKind::kSeconds, 11}, {"方位角(dms)", CellKind::kText, 13}};
-constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
-                                        {"前点", CellKind::kText, 10},
-                                        {"测段距离(m)", CellKind::kFixed3, 12},
-                                        {"高差改正(cm)", CellKind::kFixed3, 13},
-                                        {"平差后值(m)", CellKind::kFixed3, 12}};
+    {TextId::kHeaderPointName, CellKind::kText, 10},     {TextId::kSheetHeaderX, CellKind::kFixed3, 14},  {TextId::kSheetHeaderY, CellKind::kFixed3, 14},
+    {TextId::kHeaderMpCm, CellKind::kFixed3, 9}, {TextId::kSheetHeaderHeight, CellKind::kFixed3, 10},   {TextId::kHeaderMhCm, CellKind::kFixed3, 9},
+    {TextId::kHeaderECm, CellKind::kFixed3, 9},  {TextId::kHeaderFCm, CellKind::kFixed3, 9}};
+constexpr Column kDistanceColumns[] = {{TextId::kHeaderStation, CellKind::kText, 10},          {TextId::kHeaderTarget, CellKind::kText, 10},
+                                       {TextId::kHeaderDistanceCorrectionCm, CellKind::kFixed3, 13}, {TextId::kHeaderAdjustedM, CellKind::kFixed3, 13},
+                                       {TextId::kHeaderAzimuthCorrection, CellKind::kSeconds, 11}, {TextId::kHeaderAzimuthDms, CellKind::kText, 13}};
+constexpr Column kLevellingColumns[] = {{TextId::kHeaderBackPoint, CellKind::kText, 10},
+                                        {TextId::kHeaderForePoint, CellKind::kText, 10},
+                                        {TextId::kHeaderSectionLengthM, CellKind::kFixed3, 12},
+                                        {TextId::kHeaderHeightCorrectionCm, CellKind::kFixed3, 13},
+                                        {TextId::kHeaderAdjustedM, CellKind::kFixed3, 12}};
 
 constexpr std::string_view kSecondsMark = "″";
 constexpr char kWorkbookFile[] = "workbook.xlsx";
@@ -120,7 +121,7 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
   };
   for (lxw_col_t c = 0; c < columns.size(); ++c) {
     keep(worksheet_set_column(sheet, c, c, columns[c].width, nullptr));
-    keep(worksheet_write_string(sheet, 0, c, columns[c].header, f.header));
+    keep(worksheet_write_string(sheet, 0, c, FixedText(columns[c].header), f.header));
   }
   worksheet_freeze_panes(sheet, 1, 0);
   for (size_t r = 0; r < rows.size() && first == LXW_NO_ERROR; ++r) {
@@ -153,7 +154,7 @@ lxw_error WriteSheet(lxw_workbook* book, const Formats& f, const char* name, std
 
 std::vector<const char*> Headers(std::span<const Column> columns) {
   std::vector<const char*> headers;
-  for (const Column& column : columns) headers.push_back(column.header);
+  for (const Column& column : columns) headers.push_back(FixedText(column.header));
   return headers;
 }
 
@@ -186,9 +187,9 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   // The library would stop at a sheet's limits with words that name neither
   // the sheet nor the row: they are looked at first.
   for (const std::string& problem :
-       {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
-        SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
-        SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings)})
+       {SheetLimitProblem(FixedText(TextId::kSheetPoints), Headers(kPointColumns), points),
+        SheetLimitProblem(FixedText(TextId::kSheetDistances), Headers(kDistanceColumns), distances),
+        SheetLimitProblem(FixedText(TextId::kSheetLevelling), Headers(kLevellingColumns), levellings)})
     if (!problem.empty()) return Outcome::CannotWrite(path, problem);
 
   // The library writes to a file name: a file of our own, which then goes to
@@ -208,11 +209,11 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   const std::string generator = std::string("varo ") + kVersionText;
   lxw_error error = workbook_set_custom_property_string(book, "Generator", generator.c_str());
   if (error == LXW_NO_ERROR)
-    error = WriteSheet(book, formats, "成果概算表", kPointColumns, points, writeError, feedback);
+    error = WriteSheet(book, formats, FixedText(TextId::kSheetPoints), kPointColumns, points, writeError, feedback);
   if (error == LXW_NO_ERROR && !distances.empty())
-    error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError, feedback);
+    error = WriteSheet(book, formats, FixedText(TextId::kSheetDistances), kDistanceColumns, distances, writeError, feedback);
   if (error == LXW_NO_ERROR && !levellings.empty())
-    error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings, writeError, feedback);
+    error = WriteSheet(book, formats, FixedText(TextId::kSheetLevelling), kLevellingColumns, levellings, writeError, feedback);
   // A cancelled workbook is closed all the same, short: closing frees it.
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (feedback.IsCancelled()) return cancelled;
@@ -225,7 +226,7 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   // The library checks none of the writes to its temporary files when it
   // puts the workbook together: what it wrote is read back.
   if (std::string problem; !WorkbookReadsBackWhole(bytes, problem))
-    return Outcome::CannotWrite(path, "工作簿未能完整写出，" + problem);
+    return Outcome::CannotWrite(path, Text(TextId::kWorkbookIncomplete, problem));
   ExportFile file(path, ExportFile::Content::kBytes, feedback);
   file.Put(bytes);
   return file.Commit();

@@ -32,13 +32,13 @@ constexpr size_t kBaselineWithSessionFields = 12;
 constexpr size_t kFieldCapacity = kBaselineWithSessionFields + 1;
 
 namespace problems {
-inline constexpr std::string_view kFieldCount = "的字段数不是高程异常的2个、已知点的4个或基线的11、12个，该行未读入";
-inline constexpr std::string_view kToItself = "的基线起点与终点相同，该行未读入";
+inline constexpr FixedTextId kFieldCount{TextId::kLineBaselineFieldCount};
+inline constexpr FixedTextId kToItself{TextId::kLineBaselineToItself};
 inline std::string VarianceOutOfRange(std::string_view from, std::string_view to) {
-  return "的基线" + std::string(from) + "→" + std::string(to) + "的方差不在1e-14至1e8 m²之间，该基线未读入";
+  return Text(TextId::kLineBaselineVarianceOutOfRange, from, to);
 }
 inline std::string NotPositiveDefinite(std::string_view from, std::string_view to) {
-  return "的基线" + std::string(from) + "→" + std::string(to) + "的协方差阵不正定，该基线未读入";
+  return Text(TextId::kLineBaselineNotPositiveDefinite, from, to);
 }
 }  // namespace problems
 

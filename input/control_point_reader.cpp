@@ -16,12 +16,16 @@ constexpr std::size_t kPointFields = 4;
 constexpr std::size_t kFieldCapacity = kPointFields + 1;
 
 namespace problems {
-inline constexpr std::string_view kNoSystemYet = "的控制点前没有给出坐标系，该行未读入";
-inline constexpr std::string_view kSystemAgain = "再次给出坐标系，该行未读入，仍用先前的坐标系";
-inline constexpr std::string_view kFieldCount = "的字段数不是控制点的4个，该行未读入";
+inline constexpr FixedTextId kNoSystemYet{TextId::kLineNoSystemYet};
+inline constexpr FixedTextId kSystemAgain{TextId::kLineSystemAgain};
+inline constexpr FixedTextId kFieldCount{TextId::kLineControlPointFieldCount};
 }  // namespace problems
 
-bool NamesTheSystem(std::string_view field) { return field == "坐标系" || field == "CRS"; }
+// The key of the line that names the system, in either language's words.
+bool NamesTheSystem(std::string_view field) {
+  return field == TextPattern(TextId::kControlFileSystemKey, Language::kChinese) ||
+         field == TextPattern(TextId::kControlFileSystemKey, Language::kEnglish);
+}
 
 }  // namespace
 

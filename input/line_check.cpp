@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -17,7 +18,7 @@ constexpr double kNoLengthBelow = 1e-7;
 constexpr int kSummaryDecimals = 4;
 
 std::string MissingLengthMessage(const CStation& station, const CStation& target) {
-  return station.name + " 到 " + target.name + " 的边没有";
+  return Text(TextId::kLineWithoutLength, station.name, target.name);
 }
 
 // Given or approximated coordinates, whatever their signs: a local grid may
@@ -110,7 +111,8 @@ std::string PointSummary(CNetwork& network, MessageSink& messages) {
     deferred.Forget(station);
     summary += "\r\n";
     summary += station.name;
-    summary += station.isKnownXY ? "\t已知点" : "\t未知点";
+    summary += '\t';
+    summary += FixedText(station.isKnownXY ? TextId::kKnownPoint : TextId::kUnknownPoint);
     summary += "\tX=" + FormatFixed(station.coord.x, kSummaryDecimals);
     summary += "Y=" + FormatFixed(station.coord.y, kSummaryDecimals);
     summary += "H=" + FormatFixed(station.coord.h, kSummaryDecimals);

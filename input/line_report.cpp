@@ -9,12 +9,8 @@
 namespace varo {
 
 void LineReport::Show(size_t lineNumber, std::string_view line, std::string_view problem) const {
-  std::string text = fileName_.empty() ? "" : fileName_ + " ";
-  text += "第" + std::to_string(lineNumber) + "行";
-  text += problem;
-  text += "：";
-  text += WithWritableCharacters(line);
-  messages_.Show(text);
+  messages_.Show(Text(TextId::kLineFrame, fileName_.empty() ? "" : fileName_ + " ", lineNumber, problem,
+                      WithWritableCharacters(line)));
 }
 
 bool IsUsableName(std::string_view name) { return !HoldsControlOrNoncharacter(name); }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/message_sink.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -14,7 +15,7 @@ class LineReport {
  public:
   LineReport(std::string_view fileName, MessageSink& messages) : fileName_(fileName), messages_(messages) {}
 
-  // "<file> 第<n>行<problem>：<line>", the line with its control characters
+  // "<file> 第<n>行<problem>：<line>" (TextId::kLineFrame), the line with its control characters
   // and noncharacters shown as U+FFFD.
   void Show(size_t lineNumber, std::string_view line, std::string_view problem) const;
 
@@ -25,27 +26,26 @@ class LineReport {
 
 namespace line_problems {
 
-inline constexpr std::string_view kCoordinateNotANumber = "的坐标不是数字，该行未读入";
-inline constexpr std::string_view kHeightNotANumber = "的高程不是数字，该行未读入";
-inline constexpr std::string_view kObservationNotANumber = "的观测值不是数字，该行未读入";
-inline constexpr std::string_view kTextAfterNumber = "的数值后面有多余的字符，该行未读入";
-inline constexpr std::string_view kValueOutOfRange = "的数值不是有限数，该行未读入";
-inline constexpr std::string_view kBadPrecision = "的先验中误差不是大于0的有限数，文件未读入";
-inline constexpr std::string_view kPrecisionOutOfRange = "的先验中误差过大或过小，无法为观测值定权，文件未读入";
-inline constexpr std::string_view kAngleFieldsOutOfRange = "的角度中分或秒不小于60，仍按原值读入";
-inline constexpr std::string_view kRepeated = "的观测值在前面已经给出，该行未读入，仍用先前的值";
-inline constexpr std::string_view kNoStation = "的观测没有所属测站，该行未读入";
-inline constexpr std::string_view kNameNotUsable = "的点名含有控制字符或非字符，该行未读入";
-inline constexpr std::string_view kMoreFields = "的字段多于该类数据行应有的个数（小数点是否写成了逗号？），该行未读入";
-inline constexpr std::string_view kNoFields = "不是水准数据行（没有用逗号分隔的字段），该行未读入";
-inline constexpr std::string_view kSameEnds = "的起点和终点是同一点，该行未读入";
-inline constexpr std::string_view kStationWithoutObservations = "的测站后面没有可用的观测值，该行未读入";
-inline constexpr std::string_view kDistanceNotPositive = "的距离不是正数，该行未读入";
+inline constexpr FixedTextId kCoordinateNotANumber{TextId::kLineCoordinateNotANumber};
+inline constexpr FixedTextId kHeightNotANumber{TextId::kLineHeightNotANumber};
+inline constexpr FixedTextId kObservationNotANumber{TextId::kLineObservationNotANumber};
+inline constexpr FixedTextId kTextAfterNumber{TextId::kLineTextAfterNumber};
+inline constexpr FixedTextId kValueOutOfRange{TextId::kLineValueOutOfRange};
+inline constexpr FixedTextId kBadPrecision{TextId::kLineBadPrecision};
+inline constexpr FixedTextId kPrecisionOutOfRange{TextId::kLinePrecisionOutOfRange};
+inline constexpr FixedTextId kAngleFieldsOutOfRange{TextId::kLineAngleFieldsOutOfRange};
+inline constexpr FixedTextId kRepeated{TextId::kLineRepeated};
+inline constexpr FixedTextId kNoStation{TextId::kLineNoStation};
+inline constexpr FixedTextId kNameNotUsable{TextId::kLineNameNotUsable};
+inline constexpr FixedTextId kMoreFields{TextId::kLineMoreFields};
+inline constexpr FixedTextId kNoFields{TextId::kLineNoFields};
+inline constexpr FixedTextId kSameEnds{TextId::kLineSameEnds};
+inline constexpr FixedTextId kStationWithoutObservations{TextId::kLineStationWithoutObservations};
+inline constexpr FixedTextId kDistanceNotPositive{TextId::kLineDistanceNotPositive};
 
 // A known point given again with other values; the first values stay.
 inline std::string GivenAgain(std::string_view name, std::string_view firstValues, std::string_view newValues) {
-  return "已知点" + std::string(name) + "再次给出的值" + std::string(newValues) + "与先前的" +
-         std::string(firstValues) + "不同，仍用先前的值";
+  return Text(TextId::kLineGivenAgain, name, newValues, firstValues);
 }
 
 }  // namespace line_problems

@@ -22,7 +22,6 @@ constexpr size_t kPingChaYiFieldCount = 14;
 constexpr std::string_view kMissingField5 = "99";
 constexpr std::string_view kStationMarker = "[STATION]";
 constexpr std::string_view kObservationMarker = "[OBSER]";
-constexpr std::string_view kUnsupportedFormatMessage = "对不起,此数据格式暂时无法处理！";
 
 // Station codes: which values of a point are known.
 constexpr std::string_view kKnownXY = "10";
@@ -313,7 +312,7 @@ int ReadPingChaYiText(CNetwork& network, std::string_view utf8, MessageSink& mes
     if (!hasComma) ReadHeaderLine(network, line, lines.LineNumber(), state);
     if (!state.stationSection && !state.observationSection) continue;  // header lines with commas
     if (!IsSupported(state.format)) {
-      messages.Show(std::string(kUnsupportedFormatMessage));
+      messages.Show(Text(TextId::kUnsupportedFormat));
       return 0;
     }
     if (!sectionsChecked) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/texts.h"
 #include "export/export_file.h"
 #include "plot/network_plot.h"
 #include "plot/plot_painter.h"
@@ -183,7 +184,7 @@ Outcome WritePainted(const AdjustedNetwork& adjusted, const std::string& path, P
       break;
   }
   if (painted == Painted::kOutOfMemory) return OutOfMemory(path);
-  if (painted != Painted::kDone) return Outcome::CannotWrite(path, "图形无法绘制");
+  if (painted != Painted::kDone) return Outcome::CannotWrite(path, Text(TextId::kPlotCannotPaint));
   ExportFile file(path, ExportFile::Content::kBytes);
   const QByteArray& bytes = buffer.data();
   file.Put(std::string_view(bytes.constData(), size_t(bytes.size())));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/angles.h"
+#include "core/texts.h"
 #include "plot/symbol_stamps.h"
 
 namespace varo::plot {
@@ -361,7 +362,7 @@ void PaintEllipseLegend(QPainter& painter, const NetworkPlot& plot, const PlotFr
   const double rounded = std::round(factor / magnitude) * magnitude;
   const QString times = rounded >= 100 ? QString::number(static_cast<long long>(std::llround(rounded)))
                                        : QString::number(rounded, 'g', 3);
-  const QString text = "误差椭圆: 标准误差椭圆, 放大 " + times + " 倍";
+  const QString text = QString::fromStdString(Text(TextId::kPlotEllipseLegend, times.toStdString()));
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
   const double unit = z.nameFont;
@@ -394,7 +395,9 @@ void PaintNorthArrow(QPainter& painter, const PlotFrame& frame, const Sizes& z) 
 QFont NameFont(double pixelSize) {
   QFont font;
   font.setFamilies(
-      {"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC", "AR PL UMing CN"});
+      // The first is SimSun by its Chinese name, a font's name and no word.
+      {QString::fromUtf8("\u5b8b\u4f53"), "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC",
+       "AR PL UMing CN"});
   font.setPixelSize(std::max(1, static_cast<int>(pixelSize)));
   font.setWeight(QFont::Normal);
   return font;

@@ -40,7 +40,7 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
       surveyView_(new QTableView),
       filter_(new QLineEdit),
       statistics_(new QTableWidget(0, 2)),
-      comparison_(new TableModel(Headers(kComparisonHeaders), this)),
+      comparison_(new TableModel(Headers(ComparisonHeaders()), this)),
       comparisonView_(new QTableView),
       m0Change_(new QLabel),
       history_(new QUndoView) {

@@ -264,7 +264,7 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
   struct Case {
     const char* what;
     void (*build)(PlanarTestNetwork&);
-    const char* message;
+    std::string message;
   };
   const std::vector<Case> cases = {
       {"one known point, no azimuth",
@@ -273,7 +273,7 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
          t.Unknown("P1", 3600, 5300);
          t.Observe("K1", "P1", 0.4);
        },
-       adjust_messages::kTooFewKnownPoints},
+       Text(TextId::kTooFewKnownPoints)},
       {"second known point not reached",
        [](PlanarTestNetwork& t) {
          t.Known("K1", 3000, 5000);
@@ -281,13 +281,13 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
          t.Unknown("P1", 3600, 5300);
          t.Observe("K1", "P1", 0.4);
        },
-       adjust_messages::kTooFewKnownPoints},
+       Text(TextId::kTooFewKnownPoints)},
       {"nothing observed",
        [](PlanarTestNetwork& t) {
          t.Known("K1", 3000, 5000);
          t.Known("K2", 3400, 5900);
        },
-       adjust_messages::kTooFewKnownPoints},
+       Text(TextId::kTooFewKnownPoints)},
       {"azimuth mode, anchor has no azimuth",
        [](PlanarTestNetwork& t) {
          t.Known("K1", 3000, 5000);
@@ -297,7 +297,7 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
          t.Observe("P1", "P2", 0.4);
          t.ObserveAzimuth("P1", "P2");
        },
-       adjust_messages::kStartDataInsufficient},
+       Text(TextId::kStartDataInsufficient)},
       {"azimuth mode, anchor not known",
        [](PlanarTestNetwork& t) {
          t.Unknown("P1", 3600, 5300);
@@ -305,13 +305,13 @@ TEST(TransformToKnownFrame, RefusesWhenTheStartingDataAreInsufficient) {
          t.Observe("P1", "P2", 0.4);
          t.ObserveAzimuth("P1", "P2");
        },
-       adjust_messages::kStartDataInsufficient},
+       Text(TextId::kStartDataInsufficient)},
       {"azimuth mode, nothing observed",
        [](PlanarTestNetwork& t) {
          t.Known("K1", 3000, 5000);
          t.network.hasKnownAzimuth = true;
        },
-       adjust_messages::kStartDataInsufficient},
+       Text(TextId::kStartDataInsufficient)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -111,7 +111,7 @@ TEST(LevellingAdjustment, ASingleLineHasNoRedundancy) {
   t.Line("K", "N", -1.234, 800.0);
   RecordingSink sink;
   t.Adjust(sink);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kLevellingNoRedundancy});
+  EXPECT_EQ(sink.messages, std::vector<std::string>{Text(TextId::kLevellingNoRedundancy)});
   EXPECT_DOUBLE_EQ(t.H("N"), 48.766);
   EXPECT_TRUE(std::isnan(t.Mh("N")));
   EXPECT_TRUE(std::isnan(t.Summary().m0));

@@ -23,7 +23,7 @@ namespace varo {
 namespace {
 
 constexpr std::string_view kCoordinateDifference = "coordinate difference";
-constexpr CheckedKind kCoordinateDifferenceCheck{"坐标差", "mm"};
+constexpr CheckedKind kCoordinateDifferenceCheck{TextId::kKindCoordinateDifference, "mm"};
 
 // Values in metres; each component weighed by its own variance (m²).
 class CoordinateDifferences final : public PlanarKind {

@@ -274,7 +274,7 @@ TEST(PlanarAdjustment, WithoutRedundancyTheCoordinatesAreSolvedButNotTheirPrecis
   RecordingSink sink;
   const auto a = Adjust(t, sink);
 
-  EXPECT_EQ(sink.messages, std::vector<std::string>{adjust_messages::kPlanarNoRedundancy});
+  EXPECT_EQ(sink.messages, std::vector<std::string>{Text(TextId::kPlanarNoRedundancy)});
   const CStation& p1 = t.Station("P1");
   EXPECT_NEAR(a.adjusted.X(p1), 3600.0, 1e-6);
   EXPECT_NEAR(a.adjusted.Y(p1), 5300.0, 1e-6);
@@ -340,7 +340,7 @@ TEST(PlanarAdjustment, OneKnownPointLeavesTheRotationFree) {
   const auto a = Adjust(t, sink);
 
   ASSERT_EQ(sink.messages.size(), 2u);
-  EXPECT_EQ(sink.messages[0], adjust_messages::kTooFewKnownPoints);
+  EXPECT_EQ(sink.messages[0], Text(TextId::kTooFewKnownPoints));
   // The one held point is named with what the network lacks.
   EXPECT_EQ(sink.messages[1], adjust_messages::PlanarDatumLacks("K1", false));
   ExpectUnsolved(a);

@@ -174,7 +174,7 @@ TEST(PlanarIteration, OneKnownPointIsNotSolvableOnEitherPath) {
     Approximate(run);
     Adjust(run, path);
     ASSERT_EQ(run.messages.messages.size(), 2u);
-    EXPECT_EQ(run.messages.messages[0], adjust_messages::kTooFewKnownPoints);
+    EXPECT_EQ(run.messages.messages[0], Text(TextId::kTooFewKnownPoints));
     EXPECT_NE(run.messages.messages[1].find("平面网法方程无法求解"), std::string::npos) << run.messages.messages[1];
     EXPECT_TRUE(std::isnan(run.Summary().m0));
   }

@@ -292,7 +292,7 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   EXPECT_TRUE(ClickWith(0, kReadPlanar, File("网一.txt", kPlanarFile)).Done());
   EXPECT_EQ(window.dialogs, std::vector<std::string>{"open"});
   EXPECT_EQ(window.shownLooks, "-A-A----");
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kPlanarFirstPointHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, PlanarFirstPointHeaders());
   // A new point shows no coordinates before they are approximated.
   EXPECT_EQ(window.TableShown(ResultTable::kPoint).Row("P").at(1), "0.000");
   EXPECT_EQ(window.document.network.title, "网一");
@@ -305,9 +305,9 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
 
   EXPECT_TRUE(Click(0, kAdjustPlanar).Done());
   EXPECT_EQ(window.shownLooks, "---A--A-");
-  EXPECT_EQ(window.TableShown(ResultTable::kAdjusted).headers, kAdjustedHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kAdjusted).headers, AdjustedHeaders());
   EXPECT_FALSE(window.TableShown(ResultTable::kAdjusted).Row("P").empty());
-  EXPECT_EQ(window.TableShown(ResultTable::kDistance).headers, kDistanceHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kDistance).headers, DistanceHeaders());
   EXPECT_FALSE(window.TableShown(ResultTable::kDistance).rows.empty());
   EXPECT_FALSE(window.HasTable(ResultTable::kLevelling));
   EXPECT_FALSE(window.plotShown);
@@ -315,7 +315,7 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   // Six directions in three sets, and the two distances to P: the line
   // between the known points fixes nothing.
   const Table& checks = window.TableShown(ResultTable::kChecks);
-  EXPECT_EQ(checks.headers, kCheckHeaders);
+  EXPECT_EQ(checks.headers, CheckHeaders());
   ASSERT_EQ(checks.rows.size(), 8u);
   EXPECT_EQ(std::count_if(checks.rows.begin(), checks.rows.end(),
                           [](const TableRow& row) { return row.cells.at(2) == "边长"; }),
@@ -330,14 +330,14 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
 TEST_F(WorkflowTest, LevellingTrackRunsItsStepsInOrder) {
   EXPECT_TRUE(ClickWith(0, kReadLevelling, File("水准.txt", kLevellingFile)).Done());
   EXPECT_EQ(window.shownLooks, "A---A---");
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, LevellingFirstPointHeaders());
   EXPECT_FALSE(window.document.pcyAllowed);
 
   EXPECT_TRUE(Click(0, kApproxHeights).Done());
   EXPECT_EQ(window.shownLooks, "A----A--");
   EXPECT_TRUE(Click(0, kAdjustLevelling).Done());
   EXPECT_EQ(window.shownLooks, "A-------");
-  EXPECT_EQ(window.TableShown(ResultTable::kLevelling).headers, kLevellingHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kLevelling).headers, LevellingHeaders());
   EXPECT_EQ(window.TableShown(ResultTable::kLevelling).rows.size(), 3u);
   EXPECT_FALSE(window.TableShown(ResultTable::kAdjusted).Row("P").empty());
   EXPECT_FALSE(window.HasTable(ResultTable::kDistance));
@@ -435,7 +435,7 @@ TEST_F(WorkflowTest, UnmetPreconditionsDoNothing) {
 TEST_F(WorkflowTest, FirstReadDecidesTheHeaderForGood) {
   ASSERT_TRUE(ClickWith(0, kReadLevelling, File("h.txt", kLevellingFile)).Done());
   ASSERT_TRUE(ClickWith(0, kReadPlanar, File("p.txt", kPlanarFile)).Done());
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, LevellingFirstPointHeaders());
   EXPECT_FALSE(window.TableShown(ResultTable::kPoint).Row("P").empty());
   EXPECT_EQ(window.document.network.title, "p");
 }
@@ -478,7 +478,7 @@ TEST_F(WorkflowTest, APlanarFileWithUnusablePrecisionChangesNothing) {
 TEST_F(WorkflowTest, PingChaYiWithOneKindLeavesTheDoorOpenForTheOther) {
   EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("平面.dat", kPcyPlanar)).Done());
   EXPECT_EQ(window.shownLooks, "-A-A---A");
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kPlanarFirstPointHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, PlanarFirstPointHeaders());
   EXPECT_TRUE(window.document.pcyAllowed);
 
   EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("高程.dat", kPcyLevelling)).Done());
@@ -490,7 +490,7 @@ TEST_F(WorkflowTest, PingChaYiWithOneKindLeavesTheDoorOpenForTheOther) {
 TEST_F(WorkflowTest, PingChaYiWithBothKindsGreysItsItemAtOnce) {
   EXPECT_TRUE(ClickWith(0, kReadPingChaYi, File("both.dat", kPcyBoth)).Done());
   EXPECT_EQ(window.shownLooks, "-A--A---");
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, kLevellingFirstPointHeaders);
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, LevellingFirstPointHeaders());
   EXPECT_EQ(window.document.planar, TrackState::kRead);
   EXPECT_EQ(window.document.levelling, TrackState::kRead);
 }

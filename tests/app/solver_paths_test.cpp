@@ -348,11 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
         TroubleCase{"PlanarWithOneKnownPoint",
                     ObservationKind::kPlanar,
                     PlanarWithOneKnownPoint(),
-                    {adjust_messages::kTooFewKnownPoints, adjust_messages::PlanarDatumLacks("P000001", false)}},
+                    {Text(TextId::kTooFewKnownPoints), adjust_messages::PlanarDatumLacks("P000001", false)}},
         TroubleCase{"PlanarWithoutRedundancy",
                     ObservationKind::kPlanar,
                     "1.5,2,2\nK1,1000,1000\nK2,1000,2000\nK1\nK2,L,0\nP,L,45.0000\nP,S,707.107\n",
-                    {adjust_messages::kPlanarNoRedundancy}},
+                    {Text(TextId::kPlanarNoRedundancy)}},
         TroubleCase{"LevellingWithAStationNoLineFixes",
                     ObservationKind::kLevelling,
                     "A,100\nA,B,1.000,1\nB,C,2.000,1\nC,A,-2.994,1\nC,E,0.5,0\n",
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         TroubleCase{"LevellingWithoutRedundancy",
                     ObservationKind::kLevelling,
                     "A,100\nA,B,1.5,2\n",
-                    {adjust_messages::kLevellingNoRedundancy}}),
+                    {Text(TextId::kLevellingNoRedundancy)}}),
     [](const testing::TestParamInfo<TroubleCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

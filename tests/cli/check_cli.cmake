@@ -15,6 +15,11 @@ while(COPY)
   list(POP_FRONT COPY source name)
   file(COPY_FILE "${source}" "${WORKDIR}/${name}")
 endwhile()
+# The language follows the locale: the reviewed outputs are those of a
+# system that names no language, whatever the machine running the tests has.
+set(ENV{LANG} C.UTF-8)
+unset(ENV{LC_ALL})
+unset(ENV{LC_MESSAGES})
 execute_process(COMMAND ${PREFIX} "${CLI}" ${ARGS}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 WORKING_DIRECTORY "${WORKDIR}")

@@ -45,6 +45,12 @@ TEST(DecodeFileText, NeverFailsAndStopsAtCtrlZ) {
   EXPECT_EQ(DecodeFileText(""), "");
 }
 
+TEST(EncodeFileText, WritesUtf8WithCrLfWhenAsked) {
+  EXPECT_EQ(EncodeFileText("点名\tX\n", FileEncoding::kUtf8), "点名\tX\r\n");
+  EXPECT_EQ(EncodeFileText("a\xFF\n\nb°", FileEncoding::kUtf8), "a?\r\n\r\nb°");
+  EXPECT_EQ(EncodeFileText("点名\n", FileEncoding::kGbk), EncodeFileText("点名\n"));
+}
+
 TEST(EncodeFileText, WritesGbkWithCrLf) {
   EXPECT_EQ(EncodeFileText("点名\tX\n"), "\xB5\xE3\xC3\xFB\tX\r\n");
   EXPECT_EQ(EncodeFileText("°″　€"), "\xA1\xE3\xA1\xE5\xA1\xA1\x80");

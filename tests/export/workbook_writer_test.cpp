@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "core/version.h"
 #include "export/result_tables.h"
 #include "export/workbook_check.h"
@@ -68,6 +69,32 @@ TEST(WriteWorkbook, IsAZipArchive) {
   EXPECT_TRUE(WorkbookReadsBackWhole(bytes, problem)) << problem;
   // The library's own files are gone.
   EXPECT_TRUE(fs::is_empty(scratch.Path("")));
+}
+
+// In English the sheets and their headers are English; the numbers stay.
+TEST(WriteWorkbook, SpeaksTheProcessLanguage) {
+  CNetwork network;
+  const test::HandResults results = BuildNetwork(network);
+  test::TempDir dir;
+  struct Case {
+    Language language;
+    const char* sheet;
+    const char* header;
+  };
+  for (const Case& c : {Case{Language::kChinese, "name=\"成果概算表\"", ">X坐标<"},
+                        Case{Language::kEnglish, "name=\"Points\"", ">Point<"}}) {
+    const Language before = TextLanguage();
+    SetTextLanguage(c.language);
+    const std::string path = dir.Path(c.language == Language::kEnglish ? "en.xlsx" : "zh.xlsx");
+    const Outcome status = WriteWorkbook(results.View(network), path);
+    SetTextLanguage(before);
+    ASSERT_TRUE(status) << status.message;
+    std::string book, sheet;
+    ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/workbook.xml", book));
+    ASSERT_TRUE(ReadWorkbookPart(test::ReadBytes(path), "xl/worksheets/sheet1.xml", sheet));
+    EXPECT_NE(book.find(c.sheet), std::string::npos) << book;
+    EXPECT_NE(sheet.find(c.header), std::string::npos) << sheet;
+  }
 }
 
 // unzip (in the build's packages) reads one part of the archive.
@@ -271,9 +298,9 @@ TEST(WriteWorkbook, ReadBackByLibreOfficeHoldsTheValuesTheTablesPrint) {
             ExpectedCsv({"点名", "X坐标", "Y坐标", "MP(cm)", "高程", "MH(cm)", "E(cm)", "F(cm)"},
                         BuildPointRows(results.View(network)), pointNumbers));
   EXPECT_EQ(Lines(dir.Path("csv/book-距离成果表.csv")),
-            ExpectedCsv(kDistanceHeaders, BuildDistanceRows(results.View(network)), {false, false, true, true, true, false}));
+            ExpectedCsv(DistanceHeaders(), BuildDistanceRows(results.View(network)), {false, false, true, true, true, false}));
   EXPECT_EQ(Lines(dir.Path("csv/book-高程成果表.csv")),
-            ExpectedCsv(kLevellingHeaders, BuildLevellingRows(results.View(network)), {false, false, true, true, true}));
+            ExpectedCsv(LevellingHeaders(), BuildLevellingRows(results.View(network)), {false, false, true, true, true}));
   // Spot checks against the sample's own numbers.
   const std::vector<std::string> points = Lines(dir.Path("csv/book-成果概算表.csv"));
   ASSERT_EQ(points.size(), 6u);
