@@ -78,6 +78,9 @@ double MeanReading(const std::vector<const RawPointing*>& readings) {
   return InCircle(first + sum / static_cast<double>(readings.size()));
 }
 
+// The face a round or a reading was observed on.
+const char* FaceText(bool left) { return FixedText(left ? TextId::kFieldBookFaceLeft : TextId::kFieldBookFaceRight); }
+
 class Reducer {
  public:
   Reducer(const FieldBook& book, const FieldBookLimits& limits, FieldBookReduction& out)
@@ -89,7 +92,7 @@ class Reducer {
     StationSetup setup = given;
     std::erase_if(setup.pointings, [&](const RawPointing& p) {
       if (p.target != setup.station) return false;
-      LeaveOut(p.line, "照准了测站自己，该次照准未读入");
+      LeaveOut(p.line, FixedText(TextId::kFieldBookSelfPointing));
       return true;
     });
     ReducedSetup reduced{.station = setup.station,
@@ -126,8 +129,8 @@ class Reducer {
   }
 
   void LeaveOut(size_t line, const std::string& what) {
-    out_.leftOut.push_back({line, book_.fileName + (book_.fileName.empty() ? "" : " ") + "第" + std::to_string(line) +
-                                      "行 测站" + *station_ + what});
+    out_.leftOut.push_back(
+        {line, Text(TextId::kFieldBookLineFrame, book_.fileName.empty() ? "" : book_.fileName + " ", line, *station_, what)});
   }
 
   // The round's readings are all of one face, each target read once (the
@@ -184,8 +187,7 @@ class Reducer {
         // Directions of one face are used as read, with a word: no 2C to
         // check or to mean out.
         const bool left = !rounds[r].left.empty();
-        LeaveOut(first->line, " 第" + std::to_string(round) + "测回只有" + (left ? "盘左" : "盘右") +
-                                  "观测，方向值未经盘左盘右取中，照用");
+        LeaveOut(first->line, Text(TextId::kFieldBookOneFaceRound, round, FaceText(left)));
         for (const RoundTarget& t : targets) {
           const double reading = left ? MeanReading(t.left) : InCircle(MeanReading(t.right) - kPi);
           means.push_back({t.target, reading, 0.0, (left ? t.left : t.right).front()->line, false, true});
@@ -194,8 +196,7 @@ class Reducer {
       for (const RoundTarget& t : means.empty() ? targets : std::vector<RoundTarget>{}) {
         if (t.left.empty() || t.right.empty()) {
           const RawPointing* only = t.left.empty() ? t.right.front() : t.left.front();
-          LeaveOut(only->line, " 目标" + t.target + " 第" + std::to_string(round) + "测回只有" +
-                                   (t.left.empty() ? "盘右" : "盘左") + "读数，该测回的这一方向未用");
+          LeaveOut(only->line, Text(TextId::kFieldBookDirectionOneFace, t.target, round, FaceText(!t.left.empty())));
           continue;
         }
         const double left = MeanReading(t.left);
@@ -233,8 +234,7 @@ class Reducer {
       if (zeroTarget.empty()) zeroTarget = means.front().target;
       const auto zero = std::find_if(means.begin(), means.end(), [&](const Mean& m) { return m.target == zeroTarget; });
       if (zero == means.end()) {
-        LeaveOut(means.front().line, " 第" + std::to_string(round) + "测回没有零方向" + zeroTarget +
-                                         "的盘左盘右读数，该测回的方向值未用");
+        LeaveOut(means.front().line, Text(TextId::kFieldBookNoZeroDirection, round, zeroTarget));
         continue;
       }
       for (const Mean& m : means) {
@@ -286,15 +286,13 @@ class Reducer {
         if (left == nullptr && right == nullptr) continue;
         if (left == nullptr || right == nullptr) {
           const RawPointing* only = left != nullptr ? left : right;
-          LeaveOut(only->line, " 目标" + t.target + " 第" + std::to_string(round) + "测回只有" +
-                                   (left != nullptr ? "盘左" : "盘右") + "天顶距，无法求指标差，该测回的天顶距未用");
+          LeaveOut(only->line, Text(TextId::kFieldBookZenithOneFace, t.target, round, FaceText(left != nullptr)));
           continue;
         }
         const double index = (*left->zenith + *right->zenith - kTwoPi) / 2.0;
         const double zenith = (*left->zenith - *right->zenith + kTwoPi) / 2.0;
         if (!(zenith > 0.0 && zenith < kPi)) {
-          LeaveOut(left->line, " 目标" + t.target + " 第" + std::to_string(round) +
-                                   "测回的天顶距归算后不在0至180°之间（盘左盘右是否记反？），该测回的天顶距未用");
+          LeaveOut(left->line, Text(TextId::kFieldBookZenithOutOfRange, t.target, round));
           continue;
         }
         readings.push_back({t.target, round, index, zenith, left->line});
@@ -334,7 +332,7 @@ class Reducer {
       if (t.target == p.target) {
         const bool same = t.targetHeight == p.targetHeight;
         if (!same && noted_.insert(p.line).second)
-          LeaveOut(p.line, " 目标" + p.target + "的棱镜高与该目标第一次照准时不同，该次照准的天顶距和斜距未用");
+          LeaveOut(p.line, Text(TextId::kFieldBookTargetHeightChanged, p.target));
         return same;
       }
     return true;
@@ -367,11 +365,11 @@ std::string CoordinateText(double x, double y) { return "(" + Fixed3(x) + "," + 
 
 const char* KindText(ExceedanceKind kind) {
   switch (kind) {
-    case ExceedanceKind::kClosure: return "半测回归零差";
-    case ExceedanceKind::kTwoCSpread: return "一测回内2C互差";
-    case ExceedanceKind::kRoundSpread: return "同一方向值各测回较差";
-    case ExceedanceKind::kIndexSpread: return "指标差较差";
-    case ExceedanceKind::kZenithRoundSpread: return "天顶距测回较差";
+    case ExceedanceKind::kClosure: return FixedText(TextId::kFieldBookClosure);
+    case ExceedanceKind::kTwoCSpread: return FixedText(TextId::kFieldBookTwoCSpread);
+    case ExceedanceKind::kRoundSpread: return FixedText(TextId::kFieldBookRoundSpread);
+    case ExceedanceKind::kIndexSpread: return FixedText(TextId::kFieldBookIndexSpread);
+    case ExceedanceKind::kZenithRoundSpread: return FixedText(TextId::kFieldBookZenithRoundSpread);
   }
   return "";
 }
@@ -403,7 +401,7 @@ FieldBookLimits FieldBookLimitsFor(PlanarGrade grade, InstrumentClass instrument
   }
   // 表4.3.3: 四等 7″/7″, 五等 10″/10″ (2″ instruments).
   limits.indexSpreadSeconds = limits.zenithRoundSpreadSeconds = fourthOrAbove ? 7.0 : 10.0;
-  limits.grade = std::string(fourthOrAbove ? "四等及以上" : "一级及以下") + "，垂直角" + (fourthOrAbove ? "四等" : "五等");
+  limits.grade = FixedText(fourthOrAbove ? TextId::kFieldBookGradeFourthOrAbove : TextId::kFieldBookGradeFirstOrBelow);
   return limits;
 }
 
@@ -415,13 +413,10 @@ FieldBookReduction ReduceFieldBook(const FieldBook& book, const FieldBookLimits&
 }
 
 std::string ExceedanceText(const Exceedance& e, const FieldBookReduction& reduction, const FieldBookLimits& limits) {
-  std::string text = reduction.fileName.empty() ? "" : reduction.fileName + " ";
-  text += "第" + std::to_string(e.line) + "行 测站" + e.station + " 目标" + e.target + " 第" + std::to_string(e.round) +
-          "测回 " + KindText(e.kind) + FormatFixed(e.valueSeconds, 1) + "″，超过限差" +
-          FormatFixed(e.limitSeconds, 0) + "″（GB 50026 " +
-          (e.kind == ExceedanceKind::kIndexSpread || e.kind == ExceedanceKind::kZenithRoundSpread ? "表4.3.3" : "表3.3.8") +
-          "，" + limits.grade + "）";
-  return text;
+  const bool vertical = e.kind == ExceedanceKind::kIndexSpread || e.kind == ExceedanceKind::kZenithRoundSpread;
+  return Text(TextId::kFieldBookExceedance, reduction.fileName.empty() ? "" : reduction.fileName + " ", e.line,
+              e.station, e.target, e.round, KindText(e.kind), FormatFixed(e.valueSeconds, 1),
+              FormatFixed(e.limitSeconds, 0), vertical ? "4.3.3" : "3.3.8", limits.grade);
 }
 
 bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLimits& limits, CNetwork& network,
@@ -439,9 +434,9 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
     const bool wasKnown = station != nullptr && station->isKnownXY;
     station = network.GetPlanarStation(setup.station, known);
     if (known && wasKnown && (station->given.x != *setup.x || station->given.y != *setup.y))
-      tell(setup.line, reduction.fileName + " 第" + std::to_string(setup.line) + "行 " +
-                           line_problems::GivenAgain(setup.station, CoordinateText(station->given.x, station->given.y),
-                                                     CoordinateText(*setup.x, *setup.y)));
+      tell(setup.line, Text(TextId::kFieldBookLineGiven, reduction.fileName, setup.line,
+                            line_problems::GivenAgain(setup.station, CoordinateText(station->given.x, station->given.y),
+                                                      CoordinateText(*setup.x, *setup.y))));
     if (known && !wasKnown) {
       station->coord.SetXY(*setup.x, *setup.y);
       station->given.SetXY(*setup.x, *setup.y);
@@ -486,8 +481,7 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
     }
     if (holdsSet && std::any_of(setup.targets.begin(), setup.targets.end(),
                                 [](const ReducedTarget& t) { return t.direction.has_value(); }))
-      tell(setup.line, reduction.fileName + " 第" + std::to_string(setup.line) + "行 测站" + setup.station +
-                           "再次设站，其方向的定向与先前的方向组不同，这次设站的方向值未读入（距离和天顶距照常读入）");
+      tell(setup.line, Text(TextId::kFieldBookStationAgain, reduction.fileName, setup.line, setup.station));
     if (directions && (fewestRounds == 0 || setup.rounds < fewestRounds)) fewestRounds = setup.rounds;
   }
   std::stable_sort(told.begin(), told.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
@@ -496,10 +490,9 @@ bool AddFieldBookToSurvey(const FieldBookReduction& reduction, const FieldBookLi
     // The mean of n rounds is known √n times better than one round.
     network.sigmaDirection = limits.instrumentSeconds / std::sqrt(std::max(1, fewestRounds));
     if (!(network.sigmaDistConst + network.sigmaDistPpm > 0)) network.sigmaDistConst = 2.0, network.sigmaDistPpm = 2.0;
-    messages.Show(reduction.fileName + " 没有先验中误差：方向取" + FormatFixed(limits.instrumentSeconds, 0) + "″级仪器" +
-                  std::to_string(std::max(1, fewestRounds)) + "测回的" + FormatFixed(network.sigmaDirection, 2) +
-                  "″，距离取" + FormatFixed(network.sigmaDistConst, 1) + "mm+" + FormatFixed(network.sigmaDistPpm, 1) +
-                  "ppm");
+    messages.Show(Text(TextId::kFieldBookDefaultPrecision, reduction.fileName, FormatFixed(limits.instrumentSeconds, 0),
+                       std::max(1, fewestRounds), FormatFixed(network.sigmaDirection, 2),
+                       FormatFixed(network.sigmaDistConst, 1), FormatFixed(network.sigmaDistPpm, 1)));
   }
   return added;
 }

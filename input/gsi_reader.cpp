@@ -14,15 +14,14 @@ namespace varo {
 namespace {
 
 namespace problems {
-inline constexpr std::string_view kWordNotReadable =
-    "的GSI数据字无法读取（字长与格式不符、缺少正负号或数值含非数字字符），该块未读入";
-inline constexpr std::string_view kUnitUndefined = "的数据字单位代码未定义或不适用于该量，该块未读入";
-inline constexpr std::string_view kCircleOutOfRange = "的度盘读数不在0至400gon（0至360°）之间，该块未读入";
-inline constexpr std::string_view kNegativeLength = "的距离、仪器高或棱镜高为负数，该块未读入";
-inline constexpr std::string_view kTooLong = "的距离、仪器高或棱镜高超过100km，不是全站仪的读数，该块未读入";
-inline constexpr std::string_view kNoTarget = "的观测块没有点号（字11），该块未读入";
-inline constexpr std::string_view kNoStationName = "的测站块没有点号（字11），该块未读入";
-inline constexpr std::string_view kNoHorizontalCircle = "的观测块没有水平度盘读数（字21），该块未读入";
+inline constexpr FixedTextId kWordNotReadable{TextId::kGsiWordNotReadable};
+inline constexpr FixedTextId kUnitUndefined{TextId::kGsiUnitUndefined};
+inline constexpr FixedTextId kCircleOutOfRange{TextId::kGsiCircleOutOfRange};
+inline constexpr FixedTextId kNegativeLength{TextId::kGsiNegativeLength};
+inline constexpr FixedTextId kTooLong{TextId::kGsiTooLong};
+inline constexpr FixedTextId kNoTarget{TextId::kGsiNoTarget};
+inline constexpr FixedTextId kNoStationName{TextId::kGsiNoStationName};
+inline constexpr FixedTextId kNoHorizontalCircle{TextId::kGsiNoHorizontalCircle};
 }  // namespace problems
 
 constexpr size_t kGsi8Data = 8;

@@ -24,10 +24,10 @@
 namespace varo {
 
 namespace line_problems {
-inline constexpr std::string_view kZenithOutOfRange = "的天顶距不在0°与180°之间，该行未读入";
-inline constexpr std::string_view kVerticalOutOfRange = "的竖直角不在−90°与90°之间，该行未读入";
-inline constexpr std::string_view kPointingHeightNotANumber = "的觇标高或仪器高不是数字，该行未读入";
-inline constexpr std::string_view kPointingHeightAbsurd = "的觇标高或仪器高超出±100 m，该行未读入";
+inline constexpr FixedTextId kZenithOutOfRange{TextId::kLineZenithOutOfRange};
+inline constexpr FixedTextId kVerticalOutOfRange{TextId::kLineVerticalOutOfRange};
+inline constexpr FixedTextId kPointingHeightNotANumber{TextId::kLinePointingHeightNotANumber};
+inline constexpr FixedTextId kPointingHeightAbsurd{TextId::kLinePointingHeightAbsurd};
 }  // namespace line_problems
 
 enum class PointingKind { kZenith, kVertical, kSlope };

@@ -15,14 +15,14 @@ namespace varo {
 namespace {
 
 namespace problems {
-inline constexpr std::string_view kUnitUndefined = "的SDR文件头的角度或距离单位代码未定义，文件未读入";
-inline constexpr std::string_view kTooShort = "的记录短于其字段所需的列数，该行未读入";
-inline constexpr std::string_view kNotANumber = "的字段不是数字或数字后面有多余的字符，该行未读入";
-inline constexpr std::string_view kCircleOutOfRange = "的度盘读数不在0至400gon（0至360°）之间，该行未读入";
-inline constexpr std::string_view kNegativeLength = "的距离、仪器高或棱镜高为负数，该行未读入";
-inline constexpr std::string_view kTooLong = "的距离、仪器高或棱镜高超过100km，不是全站仪的读数，该行未读入";
-inline constexpr std::string_view kOtherStation = "的观测记录的测站不是当前设站的测站，该行未读入";
-inline constexpr std::string_view kOtherDerivation = "的观测记录既不是盘左（F1）也不是盘右（F2），该行未读入";
+inline constexpr FixedTextId kUnitUndefined{TextId::kSdrUnitUndefined};
+inline constexpr FixedTextId kTooShort{TextId::kSdrTooShort};
+inline constexpr FixedTextId kNotANumber{TextId::kSdrNotANumber};
+inline constexpr FixedTextId kCircleOutOfRange{TextId::kSdrCircleOutOfRange};
+inline constexpr FixedTextId kNegativeLength{TextId::kSdrNegativeLength};
+inline constexpr FixedTextId kTooLong{TextId::kSdrTooLong};
+inline constexpr FixedTextId kOtherStation{TextId::kSdrOtherStation};
+inline constexpr FixedTextId kOtherDerivation{TextId::kSdrOtherDerivation};
 }  // namespace problems
 
 constexpr size_t kFieldWidth = 16;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/texts.h"
 #include "input/gsi_reader.h"
 #include "input/sdr33_reader.h"
 
@@ -19,7 +20,7 @@ bool ReadTotalStationText(CNetwork& network, std::string_view utf8, MessageSink&
   } else if (LooksLikeSdr33(utf8)) {
     if (!ReadSdr33Text(book, utf8, messages, fileName)) return false;
   } else {
-    messages.Show(std::string(fileName) + " 不是徕卡GSI或索佳SDR33全站仪文件，文件未读入");
+    messages.Show(Text(TextId::kNotTotalStationFile, fileName));
     return false;
   }
   const bool any = AddFieldBookToSurvey(ReduceFieldBook(book, limits), limits, network, messages);
