@@ -16,7 +16,10 @@ namespace varo {
 
 namespace {
 
-constexpr std::string_view kTitle = "三 角 高 程 报 告";
+constexpr FixedTextId kTitle{TextId::kTrigTitle};
+constexpr FixedTextId kStation{TextId::kHeaderStation};
+constexpr FixedTextId kTarget{TextId::kHeaderTarget};
+constexpr FixedTextId kHorizontal{TextId::kTrigHeaderHorizontalM};
 constexpr double kMillimetresPerMetre = 1000.0;
 
 std::string Mm(double metres) { return FixedOrEmpty(metres * kMillimetresPerMetre, 1); }
@@ -33,9 +36,11 @@ class Names {
 };
 
 void PutReduction(ReportPage& page, const TrigReportContent& content, const Names& names) {
-  page.Caption("三角高差归算表（折光系数 k = " + FormatFixed(content.settings.refractionCoefficient, 2) +
-               "，地球半径 R = " + FormatFixed(kMeanEarthRadius, 0) + " m）");
-  page.Header({"测站", "照准", "平距(m)", "直觇高差(m)", "返觇高差(m)", "高差(m)", "中误差(mm)", "观测"});
+  page.Caption(Text(TextId::kTrigReductionCaption, FormatFixed(content.settings.refractionCoefficient, 2),
+                    FormatFixed(kMeanEarthRadius, 0)));
+  page.Header({kStation, kTarget, kHorizontal, FixedTextId{TextId::kTrigHeaderForwardM},
+               FixedTextId{TextId::kTrigHeaderBackwardM}, FixedTextId{TextId::kTrigHeaderHeightDifferenceM},
+               FixedTextId{TextId::kTrigHeaderSigmaMm}, FixedTextId{TextId::kTrigHeaderObserved}});
   for (const TrigHeightLine& line : content.reduction.lines) {
     page.Row(line.longerThanGrade);
     page.Cell(names[line.from]);
@@ -45,7 +50,7 @@ void PutReduction(ReportPage& page, const TrigReportContent& content, const Name
     page.Cell(line.backwardPointings > 0 ? FixedOrEmpty(line.backward, 4) : "");
     page.Cell(FixedOrEmpty(line.heightDifference, 4));
     page.Cell(Mm(line.sigma));
-    page.Cell(line.Reciprocal() ? "对向" : "单向");
+    page.Cell(FixedText(line.Reciprocal() ? TextId::kTrigReciprocal : TextId::kTrigOneWay));
     page.EndRow();
   }
   page.EndTable();
@@ -53,15 +58,16 @@ void PutReduction(ReportPage& page, const TrigReportContent& content, const Name
   const bool anyTooLong = std::any_of(content.reduction.lines.begin(), content.reduction.lines.end(),
                                       [](const TrigHeightLine& line) { return line.longerThanGrade; });
   if (anyTooLong)
-    page.Paragraph("红色的边长于" + std::string(GradeName(content.settings.trigGrade)) + "允许的 " +
-                   FormatFixed(limits.longestSideKm, 0) + " km");
+    page.Paragraph(
+        Text(TextId::kTrigSidesTooLong, GradeName(content.settings.trigGrade), FormatFixed(limits.longestSideKm, 0)));
 }
 
 void PutReciprocal(ReportPage& page, const TrigReportContent& content, const Names& names) {
   const TrigGradeLimits limits = LimitsOf(content.settings.trigGrade);
-  page.Caption("对向观测高差较差（" + std::string(GradeName(content.settings.trigGrade)) + "：" +
-               FormatFixed(limits.reciprocalCoefficientMm, 0) + "√D mm）");
-  page.Header({"测站", "照准", "平距(m)", "较差(mm)", "限差(mm)"});
+  page.Caption(Text(TextId::kTrigReciprocalCaption, GradeName(content.settings.trigGrade),
+                    FormatFixed(limits.reciprocalCoefficientMm, 0)));
+  page.Header({kStation, kTarget, kHorizontal, FixedTextId{TextId::kTrigHeaderDifferenceMm},
+               FixedTextId{TextId::kQcToleranceMm}});
   int exceeded = 0;
   for (const TrigHeightLine& line : content.reduction.lines) {
     if (!line.Reciprocal()) continue;
@@ -75,14 +81,16 @@ void PutReciprocal(ReportPage& page, const TrigReportContent& content, const Nam
     page.EndRow();
   }
   page.EndTable();
-  page.Paragraph(exceeded == 0 ? "对向观测高差较差均未超限" : "超限 " + FormatInt(exceeded) + " 条");
+  page.Paragraph(exceeded == 0 ? FixedText(TextId::kTrigReciprocalAllWithin)
+                               : Text(TextId::kTrigReciprocalExceeded, FormatInt(exceeded)));
 }
 
 void PutMisclosures(ReportPage& page, const TrigReportContent& content) {
   const TrigGradeLimits limits = LimitsOf(content.settings.trigGrade);
-  page.Caption("三角高程闭合差（" + std::string(GradeName(content.settings.trigGrade)) + "：" +
-               FormatFixed(limits.misclosureCoefficientMm, 0) + "√ΣD mm）");
-  page.Header({"路线", "边数", "长度(km)", "闭合差(mm)", "限差(mm)"});
+  page.Caption(Text(TextId::kTrigMisclosureCaption, GradeName(content.settings.trigGrade),
+                    FormatFixed(limits.misclosureCoefficientMm, 0)));
+  page.Header({FixedTextId{TextId::kQcRoute}, FixedTextId{TextId::kTrigHeaderSides}, FixedTextId{TextId::kQcLengthKm},
+               FixedTextId{TextId::kQcMisclosureMm}, FixedTextId{TextId::kQcToleranceMm}});
   for (const LevellingMisclosure& m : content.misclosures) {
     page.Row(m.exceeded);
     page.Cell(HtmlEscape(RouteText(m)));
@@ -93,17 +101,17 @@ void PutMisclosures(ReportPage& page, const TrigReportContent& content) {
     page.EndRow();
   }
   page.EndTable();
-  if (content.misclosures.empty()) page.Paragraph("三角高程边未构成闭合环或附合路线");
+  if (content.misclosures.empty()) page.Paragraph(FixedText(TextId::kTrigNoFigures));
 }
 
 void PutAdjustment(ReportPage& page, const LevellingResult& result) {
-  page.Caption("高程平差成果");
-  page.Paragraph("单位权中误差 m0 = " + FixedOrEmpty(result.checks.m0, 2) + " mm/√km，多余观测数 " +
-                 FormatInt(result.summary.redundancy) +
-                 (result.checks.global.applicable
-                      ? (result.checks.global.passed ? "，整体检验通过" : "，整体检验未通过")
-                      : std::string()));
-  page.Header({"点名", "H(m)", "MH(mm)"});
+  page.Caption(FixedText(TextId::kTrigAdjustmentCaption));
+  const char* verdict = !result.checks.global.applicable ? ""
+                        : result.checks.global.passed    ? FixedText(TextId::kTrigGlobalTestPassed)
+                                                         : FixedText(TextId::kTrigGlobalTestFailed);
+  page.Paragraph(Text(TextId::kTrigAdjustmentSummary, FixedOrEmpty(result.checks.m0, 2),
+                      FormatInt(result.summary.redundancy), verdict));
+  page.Header({FixedTextId{TextId::kHeaderPointName}, "H(m)", "MH(mm)"});
   for (const HeightEstimate& e : result.heights) {
     page.Row(false);
     page.Cell(HtmlEscape(e.name));
@@ -112,8 +120,10 @@ void PutAdjustment(ReportPage& page, const LevellingResult& result) {
     page.EndRow();
   }
   page.EndTable();
-  page.Caption("三角高差检验");
-  page.Header({"测站", "照准", "残差(mm)", "先验中误差(mm)", "多余观测分量", "w", "MDB(mm)"});
+  page.Caption(FixedText(TextId::kTrigChecksCaption));
+  page.Header({kStation, kTarget, FixedTextId{TextId::kTrigHeaderResidualMm},
+               FixedTextId{TextId::kTrigHeaderAprioriSigmaMm}, FixedTextId{TextId::kTrigHeaderRedundancy}, "w",
+               "MDB(mm)"});
   for (const ObservationCheck& c : result.checks.observations) {
     if (c.kind != kTrigHeightCheck) continue;
     page.Row(c.flagged);
