@@ -165,7 +165,7 @@ void AddExchangeExports(Registry& registry) {
 // The trigonometric heights' report: ready once the survey holds zenith
 // angles, reduced or adjusted.
 Command TrigHeights() {
-  Command command = ExportCommand("trig-heights", kOutput, "三角高程", "line-chart",
+  Command command = ExportCommand("trig-heights", kOutput, FixedText(TextId::kNavTrigHeights), "line-chart",
                                   {.extension = "htm",
                                    .filters = Filters({"*.htm"}),
                                    .writer = TrigReportWork,

@@ -5,6 +5,7 @@
 
 #include "app/snooping.h"
 #include "app/spatial_steps.h"
+#include "core/texts.h"
 #include "export/spatial_section.h"
 
 namespace varo::cli {
@@ -24,7 +25,7 @@ Outcome RunSpatial(const Options& options, HeadlessWindow& window, std::ostream&
   if (options.snoop) {
     const SnoopingResult<SpatialResult> snooped = SnoopSpatial(network, window.Messages(), document.settings);
     if (snooped.result) out << SpatialSectionText(*snooped.result);
-    out << DescribeSnooping("三维网数据探测", snooped, "″");
+    out << DescribeSnooping(FixedText(TextId::kSpatialSnoopingTrack), snooped, "″");
     return snooped.outcome;
   }
   const Adjustment<SpatialResult> adjusted = AdjustSpatial(network, window.Messages(), document.settings);

@@ -2,6 +2,7 @@
 #include "export/spatial_section.h"
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "core/trig_lines.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
