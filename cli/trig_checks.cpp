@@ -42,8 +42,9 @@ void PrintTrigChecks(std::ostream& out, const CNetwork& network, const Settings&
       << '\n';
   for (const LevellingMisclosure& m : misclosures) {
     if (!m.exceeded) continue;
-    out << Text(TextId::kCliTrigMisclosure, FixedText(m.betweenBenchmarks ? TextId::kQcLineBetweenBenchmarks : TextId::kQcLoop),
-                RouteText(m), FixedOrWord(m.lengthKm, 3), FixedOrWord(m.misclosureMm, 1), FixedOrWord(m.toleranceMm, 1))
+    out << Text(TextId::kCliTrigMisclosure,
+                FixedText(m.betweenBenchmarks ? TextId::kQcLineBetweenBenchmarks : TextId::kQcLoop), RouteText(m),
+                FixedOrWord(m.lengthKm, 3), FixedOrWord(m.misclosureMm, 1), FixedOrWord(m.toleranceMm, 1))
         << '\n';
   }
 }

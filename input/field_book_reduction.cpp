@@ -129,8 +129,8 @@ class Reducer {
   }
 
   void LeaveOut(size_t line, const std::string& what) {
-    out_.leftOut.push_back(
-        {line, Text(TextId::kFieldBookLineFrame, book_.fileName.empty() ? "" : book_.fileName + " ", line, *station_, what)});
+    out_.leftOut.push_back({line, Text(TextId::kFieldBookLineFrame, book_.fileName.empty() ? "" : book_.fileName + " ",
+                                       line, *station_, what)});
   }
 
   // The round's readings are all of one face, each target read once (the

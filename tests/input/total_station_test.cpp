@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/angles.h"
+#include "core/language.h"
 #include "core/network.h"
 #include "core/trig_observation.h"
 #include "input/field_book_reduction.h"
@@ -530,6 +532,67 @@ TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
   // P2 read as the mean of its opening and closing readings (100.00100 gon).
   EXPECT_NEAR(k1.directions[1].direction, (150.0 - 100.001) * kPi / 200.0, 1e-12);
   EXPECT_TRUE(network.Observations().empty());
+}
+
+// Whether a text holds a Han character, U+3400–U+9FFF (UTF-8 E3 90 80 …
+// E9 BF BF).
+bool HoldsHan(std::string_view utf8) {
+  for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const auto second = static_cast<unsigned char>(utf8[i + 1]);
+    if ((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) return true;
+  }
+  return false;
+}
+
+// Under English the same words come out in English, with no Chinese word.
+TEST(FieldBookReduction, TellsWhatStaysOutInEnglish) {
+  const std::string selfAndAgain =
+      "110001+000000K1 84..10+00001000 85..10+00002000 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+00000000 22.102+10000000 31..00+00100000 \r\n"
+      "110003+000000K1 21.102+10000000 22.102+10000000 \r\n"
+      "110002+000000P2 21.102+20000000 22.102+30000000 31..00+00100000 \r\n"
+      "110001+000000K1 84..10+00001001 85..10+00002000 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+00500000 22.102+10000000 \r\n"
+      "110002+000000P2 21.102+20500000 22.102+30000000 \r\n";
+  const std::string oneFace =
+      "110001+000000K1 88..10+00001500 \r\n"
+      "110002+000000P2 21.102+10000000 22.102+10000000 \r\n"
+      "110003+000000P3 21.102+15000000 22.102+10100000 \r\n"
+      "110002+000000P2 21.102+10000200 22.102+10000000 \r\n";
+  const std::string precision =
+      "f: no a-priori standard errors given: directions take 2.00″ (a 2″ instrument, rounds: 1), distances 2.0 mm + 2.0 "
+      "ppm";
+  struct Case {
+    const std::string& text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {selfAndAgain,
+       {"f line 3: station K1: the station points at itself; the pointing was not read",
+        "f line 5: the known point K1 is given again with the values (2.000,1.001), which differ from the earlier "
+        "(2.000,1.000); the earlier values stay",
+        "f line 5: station K1 is set up again with an orientation of its directions other than the earlier set; the "
+        "directions of this setup were not read (its distances and zenith angles were)",
+        precision}},
+      {oneFace,
+       {"f line 2: station K1: round 1 was observed on face left only; its directions are used as read, not meaned "
+        "over both faces",
+        "f line 2: station K1: target P2: round 1 has a zenith angle on face left only, so the index error cannot be "
+        "found; the zenith angle of the round was not used",
+        "f line 3: station K1: target P3: round 1 has a zenith angle on face left only, so the index error cannot be "
+        "found; the zenith angle of the round was not used",
+        precision}},
+  };
+  const Language before = TextLanguage();
+  SetTextLanguage(Language::kEnglish);
+  for (const Case& c : cases) {
+    CNetwork network;
+    const std::vector<std::string> said = ReadMessages(c.text, network);
+    EXPECT_EQ(said, c.expected);
+    for (const std::string& m : said) EXPECT_FALSE(HoldsHan(m)) << m;
+  }
+  SetTextLanguage(before);
 }
 
 
