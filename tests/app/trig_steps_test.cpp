@@ -17,6 +17,7 @@
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
 #include "core/adjusted_network.h"
+#include "core/language.h"
 #include "core/network.h"
 #include "core/number_text.h"
 #include "core/text_codec.h"
@@ -159,6 +160,45 @@ TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
   for (std::size_t at = page.find("对向</td>"); at != std::string::npos; at = page.find("对向</td>", at + 1))
     ++reciprocal;
   EXPECT_EQ(reciprocal, 10u);
+}
+
+// Under English the report speaks English throughout: its sections, the
+// grade's tolerances and the word of each side, and no Chinese word.
+TEST(TrigSteps, TheReportComesOutInEnglish) {
+  WindowDocument document;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(document.network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  ASSERT_TRUE(ApproximateHeights(document.network, messages));
+  document.levellingResult = AdjustLevelling(document.network, messages).result;
+  test::TempDir dir;
+  const std::string path = dir.Path("trig.htm");
+  const Language language = TextLanguage();
+  const FileEncoding encoding = TextFileEncoding();
+  SetTextLanguage(Language::kEnglish);
+  SetFileEncoding(FileEncoding::kUtf8);
+  const Outcome written = TrigReportWork(document, path)(document.network, messages, NoFeedback());
+  SetTextLanguage(language);
+  SetFileEncoding(encoding);
+  ASSERT_TRUE(written) << written.message;
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  for (const char* section :
+       {"Trigonometric Heights Report", "Reduction to trigonometric height differences (coefficient of refraction k = ",
+        "Reciprocal differences of height differences (fourth order: 40√D mm)",
+        "Trigonometric misclosures (fourth order: 20√ΣD mm)", "Height adjustment results",
+        "Checks of the trigonometric height differences", "No reciprocal difference exceeds its tolerance"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  std::size_t reciprocal = 0;
+  for (std::size_t at = page.find(">reciprocal</td>"); at != std::string::npos;
+       at = page.find(">reciprocal</td>", at + 1))
+    ++reciprocal;
+  EXPECT_EQ(reciprocal, 10u);
+  // U+3400–U+9FFF: a lead byte E4–E9, or E3 followed by 90–BF.
+  for (std::size_t i = 0; i + 1 < page.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(page[i]);
+    const auto second = static_cast<unsigned char>(page[i + 1]);
+    ASSERT_FALSE((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) << page.substr(i, 60);
+  }
 }
 
 // The adjustment report lists each trigonometric height difference with its
