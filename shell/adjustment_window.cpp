@@ -129,6 +129,19 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
     if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
     plot_->SetHighlighted(Q(ref.station), Q(ref.target));
   });
+  // A row of a result table shown in the plot: its line, or its point at the centre.
+  connect(results_, &ResultsView::ShowInPlotAsked, this, [this](const QString& station, const QString& target) {
+    if (target.isEmpty()) {
+      FindPoint(station);
+      return;
+    }
+    if (!PlotReady()) {
+      ShowStatus("算出近似坐标后才能在图中显示");
+      return;
+    }
+    if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
+    plot_->SetHighlighted(station, target);
+  });
   ShowWorkbench();
   splitter_->addWidget(navBar_);
   splitter_->addWidget(right_);
