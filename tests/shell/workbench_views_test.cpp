@@ -2,14 +2,21 @@
 // The views of the workbench as a surveyor uses them: the result tables at
 // their full height under the page's one scroll bar, filtered and searched
 // by point name.
+#include <QAction>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <memory>
 
+#include "app/command_works.h"
 #include "app/navigation.h"
+#include "plot/plot_frame.h"
+#include "plot/plot_painter.h"
+#include "shell/plot_pane.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
 
@@ -30,6 +37,19 @@ bool WheelTaken(QWidget& widget, int delta) {
   event.ignore();
   QApplication::sendEvent(&widget, &event);
   return event.isAccepted();
+}
+
+void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &event);
+}
+
+// Drags the left button from one point to another.
+void LeftDrag(QWidget& widget, QPoint from, QPoint to) {
+  Mouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  Mouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  Mouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  Mouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 class WorkbenchViewsTest : public QObject {
@@ -111,6 +131,62 @@ class WorkbenchViewsTest : public QObject {
     QVERIFY(adjusted.currentIndex().isValid());
     QCOMPARE(results.Model(ResultsView::kAdjustedTable)->CellText(adjusted.currentIndex().row(), 0), "导3");
     QVERIFY(!results.FindName("无此点"));
+  }
+
+  // A box drawn with the left button fills the plot: the plane position at
+  // its centre comes to the plot's centre, and the scale grows by the
+  // smaller of the box's ratios to the pane.
+  void boxZoomFillsThePlotWithTheBox() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    QVERIFY(RunCommand(*window, "plot").Done());
+    PlotPane& plot = window->Plot();
+    QTRY_VERIFY(plot.isVisible() && plot.width() > 200);
+    const plot::NetworkPlot& drawn = *plot.Drawn();
+    const QRectF area(plot.rect());
+    const plot::PlotFrame before = plot::FramePlot(drawn.Extent(), area, plot::PlotMedium::kScreen, plot.View());
+    const QRect box(QPoint(plot.width() / 3, plot.height() / 3), QSize(plot.width() / 6, plot.height() / 5));
+    const QPointF centre = before.PlaneAt(QRectF(box).center());
+    LeftDrag(plot, box.topLeft(), box.bottomRight());
+    const plot::PlotFrame after = plot::FramePlot(drawn.Extent(), area, plot::PlotMedium::kScreen, plot.View());
+    const double ratio = std::min(area.width() / box.width(), area.height() / box.height());
+    QVERIFY(std::fabs(after.scale / before.scale - ratio) < 0.02 * ratio);
+    const QPointF at = after.At(centre.x(), centre.y());
+    QVERIFY(QLineF(at, area.center()).length() < 1.5);
+    // A click is no box: nothing changes.
+    const plot::PlotView kept = plot.View();
+    LeftDrag(plot, QPoint(20, 20), QPoint(22, 21));
+    QCOMPARE(plot.View().zoom, kept.zoom);
+    QCOMPARE(plot.View().panX, kept.panX);
+  }
+
+  // The context menu's entries switch the layers and choose the ellipses'
+  // factor; the plot draws what they say.
+  void layersAndEllipseFactorFromTheMenu() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    QVERIFY(RunCommand(*window, "plot").Done());
+    PlotPane& plot = window->Plot();
+    QCOMPARE(plot.LayerActions().size(), 4);
+    for (QAction* layer : plot.LayerActions()) QVERIFY(layer->isChecked());
+    plot.LayerActions()[0]->trigger();  // 显示点名
+    QVERIFY(!plot.Style().layers.names);
+    plot.LayerActions()[1]->trigger();  // 显示误差椭圆
+    QVERIFY(!plot.Style().layers.ellipses);
+    plot.LayerActions()[1]->trigger();
+    QVERIFY(plot.Style().layers.ellipses);
+    QVERIFY(plot.FactorActions().first()->isChecked());  // automatic
+    QAction* thousand = nullptr;
+    for (QAction* factor : plot.FactorActions())
+      if (factor->text() == "误差椭圆放大 1000 倍") thousand = factor;
+    QVERIFY(thousand != nullptr);
+    thousand->trigger();
+    QCOMPARE(plot.Style().ellipseFactor, 1000.0);
+    const plot::PlotFrame frame =
+        plot::FramePlot(plot.Drawn()->Extent(), QRectF(plot.rect()), plot::PlotMedium::kScreen, plot.View());
+    QCOMPARE(plot::EllipseFactor(*plot.Drawn(), frame, plot::PlotMedium::kScreen, plot.Style()), 1000.0);
+    plot.FactorActions().first()->trigger();
+    QCOMPARE(plot.Style().ellipseFactor, 0.0);
   }
 };
 
