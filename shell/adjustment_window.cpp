@@ -477,7 +477,13 @@ void AdjustmentWindow::Print(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
   if (document_.plotMode) {
-    if (const plot::NetworkPlot* drawn = plot_->Drawn()) PrintPlot(painter, printer, *drawn, document_);
+    // At the scale chosen about the centre of what the pane shows, or the
+    // whole network fitted; the pane's layers and ellipse factor.
+    if (const plot::NetworkPlot* drawn = plot_->Drawn()) {
+      const double denominator = plot_->PrintDenominator();
+      PrintPlot(painter, printer, *drawn, document_, plot_->Style(), denominator,
+                denominator > 0 ? std::optional<QPointF>(plot_->CentrePosition()) : std::nullopt);
+    }
   } else if (document_.HoldsData()) {
     // Every table the window shows, in the order of its stack, each from a
     // new page, then the statistics of the adjustments as a summary page.
@@ -520,7 +526,12 @@ void AdjustmentWindow::SavePlot() {
     ShowFileError(Outcome::CannotWrite(*path, "图形文件的名字以 .pdf、.svg 或 .png 结尾").message);
     return;
   }
-  const Outcome written = plot::WritePlotFile(document_.Adjusted(), *path, *kind, plot::PlotPage{});
+  // As printed: the pane's layers and ellipses, at the print scale chosen.
+  plot::PlotPage page;
+  page.scaleDenominator = plot_->PrintDenominator();
+  const Outcome written =
+      plot::WritePlotFile(document_.Adjusted(), *path, *kind, page, plot_->Style(),
+                          page.scaleDenominator > 0 ? std::optional<QPointF>(plot_->CentrePosition()) : std::nullopt);
   if (!written) {
     ShowFileError(written.message);
     return;

@@ -38,6 +38,8 @@ constexpr double kPointingRadius = 6;  // pixels around a station that name it
 constexpr int kSmallestBox = 5;
 // The factors the ellipses can be drawn at; 0: the automatic round one.
 constexpr double kEllipseFactors[] = {0, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000};
+// The map scales a plot prints at; 0: fitted to the page.
+constexpr double kPrintDenominators[] = {0, 500, 1000, 2000, 2500, 5000, 10000, 25000, 50000, 100000};
 
 }  // namespace
 
@@ -81,7 +83,21 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRu
     });
     factorActions_ << action;
   }
+  // The scales a plot prints at: the whole network fitted, or a map
+  // scale about the centre of what the pane shows.
+  auto* scales = new QActionGroup(this);
+  for (const double denominator : kPrintDenominators) {
+    auto* action =
+        new QAction(denominator > 0 ? QString("1:%1").arg(static_cast<long long>(denominator)) : QString("适合页面"), this);
+    action->setCheckable(true);
+    action->setChecked(denominator == printDenominator_);
+    scales->addAction(action);
+    connect(action, &QAction::triggered, this, [this, denominator] { printDenominator_ = denominator; });
+    printScaleActions_ << action;
+  }
 }
+
+QPointF PlotPane::CentrePosition() { return CurrentFrame().PlaneAt(QRectF(rect()).center()); }
 
 void PlotPane::SetStyle(const plot::PlotStyle& style) {
   style_ = style;
@@ -109,6 +125,8 @@ void PlotPane::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   QMenu* factors = menu.addMenu("误差椭圆放大倍数");
   factors->addActions(factorActions_);
+  QMenu* scales = menu.addMenu("打印比例尺");
+  scales->addActions(printScaleActions_);
   menu.addSeparator();
   menu.addAction("全图显示", this, &PlotPane::Restore);
   menu.exec(event->globalPos());

@@ -74,6 +74,13 @@ class PlotPane : public QWidget {
   // as checkable actions, then the ellipses' factors (自动 first).
   const QList<QAction*>& LayerActions() const { return layerActions_; }
   const QList<QAction*>& FactorActions() const { return factorActions_; }
+  // The scale the plot prints at, 1:N; 0 fits the whole network to the
+  // page. Chosen in the context menu (打印比例尺), whatever the zoom.
+  double PrintDenominator() const { return printDenominator_; }
+  void SetPrintDenominator(double denominator) { printDenominator_ = denominator; }
+  const QList<QAction*>& PrintScaleActions() const { return printScaleActions_; }
+  // The plane position (x north, y east) at the centre of the pane.
+  QPointF CentrePosition();
 
   // "name  X=…  Y=…  MP=…cm  E=…cm F=…cm  方位=…" for a station, as shown.
   static QString Describe(const AdjustedNetwork& adjusted, const CStation& station);
@@ -124,6 +131,8 @@ class PlotPane : public QWidget {
   plot::PlotStyle style_;
   QList<QAction*> layerActions_;
   QList<QAction*> factorActions_;
+  QList<QAction*> printScaleActions_;
+  double printDenominator_ = 0;
   // A box drawn with the left button: where it began, and the band while
   // it is drawn.
   std::optional<QPoint> boxStart_;

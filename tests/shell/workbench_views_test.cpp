@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +19,8 @@
 #include "app/navigation.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_painter.h"
+#include "plot/plot_sheet.h"
+#include "shell/plot_printing.h"
 #include "shell/plot_pane.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
@@ -187,6 +192,38 @@ class WorkbenchViewsTest : public QObject {
     QCOMPARE(plot::EllipseFactor(*plot.Drawn(), frame, plot::PlotMedium::kScreen, plot.Style()), 1000.0);
     plot.FactorActions().first()->trigger();
     QCOMPARE(plot.Style().ellipseFactor, 0.0);
+  }
+
+  // The plot prints at the scale chosen in its menu, whatever the zoom, or
+  // fitted at a round scale; the title block below says which.
+  void plotPrintsAtTheChosenScale() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    QVERIFY(RunCommand(*window, "plot").Done());
+    PlotPane& plot = window->Plot();
+    QCOMPARE(plot.PrintScaleActions().first()->text(), QString("适合页面"));
+    QTemporaryDir dir;
+    const auto print = [&](const QString& name) {
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(dir.filePath(name));
+      QPainter painter(&printer);
+      const std::optional<QPointF> centre =
+          plot.PrintDenominator() > 0 ? std::optional<QPointF>(plot.CentrePosition()) : std::nullopt;
+      return PrintPlot(painter, printer, *plot.Drawn(), window->Document(), plot.Style(), plot.PrintDenominator(),
+                       centre);
+    };
+    const double fitted = print("fit.pdf");
+    QCOMPARE(fitted, plot::RoundUpScale(fitted));
+    plot.ZoomIn();
+    plot.ZoomIn();
+    QCOMPARE(print("zoomed.pdf"), fitted);  // the screen's zoom is no matter
+    for (QAction* scale : plot.PrintScaleActions())
+      if (scale->text() == "1:2000") scale->trigger();
+    QCOMPARE(plot.PrintDenominator(), 2000.0);
+    QCOMPARE(print("scaled.pdf"), 2000.0);
+    QCOMPARE(PlotTitleLines(window->Document(), 2000, QDate(2027, 1, 4)).value(1),
+             QString("比例尺 1:2000    打印日期 2027-01-04"));
   }
 };
 
