@@ -39,6 +39,7 @@
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
 #include "shell/table_printing.h"
+#include "shell/window_layout.h"
 #include "shell/workbench_panel.h"
 
 namespace varo::shell {
@@ -148,6 +149,8 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   splitter_->setCollapsible(0, true);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 600});
+  // Where the last window closed left its splitters.
+  RestoreWindowLayout(*splitter_, *right_);
   results_->setFocus();
 }
 
@@ -329,6 +332,10 @@ void AdjustmentWindow::CloseWithoutPrompt() {
 }
 
 void AdjustmentWindow::closeEvent(QCloseEvent* event) {
+  const auto keepLayout = [this] {
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    SaveWindowLayout(*splitter_, *right_, frame ? frame->isMaximized() : isMaximized());
+  };
   if (stepRunning_) {
     // A close cancels the window's running step rather than waiting for it:
     // nothing a step computes outlives its window, so waiting would only keep
@@ -343,6 +350,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     // The step may have ended, and the next one begun, while he was asked.
     closed_ = true;
     if (stepRunning_) runner_.Cancel();
+    keepLayout();
     event->accept();
     return;
   }
@@ -350,6 +358,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  keepLayout();
   event->accept();
 }
 

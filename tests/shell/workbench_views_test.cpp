@@ -4,7 +4,10 @@
 // by point name.
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QSplitter>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -224,6 +227,45 @@ class WorkbenchViewsTest : public QObject {
     QCOMPARE(print("scaled.pdf"), 2000.0);
     QCOMPARE(PlotTitleLines(window->Document(), 2000, QDate(2027, 1, 4)).value(1),
              QString("比例尺 1:2000    打印日期 2027-01-04"));
+  }
+
+  // A window is named after the file it read last; maximised, the main
+  // window's title names it too.
+  void titleNamesTheLastFileRead() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->windowTitle(), QString("导线网"));
+    interaction_->openAnswers = {QString(VARO_EXAMPLES_DIR) + "/水准网.txt"};
+    ClickItem(*window, kReadLevelling);
+    QVERIFY(Settled(*main_));
+    QCOMPARE(frame->windowTitle(), QString("水准网"));
+    frame->showMaximized();
+    QTRY_VERIFY(main_->windowTitle().contains("水准网"));
+  }
+
+  // A window closed leaves its splitters and whether it was maximised to
+  // the next one made.
+  void layoutIsKeptForTheNextWindow() {
+    AdjustmentWindow* first = main_->NewAdjustmentWindow();
+    auto* frame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    frame->showMaximized();
+    QTRY_VERIFY(first->Splitter().width() > 600);
+    first->Splitter().setSizes({260, first->Splitter().width() - 260});
+    first->WorkbenchSplitter().setSizes({300, 300});
+    const QList<int> beside = first->Splitter().sizes();
+    const QList<int> above = first->WorkbenchSplitter().sizes();
+    first->CloseWithoutPrompt();
+    QTRY_VERIFY(main_->AdjustmentWindows().isEmpty());
+    QVERIFY(QSettings("Varo", "Varo").value("adjustmentWindow/maximised").toBool());
+    AdjustmentWindow* second = main_->NewAdjustmentWindow();
+    auto* secondFrame = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    QVERIFY(secondFrame->isMaximized());
+    QTRY_COMPARE(second->Splitter().sizes().value(0), beside.value(0));
+    QCOMPARE(second->WorkbenchSplitter().sizes(), above);
+    // The next test starts from no layout kept.
+    QSettings("Varo", "Varo").remove("adjustmentWindow");
   }
 };
 
