@@ -295,6 +295,18 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
   Room room(rect, metrics.height());
+  // Nor is a name written over the symbol of another point: where the
+  // points stand closer than their names are long (the whole extent of a
+  // large network) the names would only blacken the dots; they show as the
+  // plot is zoomed in. The symbols' room is finer, so that a name beside
+  // its own point is not kept off by it.
+  const double symbol = std::max(z.square, z.dot) + z.pen / 2;
+  Room symbols(rect, std::max(2.0, symbol));
+  for (const CStation* s : plot.Sighted()) {
+    const QPointF p = at[s->index];
+    if (Finite(p) && rect.contains(p)) symbols.Mark(QRectF(p.x() - symbol, p.y() - symbol, 2 * symbol, 2 * symbol));
+  }
+  const double inset = std::max(2.0, symbol);
   CharacterAdvances advances(metrics);
   // On the screen and into images names are laid out once and kept; a PDF,
   // SVG or printer gets them as text.
@@ -320,7 +332,9 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
     // A name that would run off the right edge stands left of its point.
     QPointF corner(p.x() + z.nameOffset, p.y() + z.nameOffset);
     if (corner.x() + width > rect.right()) corner.setX(p.x() - z.nameOffset - width);
-    if (!room.Take(QRectF(corner, QSizeF(width, metrics.height())))) continue;
+    const QRectF box(corner, QSizeF(width, metrics.height()));
+    if (!symbols.Free(box.adjusted(inset, inset, -inset, -inset))) continue;
+    if (!room.Take(box)) continue;
     if (laidOut) painter.drawStaticText(corner, plot.NameText(i, painter.font()));
     else painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), name);
   }

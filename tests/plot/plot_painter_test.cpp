@@ -339,6 +339,38 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
           << names[i].x() << "," << names[i].y() << " " << names[j].x() << "," << names[j].y();
 }
 
+// A name is never written over another point's symbol: in a grid of points
+// 8 pixels apart, closer than their names are long, the names drawn (along the edges,
+// where there is room) cover no other point.
+TEST(PlotPainter, NamesStayOffOtherPoints) {
+  CNetwork network;
+  CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
+  test::AddLocated(network, "K9", 0, 240, true);
+  for (int i = 0; i < 400; ++i) {
+    CStation& s = test::AddLocated(network, "P" + std::to_string(i), 12 * (i / 20), 12 * (i % 20), false);
+    centre.SetPlanarObservation(0.0, 0.1, &s);
+  }
+  const NetworkPlot plot{AdjustedNetwork(network)};
+  test::RecordingDevice device(QSize(300, 200));
+  PlotFrame frame;
+  {
+    QPainter painter(&device);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), plot, {}, PlotMedium::kScreen, nullptr, NoLegend());
+  }
+  int written = 0;
+  for (const test::RecordedText& t : device.Recorded().texts) {
+    if (!t.text.startsWith('P')) continue;
+    ++written;
+    // The name's box, a little inside: 12 pixels high, at most 7 a character.
+    const QRectF box(t.at.x() + 2, t.at.y() - 10, 7.0 * double(t.text.size()) - 4, 8);
+    for (const CStation* s : plot.Sighted()) {
+      if (QString::fromStdString(s->name) == t.text) continue;
+      EXPECT_FALSE(box.contains(frame.At(s->coord))) << t.text.toStdString() << " covers " << s->name;
+    }
+  }
+  EXPECT_GT(written, 0);
+}
+
 // Four hundred points 5 m apart, each with an ellipse about as large as the
 // points are apart: every dot is drawn, but an ellipse only where its point
 // does not stand within the box of one drawn before, so that they do not run
