@@ -97,6 +97,17 @@ class Room {
     return true;
   }
 
+  // Takes the room of the square of that half side about a point inside
+  // the rectangle: the cheap form of Mark for a symbol.
+  void MarkAround(QPointF p, double half) {
+    const int left = std::max(0, static_cast<int>((p.x() - half - rect_.left()) / cell_));
+    const int right = std::min(columns_ - 1, static_cast<int>((p.x() + half - rect_.left()) / cell_));
+    const int top = std::max(0, static_cast<int>((p.y() - half - rect_.top()) / cell_));
+    const int bottom = std::min(rows_ - 1, static_cast<int>((p.y() + half - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
+  }
+
   // Takes the room of box whether it is free or not, as far as it lies
   // within the rectangle.
   void Mark(const QRectF& box) {
@@ -304,7 +315,7 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   Room symbols(rect, std::max(2.0, symbol));
   for (const CStation* s : plot.Sighted()) {
     const QPointF p = at[s->index];
-    if (Finite(p) && rect.contains(p)) symbols.Mark(QRectF(p.x() - symbol, p.y() - symbol, 2 * symbol, 2 * symbol));
+    if (Finite(p) && rect.contains(p)) symbols.MarkAround(p, symbol);
   }
   const double inset = std::max(2.0, symbol);
   CharacterAdvances advances(metrics);
@@ -326,7 +337,8 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
     const double estimate = advances.Of(name);
     const QPointF right(p.x() + z.nameOffset, p.y() + z.nameOffset);
     if (right.x() + estimate * 1.25 <= rect.right() &&
-        !room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))))
+        (!room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))) ||
+         !symbols.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height())).adjusted(inset, inset, -inset, -inset))))
       continue;
     const double width = laidOut ? plot.NameText(i, painter.font()).size().width() : metrics.horizontalAdvance(name);
     // A name that would run off the right edge stands left of its point.
