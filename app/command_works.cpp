@@ -459,6 +459,28 @@ bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward)
   return true;
 }
 
+// A given value changed makes its track's result stale, as an observation
+// edited does. The adjustment again starts from the approximate values it
+// had and iterates until its corrections vanish, as it does after every
+// edit; the approximation itself is not run again on a network it has
+// placed (it would place the points anew, not from where they stand).
+bool ApplyPointEdit(WorkflowWindow& view, const PointEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  if (!edit.Apply(document.network, forward)) return false;
+  const Looks before = LooksOf(view, document);
+  if (edit.Planar() && document.planarResult) {
+    document.previousPlanarResult = std::move(document.planarResult);
+    document.planar = TrackState::kApproximated;
+  }
+  if (!edit.Planar() && document.levellingResult) {
+    document.previousLevellingResult = std::move(document.levellingResult);
+    document.levelling = TrackState::kApproximated;
+  }
+  ShowChangedLooks(view, before);
+  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  return true;
+}
+
 Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done) {
   const WindowDocument& document = view.Document();
   if (document.planar == TrackState::kEmpty || document.levelling != TrackState::kEmpty)

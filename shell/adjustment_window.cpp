@@ -32,6 +32,8 @@
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
+#include "shell/point_edit_command.h"
+#include "shell/point_model.h"
 #include "shell/plot_printing.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
@@ -118,6 +120,8 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   workbench_->ShowHistory(undo_);
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  connect(&workbench_->Points(), &PointModel::EditAsked, this, &AdjustmentWindow::EditPoint);
+  connect(&workbench_->Points(), &PointModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   // Selection shared between the editor and the plot.
   connect(workbench_, &WorkbenchPanel::ObservationSelected, this,
           [this](const ObservationRef& ref) { plot_->SetHighlighted(Q(ref.station), Q(ref.target)); });
@@ -371,6 +375,22 @@ void AdjustmentWindow::Edit(const SurveyEdit& edit) {
   undo_->push(new SurveyEditCommand(edit, [this](const SurveyEdit& e, bool forward) { return MakeEdit(e, forward); }));
 }
 
+void AdjustmentWindow::EditPoint(const PointEdit& edit) {
+  if (stepRunning_) {
+    ShowStatus("“" + runner_.Running() + "”正在运行, 已知点暂不能修改");
+    ShowWorkbench();
+    return;
+  }
+  undo_->push(new PointEditCommand(edit, [this](const PointEdit& e, bool forward) {
+    if (stepRunning_ || !ApplyPointEdit(*this, e, forward)) {
+      ShowWorkbench();
+      return false;
+    }
+    AfterEdit(forward ? Q(e.Describe()) : "撤销: " + Q(e.Describe()));
+    return true;
+  }));
+}
+
 bool AdjustmentWindow::EditSurvey(const SurveyEdit& edit) {
   lastEditMade_ = false;
   Edit(edit);
@@ -383,13 +403,16 @@ bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
     ShowWorkbench();
     return false;
   }
+  AfterEdit(forward ? Q(edit.Describe()) : "撤销: " + Q(edit.Describe()));
+  return true;
+}
+
+void AdjustmentWindow::AfterEdit(QString done) {
   plot_->SetDocument(&document_);
   plot_->SetFlagged(document_.FlaggedLines());
   ShowWorkbench();
-  QString done = forward ? Q(edit.Describe()) : "撤销: " + Q(edit.Describe());
   if (document_.PlanarStale() || document_.LevellingStale()) done += "。结果已过期, 按 F5 重新平差";
   ShowStatus(done);
-  return true;
 }
 
 void AdjustmentWindow::Readjust() {

@@ -14,6 +14,7 @@
 
 #include "app/adjustment_statistics.h"
 #include "app/result_comparison.h"
+#include "shell/point_model.h"
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
 
@@ -36,6 +37,8 @@ constexpr const char* kStaleText = "观测值已修改, 结果已过期: 按 F5 
 WorkbenchPanel::WorkbenchPanel(QWidget* parent)
     : QTabWidget(parent),
       survey_(new SurveyModel(this)),
+      points_(new PointModel(this)),
+      pointsView_(new QTableView),
       surveyView_(new QTableView),
       filter_(new QLineEdit),
       statistics_(new QTableWidget(0, 2)),
@@ -98,6 +101,13 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   addTab(compared, "比较");
   history_->setEmptyLabel("读入的观测值");
   addTab(history_, "历史");
+  pointsView_->setModel(points_);
+  pointsView_->verticalHeader()->hide();
+  pointsView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  pointsView_->verticalHeader()->setDefaultSectionSize(pointsView_->fontMetrics().height() + 6);
+  pointsView_->horizontalHeader()->setStretchLastSection(true);
+  addTab(pointsView_, "已知点");
 }
 
 void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack); }
@@ -105,6 +115,8 @@ void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack);
 void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
   survey_->SetRows(ListSurvey(document.network));
   surveyView_->resizeColumnsToContents();
+  points_->SetRows(ListKnownPoints(document.network));
+  pointsView_->resizeColumnsToContents();
   ShowStatistics(document);
   ShowComparison(document);
 }

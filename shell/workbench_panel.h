@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lower pane of an adjustment window, the workbench: the survey's
-// editor ("观测值"), the statistics of the last adjustment of each track
+// editor ("观测值") and the known points' ("已知点"), the statistics of the last adjustment of each track
 // ("统计") and the comparison of the last two results ("比较"). It shows
 // the document it is given; the window makes the edits it asks for.
 #include <QTabWidget>
@@ -18,6 +18,7 @@ class QUndoView;
 
 namespace varo::shell {
 
+class PointModel;
 class SurveyModel;
 class TableModel;
 
@@ -25,7 +26,7 @@ class WorkbenchPanel : public QTabWidget {
   Q_OBJECT
 
  public:
-  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab, kHistoryTab };
+  enum Tab { kSurveyTab, kStatisticsTab, kComparisonTab, kHistoryTab, kPointsTab };
 
   explicit WorkbenchPanel(QWidget* parent = nullptr);
 
@@ -48,6 +49,9 @@ class WorkbenchPanel : public QTabWidget {
 
  public:
   SurveyModel& Survey() const { return *survey_; }
+  // The point editor ("已知点"): the given values of the known points.
+  PointModel& Points() const { return *points_; }
+  QTableView& PointsView() const { return *pointsView_; }
   // The editor's filter: the observations of the stations whose name holds it.
   QLineEdit& SurveyFilter() const { return *filter_; }
   QTableView& SurveyView() const { return *surveyView_; }
@@ -67,6 +71,8 @@ class WorkbenchPanel : public QTabWidget {
   void ShowSurveyMenu(const QPoint& at);
 
   SurveyModel* survey_;
+  PointModel* points_;
+  QTableView* pointsView_;
   QTableView* surveyView_;
   QLineEdit* filter_;
   QTableWidget* statistics_;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include "plot/plot_painter.h"
 #include "plot/plot_sheet.h"
 #include "shell/plot_printing.h"
+#include "shell/point_model.h"
+#include "shell/workbench_panel.h"
 #include "shell/plot_pane.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
@@ -266,6 +269,52 @@ class WorkbenchViewsTest : public QObject {
     QCOMPARE(second->WorkbenchSplitter().sizes(), above);
     // The next test starts from no layout kept.
     QSettings("Varo", "Varo").remove("adjustmentWindow");
+  }
+
+  // The point editor: a known point's X changed (typed into its cell) makes
+  // the results stale; F5 adjusts again, and the new points move with it; undone and re-adjusted, the first result again.
+  void knownPointEditedReadjustedAndUndone() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    WorkbenchPanel& bench = window->Workbench();
+    PointModel& points = bench.Points();
+    const int gps01 = points.RowNamed("GPS01");
+    QVERIFY(gps01 >= 0);
+    QCOMPARE(points.CellText(gps01, PointModel::kX), QString("3381520.412"));
+    QVERIFY(!(points.flags(points.index(gps01, PointModel::kName)) & Qt::ItemIsEditable));
+    QVERIFY(points.flags(points.index(gps01, PointModel::kX)) & Qt::ItemIsEditable);
+    const TableModel& adjusted = *window->Results().Model(ResultsView::kAdjustedTable);
+    const QStringList first = RowTexts(adjusted, RowNamed(adjusted, "导1"));
+    const QString m0 = bench.Statistic("平面网", "单位权中误差 m0");
+    QVERIFY(!m0.isEmpty());
+
+    // What is no coordinate is refused with a word, and nothing is pushed.
+    const int edits = window->UndoStack().count();
+    QVERIFY(!points.setData(points.index(gps01, PointModel::kX), "3381520.4x", Qt::EditRole));
+    QCOMPARE(window->UndoStack().count(), edits);
+
+    QVERIFY(points.setData(points.index(gps01, PointModel::kX), "3381520.512", Qt::EditRole));
+    QCOMPARE(window->UndoStack().count(), edits + 1);
+    QCOMPARE(bench.Points().CellText(bench.Points().RowNamed("GPS01"), PointModel::kX), QString("3381520.512"));
+    QVERIFY(window->Document().PlanarStale());
+    QCOMPARE(window->Document().planar, TrackState::kApproximated);
+    window->Readjust();
+    QVERIFY(Settled(*main_));
+    QVERIFY(!window->Document().PlanarStale());
+    const QStringList moved = RowTexts(adjusted, RowNamed(adjusted, "导1"));
+    QVERIFY(moved != first);
+    // 导1 hangs on GPS01, 10 cm north: it moves north, by less.
+    const double shift = moved.value(1).toDouble() - first.value(1).toDouble();
+    QVERIFY2(shift > 0.0 && shift < 0.1, qPrintable(QString::number(shift) + " " + moved.join(",") + " " + first.join(",")));
+    QVERIFY(bench.Statistic("平面网", "单位权中误差 m0") != m0);
+
+    main_->UndoAction().trigger();
+    QCOMPARE(bench.Points().CellText(bench.Points().RowNamed("GPS01"), PointModel::kX), QString("3381520.412"));
+    QVERIFY(window->Document().PlanarStale());
+    window->Readjust();
+    QVERIFY(Settled(*main_));
+    QCOMPARE(RowTexts(adjusted, RowNamed(adjusted, "导1")), first);
+    QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), m0);
   }
 };
 
