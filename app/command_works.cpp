@@ -481,6 +481,20 @@ bool ApplyPointEdit(WorkflowWindow& view, const PointEdit& edit, bool forward) {
   return true;
 }
 
+// The precision weighs the planar observations: their result is stale.
+bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  if (!edit.Apply(document.network, forward)) return false;
+  const Looks before = LooksOf(view, document);
+  if (document.planarResult) {
+    document.previousPlanarResult = std::move(document.planarResult);
+    document.planar = TrackState::kApproximated;
+  }
+  ShowChangedLooks(view, before);
+  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  return true;
+}
+
 Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done) {
   const WindowDocument& document = view.Document();
   if (document.planar == TrackState::kEmpty || document.levelling != TrackState::kEmpty)

@@ -29,6 +29,7 @@
 #include "plot/plot_painter.h"
 #include "shell/artwork.h"
 #include "shell/desktop_programs.h"
+#include "shell/edit_command.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
@@ -122,6 +123,11 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
   connect(&workbench_->Points(), &PointModel::EditAsked, this, &AdjustmentWindow::EditPoint);
   connect(&workbench_->Points(), &PointModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  connect(workbench_, &WorkbenchPanel::PrecisionEditAsked, this, &AdjustmentWindow::EditPrecision);
+  connect(workbench_, &WorkbenchPanel::PrecisionRefused, this, [this](const QString& reason) {
+    ShowStatus(reason);
+    ShowWorkbench();  // the boxes show the precision in force again
+  });
   // Selection shared between the editor and the plot.
   connect(workbench_, &WorkbenchPanel::ObservationSelected, this,
           [this](const ObservationRef& ref) { plot_->SetHighlighted(Q(ref.station), Q(ref.target)); });
@@ -387,6 +393,23 @@ void AdjustmentWindow::EditPoint(const PointEdit& edit) {
       return false;
     }
     AfterEdit(forward ? Q(e.Describe()) : "撤销: " + Q(e.Describe()));
+    return true;
+  }));
+}
+
+void AdjustmentWindow::EditPrecision(const PrecisionEdit& edit) {
+  if (stepRunning_) {
+    ShowStatus("“" + runner_.Running() + "”正在运行, 先验精度暂不能修改");
+    ShowWorkbench();
+    return;
+  }
+  const QString text = Q(edit.Describe());
+  undo_->push(new EditCommand(text, [this, edit, text](bool forward) {
+    if (stepRunning_ || !ApplyPrecisionEdit(*this, edit, forward)) {
+      ShowWorkbench();
+      return false;
+    }
+    AfterEdit(forward ? text : "撤销: " + text);
     return true;
   }));
 }

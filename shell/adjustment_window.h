@@ -16,6 +16,7 @@
 #include "app/launcher.h"
 #include "app/navigation.h"
 #include "app/point_edits.h"
+#include "app/precision_edit.h"
 #include "app/registry.h"
 #include "app/survey_edits.h"
 #include "app/workflow_window.h"
@@ -75,6 +76,8 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void Edit(const SurveyEdit& edit);
   // Changes a known point's given value through the undo stack, the same way.
   void EditPoint(const PointEdit& edit);
+  // Changes the field book's a-priori precision through the undo stack.
+  void EditPrecision(const PrecisionEdit& edit);
   // Re-adjusts the edited survey (F5): the steps each track still needs,
   // in the background, one after another; says in the status bar when
   // there is nothing to run.

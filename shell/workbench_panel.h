@@ -6,6 +6,9 @@
 // the document it is given; the window makes the edits it asks for.
 #include <QTabWidget>
 
+#include <array>
+
+#include "app/precision_edit.h"
 #include "app/survey_edits.h"
 #include "app/window_document.h"
 
@@ -42,6 +45,10 @@ class WorkbenchPanel : public QTabWidget {
   void SelectStation(const QString& name);
 
  signals:
+  // The field book's precision typed in the editor's line above its rows.
+  void PrecisionEditAsked(const varo::PrecisionEdit& edit);
+  // What was typed there cannot weigh the observations: why.
+  void PrecisionRefused(const QString& reason);
   // The editor's current row names this observation.
   void ObservationSelected(const varo::ObservationRef& ref);
   // The editor's context menu asks to show it in the plot.
@@ -55,6 +62,9 @@ class WorkbenchPanel : public QTabWidget {
   // The editor's filter: the observations of the stations whose name holds it.
   QLineEdit& SurveyFilter() const { return *filter_; }
   QTableView& SurveyView() const { return *surveyView_; }
+  // The field book's precision: MO (″), MS (mm) and MR (mm/km); Enter or
+  // leaving a box asks for the edit.
+  QLineEdit& PrecisionBox(int part) const { return *precision_[size_t(part)]; }
   QTableWidget& Statistics() const { return *statistics_; }
   // The value of the track's statistic of that label ("整体检验"), or empty.
   QString Statistic(const QString& track, const QString& label) const;
@@ -69,12 +79,15 @@ class WorkbenchPanel : public QTabWidget {
   void ShowComparison(const WindowDocument& document);
 
   void ShowSurveyMenu(const QPoint& at);
+  void AskPrecisionEdit();
 
   SurveyModel* survey_;
   PointModel* points_;
   QTableView* pointsView_;
   QTableView* surveyView_;
   QLineEdit* filter_;
+  std::array<QLineEdit*, 3> precision_{};
+  FieldBookPrecision shownPrecision_;
   QTableWidget* statistics_;
   TableModel* comparison_;
   QTableView* comparisonView_;

@@ -316,6 +316,39 @@ class WorkbenchViewsTest : public QObject {
     QCOMPARE(RowTexts(adjusted, RowNamed(adjusted, "导1")), first);
     QCOMPARE(bench.Statistic("平面网", "单位权中误差 m0"), m0);
   }
+
+  // The field book's precision line (MO, MS, MR) typed above the editor
+  // weighs the planar observations again: the result is stale, F5 adjusts
+  // with the new a-priori σ0; a precision that cannot weigh them is
+  // refused; undone, the first again.
+  void fieldBookPrecisionEdited() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    WorkbenchPanel& bench = window->Workbench();
+    QLineEdit& mo = bench.PrecisionBox(0);
+    QCOMPARE(mo.text(), QString("1.5"));
+    const QString sigma0 = bench.Statistic("平面网", "先验单位权中误差 σ0");
+    QCOMPARE(sigma0, QString("1.500″"));
+    const int edits = window->UndoStack().count();
+    mo.setText("0");
+    emit mo.editingFinished();
+    QCOMPARE(window->UndoStack().count(), edits);
+    QCOMPARE(mo.text(), QString("1.5"));  // shown as in force again
+
+    mo.setText("3");
+    emit mo.editingFinished();
+    QCOMPARE(window->UndoStack().count(), edits + 1);
+    QVERIFY(window->Document().PlanarStale());
+    QCOMPARE(window->Document().network.sigmaDirection, 3.0);
+    window->Readjust();
+    QVERIFY(Settled(*main_));
+    QCOMPARE(bench.Statistic("平面网", "先验单位权中误差 σ0"), QString("3.000″"));
+    main_->UndoAction().trigger();
+    QCOMPARE(bench.PrecisionBox(0).text(), QString("1.5"));
+    window->Readjust();
+    QVERIFY(Settled(*main_));
+    QCOMPARE(bench.Statistic("平面网", "先验单位权中误差 σ0"), sigma0);
+  }
 };
 
 }  // namespace
