@@ -14,6 +14,7 @@
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "adjust/unplaced_points.h"
+#include "app/survey_edits.h"
 #include "core/datum.h"
 #include "core/network.h"
 #include "export/result_tables.h"
@@ -42,6 +43,21 @@ ReadResult ReadEnding(TracksRead read, bool observationsAdded, std::string_view 
   return {Outcome::Success(), read};
 }
 
+// The observations the file marked as switched off are switched off once
+// its lines are checked, as the editor switches them; one the check took
+// away (or a repeat of one switched off) stays as it is.
+void SwitchOffMarked(CNetwork& network) {
+  std::vector<MarkedOff> marked = std::move(network.markedOff);
+  network.markedOff.clear();
+  for (const MarkedOff& m : marked) {
+    const SurveyEdit off{.what = SurveyEdit::What::kSwitch,
+                         .ref = {.id = 0, .kind = m.kind, .station = m.station, .target = m.target},
+                         .before = 1,
+                         .after = 0};
+    static_cast<void>(off.Apply(network, true));
+  }
+}
+
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
@@ -57,6 +73,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       if (feedback.IsCancelled()) return cancelled;
       added = ObservationCount(network) != before;
       PointSummary(network, messages);
+      SwitchOffMarked(network);
       read.planar = true;
       break;
     case ObservationKind::kLevelling:
