@@ -396,7 +396,8 @@ QString PlotPane::Describe(const AdjustedNetwork& adjusted, const CStation& s) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   QString text = q(s.name) + "  X=" + q(FixedOrWord(adjusted.X(s))) + "  Y=" + q(FixedOrWord(adjusted.Y(s)));
   if (s.isKnownXY) return text + "  已知点";
-  const std::string mp = Centimetres(adjusted.Mp(s));
+  // Before the adjustment has estimated the point it has no point error.
+  const std::string mp = adjusted.PlanarOf(s) ? Centimetres(adjusted.Mp(s)) : std::string();
   text += "  MP=" + (mp.empty() ? q(std::string(kNoValueWord)) : q(mp) + "cm");
   if (adjusted.EllipseE(s) > 0) {
     const double azimuth = adjusted.EllipseAzimuth(s);

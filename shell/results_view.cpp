@@ -55,7 +55,8 @@ ResultsView::ResultsView(QWidget* parent)
   bar->setContentsMargins(6, 3, 6, 3);
   filter_->setPlaceholderText("筛选点名 (回车查找)");
   filter_->setClearButtonEnabled(true);
-  filter_->setMaximumWidth(220);
+  filter_->setMinimumWidth(200);
+  filter_->setMaximumWidth(260);
   bar->addWidget(filter_);
   bar->addStretch(1);
   filterBar_->setAutoFillBackground(true);
