@@ -440,22 +440,33 @@ CommandWork ExportWork() {
 
 bool WorkflowWindow::EditSurvey(const SurveyEdit& edit) { return ApplySurveyEdit(*this, edit, true); }
 
-bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+namespace {
+
+// After an edit of the survey: the planar (or levelling) track's result is
+// stale, kept as the one a re-adjustment compares with (the one from before
+// the first edit), and the track is back where the adjustment starts.
+void MarkStale(WorkflowWindow& view, bool planar) {
   WindowDocument& document = view.Document();
-  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
-  if (!row || !edit.Apply(document.network, forward)) return false;
   const Looks before = LooksOf(view, document);
-  // The result from before the first edit stays the one compared with.
-  if (row->planar && document.planarResult) {
+  if (planar && document.planarResult) {
     document.previousPlanarResult = std::move(document.planarResult);
     document.planar = TrackState::kApproximated;
   }
-  if (!row->planar && document.levellingResult) {
+  if (!planar && document.levellingResult) {
     document.previousLevellingResult = std::move(document.levellingResult);
     document.levelling = TrackState::kApproximated;
   }
   ShowChangedLooks(view, before);
   for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+}
+
+}  // namespace
+
+bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
+  if (!row || !edit.Apply(document.network, forward)) return false;
+  MarkStale(view, row->planar);
   return true;
 }
 
@@ -465,33 +476,15 @@ bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward)
 // edit; the approximation itself is not run again on a network it has
 // placed (it would place the points anew, not from where they stand).
 bool ApplyPointEdit(WorkflowWindow& view, const PointEdit& edit, bool forward) {
-  WindowDocument& document = view.Document();
-  if (!edit.Apply(document.network, forward)) return false;
-  const Looks before = LooksOf(view, document);
-  if (edit.Planar() && document.planarResult) {
-    document.previousPlanarResult = std::move(document.planarResult);
-    document.planar = TrackState::kApproximated;
-  }
-  if (!edit.Planar() && document.levellingResult) {
-    document.previousLevellingResult = std::move(document.levellingResult);
-    document.levelling = TrackState::kApproximated;
-  }
-  ShowChangedLooks(view, before);
-  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  if (!edit.Apply(view.Document().network, forward)) return false;
+  MarkStale(view, edit.Planar());
   return true;
 }
 
 // The precision weighs the planar observations: their result is stale.
 bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool forward) {
-  WindowDocument& document = view.Document();
-  if (!edit.Apply(document.network, forward)) return false;
-  const Looks before = LooksOf(view, document);
-  if (document.planarResult) {
-    document.previousPlanarResult = std::move(document.planarResult);
-    document.planar = TrackState::kApproximated;
-  }
-  ShowChangedLooks(view, before);
-  for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+  if (!edit.Apply(view.Document().network, forward)) return false;
+  MarkStale(view, true);
   return true;
 }
 

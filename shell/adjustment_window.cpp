@@ -33,7 +33,6 @@
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
-#include "shell/point_edit_command.h"
 #include "shell/point_model.h"
 #include "shell/plot_printing.h"
 #include "shell/results_view.h"
@@ -382,30 +381,22 @@ void AdjustmentWindow::Edit(const SurveyEdit& edit) {
 }
 
 void AdjustmentWindow::EditPoint(const PointEdit& edit) {
-  if (stepRunning_) {
-    ShowStatus("“" + runner_.Running() + "”正在运行, 已知点暂不能修改");
-    ShowWorkbench();
-    return;
-  }
-  undo_->push(new PointEditCommand(edit, [this](const PointEdit& e, bool forward) {
-    if (stepRunning_ || !ApplyPointEdit(*this, e, forward)) {
-      ShowWorkbench();
-      return false;
-    }
-    AfterEdit(forward ? Q(e.Describe()) : "撤销: " + Q(e.Describe()));
-    return true;
-  }));
+  PushEdit(Q(edit.Describe()), "已知点", [this, edit](bool forward) { return ApplyPointEdit(*this, edit, forward); });
 }
 
 void AdjustmentWindow::EditPrecision(const PrecisionEdit& edit) {
+  PushEdit(Q(edit.Describe()), "先验精度",
+           [this, edit](bool forward) { return ApplyPrecisionEdit(*this, edit, forward); });
+}
+
+void AdjustmentWindow::PushEdit(const QString& text, const QString& what, const std::function<bool(bool)>& apply) {
   if (stepRunning_) {
-    ShowStatus("“" + runner_.Running() + "”正在运行, 先验精度暂不能修改");
+    ShowStatus("“" + runner_.Running() + "”正在运行, " + what + "暂不能修改");
     ShowWorkbench();
     return;
   }
-  const QString text = Q(edit.Describe());
-  undo_->push(new EditCommand(text, [this, edit, text](bool forward) {
-    if (stepRunning_ || !ApplyPrecisionEdit(*this, edit, forward)) {
+  undo_->push(new EditCommand(text, [this, apply, text](bool forward) {
+    if (stepRunning_ || !apply(forward)) {
       ShowWorkbench();
       return false;
     }

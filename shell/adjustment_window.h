@@ -157,6 +157,9 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   // After an edit made: the plot and the workbench show the survey, and
   // the status bar what was done (and that results are stale).
   void AfterEdit(QString done);
+  // Pushes an edit (text: its entry; what: what it changes, for the word
+  // refusing it while a step runs) that apply makes forward or back.
+  void PushEdit(const QString& text, const QString& what, const std::function<bool(bool)>& apply);
   // After every step and edit: the workbench lists the survey and the
   // results again, the plot draws them, and stale results say so.
   void ShowWorkbench();
