@@ -23,9 +23,10 @@ namespace {
 // of a large network would make each refill slow for nothing.
 constexpr int kRowsMeasured = 200;
 // Tables stand at their full height, so that the page has the one scroll
-// bar and the wheel moves it over every table alike; only a table taller
-// than a widget can be (some 600,000 rows) scrolls in its own frame.
-constexpr int kTallestTable = QWIDGETSIZE_MAX;
+// bar and the wheel moves it over every table alike. Qt's layouts hold no
+// widget taller than 524,287 pixels: a table taller than this (some 19,000
+// rows) scrolls in its own frame, as tall as the page shows.
+constexpr int kTallestTable = 500000;
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_works.h"
 #include "app/navigation.h"
@@ -107,6 +109,30 @@ class WorkbenchViewsTest : public QObject {
     QVERIFY(!WheelTaken(*results.View(ResultsView::kPointTable)->viewport(), -120));
     QVERIFY(WheelTaken(*results.viewport(), -120));
     QVERIFY(page.value() > 0);
+  }
+
+  // A table taller than the page's layout holds (25,000 rows) scrolls in
+  // its own frame, no taller than the page shows; a small one beside it
+  // stands at its full height.
+  void aVeryLongTableScrollsInItsOwnFrame() {
+    ResultsView view;
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QStringList headers = {"点名", "X(m)", "Y(m)", "H(m)"};
+    view.CreateTable(ResultsView::kAdjustedTable, headers);
+    view.CreateTable(ResultsView::kPointTable, headers);
+    const auto rows = [](int count) {
+      std::vector<TableRow> made;
+      for (int i = 0; i < count; ++i) made.push_back({{"P" + std::to_string(i), "1.000", "2.000", ""}, {}});
+      return made;
+    };
+    view.FillTable(ResultsView::kAdjustedTable, rows(25000));
+    view.FillTable(ResultsView::kPointTable, rows(10));
+    QTableView& longTable = *view.View(ResultsView::kAdjustedTable);
+    QTRY_VERIFY(longTable.verticalScrollBar()->maximum() > 0);
+    QVERIFY(longTable.height() <= view.viewport()->height());
+    QCOMPARE(view.View(ResultsView::kPointTable)->verticalScrollBar()->maximum(), 0);
   }
 
   // The filter shows in every table only the rows of the points whose names
