@@ -541,7 +541,7 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     };
     for (int t = 0; t < ResultsView::kTableCount; ++t)
       if (results_->HasTable(ResultsView::Table(t)))
-        print(*results_->Model(ResultsView::Table(t)), results_->Caption(ResultsView::Table(t))->text());
+        print(*results_->Model(ResultsView::Table(t)), CaptionWithFilter(ResultsView::Table(t)));
     if (const auto summary = workbench_->StatisticsRows(); !summary.empty()) {
       TableModel statistics({"项目", "值"});
       statistics.SetRows(summary);
@@ -549,6 +549,13 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     }
   }
   painter.end();
+}
+
+// A table printed with the filter's rows only says so after its caption.
+QString AdjustmentWindow::CaptionWithFilter(ResultTable table) const {
+  const QString caption = results_->Caption(table)->text();
+  const QString filter = results_->Model(table)->Filter();
+  return filter.isEmpty() ? caption : caption + "（点名含“" + filter + "”）";
 }
 
 void AdjustmentWindow::SavePlot() {

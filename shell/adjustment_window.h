@@ -152,6 +152,7 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowTitle();
   void ShowStatus(const QString& text);
   bool PlotReady() const;
+  QString CaptionWithFilter(ResultTable table) const;
   // The edit made forward or back on the survey, for the undo stack.
   bool MakeEdit(const SurveyEdit& edit, bool forward);
   // After an edit made: the plot and the workbench show the survey, and
