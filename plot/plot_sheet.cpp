@@ -85,8 +85,8 @@ double PaintSheet(QPainter& painter, const QRectF& page, double devicePixelsPerM
     const double up = extent.NorthSpan() * devicePixelsPerMetre / (plotRect.height() * kFittingShare);
     denominator = RoundUpScale(std::max({across, up, 1.0}));
   }
-  const QPointF centre = scale.centre.value_or(
-      QPointF((extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2));
+  const QPointF centre =
+      scale.centre.value_or(QPointF((extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2));
   const PlotFrame frame = FrameAtScale(extent, plotRect, devicePixelsPerMetre, denominator, centre);
   PaintNetworkInFrame(painter, frame, plot, PlotMedium::kPaper, style);
   const double factor = style.layers.ellipses ? EllipseFactor(plot, frame, PlotMedium::kPaper, style) : 0.0;

@@ -59,7 +59,8 @@ QVariant PointModel::data(const QModelIndex& index, int role) const {
       if (index.column() != kName && Holds(Row(index.row()), index.column())) return QBrush(QColor(255, 0, 0));
       return {};
     case Qt::ToolTipRole:
-      if (index.column() != kName && Holds(Row(index.row()), index.column())) return "双击修改已知值 (m), 按 F5 重新平差";
+      if (index.column() != kName && Holds(Row(index.row()), index.column()))
+        return "双击修改已知值 (m), 按 F5 重新平差";
       return {};
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);

@@ -19,9 +19,8 @@ constexpr double kMetresPerInch = 0.0254;
 TEST(PlotSheet, RoundsScalesUpToOneTwoTwoAndAHalfOrFive) {
   struct Case {
     double denominator, round;
-  } const cases[] = {{1, 1},       {1.01, 2},     {2, 2},         {2.2, 2.5},     {2.5, 2.5},  {3, 5},
-                     {5, 5},       {5.5, 10},     {9999, 10000},  {10001, 20000}, {24000, 25000}, {0, 0},
-                     {-7, 0}};
+  } const cases[] = {{1, 1},    {1.01, 2},     {2, 2},         {2.2, 2.5},     {2.5, 2.5}, {3, 5}, {5, 5},
+                     {5.5, 10}, {9999, 10000}, {10001, 20000}, {24000, 25000}, {0, 0},     {-7, 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundUpScale(c.denominator), c.round) << c.denominator;
 }
 

@@ -6,15 +6,15 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QSplitter>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
-#include <QUndoStack>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -26,10 +26,10 @@
 #include "plot/plot_frame.h"
 #include "plot/plot_painter.h"
 #include "plot/plot_sheet.h"
+#include "shell/plot_pane.h"
 #include "shell/plot_printing.h"
 #include "shell/point_model.h"
 #include "shell/workbench_panel.h"
-#include "shell/plot_pane.h"
 #include "shell_test_support.h"
 #include "test_classes.h"
 
@@ -298,7 +298,8 @@ class WorkbenchViewsTest : public QObject {
   }
 
   // The point editor: a known point's X changed (typed into its cell) makes
-  // the results stale; F5 adjusts again, and the new points move with it; undone and re-adjusted, the first result again.
+  // the results stale; F5 adjusts again, and the new points move with it; undone and re-adjusted, the first result
+  // again.
   void knownPointEditedReadjustedAndUndone() {
     AdjustmentWindow* window = Adjusted();
     QVERIFY(window != nullptr);
@@ -331,7 +332,8 @@ class WorkbenchViewsTest : public QObject {
     QVERIFY(moved != first);
     // 导1 hangs on GPS01, 10 cm north: it moves north, by less.
     const double shift = moved.value(1).toDouble() - first.value(1).toDouble();
-    QVERIFY2(shift > 0.0 && shift < 0.1, qPrintable(QString::number(shift) + " " + moved.join(",") + " " + first.join(",")));
+    QVERIFY2(shift > 0.0 && shift < 0.1,
+             qPrintable(QString::number(shift) + " " + moved.join(",") + " " + first.join(",")));
     QVERIFY(bench.Statistic("平面网", "单位权中误差 m0") != m0);
 
     main_->UndoAction().trigger();
