@@ -69,12 +69,12 @@ std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted) {
     const bool plane = HasPlanePosition(s);
     const bool height = HasHeight(s);
     const bool planar = plane && HasPlanarPrecision(adjusted, s);
-    TableRow row = PlainRow({s.name, IfHeld(plane, FixedOrEmpty(adjusted.X(s))),
-                             IfHeld(plane, FixedOrEmpty(adjusted.Y(s))), IfHeld(planar, Centimetres(adjusted.Mp(s))),
-                             IfHeld(height, FixedOrEmpty(adjusted.H(s))),
-                             IfHeld(height && HasHeightPrecision(adjusted, s), Centimetres(adjusted.Mh(s))),
-                             IfHeld(planar, FixedOrEmpty(SemiMajorAxisCm(adjusted, s))),
-                             IfHeld(planar, FixedOrEmpty(SemiMinorAxisCm(adjusted, s)))});
+    TableRow row =
+        PlainRow({s.name, IfHeld(plane, FixedOrEmpty(adjusted.X(s))), IfHeld(plane, FixedOrEmpty(adjusted.Y(s))),
+                  IfHeld(planar, Centimetres(adjusted.Mp(s))), IfHeld(height, FixedOrEmpty(adjusted.H(s))),
+                  IfHeld(height && HasHeightPrecision(adjusted, s), Centimetres(adjusted.Mh(s))),
+                  IfHeld(planar, FixedOrEmpty(SemiMajorAxisCm(adjusted, s))),
+                  IfHeld(planar, FixedOrEmpty(SemiMinorAxisCm(adjusted, s)))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));

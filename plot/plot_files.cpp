@@ -184,8 +184,7 @@ Outcome OutOfMemory(const std::string& path) {
   return outcome;
 }
 
-Outcome WritePainted(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                     const Sheet& page) {
+Outcome WritePainted(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const Sheet& page) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const QPageLayout layout = LayoutOf(page.page);
@@ -250,8 +249,8 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path) {
   return std::nullopt;
 }
 
-Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                      const PlotPage& page, const PlotStyle& style, std::optional<QPointF> centre) {
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page,
+                      const PlotStyle& style, std::optional<QPointF> centre) {
   // Memory that runs out anywhere on the way fails this file alone, named;
   // nothing is written to it.
   try {

@@ -31,8 +31,8 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path);
 // Writes the sheet of the network with its results (plot_sheet.h) to path:
 // the whole network at a round scale, or at the page's scale about centre
 // (the network's centre when none); no zoom or pan of a screen.
-Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                      const PlotPage& page, const PlotStyle& style = {}, std::optional<QPointF> centre = {});
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page,
+                      const PlotStyle& style = {}, std::optional<QPointF> centre = {});
 
 // A QGuiApplication for drawing without a display, unless one is running:
 // always on the offscreen platform, whatever QT_QPA_PLATFORM names. Null

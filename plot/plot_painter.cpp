@@ -511,8 +511,8 @@ double RoundDown125(double value) {
 }
 
 QString EllipseScaleText(double factor, const EllipseConfidence& confidence) {
-  const QString times = factor >= 1 ? QString::number(static_cast<long long>(std::llround(factor)))
-                                    : QString::number(factor, 'g', 3);
+  const QString times =
+      factor >= 1 ? QString::number(static_cast<long long>(std::llround(factor))) : QString::number(factor, 'g', 3);
   return "误差椭圆放大 " + times + " 倍 (" + confidence.name + ", P = " + QString::number(confidence.percent, 'f', 1) +
          " %)";
 }

@@ -6,8 +6,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QPainter>
+#include <QRubberBand>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -72,7 +72,8 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRu
   // whatever the zoom, so that ellipses compare across views and prints.
   auto* factors = new QActionGroup(this);
   for (const double factor : kEllipseFactors) {
-    auto* action = new QAction(factor > 0 ? QString("误差椭圆放大 %1 倍").arg(factor) : QString("误差椭圆自动放大"), this);
+    auto* action =
+        new QAction(factor > 0 ? QString("误差椭圆放大 %1 倍").arg(factor) : QString("误差椭圆自动放大"), this);
     action->setCheckable(true);
     action->setChecked(factor == style_.ellipseFactor);
     factors->addAction(action);
@@ -87,8 +88,8 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRu
   // scale about the centre of what the pane shows.
   auto* scales = new QActionGroup(this);
   for (const double denominator : kPrintDenominators) {
-    auto* action =
-        new QAction(denominator > 0 ? QString("1:%1").arg(static_cast<long long>(denominator)) : QString("适合页面"), this);
+    auto* action = new QAction(
+        denominator > 0 ? QString("1:%1").arg(static_cast<long long>(denominator)) : QString("适合页面"), this);
     action->setCheckable(true);
     action->setChecked(denominator == printDenominator_);
     scales->addAction(action);

@@ -33,9 +33,8 @@ double PrintPlot(QPainter& painter, QPagedPaintDevice& device, const plot::Netwo
   plot::SheetScale scale;
   scale.denominator = denominator;
   scale.centre = centre;
-  return plot::PaintSheet(painter, QRectF(0, 0, device.width(), device.height()),
-                          device.logicalDpiX() / kMetresPerInch, drawn, style, scale,
-                          TextOf(document, QDate::currentDate()));
+  return plot::PaintSheet(painter, QRectF(0, 0, device.width(), device.height()), device.logicalDpiX() / kMetresPerInch,
+                          drawn, style, scale, TextOf(document, QDate::currentDate()));
 }
 
 }  // namespace varo::shell

@@ -6,10 +6,9 @@
 #include <QPainter>
 #include <QRectF>
 #include <QStringList>
-
-#include "app/window_document.h"
 #include <optional>
 
+#include "app/window_document.h"
 #include "plot/network_plot.h"
 #include "plot/plot_painter.h"
 

@@ -5,7 +5,6 @@
 // ("统计") and the comparison of the last two results ("比较"). It shows
 // the document it is given; the window makes the edits it asks for.
 #include <QTabWidget>
-
 #include <array>
 
 #include "app/precision_edit.h"

@@ -4,8 +4,6 @@
 // and the two results are compared point by point.
 #include <gtest/gtest.h>
 
-#include "core/text_codec.h"
-
 #include <cmath>
 #include <map>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "app/result_comparison.h"
 #include "app/survey_edits.h"
 #include "core/number_text.h"
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace varo {

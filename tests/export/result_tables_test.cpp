@@ -81,7 +81,6 @@ TEST(BuildPointRows, ListsKnownPointsFirstWithoutMovingTheStations) {
   EXPECT_EQ(names(network), rowNames);
 }
 
-
 // A value a station does not have is an empty cell, never 0.000: the plane
 // position of a levelling benchmark, the height of a point of the planar
 // network alone, and a point error before an adjustment estimated it. A

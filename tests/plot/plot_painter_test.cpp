@@ -44,8 +44,7 @@ test::Recording Record(const AdjustedNetwork& adjusted, PlotMedium medium = Plot
   test::RecordingDevice device(kWindow);
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(adjusted), view, medium, nullptr,
-                 style);
+    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(adjusted), view, medium, nullptr, style);
   }
   return device.Recorded();
 }
@@ -159,8 +158,8 @@ TEST(PlotPainter, TheLegendStatesTheEllipsesRoundFactor) {
 TEST(PlotPainter, RoundsDownToOneTwoOrFive) {
   struct Case {
     double value, rounded;
-  } const cases[] = {{1, 1}, {1.99, 1}, {2, 2}, {4.9, 2}, {5, 5}, {9.99, 5}, {10, 10}, {0.037, 0.02},
-                     {7300, 5000}, {0, 0}, {-3, 0}};
+  } const cases[] = {{1, 1},   {1.99, 1},     {2, 2},       {4.9, 2}, {5, 5}, {9.99, 5},
+                     {10, 10}, {0.037, 0.02}, {7300, 5000}, {0, 0},   {-3, 0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundDown125(c.value), c.rounded) << c.value;
 }
 
@@ -390,8 +389,8 @@ TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
   PlotFrame frame;
   {
     QPainter painter(&device);
-    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(results.View(network)), {},
-                         PlotMedium::kScreen, nullptr, NoLegend());
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(results.View(network)), {}, PlotMedium::kScreen,
+                         nullptr, NoLegend());
   }
   const double major = 0.05 * frame.span;  // pixels: about the distance of two points
   ASSERT_GT(major, frame.scale * 0.9);
