@@ -18,6 +18,7 @@
 #include "adjust/trig_heights.h"
 #include "adjust/trig_reduction.h"
 #include "adjust/unplaced_points.h"
+#include "app/survey_edits.h"
 #include "core/datum.h"
 #include "core/network.h"
 #include "core/trig_observation.h"
@@ -55,6 +56,21 @@ bool AddsZenithAngles(const CNetwork& network, size_t from) {
                      [](const Observation& o) { return o.kind == kZenithAngleKind; });
 }
 
+// The observations the file marked as switched off are switched off once
+// its lines are checked, as the editor switches them; one the check took
+// away (or a repeat of one switched off) stays as it is.
+void SwitchOffMarked(CNetwork& network) {
+  std::vector<MarkedOff> marked = std::move(network.markedOff);
+  network.markedOff.clear();
+  for (const MarkedOff& m : marked) {
+    const SurveyEdit off{.what = SurveyEdit::What::kSwitch,
+                         .ref = {.id = 0, .kind = m.kind, .station = m.station, .target = m.target},
+                         .before = 1,
+                         .after = 0};
+    static_cast<void>(off.Apply(network, true));
+  }
+}
+
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
@@ -75,6 +91,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       // checked, which would drop a line without any.
       UseReducedHorizontalDistances(network, settings, messages);
       PointSummary(network, messages);
+      SwitchOffMarked(network);
       read.planar = true;
       read.levelling = AddsZenithAngles(network, typedBefore);
       break;

@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
+    "                [--plot-scale N]\n"
     "       varo-cli --gnss FILE [--gnss-free NAME] [--gnss-zone CM[,3|6][,prefix][,nofalse]]\n"
     "                [--gnss-grid SYSTEM] [--gnss-control FILE] [--gnss-report FILE.htm] [--gnss-snoop]\n"
     "                [--gnss-weighted SN,SE,SU] [--gnss-scale F] [--gnss-grade B|C|D|E|二等|三等|四等|一级|二级|A,B]\n"
@@ -142,10 +143,10 @@ std::string ExportFileRefused(const Registry& registry, const std::string& optio
 
 bool IsPlotOption(const std::string& arg) {
   return arg == "--plot-pdf" || arg == "--plot-svg" || arg == "--plot-png" || arg == "--plot-page" ||
-         arg == "--plot-orientation";
+         arg == "--plot-orientation" || arg == "--plot-scale";
 }
 
-// --plot-pdf, --plot-svg, --plot-png, --plot-page, --plot-orientation.
+// --plot-pdf, --plot-svg, --plot-png, --plot-page, --plot-orientation, --plot-scale.
 bool TakePlotOption(Options& options, const std::string& arg, const std::string& value, std::string& error) {
 #ifndef VARO_CLI_PLOTS
   static_cast<void>(options);
@@ -166,6 +167,15 @@ bool TakePlotOption(Options& options, const std::string& arg, const std::string&
       return false;
     }
     options.plotPage.size = *size;
+  } else if (arg == "--plot-scale") {
+    // N of the map scale 1:N, a whole number from 1 to a billion.
+    const bool digits = !value.empty() && value.size() <= 10 &&
+                        value.find_first_not_of("0123456789") == std::string::npos && value != "0" && value[0] != '0';
+    if (!digits || std::stoll(value) > 1000000000) {
+      error = "--plot-scale takes N of the scale 1:N, a whole number from 1 to 1000000000";
+      return false;
+    }
+    options.plotPage.scaleDenominator = double(std::stoll(value));
   } else {
     if (value != "landscape" && value != "portrait") {
       error = "--plot-orientation takes landscape or portrait";
