@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/datum_constraints.h"
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
 #include "adjust/planar_kind.h"
@@ -64,7 +65,10 @@ class PlanarSystem {
   // left out and named in one message. The path chooses the storage; the
   // kinds, the observations that give rows (those of the field book's
   // lists unless told otherwise); the datum, which of the known stations
-  // are held (a datum it cannot take yet throws std::invalid_argument).
+  // are held. A datum of minimal or inner constraints holds none and is
+  // solved in the packed storage whatever the path: its rank defect is
+  // found from N at the approximations (throws std::invalid_argument when
+  // the minimal constraints' points are not two apart).
   // A large sparse system also finds its elimination order and symbolic
   // analysis here, on a second thread while the rows are added.
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
@@ -111,6 +115,8 @@ class PlanarSystem {
   std::vector<int> EliminationOrder() const;
   // The station whose X or Y correction is that column.
   const std::string& NameOfColumn(int column) const;
+  // Of a datum of constraints: the motions and constraints; null otherwise.
+  const DatumConstraints* Constraints() const { return constraints_ ? &*constraints_ : nullptr; }
 
   // After Solve, at the adjusted coordinates: every direction and distance
   // that entered the adjustment, station by station in list order (each
@@ -218,6 +224,8 @@ class PlanarSystem {
   Correction ApplyCorrections();
   void MarkUnsolved();
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
+  void Constrain();
+  ControlCompatibility TestKnownPoints() const;
 
   const CNetwork& network_;
   std::vector<bool> held_;  // by station number
@@ -243,6 +251,11 @@ class PlanarSystem {
   std::vector<int> numberOf_;
   std::vector<int> orientationColumns_;  // per point, sparse storage only (−1: no set)
   std::vector<RowEntry> row_;
+  // Of a datum of constraints, made again at each linearisation; N of the
+  // last one without them.
+  Datum datum_;
+  std::optional<DatumConstraints> constraints_;
+  PackedTriangle freeNormals_;
 
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
