@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/datum.h"
+
 namespace varo::adjust_messages {
 
 // Approximate coordinates: the figure cannot be put onto the known frame.
@@ -105,17 +107,7 @@ inline std::string LevellingLinesToItself(const LineNames& lines) {
 // The rank defect of a free network, in words: what the observations leave
 // undetermined of the whole. "网的秩亏数 = 3：缺少平移和旋转基准".
 inline std::string RankDefect(int shifts, bool rotation, bool scale) {
-  const int rank = shifts + (rotation ? 1 : 0) + (scale ? 1 : 0);
-  std::vector<std::string> lacks;
-  if (shifts > 0) lacks.push_back(shifts == 1 ? "高程" : "平移");
-  if (rotation) lacks.push_back("旋转");
-  if (scale) lacks.push_back("尺度");
-  std::string text = "网的秩亏数 = " + std::to_string(rank);
-  if (lacks.empty()) return text + "：基准已由观测值确定";
-  text += "：缺少";
-  for (std::size_t i = 0; i < lacks.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == lacks.size() ? "和" : "、") + lacks[i];
-  return text + "基准";
+  return DescribeDatumDefect({.shifts = shifts, .rotation = rotation, .scale = scale});
 }
 
 }  // namespace varo::adjust_messages

@@ -22,6 +22,7 @@ ControlCompatibility TestKnownPoints(const FreeSolution& solution, std::vector<K
   const int per = solution.datum->UnknownsPerPoint();
   const int k = static_cast<int>(known.size()) * per;
   test.degrees = k - solution.datum->Defect().Rank();
+  test.redundancy = solution.redundancy;
   if (test.degrees <= 0 || solution.redundancy <= 0 || !(solution.m0 > 0)) return test;
 
   // The unknowns in two groups: the known points' (K), then the others' (U).
@@ -75,7 +76,7 @@ ControlCompatibility TestKnownPoints(const FreeSolution& solution, std::vector<K
     KnownPointFit& fit = known[i].fit;
     fit.dx = left(first) * solution.unitMetres;
     fit.dy = per > 1 ? left(first + 1) * solution.unitMetres : 0.0;
-    fit.share = part.dot(sii.ldlt().solve(part));
+    fit.share = part.dot(sii.ldlt().solve(part)) / (solution.m0 * solution.m0);
     if (fit.share > largest) {
       largest = fit.share;
       if (!test.passed) test.misfit = fit.name;

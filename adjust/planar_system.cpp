@@ -121,7 +121,9 @@ void PlanarSystem::Constrain() {
     for (int k = 0; k < PointCount() && chosen.size() < 2; ++k)
       if (std::find(chosen.begin(), chosen.end(), k) == chosen.end()) chosen.push_back(k);
   }
-  if (chosen.size() < 2) throw std::invalid_argument("minimal constraints: two points are needed");
+  // A network of one point, or two at one place, keeps the inner
+  // constraints: it has no line to keep.
+  if (chosen.size() < 2 || !IsApart(chosen[0], chosen[1])) return;
   constraints_->UseMinimal(chosen[0], chosen[1], x, y);
 }
 

@@ -67,8 +67,8 @@ class PlanarSystem {
   // lists unless told otherwise); the datum, which of the known stations
   // are held. A datum of minimal or inner constraints holds none and is
   // solved in the packed storage whatever the path: its rank defect is
-  // found from N at the approximations (throws std::invalid_argument when
-  // the minimal constraints' points are not two apart).
+  // found from N at each linearisation (minimal constraints without two
+  // points apart fall back to inner ones).
   // A large sparse system also finds its elimination order and symbolic
   // analysis here, on a second thread while the rows are added.
   PlanarSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,

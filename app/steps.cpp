@@ -131,7 +131,20 @@ namespace {
 // adjustment writes: run again, it starts where the first did), solved,
 // and its result.
 // The known points fixed, or held by the settings' standard error.
+// A free network's datum on the points the settings name (those the network
+// does not hold are passed over).
+Datum FreeDatumOf(const CNetwork& network, const Settings& settings) {
+  Datum datum{.kind = settings.datum == DatumChoice::kMinimalConstraints ? Datum::Kind::kMinimalConstraints
+                                                                         : Datum::Kind::kInnerConstraints,
+              .fixed = {},
+              .weighted = {}};
+  for (const std::string& name : settings.datumPoints)
+    if (const CStation* s = network.FindStation(name)) datum.fixed.push_back(s->index);
+  return datum;
+}
+
 Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
+  if (settings.datum != DatumChoice::kKnownPoints) return FreeDatumOf(network, settings);
   if (!(settings.controlSigmaMm > 0)) return {};
   Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
   const double sigma = settings.controlSigmaMm / 1000.0;
@@ -146,7 +159,9 @@ std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, c
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
       return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings));
-    else return System(network, messages, path);
+    else
+      return System(network, messages, path,
+                    settings.datum != DatumChoice::kKnownPoints ? FreeDatumOf(network, settings) : Datum{});
   }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));

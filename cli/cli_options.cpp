@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "                [--qc-report FILE.htm]\n"
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
-    "                [--control-sigma MM]\n"
+    "                [--control-sigma MM] [--datum known|free|minimal] [--datum-points NAME,...]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -70,6 +70,11 @@ constexpr const char* kUsage =
     "errors of directions and distances by variance component estimation;\n"
     "--control-sigma holds the known points of the horizontal network by that\n"
     "standard error of each coordinate, in mm, instead of fixing them;\n"
+    "--datum free adjusts the horizontal and levelling networks holding no point,\n"
+    "on inner constraints over the --datum-points (all points when none), and\n"
+    "--datum minimal on the first of them held and the line to the second (the\n"
+    "first two known points when none); either tells the rank defect and tests\n"
+    "the known points against the free network, naming the one that does not fit;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
     "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
     "the steps (the direction L, distance S, known azimuth A or height difference H\n"
@@ -229,6 +234,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
+        arg != "--datum" && arg != "--datum-points" &&
         arg != "--save-survey" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -302,6 +308,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.controlSigmaMm = sigma;
+    } else if (arg == "--datum") {
+      if (*v == "known") {
+        options.datum = DatumChoice::kKnownPoints;
+      } else if (*v == "free") {
+        options.datum = DatumChoice::kInnerConstraints;
+      } else if (*v == "minimal") {
+        options.datum = DatumChoice::kMinimalConstraints;
+      } else {
+        error = "--datum takes known, free or minimal";
+        return std::nullopt;
+      }
+    } else if (arg == "--datum-points") {
+      options.datumPoints.clear();
+      std::size_t start = 0;
+      while (start <= v->size()) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        if (comma > start) options.datumPoints.push_back(v->substr(start, comma - start));
+        start = comma + 1;
+      }
     } else if (arg == "--planar-grade") {
       const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
       if (!grade) {

@@ -10,6 +10,7 @@
 #include "app/registry.h"
 #include "app/steps.h"
 #include "core/quality.h"
+#include "core/settings.h"
 #include "plot/plot_page.h"
 
 namespace varo::cli {
@@ -54,6 +55,8 @@ struct Options {
   double levellingSigmaMm = 0.0;  // --levelling-sigma; 0: the grade's
   PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
   double controlSigmaMm = 0.0;                   // --control-sigma; 0: the known points fixed
+  DatumChoice datum = DatumChoice::kKnownPoints;  // --datum
+  std::vector<std::string> datumPoints;           // --datum-points, by name
   // The reference system of the GIS exports ("EPSG:4547"); empty: an
   // engineering system of the survey's own.
   std::string crs;

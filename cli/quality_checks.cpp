@@ -13,6 +13,7 @@
 #include "app/snooping.h"
 #include "app/variance_components.h"
 #include "core/number_text.h"
+#include "export/datum_section.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
 
@@ -99,6 +100,21 @@ void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade gra
   }
 }
 
+// A free network's rank defect and the test of its known points.
+void PrintDatum(std::ostream& out, const char* track, const DatumDefect& defect, const ControlCompatibility& test,
+                bool planar) {
+  if (defect.Rank() == 0) return;
+  out << track << "自由网: " << DescribeDatumDefect(defect) << '\n';
+  out << track << "已知点检验: " << CompatibilityVerdict(test);
+  if (test.applicable) out << "  " << CompatibilityFigures(test);
+  out << '\n';
+  for (const KnownPointFit& fit : test.points) {
+    out << "  " << fit.name << (planar ? "  dX = " : "  dH = ") << FixedOrWord(fit.dx * 1000.0, 1) << "mm";
+    if (planar) out << "  dY = " << FixedOrWord(fit.dy * 1000.0, 1) << "mm";
+    out << "  ΔΩ/m0²份额 = " << FixedOrWord(fit.share, 3) << '\n';
+  }
+}
+
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   int exceeded = 0;
   for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
@@ -128,12 +144,18 @@ void EndSnoopingProgress() {
 }  // namespace
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
-  if (!options.qc && !options.snoop && !options.varianceComponents) return;
+  const bool free = options.datum != DatumChoice::kKnownPoints;
+  if (!options.qc && !options.snoop && !options.varianceComponents && !free) return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
   control.FindMisclosures(document.network);
   const LevellingGrade grade = control.settings.levellingGrade;
 
+  // A free network is told with its datum, asked or not.
+  if (control.planarResult)
+    PrintDatum(out, "平面网", control.planarResult->defect, control.planarResult->compatibility, true);
+  if (control.levellingResult)
+    PrintDatum(out, "水准网", control.levellingResult->defect, control.levellingResult->compatibility, false);
   if (options.qc) {
     if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
     if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);

@@ -20,7 +20,7 @@ struct KnownPointFit {
   // points (m): what no shift or turn of the whole explains. Heights: dx.
   double dx = 0.0;
   double dy = 0.0;
-  double share = 0.0;  // of ΔΩ, in the units of [pvv]
+  double share = 0.0;  // of ΔΩ, over m0² (as ΔΩ/m0² is f times the statistic)
 };
 
 // A point of the free solution with the known points held (m).
@@ -33,6 +33,7 @@ struct HeldSolutionPoint {
 struct ControlCompatibility {
   bool applicable = false;  // a free adjustment with known points that overdetermine its datum
   int degrees = 0;          // f
+  int redundancy = 0;       // r of the free adjustment
   double omegaIncrease = std::numeric_limits<double>::quiet_NaN();  // ΔΩ
   double statistic = std::numeric_limits<double>::quiet_NaN();      // ΔΩ / (f·m0²)
   double critical = std::numeric_limits<double>::quiet_NaN();       // F(1 − α; f, r)

@@ -9,6 +9,7 @@
 // or inner constraints take away (the horizontal and the levelling
 // adjustments take them; the GNSS one refuses them).
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace varo {
@@ -68,5 +69,20 @@ struct DatumDefect {
   bool scale = false;     // no distance fixes the scale
   int Rank() const { return shifts + (rotation ? 1 : 0) + (scale ? 1 : 0); }
 };
+
+// In words, "网的秩亏数 = 3：缺少平移和旋转基准"; the one shift of a
+// levelling network is its height datum.
+inline std::string DescribeDatumDefect(const DatumDefect& defect) {
+  std::vector<std::string> lacks;
+  if (defect.shifts > 0) lacks.push_back(defect.shifts == 1 ? "高程" : "平移");
+  if (defect.rotation) lacks.push_back("旋转");
+  if (defect.scale) lacks.push_back("尺度");
+  std::string text = "网的秩亏数 = " + std::to_string(defect.Rank());
+  if (lacks.empty()) return text + "：基准已由观测值确定";
+  text += "：缺少";
+  for (std::size_t i = 0; i < lacks.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == lacks.size() ? "和" : "、") + lacks[i];
+  return text + "基准";
+}
 
 }  // namespace varo

@@ -10,6 +10,7 @@
 
 #include "core/angles.h"
 #include "core/number_text.h"
+#include "export/datum_section.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
 #include "export/result_tables.h"
@@ -303,13 +304,18 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutGlobalTest(out, "[平面网整体检验]", *content.planar, "″");
     PutHistogram(out, *content.planar);
     PutObservations(out, "[平面网观测值检验表]", *content.planar);
-    if (content.planarResult) PutRelativePrecision(out, *content.planarResult, content.planarGrade);
+    if (content.planarResult) {
+      PutRelativePrecision(out, *content.planarResult, content.planarGrade);
+      PutDatumSection(out, "平面网", content.planarResult->defect, content.planarResult->compatibility, true);
+    }
   }
   if (content.misclosures) PutMisclosures(out, *content.misclosures, content.grade);
   if (content.levelling) {
     PutGlobalTest(out, "[水准网整体检验]", *content.levelling, "mm/√km");
     PutHistogram(out, *content.levelling);
     PutObservations(out, "[水准网观测值检验表]", *content.levelling);
+    if (content.levellingResult)
+      PutDatumSection(out, "水准网", content.levellingResult->defect, content.levellingResult->compatibility, false);
   }
   if (!content.planar && !content.levelling && !content.misclosures)
     out.Put("<p align=\"center\">尚未平差：没有可检验的观测值。</p>\n");

@@ -21,6 +21,7 @@ struct QualityReportContent {
   const ObservationChecks* planar = nullptr;               // none: no planar adjustment
   const PlanarResult* planarResult = nullptr;              // its points and sides, for the relative precision
   const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
+  const LevellingResult* levellingResult = nullptr;        // its datum, where free
   const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
   LevellingGrade grade = kDefaultLevellingGrade;
   PlanarGrade planarGrade = PlanarGrade::kNone;
