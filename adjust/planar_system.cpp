@@ -10,6 +10,7 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
+#include "adjust/confidence.h"
 #include "adjust/control_points.h"
 #include "adjust/datum_defect.h"
 #include "adjust/known_point_fit.h"
@@ -392,6 +393,7 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
   result.sigmaDistConst = sigmaDistConst_;
   result.sigmaDistPpm = sigmaDistPpm_;
   result.summary = summary_;
+  result.confidenceScale = EllipseConfidenceScale(settings.confidenceLevel);
   for (const auto& kind : kinds_) kind->AddToResult(*this, result);
   result.points.reserve(precision_.size());
   for (int k = knownCount_; k < static_cast<int>(points_.size()) && !precision_.empty(); ++k) {

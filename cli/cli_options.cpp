@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM] [--datum known|free|minimal] [--datum-points NAME,...]\n"
+    "                [--confidence PERCENT]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -70,6 +71,9 @@ constexpr const char* kUsage =
     "errors of directions and distances by variance component estimation;\n"
     "--control-sigma holds the known points of the horizontal network by that\n"
     "standard error of each coordinate, in mm, instead of fixing them;\n"
+    "--confidence gives the level of the error ellipses given beside the\n"
+    "standard ones (95 by default), and --qc prints those of the weakest point\n"
+    "and side;\n"
     "--datum free adjusts the horizontal and levelling networks holding no point,\n"
     "on inner constraints over the --datum-points (all points when none), and\n"
     "--datum minimal on the first of them held and the line to the second (the\n"
@@ -234,7 +238,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
-        arg != "--datum" && arg != "--datum-points" &&
+        arg != "--datum" && arg != "--datum-points" && arg != "--confidence" &&
         arg != "--save-survey" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -308,6 +312,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.controlSigmaMm = sigma;
+    } else if (arg == "--confidence") {
+      const double percent = ParseNumber(*v);
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(percent >= 50.0 && percent < 100.0)) {
+        error = "--confidence takes a percentage from 50 to below 100";
+        return std::nullopt;
+      }
+      options.confidenceLevel = percent / 100.0;
+      options.confidenceAsked = true;
     } else if (arg == "--datum") {
       if (*v == "known") {
         options.datum = DatumChoice::kKnownPoints;

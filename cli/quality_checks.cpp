@@ -84,13 +84,23 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
 // The text, or "无" where there is none.
 std::string OrWord(const std::string& text) { return text.empty() ? std::string(kNoValueWord) : text; }
 
-void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {
-  if (const PlanarEstimate* point = WeakestPoint(result))
-    out << "最弱点: " << point->name << "  MP = " << FormatFixed(point->mp * 100.0, 2) << "cm\n";
+// With confidence, the ellipses at the settings' level too.
+void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade, bool confidence) {
+  const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
+  if (const PlanarEstimate* point = WeakestPoint(result)) {
+    out << "最弱点: " << point->name << "  MP = " << FormatFixed(point->mp * 100.0, 2) << "cm";
+    if (confidence)
+      out << "  " << level << "椭圆 E = " << FixedOrWord(point->ellipseE * result.confidenceScale * 100.0, 2)
+          << "cm  F = " << FixedOrWord(point->ellipseF * result.confidenceScale * 100.0, 2) << "cm";
+    out << '\n';
+  }
   if (const SidePrecision* side = WeakestSide(result)) {
     out << "最弱边: " << side->fromName << " - " << side->toName << "  边长 " << FormatFixed(side->lengthMetres, 3)
         << "m  边长中误差 " << FormatFixed(side->sigmaLengthMetres * 1000.0, 2) << "mm  相对中误差 "
         << OrWord(RelativePrecisionText(*side));
+    if (confidence)
+      out << "  " << level << "相对椭圆 E = " << FixedOrWord(side->ellipseE * result.confidenceScale * 1000.0, 2)
+          << "mm  F = " << FixedOrWord(side->ellipseF * result.confidenceScale * 1000.0, 2) << "mm";
     if (grade != PlanarGrade::kNone) {
       const double limit = WeakestSideLimitT(grade);
       out << "  " << PlanarGradeName(grade) << "限差 1/" << FormatInt(static_cast<long long>(limit))
@@ -158,7 +168,7 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     PrintDatum(out, "水准网", control.levellingResult->defect, control.levellingResult->compatibility, false);
   if (options.qc) {
     if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
-    if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
+    if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade, options.confidenceAsked);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }

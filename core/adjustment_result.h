@@ -8,6 +8,7 @@
 // included. The window keeps each track's last result beside its network.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct PlanarResult {
   // points against it.
   DatumDefect defect;
   ControlCompatibility compatibility;
+  // k = √χ²₂ at settings.confidenceLevel: the standard ellipses, point and
+  // relative, times k are those at that level.
+  double confidenceScale = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The point with the largest MP (最弱点) and the side with the largest

@@ -47,6 +47,9 @@ struct Settings {
   double controlSigmaMm = 0.0;
   DatumChoice datum = DatumChoice::kKnownPoints;
   std::vector<std::string> datumPoints = {};  // by name, as the files give them
+  // The probability of the error ellipses given beside the standard ones
+  // (points' and sides' relative ellipses).
+  double confidenceLevel = 0.95;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

@@ -30,6 +30,9 @@ struct QualityReportContent {
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path,
                            const Feedback& feedback = NoFeedback());
 
+// "95%", "99.7%": a confidence level as the tables head it.
+std::string ConfidenceLevelText(double level);
+
 // "通过", "未通过 (m0偏小)", "未通过 (m0偏大)" or "不适用 (r = 0)".
 const char* GlobalTestVerdict(const GlobalTest& test);
 
