@@ -335,6 +335,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
       UnsolvableCause cause = ExplainPlanarUnsolvable(network_, held_, name);
       return GiveUp(messages, cause.message, Ending::kUnsolvable, std::move(cause.subject));
     }
+    if (planOnly_) break;  // the plan's geometry, as it stands
     largest = ApplyCorrections();
     if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||
         summary_.iterations == kPlanarMaxIterations)
@@ -351,7 +352,9 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     outcome_ = Outcome::Failure(Ending::kNotConverged, name);
   }
 
-  if (redundancy > 0) {
+  if (planOnly_) {
+    summary_.m0 = sigmaDirection_;
+  } else if (redundancy > 0) {
     // Exact data can leave [pvv] a rounding error below zero.
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
   } else {

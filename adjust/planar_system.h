@@ -87,6 +87,14 @@ class PlanarSystem {
   // supernodes) the solution stops with kCancelled and every result of an
   // unknown station is NaN.
   Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
+  // Asked before Solve: the precision of the network as planned (网形设计
+  // / 精度预估). Solve then forms and solves once at the approximations,
+  // corrects nothing, and takes the a-priori σ0 (the file's direction
+  // error) for m0: the precision, redundancy numbers and MDBs depend on the
+  // geometry and the weights alone, not on the observed values, which only
+  // placed the points.
+  void PlanOnly() { planOnly_ = true; }
+  bool IsPlanOnly() const { return planOnly_; }
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
@@ -259,6 +267,7 @@ class PlanarSystem {
 
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
+  bool planOnly_ = false;
   struct Precision {
     double mp, ellipseE, ellipseF, ellipseAzimuth;
     double qxx, qyy, qxy;

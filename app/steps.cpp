@@ -125,12 +125,6 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedb
   return PlacedUnless(UnheightedPoints(network));
 }
 
-namespace {
-
-// The system formed from the network at its approximate values (which no
-// adjustment writes: run again, it starts where the first did), solved,
-// and its result.
-// The known points fixed, or held by the settings' standard error.
 // A free network's datum on the points the settings name (those the network
 // does not hold are passed over).
 Datum FreeDatumOf(const CNetwork& network, const Settings& settings) {
@@ -153,6 +147,11 @@ Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
   return datum;
 }
 
+namespace {
+
+// The system formed from the network at its approximate values (which no
+// adjustment writes: run again, it starts where the first did), solved,
+// and its result.
 template <typename System, typename Result>
 std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                SolverPath path, const Feedback& feedback) {

@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM] [--datum known|free|minimal] [--datum-points NAME,...]\n"
-    "                [--confidence PERCENT]\n"
+    "                [--confidence PERCENT] [--preanalysis]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -74,6 +74,9 @@ constexpr const char* kUsage =
     "--confidence gives the level of the error ellipses given beside the\n"
     "standard ones (95 by default), and --qc prints those of the weakest point\n"
     "and side;\n"
+    "--preanalysis prints the precision of the horizontal network as planned\n"
+    "(网形设计): from its lines and a-priori errors at the approximate\n"
+    "coordinates, the observed values only placing the points;\n"
     "--datum free adjusts the horizontal and levelling networks holding no point,\n"
     "on inner constraints over the --datum-points (all points when none), and\n"
     "--datum minimal on the first of them held and the line to the second (the\n"
@@ -227,6 +230,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (arg == "--variance-components") {
       options.varianceComponents = true;
+      continue;
+    }
+    if (arg == "--preanalysis") {
+      options.preAnalysis = true;
       continue;
     }
     if (arg == "--snoop-one-at-a-time") {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pre_analysis.h"
 #include "app/quality_control.h"
 #include "app/snooping.h"
 #include "app/variance_components.h"
@@ -125,6 +126,35 @@ void PrintDatum(std::ostream& out, const char* track, const DatumDefect& defect,
   }
 }
 
+// The plan's precision: σ0 for m0, the weakest point and side with their
+// ellipses, the least controlled observation and the largest MDB.
+void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings& settings) {
+  DiscardingSink quiet;  // the adjustment's messages were shown when it ran
+  const Adjustment<PlanarResult> planned = PreAnalysePlanar(network, quiet, settings);
+  out << "平面网精度预估 (网形设计): 先验 σ0 = " << FixedOrWord(planned.result->summary.m0, 3)
+      << "″  多余观测数 = " << planned.result->summary.redundancy << "  观测值不参与\n";
+  if (!planned.outcome.Done()) {
+    out << "  无法预估: 法方程无法求解\n";
+    return;
+  }
+  PrintWeakest(out, *planned.result, settings.planarGrade, true);
+  const ObservationCheck* leastControlled = nullptr;
+  const ObservationCheck* largestMdb = nullptr;
+  for (const ObservationCheck& c : planned.result->checks.observations) {
+    if (leastControlled == nullptr || c.redundancy < leastControlled->redundancy) leastControlled = &c;
+    if (std::isfinite(c.mdb) && c.kind == CheckedKind::kDistance && (largestMdb == nullptr || c.mdb > largestMdb->mdb))
+      largestMdb = &c;
+  }
+  if (leastControlled != nullptr)
+    out << "最小多余观测分量: " << Named(leastControlled->station, leastControlled->target, leastControlled->kind)
+        << "  r = " << FixedOrWord(leastControlled->redundancy, 3) << "  MDB = "
+        << FixedWithUnitOrEmpty(leastControlled->mdb, 2, UnitOf(leastControlled->kind)) << '\n';
+  if (largestMdb != nullptr)
+    out << "最大边长 MDB: " << Named(largestMdb->station, largestMdb->target, largestMdb->kind)
+        << "  MDB = " << FixedWithUnitOrEmpty(largestMdb->mdb, 2, UnitOf(largestMdb->kind))
+        << "  r = " << FixedOrWord(largestMdb->redundancy, 3) << '\n';
+}
+
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   int exceeded = 0;
   for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
@@ -155,7 +185,7 @@ void EndSnoopingProgress() {
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
   const bool free = options.datum != DatumChoice::kKnownPoints;
-  if (!options.qc && !options.snoop && !options.varianceComponents && !free) return;
+  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis) return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
   control.FindMisclosures(document.network);
@@ -172,6 +202,7 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }
+  if (options.preAnalysis && control.planarResult) PrintPreAnalysis(out, document.network, control.settings);
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran
     PrintVarianceRefinement(out, RefinePlanarVariances(document.network, quiet, control.settings));
