@@ -25,8 +25,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path, const Datum& datum,
-                                 const std::vector<LevellingKindMaker>& kinds)
-    : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
+                                 const std::vector<LevellingKindMaker>& kinds, std::vector<double> lineWeightFactors)
+    : network_(network),
+      held_(HeldStations(network, datum, &CStation::isKnownH)),
+      lineWeightFactors_(std::move(lineWeightFactors)) {
   if (datum.kind == Datum::Kind::kWeightedControl)
     throw std::invalid_argument("levelling: weighted control is not taken yet");
   StationNumbering numbering = NumberStations(

@@ -40,8 +40,11 @@ class LevellingSystem {
   // the one height all share is fixed by a point's (the first chosen, else
   // the first known) or by the mean of the chosen points' (all when none
   // is chosen), and solved in the packed storage whatever the path.
+  // lineWeightFactors, by line number (ForEachLine's), multiply the
+  // lines' weights (robust estimation's reweighting); empty: all 1.
   LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
-                  const Datum& datum = {}, const std::vector<LevellingKindMaker>& kinds = DefaultLevellingKinds());
+                  const Datum& datum = {}, const std::vector<LevellingKindMaker>& kinds = DefaultLevellingKinds(),
+                  std::vector<double> lineWeightFactors = {});
   LevellingSystem(const LevellingSystem&) = delete;
   LevellingSystem& operator=(const LevellingSystem&) = delete;
 
@@ -76,7 +79,12 @@ class LevellingSystem {
   // data snooping and the global test against the standard error the
   // settings' grade allows. Lengths are taken in km, as levelling lines are given. Empty
   // when the system could not be solved.
-  ObservationChecks CheckObservations(const Settings& settings = {}) const;
+  // lines, when given, gets each check's line number.
+  ObservationChecks CheckObservations(const Settings& settings = {}, std::vector<std::size_t>* lines = nullptr) const;
+  // The factor of the line's weight (1 unless given).
+  double LineWeightFactor(std::size_t line) const {
+    return line < lineWeightFactors_.size() ? lineWeightFactors_[line] : 1.0;
+  }
 
   const DatumConstraints* Constraints() const { return constraints_ ? &*constraints_ : nullptr; }
 
@@ -130,6 +138,7 @@ class LevellingSystem {
   std::vector<double> mh_;  // per unknown
   std::optional<DatumConstraints> constraints_;
   PackedTriangle freeNormals_;  // N without the constraints
+  std::vector<double> lineWeightFactors_;
 };
 
 }  // namespace varo

@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM] [--datum known|free|minimal] [--datum-points NAME,...]\n"
-    "                [--confidence PERCENT] [--preanalysis]\n"
+    "                [--confidence PERCENT] [--preanalysis] [--robust huber|igg3]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
     "                [--plot-page A3|A4|A5|B5|Letter|Legal] [--plot-orientation landscape|portrait]\n"
@@ -74,6 +74,8 @@ constexpr const char* kUsage =
     "--confidence gives the level of the error ellipses given beside the\n"
     "standard ones (95 by default), and --qc prints those of the weakest point\n"
     "and side;\n"
+    "--robust reweights the levelling network's lines by Huber's or the IGG-III\n"
+    "weight function, round by round, and prints the lines down-weighted;\n"
     "--preanalysis prints the precision of the horizontal network as planned\n"
     "(网形设计): from its lines and a-priori errors at the approximate\n"
     "coordinates, the observed values only placing the points;\n"
@@ -245,7 +247,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
-        arg != "--datum" && arg != "--datum-points" && arg != "--confidence" &&
+        arg != "--datum" && arg != "--datum-points" && arg != "--confidence" && arg != "--robust" &&
         arg != "--save-survey" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -327,6 +329,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.confidenceLevel = percent / 100.0;
       options.confidenceAsked = true;
+    } else if (arg == "--robust") {
+      if (*v == "huber") {
+        options.robust = RobustMethod::kHuber;
+      } else if (*v == "igg3") {
+        options.robust = RobustMethod::kIggIII;
+      } else {
+        error = "--robust takes huber or igg3";
+        return std::nullopt;
+      }
     } else if (arg == "--datum") {
       if (*v == "known") {
         options.datum = DatumChoice::kKnownPoints;

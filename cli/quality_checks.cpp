@@ -11,6 +11,7 @@
 
 #include "app/pre_analysis.h"
 #include "app/quality_control.h"
+#include "app/robust_estimation.h"
 #include "app/snooping.h"
 #include "app/variance_components.h"
 #include "core/number_text.h"
@@ -155,6 +156,21 @@ void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings
         << "  r = " << FixedOrWord(largestMdb->redundancy, 3) << '\n';
 }
 
+// The levelling network reweighted: how it ended and the lines down-weighted.
+void PrintRobust(std::ostream& out, const CNetwork& network, const Settings& settings, RobustMethod method) {
+  DiscardingSink quiet;  // the adjustment's messages were shown when it ran
+  const RobustResult robust = RobustLevelling(network, quiet, settings, method);
+  out << "水准网抗差估计 (" << (method == RobustMethod::kHuber ? "Huber, c = 2.0" : "IGG-III, k0 = 2.0, k1 = 4.5")
+      << "): " << robust.rounds << " 次" << (robust.converged ? "收敛" : "未收敛") << "  尺度 "
+      << FixedOrWord(robust.scale, 3) << '\n';
+  if (!robust.outcome.Done()) return;
+  const std::vector<RobustLine> down = robust.DownWeighted();
+  if (down.empty()) out << "  无降权的观测值\n";
+  for (const RobustLine& l : down)
+    out << "  " << l.station << " → " << l.target << "  权因子 " << FixedOrWord(l.factor, 3) << "  首次 w = "
+        << FixedOrWord(l.w, 2) << '\n';
+}
+
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
   int exceeded = 0;
   for (const LevellingMisclosure& m : misclosures) exceeded += m.exceeded ? 1 : 0;
@@ -185,7 +201,9 @@ void EndSnoopingProgress() {
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
   const bool free = options.datum != DatumChoice::kKnownPoints;
-  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis) return;
+  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis &&
+      !options.robust)
+    return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
   control.FindMisclosures(document.network);
@@ -202,6 +220,8 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }
+  if (options.robust && control.levellingResult)
+    PrintRobust(out, document.network, control.settings, *options.robust);
   if (options.preAnalysis && control.planarResult) PrintPreAnalysis(out, document.network, control.settings);
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran
