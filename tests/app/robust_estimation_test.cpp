@@ -21,11 +21,9 @@
 namespace varo {
 namespace {
 
-#ifdef VARO_SANITIZE
-constexpr int kBenchmarks = 150;
-#else
+// Small and quick enough for the sanitizers too; the planted errors are
+// picked from its stations.
 constexpr int kBenchmarks = 400;
-#endif
 
 TEST(RobustEstimation, WeightFactorsAreTheStatedFunctions) {
   struct Case {
