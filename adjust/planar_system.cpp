@@ -58,6 +58,10 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   if (datum.kind == Datum::Kind::kWeightedControl) kinds_.push_back(MakeControlPoints(network, datum.weighted));
 
   const int n = CoordinateUnknowns();
+  if (datum.IsConstrained() && n > kConstrainedMaxUnknowns) {
+    tooLargeForConstraints_ = true;  // Solve says so; nothing is formed
+    return;
+  }
   if (UsesSparse(path, n) && !datum.IsConstrained()) {
     sparse_ = Pattern();
     rhs_.assign(static_cast<std::size_t>(SparseUnknownCount(*sparse_)), 0.0);
@@ -301,6 +305,9 @@ Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, 
 
 Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
+  if (tooLargeForConstraints_)
+    return GiveUp(messages, adjust_messages::FreeNetworkTooLarge(kConstrainedMaxUnknowns / 2), Ending::kUnsolvable,
+                  "");
   const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
   auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();

@@ -54,6 +54,9 @@ inline constexpr double kPlanarConvergenceMetres = 1e-4;
 // From approximations metres off, three or four solutions converge; a
 // network that needs more than this is not converging.
 inline constexpr int kPlanarMaxIterations = 10;
+// A free network is solved in the dense storage: up to this many unknowns
+// (4,000 points, 128 MB of normals) it is; a larger one is refused.
+inline constexpr int kConstrainedMaxUnknowns = 8000;
 
 class PlanarSystem {
  public:
@@ -268,6 +271,7 @@ class PlanarSystem {
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
   bool planOnly_ = false;
+  bool tooLargeForConstraints_ = false;  // a free datum over more than kConstrainedMaxUnknowns
   struct Precision {
     double mp, ellipseE, ellipseF, ellipseAzimuth;
     double qxx, qyy, qxy;

@@ -14,10 +14,13 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/datum_constraints.h"
+#include "adjust/approx_coordinates.h"
 #include "adjust/azimuths.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
+#include "bench/network_generator.h"
 #include "core/angles.h"
+#include "input/planar_reader.h"
 #include "planar_test_network.h"
 #include "support/noise.h"
 #include "support/test_support.h"
@@ -389,6 +392,22 @@ TEST(FreeNetwork, LevellingInnerConstraintsArePseudoInverseAndAWrongBenchmarkIsN
     EXPECT_EQ(test.passed, wrong == 0.0) << test.statistic << " / " << test.critical;
     EXPECT_EQ(test.misfit, wrong == 0.0 ? "" : "E");
   }
+}
+
+// A free network is solved densely: one of more than 4,000 points is
+// refused in words before anything is formed.
+TEST(FreeNetwork, ALargeFreeNetworkIsRefusedInWords) {
+  CNetwork network;
+  ReadPlanarText(network, bench::GeneratePlanarFile({.points = kConstrainedMaxUnknowns / 2 + 50, .seed = 5}));
+  test::RecordingSink messages;
+  ComputeApproxCoordinates(network);
+  TransformToKnownFrame(network, messages);
+  RestoreKnownCoordinates(network);
+  PlanarSystem system(network, messages, SolverPath::kBySize, DefaultPlanarKinds(),
+                      Constrained(Datum::Kind::kInnerConstraints));
+  EXPECT_EQ(system.Solve(messages).ending, Ending::kUnsolvable);
+  ASSERT_FALSE(messages.messages.empty());
+  EXPECT_EQ(messages.messages.back(), adjust_messages::FreeNetworkTooLarge(4000));
 }
 
 }  // namespace
