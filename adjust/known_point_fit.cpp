@@ -28,13 +28,15 @@ ControlCompatibility TestKnownPoints(const FreeSolution& solution, std::vector<K
   // The unknowns in two groups: the known points' (K), then the others' (U).
   std::vector<int> isKnown(static_cast<std::size_t>(n), -1);
   for (std::size_t i = 0; i < known.size(); ++i)
-    for (int c = 0; c < per; ++c) isKnown[static_cast<std::size_t>(known[i].point * per + c)] = static_cast<int>(i) * per + c;
+    for (int c = 0; c < per; ++c)
+      isKnown[static_cast<std::size_t>(known[i].point * per + c)] = static_cast<int>(i) * per + c;
   std::vector<int> others;
   for (int j = 0; j < n; ++j)
     if (isKnown[static_cast<std::size_t>(j)] < 0) others.push_back(j);
   std::vector<int> order(static_cast<std::size_t>(k));
   for (int j = 0; j < n; ++j)
-    if (isKnown[static_cast<std::size_t>(j)] >= 0) order[static_cast<std::size_t>(isKnown[static_cast<std::size_t>(j)])] = j;
+    if (isKnown[static_cast<std::size_t>(j)] >= 0)
+      order[static_cast<std::size_t>(isKnown[static_cast<std::size_t>(j)])] = j;
   const int u = static_cast<int>(others.size());
   auto at = [&](int i, int j) { return packed.At(i, j); };
   MatrixXd nkk(k, k), nuk(u, k), nuu(u, u);
@@ -47,8 +49,8 @@ ControlCompatibility TestKnownPoints(const FreeSolution& solution, std::vector<K
   VectorXd d(k);
   for (std::size_t i = 0; i < known.size(); ++i)
     for (int c = 0; c < per; ++c)
-      d(static_cast<int>(i) * per + c) =
-          known[i].given[static_cast<std::size_t>(c)] - solution.values[static_cast<std::size_t>(known[i].point * per + c)];
+      d(static_cast<int>(i) * per + c) = known[i].given[static_cast<std::size_t>(c)] -
+                                         solution.values[static_cast<std::size_t>(known[i].point * per + c)];
 
   const Eigen::LDLT<MatrixXd> factor(nuu);
   const MatrixXd y = u > 0 ? MatrixXd(factor.solve(nuk)) : MatrixXd(0, k);

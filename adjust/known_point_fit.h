@@ -24,8 +24,8 @@ struct FreeSolution {
 };
 
 struct KnownPoint {
-  int point = 0;  // its number among the unknowns' points
-  KnownPointFit fit;       // station and name; the rest is filled in
+  int point = 0;              // its number among the unknowns' points
+  KnownPointFit fit;          // station and name; the rest is filled in
   std::vector<double> given;  // per unknown of the point, in the unknowns' unit
 };
 

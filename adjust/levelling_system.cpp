@@ -174,7 +174,8 @@ LevellingResult LevellingSystem::Result(const Settings& settings, const Feedback
         const CStation& s = StationOf(k);
         free.values.push_back(points_[k].h);
         stations.push_back(s.index);
-        if (s.isKnownH) known.push_back({.point = k, .fit = {.station = s.index, .name = s.name}, .given = {s.coord.h}});
+        if (s.isKnownH)
+          known.push_back({.point = k, .fit = {.station = s.index, .name = s.name}, .given = {s.coord.h}});
       }
       result.compatibility = TestKnownPoints(free, std::move(known), stations);
     }

@@ -306,8 +306,7 @@ Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, 
 Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
   if (tooLargeForConstraints_)
-    return GiveUp(messages, adjust_messages::FreeNetworkTooLarge(kConstrainedMaxUnknowns / 2), Ending::kUnsolvable,
-                  "");
+    return GiveUp(messages, adjust_messages::FreeNetworkTooLarge(kConstrainedMaxUnknowns / 2), Ending::kUnsolvable, "");
   const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
   auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();

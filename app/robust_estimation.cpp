@@ -35,7 +35,8 @@ std::vector<RobustLine> RobustResult::DownWeighted() const {
   std::vector<RobustLine> down;
   for (const RobustLine& l : lines)
     if (l.factor < 0.5) down.push_back(l);
-  std::stable_sort(down.begin(), down.end(), [](const RobustLine& a, const RobustLine& b) { return a.factor < b.factor; });
+  std::stable_sort(down.begin(), down.end(),
+                   [](const RobustLine& a, const RobustLine& b) { return a.factor < b.factor; });
   return down;
 }
 
@@ -87,8 +88,7 @@ RobustResult RobustLevelling(const CNetwork& network, MessageSink& messages, con
       for (const ObservationCheck& c : checks) {
         robust.lines.push_back({c.station, c.target, 1.0, c.w});
         // An uncontrolled line's residual tells nothing: it keeps its weight.
-        residualSigmas.push_back(c.uncontrolled ? std::nan("")
-                                                : scale * result->checks.sigma0 * std::sqrt(c.cofactor));
+        residualSigmas.push_back(c.uncontrolled ? std::nan("") : scale * result->checks.sigma0 * std::sqrt(c.cofactor));
       }
     }
     double changed = 0.0;

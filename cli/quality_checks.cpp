@@ -148,8 +148,8 @@ void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings
   }
   if (leastControlled != nullptr)
     out << "最小多余观测分量: " << Named(leastControlled->station, leastControlled->target, leastControlled->kind)
-        << "  r = " << FixedOrWord(leastControlled->redundancy, 3) << "  MDB = "
-        << FixedWithUnitOrEmpty(leastControlled->mdb, 2, UnitOf(leastControlled->kind)) << '\n';
+        << "  r = " << FixedOrWord(leastControlled->redundancy, 3)
+        << "  MDB = " << FixedWithUnitOrEmpty(leastControlled->mdb, 2, UnitOf(leastControlled->kind)) << '\n';
   if (largestMdb != nullptr)
     out << "最大边长 MDB: " << Named(largestMdb->station, largestMdb->target, largestMdb->kind)
         << "  MDB = " << FixedWithUnitOrEmpty(largestMdb->mdb, 2, UnitOf(largestMdb->kind))
@@ -167,8 +167,8 @@ void PrintRobust(std::ostream& out, const CNetwork& network, const Settings& set
   const std::vector<RobustLine> down = robust.DownWeighted();
   if (down.empty()) out << "  无降权的观测值\n";
   for (const RobustLine& l : down)
-    out << "  " << l.station << " → " << l.target << "  权因子 " << FixedOrWord(l.factor, 3) << "  首次 w = "
-        << FixedOrWord(l.w, 2) << '\n';
+    out << "  " << l.station << " → " << l.target << "  权因子 " << FixedOrWord(l.factor, 3)
+        << "  首次 w = " << FixedOrWord(l.w, 2) << '\n';
 }
 
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
@@ -201,8 +201,7 @@ void EndSnoopingProgress() {
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
   const bool free = options.datum != DatumChoice::kKnownPoints;
-  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis &&
-      !options.robust)
+  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis && !options.robust)
     return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
@@ -216,12 +215,12 @@ void RunQualityChecks(const Options& options, const WindowDocument& document, st
     PrintDatum(out, "水准网", control.levellingResult->defect, control.levellingResult->compatibility, false);
   if (options.qc) {
     if (control.Planar()) PrintGlobalTest(out, "平面网", *control.Planar());
-    if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade, options.confidenceAsked);
+    if (control.planarResult)
+      PrintWeakest(out, *control.planarResult, control.settings.planarGrade, options.confidenceAsked);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, "水准网", *control.Levelling());
   }
-  if (options.robust && control.levellingResult)
-    PrintRobust(out, document.network, control.settings, *options.robust);
+  if (options.robust && control.levellingResult) PrintRobust(out, document.network, control.settings, *options.robust);
   if (options.preAnalysis && control.planarResult) PrintPreAnalysis(out, document.network, control.settings);
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran

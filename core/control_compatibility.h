@@ -38,8 +38,8 @@ struct ControlCompatibility {
   double statistic = std::numeric_limits<double>::quiet_NaN();      // ΔΩ / (f·m0²)
   double critical = std::numeric_limits<double>::quiet_NaN();       // F(1 − α; f, r)
   bool passed = false;
-  std::string misfit;  // the known point with the largest share, when the test fails
-  std::vector<KnownPointFit> points;  // the known points, in the adjustment's order
+  std::string misfit;                   // the known point with the largest share, when the test fails
+  std::vector<KnownPointFit> points;    // the known points, in the adjustment's order
   std::vector<HeldSolutionPoint> held;  // every point, the known ones at their given values
 };
 

@@ -80,8 +80,7 @@ inline std::string DescribeDatumDefect(const DatumDefect& defect) {
   std::string text = "网的秩亏数 = " + std::to_string(defect.Rank());
   if (lacks.empty()) return text + "：基准已由观测值确定";
   text += "：缺少";
-  for (std::size_t i = 0; i < lacks.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == lacks.size() ? "和" : "、") + lacks[i];
+  for (std::size_t i = 0; i < lacks.size(); ++i) text += (i == 0 ? "" : i + 1 == lacks.size() ? "和" : "、") + lacks[i];
   return text + "基准";
 }
 

@@ -14,8 +14,8 @@ std::string CompatibilityVerdict(const ControlCompatibility& test) {
 
 std::string CompatibilityFigures(const ControlCompatibility& test, std::string_view square) {
   if (!test.applicable) return "";
-  return "ΔΩ/(f·m0" + std::string(square) + ") = " + FixedOrEmpty(test.statistic, 2) + "  F(" + FormatInt(test.degrees) + ", " + FormatInt(test.redundancy) + ") 95% = " +
-         FixedOrEmpty(test.critical, 2);
+  return "ΔΩ/(f·m0" + std::string(square) + ") = " + FixedOrEmpty(test.statistic, 2) + "  F(" +
+         FormatInt(test.degrees) + ", " + FormatInt(test.redundancy) + ") 95% = " + FixedOrEmpty(test.critical, 2);
 }
 
 void PutDatumSection(ExportFile& out, std::string_view track, const DatumDefect& defect,

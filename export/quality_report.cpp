@@ -215,8 +215,8 @@ void PutPointEllipses(ExportFile& out, const PlanarResult& result) {
   if (result.points.empty()) return;
   const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
   PutCaption(out, "[平面网点位误差椭圆]");
-  out.Put("<p align=\"center\">" + level + " 置信椭圆 = 标准误差椭圆 × k，k = √χ<sup>2</sup>(2, " + level + ") = " +
-          FixedOrEmpty(result.confidenceScale, 4) + "</p>\n");
+  out.Put("<p align=\"center\">" + level + " 置信椭圆 = 标准误差椭圆 × k，k = √χ<sup>2</sup>(2, " + level +
+          ") = " + FixedOrEmpty(result.confidenceScale, 4) + "</p>\n");
   const std::string atLevelE = "E " + level + "(mm)";
   const std::string atLevelF = "F " + level + "(mm)";
   PutHeader(out, {"点名", "点位中误差(mm)", "E(mm)", "F(mm)", "长轴方位", atLevelE, atLevelF}, true);

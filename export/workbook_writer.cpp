@@ -14,9 +14,9 @@
 #include "core/number_text.h"
 #include "core/text_characters.h"
 #include "core/version.h"
-#include "export/result_tables.h"
 #include "export/export_file.h"
 #include "export/quality_report.h"
+#include "export/result_tables.h"
 #include "export/scratch_folder.h"
 #include "export/table_values.h"
 #include "export/workbook_check.h"
@@ -54,9 +54,12 @@ constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
 
 // Every adjusted point's standard error ellipse and the one at the
 // settings' confidence (its level in the last column).
-constexpr Column kEllipseColumns[] = {{"点名", CellKind::kText, 10},          {"E(cm)", CellKind::kFixed3, 9},
-                                      {"F(cm)", CellKind::kFixed3, 9},         {"长轴方位(dms)", CellKind::kText, 14},
-                                      {"置信椭圆E(cm)", CellKind::kFixed3, 14}, {"置信椭圆F(cm)", CellKind::kFixed3, 14},
+constexpr Column kEllipseColumns[] = {{"点名", CellKind::kText, 10},
+                                      {"E(cm)", CellKind::kFixed3, 9},
+                                      {"F(cm)", CellKind::kFixed3, 9},
+                                      {"长轴方位(dms)", CellKind::kText, 14},
+                                      {"置信椭圆E(cm)", CellKind::kFixed3, 14},
+                                      {"置信椭圆F(cm)", CellKind::kFixed3, 14},
                                       {"置信水平", CellKind::kText, 9}};
 
 constexpr std::string_view kSecondsMark = "″";
@@ -210,11 +213,10 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
 
   // The library would stop at a sheet's limits with words that name neither
   // the sheet nor the row: they are looked at first.
-  for (const std::string& problem :
-       {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
-        SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
-        SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings),
-        SheetLimitProblem("误差椭圆", Headers(kEllipseColumns), ellipses)})
+  for (const std::string& problem : {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
+                                     SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
+                                     SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings),
+                                     SheetLimitProblem("误差椭圆", Headers(kEllipseColumns), ellipses)})
     if (!problem.empty()) return Outcome::CannotWrite(path, problem);
 
   // The library writes to a file name: a file of our own, which then goes to

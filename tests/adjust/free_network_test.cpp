@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "adjust/adjust_messages.h"
-#include "adjust/datum_constraints.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/azimuths.h"
+#include "adjust/datum_constraints.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "bench/network_generator.h"
@@ -138,8 +138,7 @@ TEST(FreeNetwork, RankDefectIsFoundFromTheNormalsAndToldInWords) {
     EXPECT_EQ(adjust_messages::RankDefect(result.defect.shifts, result.defect.rotation, result.defect.scale), c.words);
     // Every point is adjusted, and the defect given back to the redundancy.
     EXPECT_EQ(result.points.size(), 9U);
-    EXPECT_EQ(result.summary.redundancy,
-              result.summary.observations - result.summary.unknowns + result.defect.Rank());
+    EXPECT_EQ(result.summary.redundancy, result.summary.observations - result.summary.unknowns + result.defect.Rank());
   }
   EXPECT_EQ(adjust_messages::RankDefect(1, false, false), "网的秩亏数 = 1：缺少高程基准");
 }
@@ -221,9 +220,9 @@ TEST(FreeNetwork, STransformationCarriesOneDatumIntoAnother) {
   test::RecordingSink messages;
   PlanarSystem inner(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(),
                      Constrained(Datum::Kind::kInnerConstraints));
-  PlanarSystem minimal(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(),
-                       Constrained(Datum::Kind::kMinimalConstraints,
-                                   {net.Station("K1").index, net.Station("K2").index}));
+  PlanarSystem minimal(
+      net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(),
+      Constrained(Datum::Kind::kMinimalConstraints, {net.Station("K1").index, net.Station("K2").index}));
   ASSERT_TRUE(inner.Solve(messages).Done());
   ASSERT_TRUE(minimal.Solve(messages).Done());
   const PlanarResult innerResult = inner.Result();
@@ -316,8 +315,8 @@ TEST(FreeNetwork, TheKnownPointThatDoesNotFitIsNamed) {
     EXPECT_FALSE(test.passed) << c.point;
     EXPECT_EQ(test.misfit, c.point);
     // What no motion explains points the way the point was moved.
-    const auto fit = std::find_if(test.points.begin(), test.points.end(),
-                                  [&](const KnownPointFit& f) { return f.name == c.point; });
+    const auto fit =
+        std::find_if(test.points.begin(), test.points.end(), [&](const KnownPointFit& f) { return f.name == c.point; });
     ASSERT_NE(fit, test.points.end());
     EXPECT_GT(fit->dx * c.dx + fit->dy * c.dy, 0.0) << c.point;
   }
@@ -330,8 +329,8 @@ TEST(FreeNetwork, LevellingInnerConstraintsArePseudoInverseAndAWrongBenchmarkIsN
   for (const double wrong : {0.0, 0.03}) {
     CNetwork network;
     test::Noise noise(7);
-    const std::map<std::string, double> truth{{"A", 100.0}, {"B", 103.2}, {"C", 98.7}, {"D", 101.1},
-                                              {"E", 105.4}, {"F", 99.9}};
+    const std::map<std::string, double> truth{{"A", 100.0}, {"B", 103.2}, {"C", 98.7},
+                                              {"D", 101.1}, {"E", 105.4}, {"F", 99.9}};
     for (const auto& [name, h] : truth) {
       const bool known = name == "A" || name == "C" || name == "E";
       CStation& s = *network.GetLevellingStation(name, known);
@@ -366,8 +365,9 @@ TEST(FreeNetwork, LevellingInnerConstraintsArePseudoInverseAndAWrongBenchmarkIsN
     // Minimal constraints on C: the adjustment held on C alone.
     LevellingSystem minimal(network, messages, SolverPath::kPacked,
                             Constrained(Datum::Kind::kMinimalConstraints, {network.FindStation("C")->index}));
-    LevellingSystem onC(network, messages, SolverPath::kPacked,
-                        {.kind = Datum::Kind::kChosenPoints, .fixed = {network.FindStation("C")->index}, .weighted = {}});
+    LevellingSystem onC(
+        network, messages, SolverPath::kPacked,
+        {.kind = Datum::Kind::kChosenPoints, .fixed = {network.FindStation("C")->index}, .weighted = {}});
     ASSERT_TRUE(minimal.Solve(messages).Done());
     ASSERT_TRUE(onC.Solve(messages).Done());
     const LevellingResult minimalResult = minimal.Result();

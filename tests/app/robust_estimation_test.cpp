@@ -62,9 +62,10 @@ TEST(RobustEstimation, DownWeightsPlantedErrorsAndIsAsTrueAsSnooping) {
   for (int planted = 1; planted <= 5; planted += 2) {
     CNetwork network;
     test::RecordingSink messages;
-    ReadObservations(network, ObservationKind::kLevelling,
-                     bench::GenerateLevellingFile({.benchmarks = kBenchmarks, .seed = static_cast<std::uint64_t>(planted)}),
-                     messages, "net.txt");
+    ReadObservations(
+        network, ObservationKind::kLevelling,
+        bench::GenerateLevellingFile({.benchmarks = kBenchmarks, .seed = static_cast<std::uint64_t>(planted)}),
+        messages, "net.txt");
     ASSERT_TRUE(ApproximateHeights(network, messages).Done());
     Settings settings;
     settings.levellingSigmaPerKmMm = 3.0;  // as generated
