@@ -24,12 +24,18 @@ MotionColumns FromMatrix(const MatrixXd& m) {
   return out;
 }
 
-MatrixXd Dense(const PackedTriangle& packed) {
+// The symmetric matrix held by the packed triangle times the columns of g,
+// read from the triangle as it is: no dense copy of a large N.
+MatrixXd Times(const PackedTriangle& packed, const MatrixXd& g) {
   const int n = packed.Order();
-  MatrixXd dense(n, n);
+  MatrixXd product = MatrixXd::Zero(n, g.cols());
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j) dense(i, j) = dense(j, i) = packed(i, j);
-  return dense;
+    for (int j = 0; j <= i; ++j) {
+      const double a = packed(i, j);
+      product.row(i) += a * g.row(j);
+      if (j != i) product.row(j) += a * g.row(i);
+    }
+  return product;
 }
 
 // The rows of the unknowns of the points not marked (none when over is
@@ -42,13 +48,15 @@ MatrixXd Restricted(MatrixXd g, const std::vector<bool>& over, int perPoint) {
 }
 
 // Keeps the columns of g that n does not move.
-MatrixXd NullColumns(const MatrixXd& n, const MatrixXd& g, std::vector<bool>& kept) {
-  const double largest = n.rows() > 0 ? n.diagonal().cwiseAbs().maxCoeff() : 0.0;
+MatrixXd NullColumns(const PackedTriangle& n, const MatrixXd& g, std::vector<bool>& kept) {
+  double largest = 0.0;
+  for (int i = 0; i < n.Order(); ++i) largest = std::max(largest, std::abs(n(i, i)));
+  const MatrixXd moved = Times(n, g);
   std::vector<int> columns;
   kept.assign(static_cast<std::size_t>(g.cols()), false);
   for (int j = 0; j < g.cols(); ++j) {
     const double length = g.col(j).norm();
-    if (length > 0 && (n * g.col(j)).norm() <= kNullTolerance * largest * length) {
+    if (length > 0 && moved.col(j).norm() <= kNullTolerance * largest * length) {
       columns.push_back(j);
       kept[static_cast<std::size_t>(j)] = true;
     }
@@ -91,7 +99,7 @@ DatumConstraints DatumConstraints::Planar(const PackedTriangle& normals, const s
   DatumConstraints made;
   made.perPoint_ = 2;
   std::vector<bool> kept;
-  const MatrixXd motions = NullColumns(Dense(normals), g, kept);
+  const MatrixXd motions = NullColumns(normals, g, kept);
   made.motions_ = FromMatrix(motions);
   made.defect_ = {.shifts = (kept[0] ? 1 : 0) + (kept[1] ? 1 : 0), .rotation = kept[2], .scale = kept[3]};
   made.UseInner(over);
@@ -156,17 +164,15 @@ void DatumConstraints::RemoveFrom(PackedTriangle& inverse) const {
   // MC = G(CᵀG)⁻¹/f and CᵀMC = I/f; so the term G(f·GᵀCCᵀG)⁻¹Gᵀ is
   // G(CᵀG)⁻¹(CᵀMC)(GᵀC)⁻¹Gᵀ, told by M itself whatever f was.
   const int n = inverse.Order();
-  MatrixXd m(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j) m(i, j) = m(j, i) = inverse(i, j);
   const MatrixXd ctg = c.transpose() * g;
   const Eigen::FullPivLU<MatrixXd> lu(ctg);
   if (!lu.isInvertible()) throw std::invalid_argument("datum constraints: CᵀG is singular");
   const MatrixXd ctgInverse = lu.inverse();
-  const MatrixXd middle = ctgInverse * (c.transpose() * m * c) * ctgInverse.transpose();
-  const MatrixXd term = g * middle * g.transpose();
+  const MatrixXd middle = ctgInverse * (c.transpose() * Times(inverse, c)) * ctgInverse.transpose();
+  // G·middle·Gᵀ, element by element into the triangle.
+  const MatrixXd gm = g * middle;
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j) inverse(i, j) -= term(i, j);
+    for (int j = 0; j <= i; ++j) inverse(i, j) -= gm.row(i).dot(g.row(j));
   // A point the minimal constraints hold has no variance; the difference
   // can leave a rounding error below zero there.
   for (int i = 0; i < n; ++i) inverse(i, i) = std::max(inverse(i, i), 0.0);

@@ -54,9 +54,10 @@ inline constexpr double kPlanarConvergenceMetres = 1e-4;
 // From approximations metres off, three or four solutions converge; a
 // network that needs more than this is not converging.
 inline constexpr int kPlanarMaxIterations = 10;
-// A free network is solved in the dense storage: up to this many unknowns
-// (4,000 points, 128 MB of normals) it is; a larger one is refused.
-inline constexpr int kConstrainedMaxUnknowns = 8000;
+// A free network is solved in the dense reference storage, whose time grows
+// with the cube of the unknowns (600 points took 5 s): up to this many
+// (1,000 points) it is; a larger one is refused.
+inline constexpr int kConstrainedMaxUnknowns = 2000;
 
 class PlanarSystem {
  public:

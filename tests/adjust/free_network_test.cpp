@@ -394,7 +394,7 @@ TEST(FreeNetwork, LevellingInnerConstraintsArePseudoInverseAndAWrongBenchmarkIsN
   }
 }
 
-// A free network is solved densely: one of more than 4,000 points is
+// A free network is solved densely: one of more than 1,000 points is
 // refused in words before anything is formed.
 TEST(FreeNetwork, ALargeFreeNetworkIsRefusedInWords) {
   CNetwork network;
@@ -407,7 +407,7 @@ TEST(FreeNetwork, ALargeFreeNetworkIsRefusedInWords) {
                       Constrained(Datum::Kind::kInnerConstraints));
   EXPECT_EQ(system.Solve(messages).ending, Ending::kUnsolvable);
   ASSERT_FALSE(messages.messages.empty());
-  EXPECT_EQ(messages.messages.back(), adjust_messages::FreeNetworkTooLarge(4000));
+  EXPECT_EQ(messages.messages.back(), adjust_messages::FreeNetworkTooLarge(1000));
 }
 
 }  // namespace
