@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/datum.h"
+
 namespace varo::adjust_messages {
 
 // Approximate coordinates: the figure cannot be put onto the known frame.
@@ -100,6 +102,17 @@ inline std::string LevellingResultsNotFinite(const std::vector<std::string>& nam
 // Levelling lines that start and end at the same point.
 inline std::string LevellingLinesToItself(const LineNames& lines) {
   return "下列水准路线的起点和终点是同一点，未参与平差：" + JoinLines(lines);
+}
+
+// A free network is solved densely, up to a size.
+inline std::string FreeNetworkTooLarge(int maxPoints) {
+  return "自由网平差只用于不超过" + std::to_string(maxPoints) + "个点的平面网，请选用已知点基准";
+}
+
+// The rank defect of a free network, in words: what the observations leave
+// undetermined of the whole. "网的秩亏数 = 3：缺少平移和旋转基准".
+inline std::string RankDefect(int shifts, bool rotation, bool scale) {
+  return DescribeDatumDefect({.shifts = shifts, .rotation = rotation, .scale = scale});
 }
 
 }  // namespace varo::adjust_messages

@@ -175,13 +175,20 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedb
   return PlacedUnless(UnheightedPoints(network));
 }
 
-namespace {
+// A free network's datum on the points the settings name (those the network
+// does not hold are passed over).
+Datum FreeDatumOf(const CNetwork& network, const Settings& settings) {
+  Datum datum{.kind = settings.datum == DatumChoice::kMinimalConstraints ? Datum::Kind::kMinimalConstraints
+                                                                         : Datum::Kind::kInnerConstraints,
+              .fixed = {},
+              .weighted = {}};
+  for (const std::string& name : settings.datumPoints)
+    if (const CStation* s = network.FindStation(name)) datum.fixed.push_back(s->index);
+  return datum;
+}
 
-// The system formed from the network at its approximate values (which no
-// adjustment writes: run again, it starts where the first did), solved,
-// and its result.
-// The known points fixed, or held by the settings' standard error.
 Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
+  if (settings.datum != DatumChoice::kKnownPoints) return FreeDatumOf(network, settings);
   if (!(settings.controlSigmaMm > 0)) return {};
   Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
   const double sigma = settings.controlSigmaMm / 1000.0;
@@ -190,13 +197,21 @@ Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
   return datum;
 }
 
+namespace {
+
+// The system formed from the network at its approximate values (which no
+// adjustment writes: run again, it starts where the first did), solved,
+// and its result.
 template <typename System, typename Result>
 std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                SolverPath path, const Feedback& feedback, KeptAnalysis* kept = nullptr) {
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
       return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings), kept);
-    else return System(network, messages, path, Datum{}, HeightNetworkKinds(settings));
+    else
+      return System(network, messages, path,
+                    settings.datum != DatumChoice::kKnownPoints ? FreeDatumOf(network, settings) : Datum{},
+                    HeightNetworkKinds(settings));
   }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));

@@ -46,6 +46,8 @@ constexpr const char* kUsage =
     "                [--grade 二等|三等|四等|等外]\n"
     "                [--levelling-sigma MM] [--planar-grade 二等|三等|四等|一级|二级]\n"
     "                [--control-sigma MM] [--spatial]\n"
+    "                [--datum known|free|minimal] [--datum-points NAME,...]\n"
+    "                [--confidence PERCENT] [--preanalysis] [--robust huber|igg3]\n"
     "                [--trig-report FILE.htm] [--refraction K] [--trig-grade 四等|五等]\n"
     "                [--off STATION,TARGET,L|S|A|H]... [--save-survey FILE]\n"
     "                [--plot-pdf FILE] [--plot-svg FILE] [--plot-png FILE]\n"
@@ -75,6 +77,19 @@ constexpr const char* kUsage =
     "--spatial adjusts directions, distances, zenith angles and slope distances\n"
     "at once for X, Y and H (with --snoop, snooping them too) and prints its\n"
     "section after the results;\n"
+    "--confidence gives the level of the error ellipses given beside the\n"
+    "standard ones (95 by default), and --qc prints those of the weakest point\n"
+    "and side;\n"
+    "--robust reweights the levelling network's lines by Huber's or the IGG-III\n"
+    "weight function, round by round, and prints the lines down-weighted;\n"
+    "--preanalysis prints the precision of the horizontal network as planned\n"
+    "(网形设计): from its lines and a-priori errors at the approximate\n"
+    "coordinates, the observed values only placing the points;\n"
+    "--datum free adjusts the horizontal and levelling networks holding no point,\n"
+    "on inner constraints over the --datum-points (all points when none), and\n"
+    "--datum minimal on the first of them held and the line to the second (the\n"
+    "first two known points when none); either tells the rank defect and tests\n"
+    "the known points against the free network, naming the one that does not fit;\n"
     "--planar-grade checks the weakest side of the horizontal network against the\n"
     "grade's 最弱边边长相对中误差 (GB 50026); --off switches an observation off before\n"
     "the steps (the direction L, distance S, known azimuth A or height difference H\n"
@@ -244,6 +259,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.spatial = true;
       continue;
     }
+    if (arg == "--preanalysis") {
+      options.preAnalysis = true;
+      continue;
+    }
     if (arg == "--snoop-one-at-a-time") {
       options.snoop = options.snoopOneAtATime = true;
       continue;
@@ -253,6 +272,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
+        arg != "--datum" && arg != "--datum-points" && arg != "--confidence" && arg != "--robust" &&
         arg != "--save-survey" && arg != "--refraction" && arg != "--trig-grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -344,6 +364,42 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.controlSigmaMm = sigma;
+    } else if (arg == "--confidence") {
+      const double percent = ParseNumber(*v);
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(percent >= 50.0 && percent < 100.0)) {
+        error = "--confidence takes a percentage from 50 to below 100";
+        return std::nullopt;
+      }
+      options.confidenceLevel = percent / 100.0;
+      options.confidenceAsked = true;
+    } else if (arg == "--robust") {
+      if (*v == "huber") {
+        options.robust = RobustMethod::kHuber;
+      } else if (*v == "igg3") {
+        options.robust = RobustMethod::kIggIII;
+      } else {
+        error = "--robust takes huber or igg3";
+        return std::nullopt;
+      }
+    } else if (arg == "--datum") {
+      if (*v == "known") {
+        options.datum = DatumChoice::kKnownPoints;
+      } else if (*v == "free") {
+        options.datum = DatumChoice::kInnerConstraints;
+      } else if (*v == "minimal") {
+        options.datum = DatumChoice::kMinimalConstraints;
+      } else {
+        error = "--datum takes known, free or minimal";
+        return std::nullopt;
+      }
+    } else if (arg == "--datum-points") {
+      options.datumPoints.clear();
+      std::size_t start = 0;
+      while (start <= v->size()) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        if (comma > start) options.datumPoints.push_back(v->substr(start, comma - start));
+        start = comma + 1;
+      }
     } else if (arg == "--planar-grade") {
       const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
       if (!grade) {

@@ -14,9 +14,11 @@
 #include "core/number_text.h"
 #include "core/text_characters.h"
 #include "core/version.h"
-#include "export/result_tables.h"
 #include "export/export_file.h"
+#include "export/quality_report.h"
+#include "export/result_tables.h"
 #include "export/scratch_folder.h"
+#include "export/table_values.h"
 #include "export/workbook_check.h"
 #include "export/workbook_limits.h"
 
@@ -49,6 +51,16 @@ constexpr Column kLevellingColumns[] = {{"后点", CellKind::kText, 10},
                                         {"测段距离(m)", CellKind::kFixed3, 12},
                                         {"高差改正(cm)", CellKind::kFixed3, 13},
                                         {"平差后值(m)", CellKind::kFixed3, 12}};
+
+// Every adjusted point's standard error ellipse and the one at the
+// settings' confidence (its level in the last column).
+constexpr Column kEllipseColumns[] = {{"点名", CellKind::kText, 10},
+                                      {"E(cm)", CellKind::kFixed3, 9},
+                                      {"F(cm)", CellKind::kFixed3, 9},
+                                      {"长轴方位(dms)", CellKind::kText, 14},
+                                      {"置信椭圆E(cm)", CellKind::kFixed3, 14},
+                                      {"置信椭圆F(cm)", CellKind::kFixed3, 14},
+                                      {"置信水平", CellKind::kText, 9}};
 
 constexpr std::string_view kSecondsMark = "″";
 constexpr char kWorkbookFile[] = "workbook.xlsx";
@@ -167,6 +179,21 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
   return static_cast<bool>(in.read(bytes.data(), size));
 }
 
+std::vector<TableRow> BuildEllipseRows(const AdjustedNetwork& adjusted) {
+  std::vector<TableRow> rows;
+  const PlanarResult* planar = adjusted.Planar();
+  if (planar == nullptr) return rows;
+  const std::string level = ConfidenceLevelText(planar->settings.confidenceLevel);
+  for (const PlanarEstimate& p : planar->points) {
+    const double k = planar->confidenceScale;
+    rows.push_back({{p.name, FormatFixed(p.ellipseE * 100.0, 3), FormatFixed(p.ellipseF * 100.0, 3),
+                     DmsOrEmpty(p.ellipseAzimuth, false), FormatFixed(p.ellipseE * k * 100.0, 3),
+                     FormatFixed(p.ellipseF * k * 100.0, 3), level},
+                    std::vector<bool>(7, false)});
+  }
+  return rows;
+}
+
 }  // namespace
 
 bool IsWorkbookName(std::string_view path) {
@@ -181,14 +208,15 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   const std::vector<TableRow> points = BuildPointRows(adjusted);
   const std::vector<TableRow> distances = BuildDistanceRows(adjusted);
   const std::vector<TableRow> levellings = BuildLevellingRows(adjusted);
+  const std::vector<TableRow> ellipses = BuildEllipseRows(adjusted);
   if (feedback.IsCancelled()) return cancelled;
 
   // The library would stop at a sheet's limits with words that name neither
   // the sheet nor the row: they are looked at first.
-  for (const std::string& problem :
-       {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
-        SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
-        SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings)})
+  for (const std::string& problem : {SheetLimitProblem("成果概算表", Headers(kPointColumns), points),
+                                     SheetLimitProblem("距离成果表", Headers(kDistanceColumns), distances),
+                                     SheetLimitProblem("高程成果表", Headers(kLevellingColumns), levellings),
+                                     SheetLimitProblem("误差椭圆", Headers(kEllipseColumns), ellipses)})
     if (!problem.empty()) return Outcome::CannotWrite(path, problem);
 
   // The library writes to a file name: a file of our own, which then goes to
@@ -213,6 +241,8 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
     error = WriteSheet(book, formats, "距离成果表", kDistanceColumns, distances, writeError, feedback);
   if (error == LXW_NO_ERROR && !levellings.empty())
     error = WriteSheet(book, formats, "高程成果表", kLevellingColumns, levellings, writeError, feedback);
+  if (error == LXW_NO_ERROR && !ellipses.empty())
+    error = WriteSheet(book, formats, "误差椭圆", kEllipseColumns, ellipses, writeError, feedback);
   // A cancelled workbook is closed all the same, short: closing frees it.
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (feedback.IsCancelled()) return cancelled;
