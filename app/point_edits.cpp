@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -53,12 +54,11 @@ bool PointEdit::Apply(CNetwork& network, bool forward) const {
 }
 
 std::string PointEdit::Describe() const {
-  return "修改已知点 " + station + " 的 " + AxisName(what) + ": " + FormatFixed(before, 3) + " → " +
-         FormatFixed(after, 3);
+  return Text(TextId::kEditKnownPoint, station, AxisName(what), FormatFixed(before, 3), FormatFixed(after, 3));
 }
 
 std::optional<std::string> RefusedPointValue(double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return "已知坐标和高程须为有限的数";
+  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return FixedText(TextId::kEditKnownValueNotFinite);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo {
 
@@ -22,10 +23,10 @@ FieldBookPrecision PrecisionOf(const CNetwork& network) {
 
 std::optional<std::string> RefusedPrecision(const FieldBookPrecision& p) {
   for (const double v : {p.directionSeconds, p.distanceMm, p.distancePpm})
-    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return "先验精度须为有限的数";
-  if (!(p.directionSeconds > 0)) return "方向中误差 MO 须大于 0";
-  if (p.distanceMm < 0 || p.distancePpm < 0) return "测距中误差 MS、MR 不能为负";
-  if (p.distanceMm == 0 && p.distancePpm == 0) return "测距中误差 MS 和 MR 不能都为 0";
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return FixedText(TextId::kEditPrecisionNotFinite);
+  if (!(p.directionSeconds > 0)) return FixedText(TextId::kEditDirectionSigmaNotPositive);
+  if (p.distanceMm < 0 || p.distancePpm < 0) return FixedText(TextId::kEditDistanceSigmaNegative);
+  if (p.distanceMm == 0 && p.distancePpm == 0) return FixedText(TextId::kEditDistanceSigmaBothZero);
   return std::nullopt;
 }
 
@@ -39,6 +40,8 @@ bool PrecisionEdit::Apply(CNetwork& network, bool forward) const {
   return true;
 }
 
-std::string PrecisionEdit::Describe() const { return "先验精度 MO/MS/MR: " + Text(before) + " → " + Text(after); }
+std::string PrecisionEdit::Describe() const {
+  return varo::Text(TextId::kEditPrecision, Text(before), Text(after));
+}
 
 }  // namespace varo

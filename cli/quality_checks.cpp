@@ -124,14 +124,14 @@ void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade gra
 void PrintDatum(std::ostream& out, const char* track, const DatumDefect& defect, const ControlCompatibility& test,
                 bool planar) {
   if (defect.Rank() == 0) return;
-  out << track << "自由网: " << DescribeDatumDefect(defect) << '\n';
-  out << track << "已知点检验: " << CompatibilityVerdict(test);
+  out << Text(TextId::kCliFreeNetwork, track, DescribeDatumDefect(defect)) << '\n';
+  out << Text(TextId::kCliKnownPointTest, track, CompatibilityVerdict(test));
   if (test.applicable) out << "  " << CompatibilityFigures(test);
   out << '\n';
   for (const KnownPointFit& fit : test.points) {
     out << "  " << fit.name << (planar ? "  dX = " : "  dH = ") << FixedOrWord(fit.dx * 1000.0, 1) << "mm";
     if (planar) out << "  dY = " << FixedOrWord(fit.dy * 1000.0, 1) << "mm";
-    out << "  ΔΩ/m0²份额 = " << FixedOrWord(fit.share, 3) << '\n';
+    out << Text(TextId::kCliKnownPointShare, FixedOrWord(fit.share, 3)) << '\n';
   }
 }
 
@@ -140,10 +140,10 @@ void PrintDatum(std::ostream& out, const char* track, const DatumDefect& defect,
 void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings& settings) {
   DiscardingSink quiet;  // the adjustment's messages were shown when it ran
   const Adjustment<PlanarResult> planned = PreAnalysePlanar(network, quiet, settings);
-  out << "平面网精度预估 (网形设计): 先验 σ0 = " << FixedOrWord(planned.result->summary.m0, 3)
-      << "″  多余观测数 = " << planned.result->summary.redundancy << "  观测值不参与\n";
+  out << Text(TextId::kCliPreAnalysis, FixedOrWord(planned.result->summary.m0, 3), planned.result->summary.redundancy)
+      << '\n';
   if (!planned.outcome.Done()) {
-    out << "  无法预估: 法方程无法求解\n";
+    out << FixedText(TextId::kCliPreAnalysisSingular) << '\n';
     return;
   }
   PrintWeakest(out, *planned.result, settings.planarGrade, true);
@@ -155,11 +155,11 @@ void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings
       largestMdb = &c;
   }
   if (leastControlled != nullptr)
-    out << "最小多余观测分量: " << Named(leastControlled->station, leastControlled->target, leastControlled->kind)
+    out << FixedText(TextId::kCliLeastRedundancy) << Named(leastControlled->station, leastControlled->target, leastControlled->kind)
         << "  r = " << FixedOrWord(leastControlled->redundancy, 3)
         << "  MDB = " << FixedWithUnitOrEmpty(leastControlled->mdb, 2, UnitOf(leastControlled->kind)) << '\n';
   if (largestMdb != nullptr)
-    out << "最大边长 MDB: " << Named(largestMdb->station, largestMdb->target, largestMdb->kind)
+    out << FixedText(TextId::kCliLargestDistanceMdb) << Named(largestMdb->station, largestMdb->target, largestMdb->kind)
         << "  MDB = " << FixedWithUnitOrEmpty(largestMdb->mdb, 2, UnitOf(largestMdb->kind))
         << "  r = " << FixedOrWord(largestMdb->redundancy, 3) << '\n';
 }
@@ -168,15 +168,15 @@ void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings
 void PrintRobust(std::ostream& out, const CNetwork& network, const Settings& settings, RobustMethod method) {
   DiscardingSink quiet;  // the adjustment's messages were shown when it ran
   const RobustResult robust = RobustLevelling(network, quiet, settings, method);
-  out << "水准网抗差估计 (" << (method == RobustMethod::kHuber ? "Huber, c = 2.0" : "IGG-III, k0 = 2.0, k1 = 4.5")
-      << "): " << robust.rounds << " 次" << (robust.converged ? "收敛" : "未收敛") << "  尺度 "
-      << FixedOrWord(robust.scale, 3) << '\n';
+  out << Text(robust.converged ? TextId::kCliRobustConverged : TextId::kCliRobustNotConverged,
+              method == RobustMethod::kHuber ? "Huber, c = 2.0" : "IGG-III, k0 = 2.0, k1 = 4.5", robust.rounds,
+              FixedOrWord(robust.scale, 3))
+      << '\n';
   if (!robust.outcome.Done()) return;
   const std::vector<RobustLine> down = robust.DownWeighted();
-  if (down.empty()) out << "  无降权的观测值\n";
+  if (down.empty()) out << FixedText(TextId::kCliRobustNoneDownWeighted) << '\n';
   for (const RobustLine& l : down)
-    out << "  " << l.station << " → " << l.target << "  权因子 " << FixedOrWord(l.factor, 3)
-        << "  首次 w = " << FixedOrWord(l.w, 2) << '\n';
+    out << Text(TextId::kCliRobustLine, l.station, l.target, FixedOrWord(l.factor, 3), FixedOrWord(l.w, 2)) << '\n';
 }
 
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
+
 namespace varo {
 
 // A control point held by its standard errors (m) rather than fixed. Of a
@@ -74,14 +76,14 @@ struct DatumDefect {
 // levelling network is its height datum.
 inline std::string DescribeDatumDefect(const DatumDefect& defect) {
   std::vector<std::string> lacks;
-  if (defect.shifts > 0) lacks.push_back(defect.shifts == 1 ? "高程" : "平移");
-  if (defect.rotation) lacks.push_back("旋转");
-  if (defect.scale) lacks.push_back("尺度");
-  std::string text = "网的秩亏数 = " + std::to_string(defect.Rank());
-  if (lacks.empty()) return text + "：基准已由观测值确定";
-  text += "：缺少";
-  for (std::size_t i = 0; i < lacks.size(); ++i) text += (i == 0 ? "" : i + 1 == lacks.size() ? "和" : "、") + lacks[i];
-  return text + "基准";
+  if (defect.shifts > 0) lacks.push_back(FixedText(defect.shifts == 1 ? TextId::kDatumHeight : TextId::kDatumShift));
+  if (defect.rotation) lacks.push_back(FixedText(TextId::kDatumRotation));
+  if (defect.scale) lacks.push_back(FixedText(TextId::kDatumScale));
+  if (lacks.empty()) return Text(TextId::kDatumDefectNone, defect.Rank());
+  std::string list;
+  for (std::size_t i = 0; i < lacks.size(); ++i)
+    list += (i == 0 ? "" : FixedText(i + 1 == lacks.size() ? TextId::kDatumLastAnd : TextId::kListSeparator)) + lacks[i];
+  return Text(TextId::kDatumDefectLacks, defect.Rank(), list);
 }
 
 }  // namespace varo

@@ -40,7 +40,9 @@ struct SwitchedOffObservation {
 // as any line and notes it here; once the file is read (and its lines
 // checked) the window switches it off, so that a survey saved with
 // observations switched off reads back the same.
-inline constexpr const char* kSwitchedOffMark = "#关闭:";
+// A mark of the file's format, the same in every language: written as
+// escapes, it is no text of the catalogs.
+inline constexpr const char* kSwitchedOffMark = "#\u5173\u95ed:";
 struct MarkedOff {
   ListedKind kind = ListedKind::kDirection;
   std::string station;

@@ -2,14 +2,15 @@
 #include "export/datum_section.h"
 
 #include "core/number_text.h"
+#include "core/texts.h"
 #include "export/table_values.h"
 
 namespace varo {
 
 std::string CompatibilityVerdict(const ControlCompatibility& test) {
-  if (!test.applicable) return "不适用 (已知点不足以多余确定基准)";
-  if (test.passed) return "通过";
-  return "未通过：已知点 " + test.misfit + " 与网不符";
+  if (!test.applicable) return FixedText(TextId::kDatumTestNotApplicable);
+  if (test.passed) return FixedText(TextId::kDatumTestPassed);
+  return Text(TextId::kDatumTestFailed, test.misfit);
 }
 
 std::string CompatibilityFigures(const ControlCompatibility& test, std::string_view square) {
@@ -21,21 +22,20 @@ std::string CompatibilityFigures(const ControlCompatibility& test, std::string_v
 void PutDatumSection(ExportFile& out, std::string_view track, const DatumDefect& defect,
                      const ControlCompatibility& test, bool planar) {
   if (defect.Rank() == 0) return;
-  out.Put("<p align=\"center\"><b>[");
-  out.Put(track);
-  out.Put("自由网基准]</b></p>\n<p align=\"center\">");
-  out.Put(DescribeDatumDefect(defect));
-  out.Put("。已知点检验: ");
-  out.Put(CompatibilityVerdict(test));
-  if (test.applicable) {
-    out.Put("，");
-    out.Put(CompatibilityFigures(test, "<sup>2</sup>"));
-  }
+  out.Put("<p align=\"center\"><b>");
+  out.Put(Text(TextId::kDatumSectionCaption, track));
+  out.Put("</b></p>\n<p align=\"center\">");
+  out.Put(Text(TextId::kDatumSectionTest, DescribeDatumDefect(defect), CompatibilityVerdict(test)));
+  if (test.applicable) out.Put(Text(TextId::kDatumSectionFigures, CompatibilityFigures(test, "<sup>2</sup>")));
   out.Put("</p>\n");
   if (test.points.empty()) return;
-  out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr><th>已知点</th>");
+  out.Put("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><thead><tr><th>");
+  out.Put(FixedText(TextId::kDatumHeaderKnownPoint));
+  out.Put("</th>");
   out.Put(planar ? "<th>dX (mm)</th><th>dY (mm)</th>" : "<th>dH (mm)</th>");
-  out.Put("<th>ΔΩ/m0<sup>2</sup> 份额</th></tr></thead><tbody>\n");
+  out.Put("<th>ΔΩ/m0<sup>2</sup> ");
+  out.Put(FixedText(TextId::kDatumHeaderShare));
+  out.Put("</th></tr></thead><tbody>\n");
   for (const KnownPointFit& fit : test.points) {
     out.Put(fit.name == test.misfit && !test.passed ? "<tr style=\"color:red\"><td>" : "<tr><td>");
     out.Put(fit.name);

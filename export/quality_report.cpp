@@ -218,12 +218,15 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
 void PutPointEllipses(ExportFile& out, const PlanarResult& result) {
   if (result.points.empty()) return;
   const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
-  PutCaption(out, "[平面网点位误差椭圆]");
-  out.Put("<p align=\"center\">" + level + " 置信椭圆 = 标准误差椭圆 × k，k = √χ<sup>2</sup>(2, " + level +
-          ") = " + FixedOrEmpty(result.confidenceScale, 4) + "</p>\n");
+  PutCaption(out, FixedText(TextId::kQcPointEllipsesCaption));
+  out.Put("<p align=\"center\">" + Text(TextId::kQcConfidenceEllipse, level, FixedOrEmpty(result.confidenceScale, 4)) +
+          "</p>\n");
   const std::string atLevelE = "E " + level + "(mm)";
   const std::string atLevelF = "F " + level + "(mm)";
-  PutHeader(out, {"点名", "点位中误差(mm)", "E(mm)", "F(mm)", "长轴方位", atLevelE, atLevelF}, true);
+  PutHeader(out,
+            {FixedText(TextId::kHeaderPointName), FixedText(TextId::kQcPointSigmaMm), "E(mm)", "F(mm)",
+             FixedText(TextId::kQcMajorAxisAzimuth), atLevelE, atLevelF},
+            true);
   for (const PlanarEstimate& p : result.points) {
     if (out.Stopped()) break;
     out.Put("<tr>");

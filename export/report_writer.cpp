@@ -185,11 +185,11 @@ constexpr double kDatumSectionPt = 70.0;
 
 void WriteDatumSections(const AdjustedNetwork& adjusted, ExportFile& out, double& topPt) {
   if (const PlanarResult* planar = adjusted.Planar(); planar != nullptr && planar->defect.Rank() > 0) {
-    PutDatumSection(out, "平面网", planar->defect, planar->compatibility, true);
+    PutDatumSection(out, FixedText(TextId::kPlanarNetwork), planar->defect, planar->compatibility, true);
     topPt += kDatumSectionPt + kDataRowPt * static_cast<double>(planar->compatibility.points.size());
   }
   if (const LevellingResult* levelling = adjusted.Levelling(); levelling != nullptr && levelling->defect.Rank() > 0) {
-    PutDatumSection(out, "水准网", levelling->defect, levelling->compatibility, false);
+    PutDatumSection(out, FixedText(TextId::kLevellingNetwork), levelling->defect, levelling->compatibility, false);
     topPt += kDatumSectionPt + kDataRowPt * static_cast<double>(levelling->compatibility.points.size());
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "core/texts.h"
 
 namespace varo::plot {
 
@@ -25,11 +26,15 @@ QString RoundDenominator(double n) {
   return QString::number(static_cast<long long>(std::llround(std::round(n / magnitude) * magnitude)));
 }
 
+// A catalog text without arguments, for the sheet.
+QString Fixed(TextId id) { return QString::fromUtf8(FixedText(id)); }
+
 }  // namespace
 
 QFont SheetFont() {
   QFont font;
-  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  // The first is SimSun by its Chinese name, a font's name and no word.
+  font.setFamilies({QString::fromUtf8("\u5b8b\u4f53"), "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
   font.setPointSizeF(kSheetPoints);
   return font;
 }
@@ -56,15 +61,17 @@ PlotFrame FrameAtScale(const PlotExtent& extent, const QRectF& rect, double devi
 QStringList SheetTitleLines(const AdjustedNetwork& adjusted, const SheetText& text, double denominator,
                             double ellipseFactor, const EllipseConfidence& confidence) {
   QStringList lines;
-  lines << (text.title.isEmpty() ? QString("控制网") : text.title) + " 控制网图";
-  lines << "比例尺 1:" + RoundDenominator(denominator) + "    打印日期 " + text.date.toString("yyyy-MM-dd");
+  const QString title = text.title.isEmpty() ? Fixed(TextId::kPlotSheetUntitled) : text.title;
+  lines << QString::fromStdString(Text(TextId::kPlotSheetTitle, title.toStdString()));
+  lines << QString::fromStdString(Text(TextId::kPlotSheetScaleDate, RoundDenominator(denominator).toStdString(),
+                                       text.date.toString("yyyy-MM-dd").toStdString()));
   QString m0;
   if (const PlanarResult* planar = adjusted.Planar(); planar && planar->summary.adjusted)
-    m0 += "平面网 m0 = " + QString::fromStdString(FormatFixed(planar->checks.m0, 3)) + "″    ";
+    m0 += QString::fromStdString(Text(TextId::kPlotSheetPlanarM0, FormatFixed(planar->checks.m0, 3)));
   if (const LevellingResult* levelling = adjusted.Levelling(); levelling && levelling->summary.adjusted)
-    m0 += "水准网 m0 = " + QString::fromStdString(FormatFixed(levelling->checks.m0, 3)) + " mm/√km";
+    m0 += QString::fromStdString(Text(TextId::kPlotSheetLevellingM0, FormatFixed(levelling->checks.m0, 3)));
   m0 += text.note;
-  lines << (m0.isEmpty() ? QString("尚未平差") : m0.trimmed());
+  lines << (m0.isEmpty() ? Fixed(TextId::kPlotSheetNotAdjusted) : m0.trimmed());
   if (ellipseFactor > 0) lines << EllipseScaleText(ellipseFactor, confidence);
   return lines;
 }
