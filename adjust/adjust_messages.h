@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "core/datum.h"
 
 namespace varo::adjust_messages {
 
@@ -94,6 +95,17 @@ inline std::string LevellingResultsNotFinite(const std::vector<std::string>& nam
 // Levelling lines that start and end at the same point.
 inline std::string LevellingLinesToItself(const LineNames& lines) {
   return Text(TextId::kLevellingLinesToItself, JoinLines(lines));
+}
+
+// A free network is solved densely, up to a size.
+inline std::string FreeNetworkTooLarge(int maxPoints) {
+  return Text(TextId::kFreeNetworkTooLarge, maxPoints);
+}
+
+// The rank defect of a free network, in words: what the observations leave
+// undetermined of the whole. "网的秩亏数 = 3：缺少平移和旋转基准".
+inline std::string RankDefect(int shifts, bool rotation, bool scale) {
+  return DescribeDatumDefect({.shifts = shifts, .rotation = rotation, .scale = scale});
 }
 
 }  // namespace varo::adjust_messages

@@ -64,6 +64,7 @@ GnssSystem::GnssSystem(const CNetwork& network, MessageSink& messages, SolverPat
     : settings_(settings), covarianceScale_(settings.baselineCovarianceScale) {
   if (!(covarianceScale_ > 0) || !std::isfinite(covarianceScale_))
     throw std::invalid_argument("GNSS adjustment: the covariance scale must be a positive number");
+  if (datum.IsConstrained()) throw std::invalid_argument("GNSS adjustment: minimal or inner constraints are not taken");
   // Weighted control holds no point: each known point it names is an
   // unknown with its given coordinates as an observation of their own.
   const bool weighted = datum.kind == Datum::Kind::kWeightedControl;

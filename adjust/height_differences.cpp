@@ -50,7 +50,7 @@ class HeightDifferences final : public LevellingKind {
       if (system.HasUnknowns(k)) SetCoefficient(row_, system.Column(k), -1.0);
       if (system.HasUnknowns(to)) SetCoefficient(row_, system.Column(to), 1.0);
       const double l = system.Height(to) - system.Height(k) - o.direction;
-      rows.AddRow(row_, 1.0 / o.distance, l);
+      rows.AddRow(row_, system.LineWeightFactor(line) / o.distance, l);
     });
   }
 
@@ -79,9 +79,11 @@ class HeightDifferences final : public LevellingKind {
       c.kind = CheckedKind::kHeightDifference;
       const double residualHere = (system.Height(to) - system.Height(k) - o.direction) * kMillimetresPerMetre;
       c.residual = o.enteredAtTarget ? -residualHere : residualHere;
-      c.weight = 1.0 / o.distance;
-      c.standardError = sigma0 * std::sqrt(o.distance);
-      c.cofactor = o.distance - (qTo - qFrom);
+      // A line reweighted by f weighs as one of length L/f.
+      const double length = o.distance / system.LineWeightFactor(line);
+      c.weight = 1.0 / length;
+      c.standardError = sigma0 * std::sqrt(length);
+      c.cofactor = length - (qTo - qFrom);
       c.shiftPerBias = c.weight * std::max(std::fabs(qFrom), std::fabs(qTo));
       checks.push_back({line, std::move(c)});
     });

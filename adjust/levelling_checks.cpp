@@ -12,7 +12,7 @@ namespace {
 constexpr double kMillimetresPerMetre = 1000.0;
 }  // namespace
 
-ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) const {
+ObservationChecks LevellingSystem::CheckObservations(const Settings& settings, std::vector<std::size_t>* lines) const {
   ObservationChecks checks;
   checks.sigma0 = LevellingSigma0Mm(settings);
   checks.m0 = summary_.m0 * kMillimetresPerMetre;
@@ -26,6 +26,8 @@ ObservationChecks LevellingSystem::CheckObservations(const Settings& settings) c
     atStation.clear();
     for (const auto& kind : kinds_) kind->CheckAt(*this, k, checks.sigma0, atStation);
     AppendInPlaceOrder(atStation, order, checks.observations);
+    if (lines != nullptr)
+      for (const std::size_t i : order) lines->push_back(atStation[i].place);
   }
   CompleteChecks(checks, settings);
   return checks;

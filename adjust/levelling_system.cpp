@@ -11,6 +11,7 @@
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
 #include "adjust/datum_defect.h"
+#include "adjust/known_point_fit.h"
 #include "adjust/normal_accumulator.h"
 #include "adjust/normal_forming.h"
 #include "sparse/graph_elimination_order.h"
@@ -24,8 +25,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path, const Datum& datum,
-                                 const std::vector<LevellingKindMaker>& kinds)
-    : network_(network), held_(HeldStations(network, datum, &CStation::isKnownH)) {
+                                 const std::vector<LevellingKindMaker>& kinds, std::vector<double> lineWeightFactors)
+    : network_(network),
+      held_(HeldStations(network, datum, &CStation::isKnownH)),
+      lineWeightFactors_(std::move(lineWeightFactors)) {
   if (datum.kind == Datum::Kind::kWeightedControl)
     throw std::invalid_argument("levelling: weighted control is not taken yet");
   StationNumbering numbering = NumberStations(
@@ -37,10 +40,28 @@ LevellingSystem::LevellingSystem(const CNetwork& network, MessageSink& messages,
   targets_ = std::move(numbering.targets);
   for (const LevellingKindMaker& make : kinds) kinds_.push_back(make(network));
 
-  const FormedRows formed =
-      FormNormals(*this, kinds_, path, UnknownCount(), 1, static_cast<int>(points_.size()), {packed_, sparse_, rhs_});
+  const FormedRows formed = FormNormals(*this, kinds_, datum.IsConstrained() ? SolverPath::kPacked : path,
+                                        UnknownCount(), 1, static_cast<int>(points_.size()), {packed_, sparse_, rhs_});
   pll_ = formed.pll;
   lineCount_ = formed.observations;
+  if (datum.IsConstrained()) {
+    std::vector<int> chosen;
+    for (const std::size_t s : datum.fixed)
+      for (int k = 0; k < PointCount(); ++k)
+        if (StationOf(k).index == s) chosen.push_back(k);
+    std::vector<bool> over;
+    if (datum.kind == Datum::Kind::kInnerConstraints && !chosen.empty()) {
+      over.assign(points_.size(), false);
+      for (const int k : chosen) over[static_cast<std::size_t>(k)] = true;
+    }
+    constraints_ = DatumConstraints::Height(UnknownCount(), over);
+    if (datum.kind == Datum::Kind::kMinimalConstraints) {
+      int first = chosen.empty() ? -1 : chosen.front();
+      for (int k = 0; k < PointCount() && first < 0; ++k)
+        if (StationOf(k).isKnownH) first = k;
+      constraints_->UseMinimal(std::max(first, 0), 0, {}, {});
+    }
+  }
   for (const auto& kind : kinds_) kind->Tell(messages);
   if (sparse_ && sparse_->incomplete) messages.Show(Text(TextId::kNormalPatternMiss));
 }
@@ -71,7 +92,7 @@ double LevellingSystem::Cofactor(int i, int j) const { return CofactorOf(sparse_
 Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
   const int u = UnknownCount();
-  const int redundancy = lineCount_ - u;
+  const int redundancy = lineCount_ - u + (constraints_ ? constraints_->Defect().Rank() : 0);
   summary_ = {.adjusted = true, .m0 = kNaN, .redundancy = redundancy, .unknowns = u, .observations = lineCount_};
   auto unsolved = [&](Outcome outcome) {
     packed_.Fill(kNaN);
@@ -87,6 +108,10 @@ Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) 
   if (feedback.IsCancelled()) return unsolved(Outcome::Failure(Ending::kCancelled));
 
   std::vector<double> x(static_cast<std::size_t>(u));
+  if (constraints_) {
+    freeNormals_ = packed_;
+    constraints_->AddTo(packed_);
+  }
   // The sparse solver leaves Q at once; the packed one inverts after the
   // corrections are applied.
   const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
@@ -111,6 +136,7 @@ Outcome LevellingSystem::Solve(MessageSink& messages, const Feedback& feedback) 
     outcome_ = Outcome::Failure(Ending::kNoRedundancy);
   }
   if (!sparse_) InvertReducedNormals(packed_);
+  if (constraints_) constraints_->RemoveFrom(packed_);
   mh_.clear();
   for (int k = 0; k < u; ++k) mh_.push_back(summary_.m0 * std::sqrt(Cofactor(k, k)));
   return *outcome_;
@@ -133,6 +159,27 @@ LevellingResult LevellingSystem::Result(const Settings& settings, const Feedback
                               .qhh = Cofactor(column, column)});
   }
   if (outcome_) result.checks = CheckObservations(settings);
+  if (constraints_) {
+    result.defect = constraints_->Defect();
+    if (!mh_.empty()) {
+      FreeSolution free{.normals = &freeNormals_,
+                        .datum = &*constraints_,
+                        .values = {},
+                        .unitMetres = 1.0,
+                        .m0 = summary_.m0,
+                        .redundancy = summary_.redundancy};
+      std::vector<KnownPoint> known;
+      std::vector<std::size_t> stations;
+      for (int k = 0; k < PointCount(); ++k) {
+        const CStation& s = StationOf(k);
+        free.values.push_back(points_[k].h);
+        stations.push_back(s.index);
+        if (s.isKnownH)
+          known.push_back({.point = k, .fit = {.station = s.index, .name = s.name}, .given = {s.coord.h}});
+      }
+      result.compatibility = TestKnownPoints(free, std::move(known), stations);
+    }
+  }
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/datum_constraints.h"
 #include "adjust/levelling_kind.h"
 #include "adjust/observation_checks.h"
 #include "adjust/solver_path.h"
@@ -34,10 +35,16 @@ class LevellingSystem {
   // first met is used. Lines without a positive length can carry no
   // weight, lines from a station to itself fix nothing: both are left out
   // and named in one message each. The path chooses the storage.
-  // The datum says which of the known stations are held (a datum it
-  // cannot take yet throws std::invalid_argument).
+  // The datum says which of the known stations are held (weighted control
+  // throws std::invalid_argument). Minimal or inner constraints hold none:
+  // the one height all share is fixed by a point's (the first chosen, else
+  // the first known) or by the mean of the chosen points' (all when none
+  // is chosen), and solved in the packed storage whatever the path.
+  // lineWeightFactors, by line number (ForEachLine's), multiply the
+  // lines' weights (robust estimation's reweighting); empty: all 1.
   LevellingSystem(const CNetwork& network, MessageSink& messages, SolverPath path = SolverPath::kBySize,
-                  const Datum& datum = {}, const std::vector<LevellingKindMaker>& kinds = DefaultLevellingKinds());
+                  const Datum& datum = {}, const std::vector<LevellingKindMaker>& kinds = DefaultLevellingKinds(),
+                  std::vector<double> lineWeightFactors = {});
   LevellingSystem(const LevellingSystem&) = delete;
   LevellingSystem& operator=(const LevellingSystem&) = delete;
 
@@ -72,7 +79,14 @@ class LevellingSystem {
   // data snooping and the global test against the standard error the
   // settings' grade allows. Lengths are taken in km, as levelling lines are given. Empty
   // when the system could not be solved.
-  ObservationChecks CheckObservations(const Settings& settings = {}) const;
+  // lines, when given, gets each check's line number.
+  ObservationChecks CheckObservations(const Settings& settings = {}, std::vector<std::size_t>* lines = nullptr) const;
+  // The factor of the line's weight (1 unless given).
+  double LineWeightFactor(std::size_t line) const {
+    return line < lineWeightFactors_.size() ? lineWeightFactors_[line] : 1.0;
+  }
+
+  const DatumConstraints* Constraints() const { return constraints_ ? &*constraints_ : nullptr; }
 
   // Made to fail the next Solve as a row outside the pattern would.
   void MarkIncomplete();
@@ -122,6 +136,9 @@ class LevellingSystem {
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
   std::vector<double> mh_;  // per unknown
+  std::optional<DatumConstraints> constraints_;
+  PackedTriangle freeNormals_;  // N without the constraints
+  std::vector<double> lineWeightFactors_;
 };
 
 }  // namespace varo

@@ -10,8 +10,10 @@
 
 #include "adjust/adjust_messages.h"
 #include "adjust/cofactors.h"
+#include "adjust/confidence.h"
 #include "adjust/control_points.h"
 #include "adjust/datum_defect.h"
+#include "adjust/known_point_fit.h"
 #include "adjust/planar_elimination_order.h"
 #include "adjust/planar_terms.h"
 #include "adjust/point_precision.h"
@@ -57,7 +59,11 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
   if (datum.kind == Datum::Kind::kWeightedControl) kinds_.push_back(MakeControlPoints(network, datum.weighted));
 
   const int n = CoordinateUnknowns();
-  if (UsesSparse(path, n)) {
+  if (datum.IsConstrained() && n > kConstrainedMaxUnknowns) {
+    tooLargeForConstraints_ = true;  // Solve says so; nothing is formed
+    return;
+  }
+  if (UsesSparse(path, n) && !datum.IsConstrained()) {
     sparse_ = Pattern();
     TakeKeptPattern();
     rhs_.assign(static_cast<std::size_t>(SparseUnknownCount(*sparse_)), 0.0);
@@ -83,8 +89,49 @@ PlanarSystem::PlanarSystem(const CNetwork& network, MessageSink& messages, Solve
     PackedNormalAccumulator packed(packed_, rhs_);
     Accumulate(packed, true);
   }
+  if (datum.IsConstrained()) {
+    datum_ = datum;
+    Constrain();
+  }
   for (const auto& kind : kinds_) kind->Tell(messages);
   if (sparse_ && sparse_->incomplete) messages.Show(Text(TextId::kNormalPatternMiss));
+}
+
+// The motions N leaves free at the working coordinates, and the datum's
+// constraints on them there: each solution's corrections have no part
+// along the motions of the coordinates it starts from (the one point held,
+// the second kept on its line), so that the cofactors of an inner datum
+// over all points are N⁺ at the last linearisation.
+void PlanarSystem::Constrain() {
+  const Datum& datum = datum_;
+  std::vector<double> x, y;
+  for (const Point& p : points_) {
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  std::vector<bool> over;
+  std::vector<int> chosen;
+  for (const std::size_t s : datum.fixed)
+    if (NumberOf(s) != kNotLocated) chosen.push_back(NumberOf(s));
+  if (datum.kind == Datum::Kind::kInnerConstraints && !chosen.empty()) {
+    over.assign(points_.size(), false);
+    for (const int k : chosen) over[static_cast<std::size_t>(k)] = true;
+  }
+  constraints_ = DatumConstraints::Planar(packed_, x, y, over);
+  if (datum.kind != Datum::Kind::kMinimalConstraints) return;
+  // The first two chosen, or else the first two known points, or else the
+  // first two points.
+  if (chosen.size() < 2) {
+    chosen.clear();
+    for (int k = 0; k < PointCount() && chosen.size() < 2; ++k)
+      if (StationOf(k).isKnownXY) chosen.push_back(k);
+    for (int k = 0; k < PointCount() && chosen.size() < 2; ++k)
+      if (std::find(chosen.begin(), chosen.end(), k) == chosen.end()) chosen.push_back(k);
+  }
+  // A network of one point, or two at one place, keeps the inner
+  // constraints: it has no line to keep.
+  if (chosen.size() < 2 || !IsApart(chosen[0], chosen[1])) return;
+  constraints_->UseMinimal(chosen[0], chosen[1], x, y);
 }
 
 std::size_t PlanarSystem::BackSight(int k, int to) const {
@@ -311,10 +358,13 @@ Outcome PlanarSystem::GiveUp(MessageSink& messages, const std::string& message, 
 
 Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   if (outcome_) return *outcome_;
+  if (tooLargeForConstraints_)
+    return GiveUp(messages, adjust_messages::FreeNetworkTooLarge(kConstrainedMaxUnknowns / 2), Ending::kUnsolvable, "");
   const StopAsked stop = [&feedback] { return feedback.IsCancelled(); };
   auto cancelled = [&] { return GiveUp(messages, "", Ending::kCancelled, ""); };
   const int n = CoordinateUnknowns();
-  const int redundancy = observationCount_ - setCount_ - n;
+  const int defect = constraints_ ? constraints_->Defect().Rank() : 0;
+  const int redundancy = observationCount_ - setCount_ - n + defect;
   summary_ = {.adjusted = true,
               .m0 = kNaN,
               .redundancy = redundancy,
@@ -329,6 +379,11 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
   Correction largest;
   while (true) {
     if (feedback.IsCancelled()) return cancelled();
+    if (constraints_) {
+      if (summary_.iterations > 0) Constrain();
+      freeNormals_ = packed_;
+      constraints_->AddTo(packed_);
+    }
     reduction = SolveOnce(stop);
     if (feedback.IsCancelled()) return cancelled();
     ++summary_.iterations;
@@ -339,6 +394,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
       UnsolvableCause cause = ExplainPlanarUnsolvable(network_, held_, name);
       return GiveUp(messages, cause.message, Ending::kUnsolvable, std::move(cause.subject));
     }
+    if (planOnly_) break;  // the plan's geometry, as it stands
     largest = ApplyCorrections();
     if (largest.metres < kPlanarConvergenceMetres || !std::isfinite(largest.metres) ||
         summary_.iterations == kPlanarMaxIterations)
@@ -355,7 +411,9 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     outcome_ = Outcome::Failure(Ending::kNotConverged, name);
   }
 
-  if (redundancy > 0) {
+  if (planOnly_) {
+    summary_.m0 = sigmaDirection_;
+  } else if (redundancy > 0) {
     // Exact data can leave [pvv] a rounding error below zero.
     summary_.m0 = std::sqrt(std::max(reduction.pvv, 0.0) / redundancy);
   } else {
@@ -372,6 +430,7 @@ Outcome PlanarSystem::Solve(MessageSink& messages, const Feedback& feedback) {
     sparseSolver_.reset();
   } else {
     InvertReducedNormals(packed_);
+    if (constraints_) constraints_->RemoveFrom(packed_);
   }
   precision_.clear();
   for (int k = knownCount_; k < static_cast<int>(points_.size()); ++k) {
@@ -397,6 +456,7 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
   result.sigmaDistConst = sigmaDistConst_;
   result.sigmaDistPpm = sigmaDistPpm_;
   result.summary = summary_;
+  result.confidenceScale = EllipseConfidenceScale(settings.confidenceLevel);
   for (const auto& kind : kinds_) kind->AddToResult(*this, result);
   result.points.reserve(precision_.size());
   for (int k = knownCount_; k < static_cast<int>(points_.size()) && !precision_.empty(); ++k) {
@@ -416,7 +476,34 @@ PlanarResult PlanarSystem::Result(const Settings& settings, const Feedback& feed
   }
   if (outcome_) result.checks = CheckObservations(settings, feedback);
   if (!precision_.empty()) result.sides = RelativePrecisions(*this);
+  if (constraints_) {
+    result.defect = constraints_->Defect();
+    if (!precision_.empty()) result.compatibility = TestKnownPoints();
+  }
   return result;
+}
+
+// The known points against the free adjustment, at its solution.
+ControlCompatibility PlanarSystem::TestKnownPoints() const {
+  FreeSolution free{.normals = &freeNormals_,
+                    .datum = &*constraints_,
+                    .values = {},
+                    .unitMetres = kMetresPerCentimetre,
+                    .m0 = summary_.m0,
+                    .redundancy = summary_.redundancy};
+  std::vector<KnownPoint> known;
+  std::vector<std::size_t> stations;
+  for (int k = 0; k < PointCount(); ++k) {
+    const CStation& s = StationOf(k);
+    free.values.push_back(points_[k].x / kMetresPerCentimetre);
+    free.values.push_back(points_[k].y / kMetresPerCentimetre);
+    stations.push_back(s.index);
+    if (s.isKnownXY)
+      known.push_back({.point = k,
+                       .fit = {.station = s.index, .name = s.name},
+                       .given = {s.coord.x / kMetresPerCentimetre, s.coord.y / kMetresPerCentimetre}});
+  }
+  return varo::TestKnownPoints(free, std::move(known), stations);
 }
 
 }  // namespace varo

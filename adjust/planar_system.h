@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/datum_constraints.h"
 #include "adjust/kept_analysis.h"
 #include "adjust/normal_accumulator.h"
 #include "adjust/observation_checks.h"
@@ -54,6 +55,10 @@ inline constexpr double kPlanarConvergenceMetres = 1e-4;
 // From approximations metres off, three or four solutions converge; a
 // network that needs more than this is not converging.
 inline constexpr int kPlanarMaxIterations = 10;
+// A free network is solved in the dense reference storage, whose time grows
+// with the cube of the unknowns (600 points took 5 s): up to this many
+// (1,000 points) it is; a larger one is refused.
+inline constexpr int kConstrainedMaxUnknowns = 2000;
 
 class PlanarSystem {
  public:
@@ -65,7 +70,10 @@ class PlanarSystem {
   // left out and named in one message. The path chooses the storage; the
   // kinds, the observations that give rows (those of the field book's
   // lists unless told otherwise); the datum, which of the known stations
-  // are held (a datum it cannot take yet throws std::invalid_argument).
+  // are held. A datum of minimal or inner constraints holds none and is
+  // solved in the packed storage whatever the path: its rank defect is
+  // found from N at each linearisation (minimal constraints without two
+  // points apart fall back to inner ones).
   // A large sparse system also finds its elimination order and symbolic
   // analysis here, on a second thread while the rows are added.
   // With kept, a sparse system takes the order and analysis kept there when
@@ -88,6 +96,14 @@ class PlanarSystem {
   // supernodes) the solution stops with kCancelled and every result of an
   // unknown station is NaN.
   Outcome Solve(MessageSink& messages, const Feedback& feedback = NoFeedback());
+  // Asked before Solve: the precision of the network as planned (网形设计
+  // / 精度预估). Solve then forms and solves once at the approximations,
+  // corrects nothing, and takes the a-priori σ0 (the file's direction
+  // error) for m0: the precision, redundancy numbers and MDBs depend on the
+  // geometry and the weights alone, not on the observed values, which only
+  // placed the points.
+  void PlanOnly() { planOnly_ = true; }
+  bool IsPlanOnly() const { return planOnly_; }
   // What Solve returned; empty before it ran.
   const std::optional<Outcome>& SolveOutcome() const { return outcome_; }
 
@@ -116,6 +132,8 @@ class PlanarSystem {
   std::vector<int> EliminationOrder() const;
   // The station whose X or Y correction is that column.
   const std::string& NameOfColumn(int column) const;
+  // Of a datum of constraints: the motions and constraints; null otherwise.
+  const DatumConstraints* Constraints() const { return constraints_ ? &*constraints_ : nullptr; }
 
   // After Solve, at the adjusted coordinates: every direction and distance
   // that entered the adjustment, station by station in list order (each
@@ -229,6 +247,8 @@ class PlanarSystem {
   Correction ApplyCorrections();
   void MarkUnsolved();
   Outcome GiveUp(MessageSink& messages, const std::string& message, Ending ending, std::string subject);
+  void Constrain();
+  ControlCompatibility TestKnownPoints() const;
 
   const CNetwork& network_;
   std::vector<bool> held_;  // by station number
@@ -255,9 +275,16 @@ class PlanarSystem {
   std::vector<int> numberOf_;
   std::vector<int> orientationColumns_;  // per point, sparse storage only (−1: no set)
   std::vector<RowEntry> row_;
+  // Of a datum of constraints, made again at each linearisation; N of the
+  // last one without them.
+  Datum datum_;
+  std::optional<DatumConstraints> constraints_;
+  PackedTriangle freeNormals_;
 
   std::optional<Outcome> outcome_;
   AdjustmentSummary summary_;
+  bool planOnly_ = false;
+  bool tooLargeForConstraints_ = false;  // a free datum over more than kConstrainedMaxUnknowns
   struct Precision {
     double mp, ellipseE, ellipseF, ellipseAzimuth;
     double qxx, qyy, qxy;

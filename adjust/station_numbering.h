@@ -27,10 +27,10 @@ struct StationNumbering {
 // Which stations the datum holds, by station number; known is the flag of
 // a station known in the adjustment's track.
 inline std::vector<bool> HeldStations(const CNetwork& network, const Datum& datum, bool CStation::*known) {
-  if (!datum.IsSupported()) throw std::invalid_argument("adjustment: a datum of that kind is not taken yet");
   std::vector<bool> chosen(network.StationCount(), datum.kind == Datum::Kind::kKnownPoints);
-  for (const std::size_t s : datum.fixed)
-    if (s < chosen.size()) chosen[s] = true;
+  if (!datum.IsConstrained())
+    for (const std::size_t s : datum.fixed)
+      if (s < chosen.size()) chosen[s] = true;
   std::vector<bool> held(network.StationCount(), false);
   for (const CStation& s : network.Stations())
     held[s.index] = s.*known && (datum.kind == Datum::Kind::kWeightedControl ? datum.Holds(s.index, true)

@@ -445,22 +445,51 @@ CommandWork ExportWork() {
 
 bool WorkflowWindow::EditSurvey(const SurveyEdit& edit) { return ApplySurveyEdit(*this, edit, true); }
 
-bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+namespace {
+
+// After an edit of the survey: the planar (or levelling) track's result is
+// stale, kept as the one a re-adjustment compares with (the one from before
+// the first edit), and the track is back where the adjustment starts.
+void MarkStale(WorkflowWindow& view, bool planar) {
   WindowDocument& document = view.Document();
-  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
-  if (!row || !edit.Apply(document.network, forward)) return false;
   const Looks before = LooksOf(view, document);
-  // The result from before the first edit stays the one compared with.
-  if (row->planar && document.planarResult) {
+  if (planar && document.planarResult) {
     document.previousPlanarResult = std::move(document.planarResult);
     document.planar = TrackState::kApproximated;
   }
-  if (!row->planar && document.levellingResult) {
+  if (!planar && document.levellingResult) {
     document.previousLevellingResult = std::move(document.levellingResult);
     document.levelling = TrackState::kApproximated;
   }
   ShowChangedLooks(view, before);
   for (int t = 0; t < kResultTableCount; ++t) FillTable(view, ResultTable(t));
+}
+
+}  // namespace
+
+bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward) {
+  WindowDocument& document = view.Document();
+  const std::optional<SurveyRow> row = FindSurveyRow(document.network, edit.ref);
+  if (!row || !edit.Apply(document.network, forward)) return false;
+  MarkStale(view, row->planar);
+  return true;
+}
+
+// A given value changed makes its track's result stale, as an observation
+// edited does. The adjustment again starts from the approximate values it
+// had and iterates until its corrections vanish, as it does after every
+// edit; the approximation itself is not run again on a network it has
+// placed (it would place the points anew, not from where they stand).
+bool ApplyPointEdit(WorkflowWindow& view, const PointEdit& edit, bool forward) {
+  if (!edit.Apply(view.Document().network, forward)) return false;
+  MarkStale(view, edit.Planar());
+  return true;
+}
+
+// The precision weighs the planar observations: their result is stale.
+bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool forward) {
+  if (!edit.Apply(view.Document().network, forward)) return false;
+  MarkStale(view, true);
   return true;
 }
 
@@ -477,31 +506,19 @@ Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone
   const ReadOnlyWork work = [path](const CNetwork& network, MessageSink&, const Feedback& feedback) {
     return WritePlanarFile(network, path, feedback);
   };
-  // What the file leaves out; a line whose only distance is switched off
-  // has none in the file, and the reader's line check drops its directions.
-  std::size_t leftOut = 0;
-  std::string withoutDistance;
-  for (const SwitchedOffObservation& off : document.network.switchedOff) {
-    if (off.kind == ListedKind::kHeightDifference) continue;
-    ++leftOut;
-    if (off.kind != ListedKind::kDistance) continue;
-    const CStation* station = document.network.FindStation(off.station);
-    const CStation* target = document.network.FindStation(off.target);
-    const CObservation* here = station && target ? station->directions.Find(target) : nullptr;
-    const CObservation* back = station && target ? target->directions.Find(station) : nullptr;
-    if ((here && here->distance > 0.0) || (back && back->distance > 0.0)) continue;
-    withoutDistance += (withoutDistance.empty() ? "" : ", ") + off.station + " → " + off.target;
-  }
-  const StepThen then = [&view, leftOut, withoutDistance](const Outcome& outcome) {
+  // The observations switched off go into the file marked, and read back
+  // switched off: the user is told how many, and how they show.
+  std::size_t marked = 0;
+  for (const SwitchedOffObservation& off : document.network.switchedOff)
+    if (off.kind != ListedKind::kHeightDifference) ++marked;
+  const StepThen then = [&view, marked](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     if (!outcome) {
       view.ShowFileError(outcome.message);
       return;
     }
-    if (leftOut == 0) return;
-    std::string text = Text(TextId::kSavedWithoutSwitchedOff, leftOut);
-    if (!withoutDistance.empty()) text += "\n" + Text(TextId::kSavedLinesWithoutDistance, withoutDistance);
-    view.Messages().Show(text);
+    if (marked == 0) return;
+    view.Messages().Show(Text(TextId::kSavedSwitchedOffMarked, marked, kSwitchedOffMark));
   };
   return RunItemStep(view, Text(TextId::kStepSaveSurvey), work, then, done);
 }

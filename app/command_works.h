@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "app/point_edits.h"
+#include "app/precision_edit.h"
 #include "app/registry.h"
 #include "app/survey_edits.h"
 #include "core/adjusted_network.h"
@@ -59,6 +61,10 @@ void ShowTables(WorkflowWindow& view);
 // adjusted again, the tables show the survey without it. False, and
 // nothing changes, when the edit does not apply or a step is running.
 bool ApplySurveyEdit(WorkflowWindow& view, const SurveyEdit& edit, bool forward);
+// The same for a known point's given value: its track's result is stale.
+bool ApplyPointEdit(WorkflowWindow& view, const PointEdit& edit, bool forward);
+// And for the field book's a-priori precision: the planar result is stale.
+bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool forward);
 
 // Writes the window's survey, as it stands with its edits, as a planar
 // observation file (export/planar_file_writer.h) to path, through the

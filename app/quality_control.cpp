@@ -13,6 +13,7 @@ QualityReportContent QualityControl::ReportContent(const std::string& title) con
   content.planar = Planar();
   content.planarResult = planarResult.get();
   content.levelling = Levelling();
+  content.levellingResult = levellingResult.get();
   content.misclosures = misclosures ? &*misclosures : nullptr;
   content.grade = settings.levellingGrade;
   content.trigMisclosures = trigMisclosures ? &*trigMisclosures : nullptr;

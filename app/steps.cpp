@@ -18,6 +18,7 @@
 #include "adjust/trig_heights.h"
 #include "adjust/trig_reduction.h"
 #include "adjust/unplaced_points.h"
+#include "app/survey_edits.h"
 #include "core/datum.h"
 #include "core/network.h"
 #include "core/trig_observation.h"
@@ -55,6 +56,21 @@ bool AddsZenithAngles(const CNetwork& network, size_t from) {
                      [](const Observation& o) { return o.kind == kZenithAngleKind; });
 }
 
+// The observations the file marked as switched off are switched off once
+// its lines are checked, as the editor switches them; one the check took
+// away (or a repeat of one switched off) stays as it is.
+void SwitchOffMarked(CNetwork& network) {
+  std::vector<MarkedOff> marked = std::move(network.markedOff);
+  network.markedOff.clear();
+  for (const MarkedOff& m : marked) {
+    const SurveyEdit off{.what = SurveyEdit::What::kSwitch,
+                         .ref = {.id = 0, .kind = m.kind, .station = m.station, .target = m.target},
+                         .before = 1,
+                         .after = 0};
+    static_cast<void>(off.Apply(network, true));
+  }
+}
+
 }  // namespace
 
 ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string_view text, MessageSink& messages,
@@ -75,6 +91,7 @@ ReadResult ReadObservations(CNetwork& network, ObservationKind kind, std::string
       // checked, which would drop a line without any.
       UseReducedHorizontalDistances(network, settings, messages);
       PointSummary(network, messages);
+      SwitchOffMarked(network);
       read.planar = true;
       read.levelling = AddsZenithAngles(network, typedBefore);
       break;
@@ -158,13 +175,20 @@ Outcome ApproximateHeights(CNetwork& network, MessageSink& messages, const Feedb
   return PlacedUnless(UnheightedPoints(network));
 }
 
-namespace {
+// A free network's datum on the points the settings name (those the network
+// does not hold are passed over).
+Datum FreeDatumOf(const CNetwork& network, const Settings& settings) {
+  Datum datum{.kind = settings.datum == DatumChoice::kMinimalConstraints ? Datum::Kind::kMinimalConstraints
+                                                                         : Datum::Kind::kInnerConstraints,
+              .fixed = {},
+              .weighted = {}};
+  for (const std::string& name : settings.datumPoints)
+    if (const CStation* s = network.FindStation(name)) datum.fixed.push_back(s->index);
+  return datum;
+}
 
-// The system formed from the network at its approximate values (which no
-// adjustment writes: run again, it starts where the first did), solved,
-// and its result.
-// The known points fixed, or held by the settings' standard error.
 Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
+  if (settings.datum != DatumChoice::kKnownPoints) return FreeDatumOf(network, settings);
   if (!(settings.controlSigmaMm > 0)) return {};
   Datum datum{.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}};
   const double sigma = settings.controlSigmaMm / 1000.0;
@@ -173,13 +197,21 @@ Datum PlanarDatumOf(const CNetwork& network, const Settings& settings) {
   return datum;
 }
 
+namespace {
+
+// The system formed from the network at its approximate values (which no
+// adjustment writes: run again, it starts where the first did), solved,
+// and its result.
 template <typename System, typename Result>
 std::shared_ptr<Result> Solved(const CNetwork& network, MessageSink& messages, const Settings& settings,
                                SolverPath path, const Feedback& feedback, KeptAnalysis* kept = nullptr) {
   System system = [&]() -> System {
     if constexpr (std::is_same_v<System, PlanarSystem>)
       return System(network, messages, path, DefaultPlanarKinds(), PlanarDatumOf(network, settings), kept);
-    else return System(network, messages, path, Datum{}, HeightNetworkKinds(settings));
+    else
+      return System(network, messages, path,
+                    settings.datum != DatumChoice::kKnownPoints ? FreeDatumOf(network, settings) : Datum{},
+                    HeightNetworkKinds(settings));
   }();
   static_cast<void>(system.Solve(messages, feedback));
   return std::make_shared<Result>(system.Result(settings, feedback));

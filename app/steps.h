@@ -16,6 +16,7 @@
 
 #include "adjust/solver_path.h"
 #include "core/adjustment_result.h"
+#include "core/datum.h"
 #include "core/feedback.h"
 #include "core/message_sink.h"
 #include "core/outcome.h"
@@ -84,6 +85,11 @@ struct Adjustment {
 // solution, without redundancy or whose iteration did not converge; the
 // result holds its estimates all the same (non-finite where they cannot be
 // told). A cancelled adjustment ends with kCancelled, its results NaN.
+// What holds the networks with the settings: their known points (fixed, or
+// weighted by controlSigmaMm in the horizontal one), or a free datum.
+Datum PlanarDatumOf(const CNetwork& network, const Settings& settings);
+Datum FreeDatumOf(const CNetwork& network, const Settings& settings);
+
 Adjustment<PlanarResult> AdjustPlanar(const CNetwork& network, MessageSink& messages, const Settings& settings = {},
                                       SolverPath path = SolverPath::kBySize, const Feedback& feedback = NoFeedback());
 // The same, taking the sparse solver's order and analysis from kept where

@@ -84,10 +84,10 @@ std::string ExportFileRefused(const Registry& registry, const std::string& optio
 
 bool IsPlotOption(const std::string& arg) {
   return arg == "--plot-pdf" || arg == "--plot-svg" || arg == "--plot-png" || arg == "--plot-page" ||
-         arg == "--plot-orientation";
+         arg == "--plot-orientation" || arg == "--plot-scale";
 }
 
-// --plot-pdf, --plot-svg, --plot-png, --plot-page, --plot-orientation.
+// --plot-pdf, --plot-svg, --plot-png, --plot-page, --plot-orientation, --plot-scale.
 bool TakePlotOption(Options& options, const std::string& arg, const std::string& value, std::string& error) {
 #ifndef VARO_CLI_PLOTS
   static_cast<void>(options);
@@ -108,6 +108,15 @@ bool TakePlotOption(Options& options, const std::string& arg, const std::string&
       return false;
     }
     options.plotPage.size = *size;
+  } else if (arg == "--plot-scale") {
+    // N of the map scale 1:N, a whole number from 1 to a billion.
+    const bool digits = !value.empty() && value.size() <= 10 &&
+                        value.find_first_not_of("0123456789") == std::string::npos && value != "0" && value[0] != '0';
+    if (!digits || std::stoll(value) > 1000000000) {
+      error = "--plot-scale takes N of the scale 1:N, a whole number from 1 to 1000000000";
+      return false;
+    }
+    options.plotPage.scaleDenominator = double(std::stoll(value));
   } else {
     if (value != "landscape" && value != "portrait") {
       error = "--plot-orientation takes landscape or portrait";
@@ -176,6 +185,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.spatial = true;
       continue;
     }
+    if (arg == "--preanalysis") {
+      options.preAnalysis = true;
+      continue;
+    }
     if (arg == "--snoop-one-at-a-time") {
       options.snoop = options.snoopOneAtATime = true;
       continue;
@@ -185,6 +198,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::any_of(exportOptions.begin(), exportOptions.end(), [&](const CliOption* o) { return o->name == arg; });
     if (!kind && !exportOption && arg != "--until" && arg != "--grade" && arg != "--crs" &&
         arg != "--levelling-sigma" && arg != "--planar-grade" && arg != "--control-sigma" && arg != "--off" &&
+        arg != "--datum" && arg != "--datum-points" && arg != "--confidence" && arg != "--robust" &&
         arg != "--save-survey" && arg != "--refraction" && arg != "--trig-grade" && !IsPlotOption(arg)) {
       error = "unknown argument: " + arg;
       return std::nullopt;
@@ -278,6 +292,42 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.controlSigmaMm = sigma;
+    } else if (arg == "--confidence") {
+      const double percent = ParseNumber(*v);
+      if (!HoldsNumber(*v) || HoldsTextAfterNumber(*v) || !(percent >= 50.0 && percent < 100.0)) {
+        error = "--confidence takes a percentage from 50 to below 100";
+        return std::nullopt;
+      }
+      options.confidenceLevel = percent / 100.0;
+      options.confidenceAsked = true;
+    } else if (arg == "--robust") {
+      if (*v == "huber") {
+        options.robust = RobustMethod::kHuber;
+      } else if (*v == "igg3") {
+        options.robust = RobustMethod::kIggIII;
+      } else {
+        error = "--robust takes huber or igg3";
+        return std::nullopt;
+      }
+    } else if (arg == "--datum") {
+      if (*v == "known") {
+        options.datum = DatumChoice::kKnownPoints;
+      } else if (*v == "free") {
+        options.datum = DatumChoice::kInnerConstraints;
+      } else if (*v == "minimal") {
+        options.datum = DatumChoice::kMinimalConstraints;
+      } else {
+        error = "--datum takes known, free or minimal";
+        return std::nullopt;
+      }
+    } else if (arg == "--datum-points") {
+      options.datumPoints.clear();
+      std::size_t start = 0;
+      while (start <= v->size()) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        if (comma > start) options.datumPoints.push_back(v->substr(start, comma - start));
+        start = comma + 1;
+      }
     } else if (arg == "--planar-grade") {
       const std::optional<PlanarGrade> grade = PlanarGradeNamed(*v);
       if (!grade) {

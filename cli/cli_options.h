@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/registry.h"
+#include "app/robust_estimation.h"
 #include "app/steps.h"
 #include "core/quality.h"
 #include "core/settings.h"
@@ -59,6 +60,12 @@ struct Options {
   TrigLevellingGrade trigGrade = kDefaultTrigLevellingGrade;  // --trig-grade
   PlanarGrade planarGrade = PlanarGrade::kNone;  // --planar-grade
   double controlSigmaMm = 0.0;                   // --control-sigma; 0: the known points fixed
+  double confidenceLevel = 0.95;                 // --confidence, as a fraction
+  std::optional<RobustMethod> robust;            // --robust: the levelling network reweighted
+  bool preAnalysis = false;                      // --preanalysis: the precision of the horizontal network as planned
+  bool confidenceAsked = false;                  // --qc then prints the weakest point's and side's
+  DatumChoice datum = DatumChoice::kKnownPoints;  // --datum
+  std::vector<std::string> datumPoints;           // --datum-points, by name
   // The reference system of the GIS exports ("EPSG:4547"); empty: an
   // engineering system of the survey's own.
   std::string crs;

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/pre_analysis.h"
 #include "app/quality_control.h"
+#include "app/robust_estimation.h"
 #include "app/snooping.h"
 #include "app/variance_components.h"
 #include "cli/trig_checks.h"
 #include "core/number_text.h"
 #include "core/texts.h"
+#include "export/datum_section.h"
 #include "export/quality_report.h"
 #include "export/table_values.h"
 
@@ -89,12 +92,24 @@ void PrintGlobalTest(std::ostream& out, const char* track, const ObservationChec
 // The text, or "无" where there is none.
 std::string OrWord(const std::string& text) { return text.empty() ? std::string(kNoValueWord) : text; }
 
-void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade) {
-  if (const PlanarEstimate* point = WeakestPoint(result))
-    out << Text(TextId::kCliWeakestPoint, point->name, FormatFixed(point->mp * 100.0, 2)) << '\n';
+// With confidence, the ellipses at the settings' level too.
+void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade grade, bool confidence) {
+  const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
+  if (const PlanarEstimate* point = WeakestPoint(result)) {
+    out << Text(TextId::kCliWeakestPoint, point->name, FormatFixed(point->mp * 100.0, 2));
+    if (confidence)
+      out << Text(TextId::kCliWeakestPointEllipse, level,
+                  FixedOrWord(point->ellipseE * result.confidenceScale * 100.0, 2),
+                  FixedOrWord(point->ellipseF * result.confidenceScale * 100.0, 2));
+    out << '\n';
+  }
   if (const SidePrecision* side = WeakestSide(result)) {
     out << Text(TextId::kCliWeakestSide, side->fromName, side->toName, FormatFixed(side->lengthMetres, 3),
                 FormatFixed(side->sigmaLengthMetres * 1000.0, 2), OrWord(RelativePrecisionText(*side)));
+    if (confidence)
+      out << Text(TextId::kCliWeakestSideEllipse, level,
+                  FixedOrWord(side->ellipseE * result.confidenceScale * 1000.0, 2),
+                  FixedOrWord(side->ellipseF * result.confidenceScale * 1000.0, 2));
     if (grade != PlanarGrade::kNone) {
       const double limit = WeakestSideLimitT(grade);
       out << Text(WithinWeakestSideLimit(side->Relative(), grade) ? TextId::kCliGradeLimitWithin
@@ -103,6 +118,65 @@ void PrintWeakest(std::ostream& out, const PlanarResult& result, PlanarGrade gra
     }
     out << '\n';
   }
+}
+
+// A free network's rank defect and the test of its known points.
+void PrintDatum(std::ostream& out, const char* track, const DatumDefect& defect, const ControlCompatibility& test,
+                bool planar) {
+  if (defect.Rank() == 0) return;
+  out << Text(TextId::kCliFreeNetwork, track, DescribeDatumDefect(defect)) << '\n';
+  out << Text(TextId::kCliKnownPointTest, track, CompatibilityVerdict(test));
+  if (test.applicable) out << "  " << CompatibilityFigures(test);
+  out << '\n';
+  for (const KnownPointFit& fit : test.points) {
+    out << "  " << fit.name << (planar ? "  dX = " : "  dH = ") << FixedOrWord(fit.dx * 1000.0, 1) << "mm";
+    if (planar) out << "  dY = " << FixedOrWord(fit.dy * 1000.0, 1) << "mm";
+    out << Text(TextId::kCliKnownPointShare, FixedOrWord(fit.share, 3)) << '\n';
+  }
+}
+
+// The plan's precision: σ0 for m0, the weakest point and side with their
+// ellipses, the least controlled observation and the largest MDB.
+void PrintPreAnalysis(std::ostream& out, const CNetwork& network, const Settings& settings) {
+  DiscardingSink quiet;  // the adjustment's messages were shown when it ran
+  const Adjustment<PlanarResult> planned = PreAnalysePlanar(network, quiet, settings);
+  out << Text(TextId::kCliPreAnalysis, FixedOrWord(planned.result->summary.m0, 3), planned.result->summary.redundancy)
+      << '\n';
+  if (!planned.outcome.Done()) {
+    out << FixedText(TextId::kCliPreAnalysisSingular) << '\n';
+    return;
+  }
+  PrintWeakest(out, *planned.result, settings.planarGrade, true);
+  const ObservationCheck* leastControlled = nullptr;
+  const ObservationCheck* largestMdb = nullptr;
+  for (const ObservationCheck& c : planned.result->checks.observations) {
+    if (leastControlled == nullptr || c.redundancy < leastControlled->redundancy) leastControlled = &c;
+    if (std::isfinite(c.mdb) && c.kind == CheckedKind::kDistance && (largestMdb == nullptr || c.mdb > largestMdb->mdb))
+      largestMdb = &c;
+  }
+  if (leastControlled != nullptr)
+    out << FixedText(TextId::kCliLeastRedundancy) << Named(leastControlled->station, leastControlled->target, leastControlled->kind)
+        << "  r = " << FixedOrWord(leastControlled->redundancy, 3)
+        << "  MDB = " << FixedWithUnitOrEmpty(leastControlled->mdb, 2, UnitOf(leastControlled->kind)) << '\n';
+  if (largestMdb != nullptr)
+    out << FixedText(TextId::kCliLargestDistanceMdb) << Named(largestMdb->station, largestMdb->target, largestMdb->kind)
+        << "  MDB = " << FixedWithUnitOrEmpty(largestMdb->mdb, 2, UnitOf(largestMdb->kind))
+        << "  r = " << FixedOrWord(largestMdb->redundancy, 3) << '\n';
+}
+
+// The levelling network reweighted: how it ended and the lines down-weighted.
+void PrintRobust(std::ostream& out, const CNetwork& network, const Settings& settings, RobustMethod method) {
+  DiscardingSink quiet;  // the adjustment's messages were shown when it ran
+  const RobustResult robust = RobustLevelling(network, quiet, settings, method);
+  out << Text(robust.converged ? TextId::kCliRobustConverged : TextId::kCliRobustNotConverged,
+              method == RobustMethod::kHuber ? "Huber, c = 2.0" : "IGG-III, k0 = 2.0, k1 = 4.5", robust.rounds,
+              FixedOrWord(robust.scale, 3))
+      << '\n';
+  if (!robust.outcome.Done()) return;
+  const std::vector<RobustLine> down = robust.DownWeighted();
+  if (down.empty()) out << FixedText(TextId::kCliRobustNoneDownWeighted) << '\n';
+  for (const RobustLine& l : down)
+    out << Text(TextId::kCliRobustLine, l.station, l.target, FixedOrWord(l.factor, 3), FixedOrWord(l.w, 2)) << '\n';
 }
 
 void PrintMisclosures(std::ostream& out, const std::vector<LevellingMisclosure>& misclosures, LevellingGrade grade) {
@@ -135,19 +209,29 @@ void EndSnoopingProgress() {
 }  // namespace
 
 void RunQualityChecks(const Options& options, const WindowDocument& document, std::ostream& out) {
-  if (!options.qc && !options.snoop && !options.varianceComponents) return;
+  const bool free = options.datum != DatumChoice::kKnownPoints;
+  if (!options.qc && !options.snoop && !options.varianceComponents && !free && !options.preAnalysis && !options.robust)
+    return;
   // The checks the adjustments made, with the grade of the options.
   QualityControl control = ControlQuality(document);
   control.FindMisclosures(document.network);
   const LevellingGrade grade = control.settings.levellingGrade;
 
+  // A free network is told with its datum, asked or not.
+  if (control.planarResult)
+    PrintDatum(out, FixedText(TextId::kPlanarNetwork), control.planarResult->defect, control.planarResult->compatibility, true);
+  if (control.levellingResult)
+    PrintDatum(out, FixedText(TextId::kLevellingNetwork), control.levellingResult->defect, control.levellingResult->compatibility, false);
   if (options.qc) {
     if (control.Planar()) PrintGlobalTest(out, FixedText(TextId::kPlanarNetwork), *control.Planar());
-    if (control.planarResult) PrintWeakest(out, *control.planarResult, control.settings.planarGrade);
+    if (control.planarResult)
+      PrintWeakest(out, *control.planarResult, control.settings.planarGrade, options.confidenceAsked);
     if (control.misclosures) PrintMisclosures(out, *control.misclosures, grade);
     if (control.Levelling()) PrintGlobalTest(out, FixedText(TextId::kLevellingNetwork), *control.Levelling());
     PrintTrigChecks(out, document.network, control.settings);
   }
+  if (options.robust && control.levellingResult) PrintRobust(out, document.network, control.settings, *options.robust);
+  if (options.preAnalysis && control.planarResult) PrintPreAnalysis(out, document.network, control.settings);
   if (options.varianceComponents && control.Planar()) {
     DiscardingSink quiet;  // the adjustment's messages were shown when it ran
     PrintVarianceRefinement(out, RefinePlanarVariances(document.network, quiet, control.settings));

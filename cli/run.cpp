@@ -128,6 +128,9 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
   window.Document().settings.planarGrade = options.planarGrade;
   window.Document().settings.snoopOneAtATime = options.snoopOneAtATime;
   window.Document().settings.controlSigmaMm = options.controlSigmaMm;
+  window.Document().settings.confidenceLevel = options.confidenceLevel;
+  window.Document().settings.datum = options.datum;
+  window.Document().settings.datumPoints = options.datumPoints;
   window.Document().referenceSystem = options.crs;
   ExitStatus status;
   for (const InputFile& input : options.inputs) {

@@ -8,9 +8,12 @@
 // included. The window keeps each track's last result beside its network.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/control_compatibility.h"
+#include "core/datum.h"
 #include "core/outcome.h"
 #include "core/quality.h"
 #include "core/settings.h"
@@ -84,6 +87,13 @@ struct PlanarResult {
   std::vector<SidePrecision> sides;    // every observed side with an unknown end, in list order
   std::vector<UnusedCopy> unusedDistances;
   ObservationChecks checks;  // empty when the system could not be solved
+  // Of a free network: what no held point fixes, and the test of its known
+  // points against it.
+  DatumDefect defect;
+  ControlCompatibility compatibility;
+  // k = √χ²₂ at settings.confidenceLevel: the standard ellipses, point and
+  // relative, times k are those at that level.
+  double confidenceScale = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The point with the largest MP (最弱点) and the side with the largest
@@ -117,6 +127,8 @@ struct LevellingResult {
   std::vector<HeightEstimate> heights;
   std::vector<UnusedCopy> unusedLines;
   ObservationChecks checks;
+  DatumDefect defect;  // of a free network, as the horizontal one's
+  ControlCompatibility compatibility;
 };
 
 }  // namespace varo

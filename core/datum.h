@@ -5,10 +5,14 @@
 // gives them, or a choice of them (a free adjustment on one point, the
 // others adjusted with the rest), or known points held by their standard
 // errors (weighted control: the horizontal and the GNSS adjustments take
-// it). Minimal or inner constraints have their place here; the adjustments
-// do not take them yet and refuse a datum of those kinds.
+// it). Or no point held at all: a free network whose rank defect minimal
+// or inner constraints take away (the horizontal and the levelling
+// adjustments take them; the GNSS one refuses them).
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "core/texts.h"
 
 namespace varo {
 
@@ -31,13 +35,18 @@ struct Datum {
   };
 
   Kind kind = Kind::kKnownPoints;
-  std::vector<std::size_t> fixed;  // station numbers (CStation::index), for kChosenPoints
+  // Station numbers (CStation::index). Of kChosenPoints the points held;
+  // of inner constraints the points they run over, empty for all; of
+  // minimal constraints, the first is held and the line to the second
+  // keeps its azimuth (and its length where nothing measures one), empty
+  // for the first two known points.
+  std::vector<std::size_t> fixed;
   std::vector<WeightedPoint> weighted;
 
   // Whether the station, known or not, is held fixed: of weighted control,
   // the known points not weighted.
   bool Holds(std::size_t station, bool known) const {
-    if (!known) return false;
+    if (!known || IsConstrained()) return false;
     if (kind == Kind::kKnownPoints) return true;
     if (kind == Kind::kWeightedControl) return WeightOf(station) == nullptr;
     for (const std::size_t s : fixed)
@@ -49,11 +58,32 @@ struct Datum {
       if (w.station == station) return &w;
     return nullptr;
   }
-  // What the adjustments can take today: weighted control in the
-  // horizontal network only.
-  bool IsSupported() const {
-    return kind == Kind::kKnownPoints || kind == Kind::kChosenPoints || kind == Kind::kWeightedControl;
-  }
+  // No point held: the constraints fix the datum. The GNSS adjustment
+  // refuses such a datum, the levelling one weighted control.
+  bool IsConstrained() const { return kind == Kind::kMinimalConstraints || kind == Kind::kInnerConstraints; }
 };
+
+// What a network that no held point fixes lacks: the motions of the whole
+// that change no observation (the rank defect of its normal equations).
+struct DatumDefect {
+  int shifts = 0;         // 2 in the plane, 1 in height
+  bool rotation = false;  // no azimuth fixes the orientation
+  bool scale = false;     // no distance fixes the scale
+  int Rank() const { return shifts + (rotation ? 1 : 0) + (scale ? 1 : 0); }
+};
+
+// In words, "网的秩亏数 = 3：缺少平移和旋转基准"; the one shift of a
+// levelling network is its height datum.
+inline std::string DescribeDatumDefect(const DatumDefect& defect) {
+  std::vector<std::string> lacks;
+  if (defect.shifts > 0) lacks.push_back(FixedText(defect.shifts == 1 ? TextId::kDatumHeight : TextId::kDatumShift));
+  if (defect.rotation) lacks.push_back(FixedText(TextId::kDatumRotation));
+  if (defect.scale) lacks.push_back(FixedText(TextId::kDatumScale));
+  if (lacks.empty()) return Text(TextId::kDatumDefectNone, defect.Rank());
+  std::string list;
+  for (std::size_t i = 0; i < lacks.size(); ++i)
+    list += (i == 0 ? "" : FixedText(i + 1 == lacks.size() ? TextId::kDatumLastAnd : TextId::kListSeparator)) + lacks[i];
+  return Text(TextId::kDatumDefectLacks, defect.Rank(), list);
+}
 
 }  // namespace varo

@@ -244,6 +244,9 @@ class CNetwork {
   // The observations of the stations' lists that edits switched off, in
   // the order they were switched off: they enter no adjustment.
   std::vector<SwitchedOffObservation> switchedOff;
+  // The observations the file being read marks as switched off (see
+  // MarkedOff), until the read switches them off.
+  std::vector<MarkedOff> markedOff;
   // The files the typed observations were read from (Observation::file).
   std::vector<std::string> sourceFiles;
   // The names of the GNSS sessions (Observation::session).

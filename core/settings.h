@@ -9,10 +9,21 @@
 // The a-priori standard errors of the horizontal network stay with the
 // survey: they are read from its file's first line, and each observation
 // is weighted by them.
+#include <string>
+#include <vector>
+
 #include "core/quality.h"
 #include "core/trig_observation.h"
 
 namespace varo {
+
+// What holds the horizontal and the levelling network: their known points
+// (fixed, or by controlSigmaMm), or nothing: a free network whose datum is
+// the inner constraints over the points named in datumPoints (all when
+// none), or the minimal constraints on the first two named (the first two
+// known points when none). A free network's known points are tested
+// against it.
+enum class DatumChoice { kKnownPoints, kInnerConstraints, kMinimalConstraints };
 
 struct Settings {
   LevellingGrade levellingGrade = kDefaultLevellingGrade;
@@ -35,6 +46,11 @@ struct Settings {
   // known points, where they are held by it (weighted control) rather than
   // fixed; 0: fixed.
   double controlSigmaMm = 0.0;
+  DatumChoice datum = DatumChoice::kKnownPoints;
+  std::vector<std::string> datumPoints = {};  // by name, as the files give them
+  // The probability of the error ellipses given beside the standard ones
+  // (points' and sides' relative ellipses).
+  double confidenceLevel = 0.95;
   // α0 of the w-test of one observation, two-sided.
   double significance = 0.001;
   // The probability that the w-test finds an error of the minimal

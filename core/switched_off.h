@@ -35,4 +35,18 @@ struct SwitchedOffObservation {
   std::optional<SavedNode> atTarget;
 };
 
+// An observation a planar file marks as switched off: the observation line
+// written after kSwitchedOffMark ("#关闭:K2,L,0.0000"). The reader reads it
+// as any line and notes it here; once the file is read (and its lines
+// checked) the window switches it off, so that a survey saved with
+// observations switched off reads back the same.
+// A mark of the file's format, the same in every language: written as
+// escapes, it is no text of the catalogs.
+inline constexpr const char* kSwitchedOffMark = "#\u5173\u95ed:";
+struct MarkedOff {
+  ListedKind kind = ListedKind::kDirection;
+  std::string station;
+  std::string target;
+};
+
 }  // namespace varo

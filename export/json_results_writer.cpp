@@ -130,6 +130,11 @@ json PointOf(const PointFeature& p, const AdjustedNetwork& adjusted) {
         {"mp", Number(e.mp)},
         {"ellipse",
          {{"major", Number(e.ellipseE)}, {"minor", Number(e.ellipseF)}, {"azimuth", Number(e.ellipseAzimuth)}}},
+        // The ellipse at the result's confidence: the standard one times k.
+        {"confidenceEllipse",
+         {{"level", Number(adjusted.Planar()->settings.confidenceLevel)},
+          {"major", Number(e.ellipseE * adjusted.Planar()->confidenceScale)},
+          {"minor", Number(e.ellipseF * adjusted.Planar()->confidenceScale)}}},
         {"cofactor", {{"xx", Number(e.qxx)}, {"yy", Number(e.qyy)}, {"xy", Number(e.qxy)}}},
         {"covariance", {{"xx", Number(scale * e.qxx)}, {"yy", Number(scale * e.qyy)}, {"xy", Number(scale * e.qxy)}}}};
   } else {

@@ -74,6 +74,24 @@ Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const 
       if (o.distance > 0.0 && !o.enteredAtTarget && !computed) put(target + ",S," + Exact(o.distance));
       if (o.hasAzimuth && !IsAzimuthCopy(s, o)) put(target + ",A," + DmsReading(o.azimuth - kTwoPi));
     }
+    // Then those switched off here, marked, with the values they had.
+    for (const SwitchedOffObservation& off : network.switchedOff) {
+      if (off.station != s.name) continue;
+      const std::string mark = std::string(kSwitchedOffMark) + off.target;
+      switch (off.kind) {
+        case ListedKind::kDirection:
+          put(mark + ",L," + DmsReading(off.atStation.direction));
+          break;
+        case ListedKind::kDistance:
+          put(mark + ",S," + Exact(off.atStation.distance));
+          break;
+        case ListedKind::kAzimuth:
+          put(mark + ",A," + DmsReading(off.atStation.azimuth - kTwoPi));
+          break;
+        case ListedKind::kHeightDifference:
+          break;  // a levelled line is no line of this file
+      }
+    }
   }
   return file.Commit();
 }

@@ -6,8 +6,11 @@
 // azimuths, each line as the field book has it. What the reader and its
 // line check make of the file again is the survey written: a distance
 // copied to the far end of its line, or computed between two known points,
-// is made again and not written. Observations switched off are left out:
-// the format has no way to keep a line that does not count.
+// is made again and not written. An observation switched off is written
+// after its station's others, as its line behind kSwitchedOffMark
+// ("#关闭:导1,S,481.867"), which the reader reads back switched off; another
+// program reading the format takes it for a line to a point "#关闭:导1",
+// which its line check leaves out.
 #include <string>
 
 #include "core/feedback.h"

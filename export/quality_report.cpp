@@ -11,6 +11,7 @@
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "core/texts.h"
+#include "export/datum_section.h"
 #include "core/trig_lines.h"
 #include "export/export_file.h"
 #include "export/page_frame.h"
@@ -180,8 +181,14 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
           Text(TextId::kQcWeakestSide, HtmlEscape(weakest->fromName), HtmlEscape(weakest->toName),
                RelativePrecisionText(*weakest), verdict) +
           "</p>\n");
+  const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
+  const std::string atLevelE = "E " + level + "(mm)";
+  const std::string atLevelF = "F " + level + "(mm)";
   PutHeader(out,
-            {FixedText(TextId::kQcFrom), FixedText(TextId::kQcTo), FixedText(TextId::kQcSideLengthM), FixedText(TextId::kQcSideSigmaMm), FixedText(TextId::kQcSideRelative), FixedText(TextId::kQcAzimuthSigma), FixedText(TextId::kQcRelativeEllipseE), "F(mm)", FixedText(TextId::kQcMajorAxisAzimuth)},
+            {FixedText(TextId::kQcFrom), FixedText(TextId::kQcTo), FixedText(TextId::kQcSideLengthM),
+             FixedText(TextId::kQcSideSigmaMm), FixedText(TextId::kQcSideRelative), FixedText(TextId::kQcAzimuthSigma),
+             FixedText(TextId::kQcRelativeEllipseE), "F(mm)", FixedText(TextId::kQcMajorAxisAzimuth), atLevelE,
+             atLevelF},
             true);
   for (const SidePrecision& side : result.sides) {
     if (out.Stopped()) break;
@@ -199,6 +206,37 @@ void PutRelativePrecision(ExportFile& out, const PlanarResult& result, PlanarGra
     PutCell(out, FixedOrEmpty(side.ellipseE * 1000.0, 2));
     PutCell(out, FixedOrEmpty(side.ellipseF * 1000.0, 2));
     PutCell(out, DmsOrEmpty(side.ellipseAzimuth, false));
+    PutCell(out, FixedOrEmpty(side.ellipseE * result.confidenceScale * 1000.0, 2));
+    PutCell(out, FixedOrEmpty(side.ellipseF * result.confidenceScale * 1000.0, 2));
+    out.Put("</tr>\n");
+  }
+  PutTableEnd(out);
+}
+
+// Every adjusted point's standard error ellipse and the one at the
+// settings' confidence beside it.
+void PutPointEllipses(ExportFile& out, const PlanarResult& result) {
+  if (result.points.empty()) return;
+  const std::string level = ConfidenceLevelText(result.settings.confidenceLevel);
+  PutCaption(out, FixedText(TextId::kQcPointEllipsesCaption));
+  out.Put("<p align=\"center\">" + Text(TextId::kQcConfidenceEllipse, level, FixedOrEmpty(result.confidenceScale, 4)) +
+          "</p>\n");
+  const std::string atLevelE = "E " + level + "(mm)";
+  const std::string atLevelF = "F " + level + "(mm)";
+  PutHeader(out,
+            {FixedText(TextId::kHeaderPointName), FixedText(TextId::kQcPointSigmaMm), "E(mm)", "F(mm)",
+             FixedText(TextId::kQcMajorAxisAzimuth), atLevelE, atLevelF},
+            true);
+  for (const PlanarEstimate& p : result.points) {
+    if (out.Stopped()) break;
+    out.Put("<tr>");
+    PutCell(out, HtmlEscape(p.name));
+    PutCell(out, FixedOrEmpty(p.mp * 1000.0, 2));
+    PutCell(out, FixedOrEmpty(p.ellipseE * 1000.0, 2));
+    PutCell(out, FixedOrEmpty(p.ellipseF * 1000.0, 2));
+    PutCell(out, DmsOrEmpty(p.ellipseAzimuth, false));
+    PutCell(out, FixedOrEmpty(p.ellipseE * result.confidenceScale * 1000.0, 2));
+    PutCell(out, FixedOrEmpty(p.ellipseF * result.confidenceScale * 1000.0, 2));
     out.Put("</tr>\n");
   }
   PutTableEnd(out);
@@ -285,6 +323,12 @@ void PutMisclosures(ExportFile& out, const std::vector<LevellingMisclosure>& mis
 
 }  // namespace
 
+std::string ConfidenceLevelText(double level) {
+  std::string text = FormatFixed(level * 100.0, 1);
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  return text + "%";
+}
+
 const char* GlobalTestVerdict(const GlobalTest& test) {
   if (!test.applicable) return FixedText(TextId::kGlobalTestNotApplicable);
   if (test.passed) return FixedText(TextId::kGlobalTestPassed);
@@ -300,7 +344,11 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutGlobalTest(out, FixedText(TextId::kQcPlanarGlobalCaption), *content.planar, "″");
     PutHistogram(out, *content.planar);
     PutObservations(out, FixedText(TextId::kQcPlanarChecksCaption), *content.planar);
-    if (content.planarResult) PutRelativePrecision(out, *content.planarResult, content.planarGrade);
+    if (content.planarResult) {
+      PutPointEllipses(out, *content.planarResult);
+      PutRelativePrecision(out, *content.planarResult, content.planarGrade);
+      PutDatumSection(out, FixedText(TextId::kPlanarNetwork), content.planarResult->defect, content.planarResult->compatibility, true);
+    }
   }
   if (content.misclosures) {
     const std::string caption = Text(TextId::kQcMisclosureCaption, GradeName(content.grade),
@@ -317,6 +365,8 @@ Outcome WriteQualityReport(const QualityReportContent& content, const std::strin
     PutGlobalTest(out, FixedText(TextId::kQcLevellingGlobalCaption), *content.levelling, "mm/√km");
     PutHistogram(out, *content.levelling);
     PutObservations(out, FixedText(TextId::kQcLevellingChecksCaption), *content.levelling);
+    if (content.levellingResult)
+      PutDatumSection(out, FixedText(TextId::kLevellingNetwork), content.levellingResult->defect, content.levellingResult->compatibility, false);
   }
   if (!content.planar && !content.levelling && !content.misclosures)
     out.Put("<p align=\"center\">" + Text(TextId::kQcNothingAdjusted) + "</p>\n");

@@ -22,6 +22,7 @@ struct QualityReportContent {
   const ObservationChecks* planar = nullptr;               // none: no planar adjustment
   const PlanarResult* planarResult = nullptr;              // its points and sides, for the relative precision
   const ObservationChecks* levelling = nullptr;            // none: no levelling adjustment
+  const LevellingResult* levellingResult = nullptr;        // its datum, where free
   const std::vector<LevellingMisclosure>* misclosures = nullptr;  // none: no levelling data
   LevellingGrade grade = kDefaultLevellingGrade;
   // Of the trigonometric lines (none: no zenith angles), and their grade.
@@ -32,6 +33,9 @@ struct QualityReportContent {
 
 Outcome WriteQualityReport(const QualityReportContent& content, const std::string& path,
                            const Feedback& feedback = NoFeedback());
+
+// "95%", "99.7%": a confidence level as the tables head it.
+std::string ConfidenceLevelText(double level);
 
 // "通过", "未通过 (m0偏小)", "未通过 (m0偏大)" or "不适用 (r = 0)".
 const char* GlobalTestVerdict(const GlobalTest& test);

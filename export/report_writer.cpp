@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/texts.h"
 #include "core/trig_lines.h"
+#include "export/datum_section.h"
 #include "export/drawing_markup.h"
 #include "export/export_file.h"
 #include "export/network_svg.h"
@@ -177,6 +178,22 @@ void WriteTrigTable(const AdjustedNetwork& adjusted, TextSink& out, double& topP
   table.End();
 }
 
+// A free network's datum and the test of its known points, after the
+// tables: a network its known points hold has none, and its report is as
+// it always was.
+constexpr double kDatumSectionPt = 70.0;
+
+void WriteDatumSections(const AdjustedNetwork& adjusted, ExportFile& out, double& topPt) {
+  if (const PlanarResult* planar = adjusted.Planar(); planar != nullptr && planar->defect.Rank() > 0) {
+    PutDatumSection(out, FixedText(TextId::kPlanarNetwork), planar->defect, planar->compatibility, true);
+    topPt += kDatumSectionPt + kDataRowPt * static_cast<double>(planar->compatibility.points.size());
+  }
+  if (const LevellingResult* levelling = adjusted.Levelling(); levelling != nullptr && levelling->defect.Rank() > 0) {
+    PutDatumSection(out, FixedText(TextId::kLevellingNetwork), levelling->defect, levelling->compatibility, false);
+    topPt += kDatumSectionPt + kDataRowPt * static_cast<double>(levelling->compatibility.points.size());
+  }
+}
+
 }  // namespace
 
 Outcome WriteReport(const AdjustedNetwork& adjusted, const std::string& path, const Feedback& feedback) {
@@ -190,6 +207,7 @@ Outcome WriteReport(const AdjustedNetwork& adjusted, const std::string& path, co
   WriteDistanceTable(adjusted, file, topPt);
   WriteLevellingTable(adjusted, file, topPt);
   WriteTrigTable(adjusted, file, topPt);
+  WriteDatumSections(adjusted, file, topPt);
   // VML is placed absolutely, below the tables by their estimated height; the
   // image follows the tables where they really end.
   if (markup == DrawingMarkup::kVml) {

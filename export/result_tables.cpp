@@ -21,6 +21,22 @@ TableRow PlainRow(std::vector<std::string> cells) {
   return row;
 }
 
+// What a station has of each kind of value. A value it has not is an empty
+// cell, never 0.000: the plane position of a levelling benchmark, the height
+// of a point of the horizontal network alone, the point error of a point
+// no adjustment has estimated yet. A known point holds its given values,
+// and once its track is adjusted its point error of 0 (it is held fixed).
+bool HasPlanePosition(const CStation& s) { return s.isKnownXY || s.hasApproxXY; }
+bool HasHeight(const CStation& s) { return s.isKnownH || s.hasApproxH; }
+bool HasPlanarPrecision(const AdjustedNetwork& adjusted, const CStation& s) {
+  return adjusted.PlanarOf(s) != nullptr || (s.isKnownXY && adjusted.PlanarSummary().adjusted);
+}
+bool HasHeightPrecision(const AdjustedNetwork& adjusted, const CStation& s) {
+  return adjusted.HeightOf(s) != nullptr || (s.isKnownH && adjusted.LevellingSummary().adjusted);
+}
+
+std::string IfHeld(bool held, std::string text) { return held ? std::move(text) : std::string(); }
+
 }  // namespace
 
 bool ShowsNoFiniteNumber(std::string_view cell) {
@@ -50,9 +66,15 @@ std::vector<TableRow> BuildPointRows(const AdjustedNetwork& adjusted) {
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* station : StationsInTableOrder(adjusted.Network())) {
     const CStation& s = *station;
-    TableRow row = PlainRow({s.name, FixedOrEmpty(adjusted.X(s)), FixedOrEmpty(adjusted.Y(s)),
-                             Centimetres(adjusted.Mp(s)), FixedOrEmpty(adjusted.H(s)), Centimetres(adjusted.Mh(s)),
-                             FixedOrEmpty(SemiMajorAxisCm(adjusted, s)), FixedOrEmpty(SemiMinorAxisCm(adjusted, s))});
+    const bool plane = HasPlanePosition(s);
+    const bool height = HasHeight(s);
+    const bool planar = plane && HasPlanarPrecision(adjusted, s);
+    TableRow row =
+        PlainRow({s.name, IfHeld(plane, FixedOrEmpty(adjusted.X(s))), IfHeld(plane, FixedOrEmpty(adjusted.Y(s))),
+                  IfHeld(planar, Centimetres(adjusted.Mp(s))), IfHeld(height, FixedOrEmpty(adjusted.H(s))),
+                  IfHeld(height && HasHeightPrecision(adjusted, s), Centimetres(adjusted.Mh(s))),
+                  IfHeld(planar, FixedOrEmpty(SemiMajorAxisCm(adjusted, s))),
+                  IfHeld(planar, FixedOrEmpty(SemiMinorAxisCm(adjusted, s)))});
     row.given[1] = row.given[2] = s.isKnownXY;
     row.given[4] = s.isKnownH;
     rows.push_back(std::move(row));
@@ -64,8 +86,9 @@ std::vector<TableRow> BuildAdjustedRows(const AdjustedNetwork& adjusted) {
   std::vector<TableRow> rows;
   rows.reserve(adjusted.Network().StationCount());
   for (const CStation* s : StationsInTableOrder(adjusted.Network()))
-    rows.push_back(
-        PlainRow({s->name, FixedOrEmpty(adjusted.X(*s)), FixedOrEmpty(adjusted.Y(*s)), FixedOrEmpty(adjusted.H(*s))}));
+    rows.push_back(PlainRow({s->name, IfHeld(HasPlanePosition(*s), FixedOrEmpty(adjusted.X(*s))),
+                             IfHeld(HasPlanePosition(*s), FixedOrEmpty(adjusted.Y(*s))),
+                             IfHeld(HasHeight(*s), FixedOrEmpty(adjusted.H(*s)))}));
   return rows;
 }
 

@@ -15,9 +15,11 @@
 #include "core/text_characters.h"
 #include "core/texts.h"
 #include "core/version.h"
-#include "export/result_tables.h"
 #include "export/export_file.h"
+#include "export/quality_report.h"
+#include "export/result_tables.h"
 #include "export/scratch_folder.h"
+#include "export/table_values.h"
 #include "export/workbook_check.h"
 #include "export/workbook_limits.h"
 
@@ -50,6 +52,16 @@ constexpr Column kLevellingColumns[] = {{TextId::kHeaderBackPoint, CellKind::kTe
                                         {TextId::kHeaderSectionLengthM, CellKind::kFixed3, 12},
                                         {TextId::kHeaderHeightCorrectionCm, CellKind::kFixed3, 13},
                                         {TextId::kHeaderAdjustedM, CellKind::kFixed3, 12}};
+
+// Every adjusted point's standard error ellipse and the one at the
+// settings' confidence (its level in the last column).
+constexpr Column kEllipseColumns[] = {{TextId::kHeaderPointName, CellKind::kText, 10},
+                                      {TextId::kHeaderECm, CellKind::kFixed3, 9},
+                                      {TextId::kHeaderFCm, CellKind::kFixed3, 9},
+                                      {TextId::kSheetHeaderMajorAxisDms, CellKind::kText, 14},
+                                      {TextId::kSheetHeaderConfidenceECm, CellKind::kFixed3, 14},
+                                      {TextId::kSheetHeaderConfidenceFCm, CellKind::kFixed3, 14},
+                                      {TextId::kSheetHeaderConfidenceLevel, CellKind::kText, 9}};
 
 constexpr std::string_view kSecondsMark = "″";
 constexpr char kWorkbookFile[] = "workbook.xlsx";
@@ -168,6 +180,21 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
   return static_cast<bool>(in.read(bytes.data(), size));
 }
 
+std::vector<TableRow> BuildEllipseRows(const AdjustedNetwork& adjusted) {
+  std::vector<TableRow> rows;
+  const PlanarResult* planar = adjusted.Planar();
+  if (planar == nullptr) return rows;
+  const std::string level = ConfidenceLevelText(planar->settings.confidenceLevel);
+  for (const PlanarEstimate& p : planar->points) {
+    const double k = planar->confidenceScale;
+    rows.push_back({{p.name, FormatFixed(p.ellipseE * 100.0, 3), FormatFixed(p.ellipseF * 100.0, 3),
+                     DmsOrEmpty(p.ellipseAzimuth, false), FormatFixed(p.ellipseE * k * 100.0, 3),
+                     FormatFixed(p.ellipseF * k * 100.0, 3), level},
+                    std::vector<bool>(7, false)});
+  }
+  return rows;
+}
+
 }  // namespace
 
 bool IsWorkbookName(std::string_view path) {
@@ -182,6 +209,7 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   const std::vector<TableRow> points = BuildPointRows(adjusted);
   const std::vector<TableRow> distances = BuildDistanceRows(adjusted);
   const std::vector<TableRow> levellings = BuildLevellingRows(adjusted);
+  const std::vector<TableRow> ellipses = BuildEllipseRows(adjusted);
   if (feedback.IsCancelled()) return cancelled;
 
   // The library would stop at a sheet's limits with words that name neither
@@ -189,7 +217,8 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
   for (const std::string& problem :
        {SheetLimitProblem(FixedText(TextId::kSheetPoints), Headers(kPointColumns), points),
         SheetLimitProblem(FixedText(TextId::kSheetDistances), Headers(kDistanceColumns), distances),
-        SheetLimitProblem(FixedText(TextId::kSheetLevelling), Headers(kLevellingColumns), levellings)})
+        SheetLimitProblem(FixedText(TextId::kSheetLevelling), Headers(kLevellingColumns), levellings),
+        SheetLimitProblem(FixedText(TextId::kSheetEllipses), Headers(kEllipseColumns), ellipses)})
     if (!problem.empty()) return Outcome::CannotWrite(path, problem);
 
   // The library writes to a file name: a file of our own, which then goes to
@@ -214,6 +243,8 @@ Outcome WriteWorkbook(const AdjustedNetwork& adjusted, const std::string& path, 
     error = WriteSheet(book, formats, FixedText(TextId::kSheetDistances), kDistanceColumns, distances, writeError, feedback);
   if (error == LXW_NO_ERROR && !levellings.empty())
     error = WriteSheet(book, formats, FixedText(TextId::kSheetLevelling), kLevellingColumns, levellings, writeError, feedback);
+  if (error == LXW_NO_ERROR && !ellipses.empty())
+    error = WriteSheet(book, formats, FixedText(TextId::kSheetEllipses), kEllipseColumns, ellipses, writeError, feedback);
   // A cancelled workbook is closed all the same, short: closing frees it.
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (feedback.IsCancelled()) return cancelled;

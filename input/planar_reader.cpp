@@ -300,11 +300,20 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
 
   InputLines lines(utf8, feedback);
   std::string line;
+  const std::string_view offMark = kSwitchedOffMark;
   while (lines.Next(line)) {
     network.inputText += line;
     network.inputText += "\r\n";
+    // An observation line marked as switched off is read as the line it
+    // marks, and noted.
+    const bool markedOff = precisionRead && line.starts_with(offMark);
+    if (markedOff) line.erase(0, offMark.size());
     UnifySeparators(line);
     const LineFields fields(line, kPlanarFieldCount);
+    if (markedOff && (!HasComma(line) || KindOf(fields[2]) == ObservationKind::kNone)) {
+      report.Show(lines.LineNumber(), line, line_problems::kNameNotUsable);  // only an observation is switched off
+      continue;
+    }
 
     if (!precisionRead) {
       ReadPrecisionLine(network, fields);
@@ -343,6 +352,12 @@ bool ReadPlanarText(CNetwork& network, std::string_view utf8, MessageSink& messa
         report.Show(lines.LineNumber(), line, line_problems::kRepeated);
       } else {
         ReadObservation(network, *current, kind, fields);
+        if (markedOff)
+          network.markedOff.push_back({.kind = kind == ObservationKind::kDirection  ? ListedKind::kDirection
+                                               : kind == ObservationKind::kDistance ? ListedKind::kDistance
+                                                                                    : ListedKind::kAzimuth,
+                                       .station = current->name,
+                                       .target = std::string(fields[1])});
       }
     }
   }

@@ -26,6 +26,7 @@
 #include "export/export_file.h"
 #include "plot/network_plot.h"
 #include "plot/plot_painter.h"
+#include "plot/plot_sheet.h"
 
 namespace varo::plot {
 
@@ -46,9 +47,26 @@ QSize PaintSize(const QPageLayout& layout, int dotsPerInch) {
   return {qRound(mm.width() / kMmPerInch * dotsPerInch), qRound(mm.height() / kMmPerInch * dotsPerInch)};
 }
 
-void Paint(QPainter& painter, QSize size, const AdjustedNetwork& adjusted) {
+constexpr double kMetresPerInch = 0.0254;
+
+// The sheet: the network at the page's scale above its title block.
+// What a file is drawn of and how, beside the network.
+struct Sheet {
+  PlotPage page;
+  PlotStyle style;
+  std::optional<QPointF> centre;
+};
+
+void Paint(QPainter& painter, QSize size, int dotsPerInch, const AdjustedNetwork& adjusted, const Sheet& sheet) {
   const NetworkPlot plot(adjusted);
-  PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot, PlotView{}, PlotMedium::kPaper);
+  SheetText text;
+  text.title = QString::fromStdString(adjusted.Network().title);
+  text.date = QDate::currentDate();
+  SheetScale scale;
+  scale.denominator = sheet.page.scaleDenominator;
+  scale.centre = sheet.centre;
+  PaintSheet(painter, QRectF(QPointF(0, 0), QSizeF(size)), dotsPerInch / kMetresPerInch, plot, sheet.style, scale,
+             text);
 }
 
 enum class Painted { kDone, kFailed, kOutOfMemory };
@@ -121,7 +139,7 @@ Painted PaintOn(QPaintDevice& device, QuietDeviceEnd& quiet, const std::function
   }
 }
 
-Painted PaintPdf(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
+Painted PaintPdf(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout, const Sheet& page) {
   QuietDeviceEnd quiet;
   QPdfWriter writer(&buffer);
   writer.setResolution(kPdfDotsPerInch);
@@ -129,10 +147,10 @@ Painted PaintPdf(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLa
   writer.setTitle(QString::fromStdString(adjusted.Network().title));
   writer.setCreator("varo");
   const QSize size(writer.width(), writer.height());
-  return PaintOn(writer, quiet, [&](QPainter& painter) { Paint(painter, size, adjusted); });
+  return PaintOn(writer, quiet, [&](QPainter& painter) { Paint(painter, size, kPdfDotsPerInch, adjusted, page); });
 }
 
-Painted PaintSvg(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
+Painted PaintSvg(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout, const Sheet& page) {
   // Pixels of 1/96 inch, as SVG counts them.
   constexpr int kSvgDotsPerInch = 96;
   const QSize size = PaintSize(layout, kSvgDotsPerInch);
@@ -143,10 +161,10 @@ Painted PaintSvg(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLa
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setTitle(QString::fromStdString(adjusted.Network().title));
-  return PaintOn(svg, quiet, [&](QPainter& painter) { Paint(painter, size, adjusted); });
+  return PaintOn(svg, quiet, [&](QPainter& painter) { Paint(painter, size, kSvgDotsPerInch, adjusted, page); });
 }
 
-Painted PaintPng(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout) {
+Painted PaintPng(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLayout& layout, const Sheet& page) {
   const QSize size = PaintSize(layout, kPngDotsPerInch);
   QuietDeviceEnd quiet;
   QImage image(size, QImage::Format_RGB32);
@@ -155,7 +173,8 @@ Painted PaintPng(QBuffer& buffer, const AdjustedNetwork& adjusted, const QPageLa
   image.setDotsPerMeterX(qRound(kPngDotsPerInch * kInchesPerMetre));
   image.setDotsPerMeterY(qRound(kPngDotsPerInch * kInchesPerMetre));
   image.fill(Qt::white);
-  const Painted painted = PaintOn(image, quiet, [&](QPainter& painter) { Paint(painter, size, adjusted); });
+  const Painted painted =
+      PaintOn(image, quiet, [&](QPainter& painter) { Paint(painter, size, kPngDotsPerInch, adjusted, page); });
   if (painted != Painted::kDone) return painted;
   return image.save(&buffer, "PNG") ? Painted::kDone : Painted::kFailed;
 }
@@ -166,21 +185,20 @@ Outcome OutOfMemory(const std::string& path) {
   return outcome;
 }
 
-Outcome WritePainted(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                     const PlotPage& page) {
+Outcome WritePainted(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const Sheet& page) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  const QPageLayout layout = LayoutOf(page);
+  const QPageLayout layout = LayoutOf(page.page);
   Painted painted = Painted::kFailed;
   switch (kind) {
     case PlotFileKind::kPdf:
-      painted = PaintPdf(buffer, adjusted, layout);
+      painted = PaintPdf(buffer, adjusted, layout, page);
       break;
     case PlotFileKind::kSvg:
-      painted = PaintSvg(buffer, adjusted, layout);
+      painted = PaintSvg(buffer, adjusted, layout, page);
       break;
     case PlotFileKind::kPng:
-      painted = PaintPng(buffer, adjusted, layout);
+      painted = PaintPng(buffer, adjusted, layout, page);
       break;
   }
   if (painted == Painted::kOutOfMemory) return OutOfMemory(path);
@@ -232,12 +250,12 @@ std::optional<PlotFileKind> PlotFileKindOf(const std::string& path) {
   return std::nullopt;
 }
 
-Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                      const PlotPage& page) {
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page,
+                      const PlotStyle& style, std::optional<QPointF> centre) {
   // Memory that runs out anywhere on the way fails this file alone, named;
   // nothing is written to it.
   try {
-    return WritePainted(adjusted, path, kind, page);
+    return WritePainted(adjusted, path, kind, Sheet{page, style, centre});
   } catch (const std::bad_alloc&) {
     return OutOfMemory(path);
   }

@@ -14,6 +14,7 @@
 #include "core/adjusted_network.h"
 #include "core/outcome.h"
 #include "plot/plot_page.h"
+#include "plot/plot_painter.h"
 
 namespace varo::plot {
 
@@ -27,10 +28,11 @@ inline constexpr double kPageMarginMm = 10;
 // The kind a file name's ending names (.pdf, .svg, .png, any case).
 std::optional<PlotFileKind> PlotFileKindOf(const std::string& path);
 
-// Writes the plot of the network with its results (whole, no zoom or pan)
-// to path.
-Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind,
-                      const PlotPage& page);
+// Writes the sheet of the network with its results (plot_sheet.h) to path:
+// the whole network at a round scale, or at the page's scale about centre
+// (the network's centre when none); no zoom or pan of a screen.
+Outcome WritePlotFile(const AdjustedNetwork& adjusted, const std::string& path, PlotFileKind kind, const PlotPage& page,
+                      const PlotStyle& style = {}, std::optional<QPointF> centre = {});
 
 // A QGuiApplication for drawing without a display, unless one is running:
 // always on the offscreen platform, whatever QT_QPA_PLATFORM names. Null

@@ -22,10 +22,12 @@ inline constexpr std::array<PageSize, 6> kPageSizes{{
     {"Legal", 215.9, 355.6},
 }};
 
-// A plot file's page: A4 landscape unless asked otherwise.
+// A plot file's page: A4 landscape unless asked otherwise, the network at
+// the smallest round scale that fits it, or at 1:scaleDenominator.
 struct PlotPage {
   PageSize size = kPageSizes[1];
   bool portrait = false;
+  double scaleDenominator = 0;
 };
 
 // The page size of that name (case as listed, or all in capitals or small letters).

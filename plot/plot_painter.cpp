@@ -7,6 +7,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace varo::plot {
 
 namespace {
+
+// A catalog text without arguments, for the painter.
+QString Fixed(TextId id) { return QString::fromUtf8(FixedText(id)); }
 
 const QColor kControlFill(0, 255, 0);
 const QColor kNewPointFill(200, 0, 0);
@@ -95,6 +99,17 @@ class Room {
       for (int c = cells.left; c <= cells.right; ++c)
         if (taken_[size_t(r) * size_t(columns_) + size_t(c)]) return false;
     return true;
+  }
+
+  // Takes the room of the square of that half side about a point inside
+  // the rectangle: the cheap form of Mark for a symbol.
+  void MarkAround(QPointF p, double half) {
+    const int left = std::max(0, static_cast<int>((p.x() - half - rect_.left()) / cell_));
+    const int right = std::min(columns_ - 1, static_cast<int>((p.x() + half - rect_.left()) / cell_));
+    const int top = std::max(0, static_cast<int>((p.y() - half - rect_.top()) / cell_));
+    const int bottom = std::min(rows_ - 1, static_cast<int>((p.y() + half - rect_.top()) / cell_));
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c) taken_[size_t(r) * size_t(columns_) + size_t(c)] = true;
   }
 
   // Takes the room of box whether it is free or not, as far as it lies
@@ -253,10 +268,10 @@ void DrawDot(QPainter& painter, QPointF p, const Sizes& z) {
 // together into a black smear. Ellipses of a network whose points stand
 // apart are all drawn.
 void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const std::vector<QPointF>& at,
-                  const Sizes& z) {
+                  const Sizes& z, double ellipsePixelsPerMetre) {
   const AdjustedNetwork& shown = plot.Adjusted();
-  const double maxE = plot.Extent().maxE;
-  const double largest = std::max({z.ellipse, z.square, z.dot});
+  const double maxE = ellipsePixelsPerMetre > 0 ? plot.Extent().maxE : 0.0;
+  const double largest = std::max({maxE * ellipsePixelsPerMetre, z.square, z.dot});
   const QRectF reach = rect.adjusted(-largest, -largest, largest, largest);
   const double hiddenEllipse = z.dot - z.pen;
   const bool stamped = OnPixels(painter) && SymbolStamps::Worth(std::max(z.square, z.dot) * std::sqrt(2.0) + z.pen);
@@ -275,8 +290,8 @@ void PaintSymbols(QPainter& painter, const QRectF& rect, const NetworkPlot& plot
       continue;
     }
     if (maxE > 0) {
-      const double major = shown.EllipseE(*s) / maxE * z.ellipse;
-      const double minor = shown.EllipseF(*s) / maxE * z.ellipse;
+      const double major = shown.EllipseE(*s) * ellipsePixelsPerMetre;
+      const double minor = shown.EllipseF(*s) * ellipsePixelsPerMetre;
       const double azimuth = shown.EllipseAzimuth(*s);
       if (std::isfinite(major) && std::isfinite(minor) && std::isfinite(azimuth) && major > hiddenEllipse &&
           !ellipses.Taken(p)) {
@@ -295,6 +310,18 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
   Room room(rect, metrics.height());
+  // Nor is a name written over the symbol of another point: where the
+  // points stand closer than their names are long (the whole extent of a
+  // large network) the names would only blacken the dots; they show as the
+  // plot is zoomed in. The symbols' room is finer, so that a name beside
+  // its own point is not kept off by it.
+  const double symbol = std::max(z.square, z.dot) + z.pen / 2;
+  Room symbols(rect, std::max(2.0, symbol));
+  for (const CStation* s : plot.Sighted()) {
+    const QPointF p = at[s->index];
+    if (Finite(p) && rect.contains(p)) symbols.MarkAround(p, symbol);
+  }
+  const double inset = std::max(2.0, symbol);
   CharacterAdvances advances(metrics);
   // On the screen and into images names are laid out once and kept; a PDF,
   // SVG or printer gets them as text.
@@ -314,13 +341,16 @@ void PaintNames(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, 
     const double estimate = advances.Of(name);
     const QPointF right(p.x() + z.nameOffset, p.y() + z.nameOffset);
     if (right.x() + estimate * 1.25 <= rect.right() &&
-        !room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))))
+        (!room.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height()))) ||
+         !symbols.Free(QRectF(right, QSizeF(estimate * 0.8, metrics.height())).adjusted(inset, inset, -inset, -inset))))
       continue;
     const double width = laidOut ? plot.NameText(i, painter.font()).size().width() : metrics.horizontalAdvance(name);
     // A name that would run off the right edge stands left of its point.
     QPointF corner(p.x() + z.nameOffset, p.y() + z.nameOffset);
     if (corner.x() + width > rect.right()) corner.setX(p.x() - z.nameOffset - width);
-    if (!room.Take(QRectF(corner, QSizeF(width, metrics.height())))) continue;
+    const QRectF box(corner, QSizeF(width, metrics.height()));
+    if (!symbols.Free(box.adjusted(inset, inset, -inset, -inset))) continue;
+    if (!room.Take(box)) continue;
     if (laidOut) painter.drawStaticText(corner, plot.NameText(i, painter.font()));
     else painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), name);
   }
@@ -348,26 +378,92 @@ void PaintScaleBar(QPainter& painter, const PlotFrame& frame, const Sizes& z) {
   painter.drawText(QPointF(bar.right() - metrics.horizontalAdvance(label) / 2, baseline), label);
 }
 
-// What the ellipses stand for, at the bottom right: the standard error
-// ellipse, and how many times larger than the map's scale it is drawn (its
-// largest semi-axis is a fixed share of the plot, whatever the network's
-// precision, so the factor says what a millimetre of ellipse means).
-void PaintEllipseLegend(QPainter& painter, const NetworkPlot& plot, const PlotFrame& frame, const Sizes& z) {
-  const double maxE = plot.Extent().maxE;
-  if (!(maxE > 0) || !(frame.scale > 0)) return;
-  const double factor = z.ellipse / (maxE * frame.scale);
-  if (!std::isfinite(factor)) return;
-  // Three significant digits, as a whole number where it is one.
-  const double magnitude = std::pow(10.0, std::floor(std::log10(factor)) - 2);
-  const double rounded = std::round(factor / magnitude) * magnitude;
-  const QString times = rounded >= 100 ? QString::number(static_cast<long long>(std::llround(rounded)))
-                                       : QString::number(rounded, 'g', 3);
-  const QString text = QString::fromStdString(Text(TextId::kPlotEllipseLegend, times.toStdString()));
+// What the symbols mean, in a framed box at the top left: control and new
+// points, observed and control sides, the flags where there are any, and
+// the ellipses with the factor they are drawn at.
+// The corner of the plot where the legend covers the fewest points: the
+// top left, the bottom left (above the scale bar), the top right (below the
+// north arrow) or the bottom right, in that order among equals.
+QRectF LegendBox(const NetworkPlot& plot, const PlotFrame& frame, const std::vector<QPointF>& at, QSizeF size,
+                 double unit) {
+  const QRectF& r = frame.rect;
+  const double margin = unit * 0.5;
+  const QRectF corners[] = {
+      QRectF(QPointF(r.left() + margin, r.top() + margin), size),
+      QRectF(QPointF(r.left() + margin, r.bottom() - 3 * unit - size.height()), size),
+      QRectF(QPointF(r.right() - margin - size.width(), r.top() + 6 * unit), size),
+      QRectF(QPointF(r.right() - margin - size.width(), r.bottom() - margin - size.height()), size),
+  };
+  int covered[4] = {0, 0, 0, 0};
+  for (const CStation* s : plot.Sighted()) {
+    const QPointF p = at[s->index];
+    for (int c = 0; c < 4; ++c) covered[c] += corners[c].contains(p);
+  }
+  int best = 0;
+  for (int c = 1; c < 4; ++c)
+    if (covered[c] < covered[best]) best = c;
+  return corners[best];
+}
+
+void PaintLegend(QPainter& painter, const NetworkPlot& plot, const PlotFrame& frame, const std::vector<QPointF>& at,
+                 const Sizes& z, const PlotStyle& style, double factor) {
+  painter.save();
   painter.setFont(NameFont(z.nameFont));
   const QFontMetricsF metrics(painter.font(), painter.device());
   const double unit = z.nameFont;
-  painter.drawText(QPointF(frame.rect.right() - unit - metrics.horizontalAdvance(text), frame.rect.bottom() - unit),
-                   text);
+  const double row = metrics.height() * 1.3;
+  const double swatch = 2.2 * unit;
+  const QPen pen = painter.pen();
+  struct Entry {
+    QString text;
+    std::function<void(QPointF left, QPointF right)> draw;
+  };
+  std::vector<Entry> entries;
+  const QPointF half(swatch / 2, 0);
+  entries.push_back({Fixed(TextId::kPlotLegendControlPoint), [&](QPointF l, QPointF) { DrawSquare(painter, l + half, z); }});
+  entries.push_back({Fixed(TextId::kPlotLegendNewPoint), [&](QPointF l, QPointF) { DrawDot(painter, l + half, z); }});
+  entries.push_back({Fixed(TextId::kPlotLegendObservedSide), [&](QPointF l, QPointF r) { painter.drawLine(QLineF(l, r)); }});
+  entries.push_back({Fixed(TextId::kPlotLegendControlSide), [&](QPointF l, QPointF r) {
+                       const QPointF gap(0, std::max(1.5, z.gap));
+                       painter.drawLine(QLineF(l - gap, r - gap));
+                       painter.drawLine(QLineF(l + gap, r + gap));
+                     }});
+  if (style.layers.flagged && !plot.Flagged().empty()) {
+    const auto flagLine = [&](QColor colour, double times) {
+      return [&, colour, times](QPointF l, QPointF r) {
+        QPen flag = pen;
+        flag.setColor(colour);
+        flag.setWidthF(times * pen.widthF());
+        painter.setPen(flag);
+        painter.drawLine(QLineF(l, r));
+        painter.setPen(pen);
+      };
+    };
+    entries.push_back({Fixed(TextId::kPlotLegendFlagged), flagLine(Qt::red, 3)});
+    entries.push_back({Fixed(TextId::kPlotLegendLargestW), flagLine(Qt::magenta, 5)});
+  }
+  if (factor > 0) {
+    entries.push_back({EllipseScaleText(factor, style.confidence), [&](QPointF l, QPointF) {
+                         painter.setBrush(Qt::NoBrush);
+                         PaintEllipse(painter, l + half, 0.45 * unit, 0.3 * unit, 0.5);
+                       }});
+  }
+  double textWidth = 0;
+  for (const Entry& e : entries) textWidth = std::max(textWidth, metrics.horizontalAdvance(e.text));
+  const QSizeF size(swatch + 1.5 * unit + textWidth, row * double(entries.size()) + unit * 0.6);
+  const QRectF box = LegendBox(plot, frame, at, size, unit);
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  double y = box.top() + unit * 0.3 + row / 2;
+  for (const Entry& e : entries) {
+    const QPointF left(box.left() + unit * 0.5, y);
+    e.draw(left, left + QPointF(swatch, 0));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawText(QPointF(left.x() + swatch + unit * 0.5, y - metrics.height() / 2 + metrics.ascent()), e.text);
+    y += row;
+  }
+  painter.restore();
 }
 
 // An arrow pointing north at the top right, "N" above it.
@@ -412,12 +508,43 @@ double ScaleBarMetres(const PlotFrame& frame) {
   return power;
 }
 
+double RoundDown125(double value) {
+  if (!std::isfinite(value) || !(value > 0)) return 0;
+  const double power = std::pow(10.0, std::floor(std::log10(value)));
+  for (const double step : {5.0, 2.0, 1.0})
+    if (step * power <= value * (1 + 1e-12)) return step * power;
+  return power;
+}
+
+QString EllipseScaleText(double factor, const EllipseConfidence& confidence) {
+  const QString times =
+      factor >= 1 ? QString::number(static_cast<long long>(std::llround(factor))) : QString::number(factor, 'g', 3);
+  return QString::fromStdString(Text(TextId::kPlotEllipseLegend, times.toStdString(), confidence.name.toStdString(),
+                                     QString::number(confidence.percent, 'f', 1).toStdString()));
+}
+
+double EllipseFactor(const NetworkPlot& plot, const PlotFrame& frame, PlotMedium medium, const PlotStyle& style) {
+  const double maxE = plot.Extent().maxE;
+  if (!(maxE > 0) || !std::isfinite(maxE) || !(frame.scale > 0) || !(style.confidence.scale > 0)) return 0;
+  if (style.ellipseFactor > 0) return style.ellipseFactor;
+  const Sizes z = SizesFor(frame, medium);
+  return RoundDown125(z.ellipse / (maxE * style.confidence.scale * frame.scale));
+}
+
 PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const PlotView& view,
-                       PlotMedium medium, PaintBuffers* reused) {
+                       PlotMedium medium, PaintBuffers* reused, const PlotStyle& style) {
+  const PlotFrame frame = FramePlot(plot.Extent(), rect, medium, view);
+  PaintNetworkInFrame(painter, frame, plot, medium, style, reused);
+  return frame;
+}
+
+void PaintNetworkInFrame(QPainter& painter, const PlotFrame& frame, const NetworkPlot& plot, PlotMedium medium,
+                         const PlotStyle& style, PaintBuffers* reused) {
   PaintBuffers own;
   PaintBuffers& buffers = reused ? *reused : own;
-  const PlotFrame frame = FramePlot(plot.Extent(), rect, medium, view);
+  const QRectF& rect = frame.rect;
   const Sizes z = SizesFor(frame, medium);
+  const double factor = style.layers.ellipses ? EllipseFactor(plot, frame, medium, style) : 0.0;
   std::vector<QPointF>& at = buffers.at;
   at.resize(plot.IndexCount());
   const AdjustedNetwork& shown = plot.Adjusted();
@@ -433,14 +560,13 @@ PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot&
   painter.setPen(pen);
   painter.setBackgroundMode(Qt::TransparentMode);
   PaintLines(painter, rect, plot, at, z, buffers.lines);
-  PaintFlagged(painter, plot, at, pen);
-  PaintSymbols(painter, rect, plot, at, z);
-  PaintNames(painter, rect, plot, at, z);
+  if (style.layers.flagged) PaintFlagged(painter, plot, at, pen);
+  PaintSymbols(painter, rect, plot, at, z, factor * style.confidence.scale * frame.scale);
+  if (style.layers.names) PaintNames(painter, rect, plot, at, z);
   PaintScaleBar(painter, frame, z);
-  PaintEllipseLegend(painter, plot, frame, z);
+  if (style.layers.legend) PaintLegend(painter, plot, frame, at, z, style, factor);
   PaintNorthArrow(painter, frame, z);
   painter.restore();
-  return frame;
 }
 
 const CStation* StationNear(const NetworkPlot& plot, const PlotFrame& frame, QPointF point, double radius) {

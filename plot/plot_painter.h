@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <vector>
 
+#include "core/texts.h"
 #include "plot/network_plot.h"
 #include "plot/plot_frame.h"
 
@@ -28,10 +29,50 @@ struct PaintBuffers {
   std::vector<QLineF> lines;
 };
 
+// What the plot shows over the lines and points of the network, each of
+// which the user can switch off.
+struct PlotLayers {
+  bool names = true;
+  bool ellipses = true;
+  bool flagged = true;  // the observations the checks flagged
+  bool legend = true;   // what the symbols mean, and the ellipses' scale
+};
+
+// What an error ellipse drawn stands for: the standard ellipse (1σ, which
+// holds the true point with 39.4 % probability in the plane), or one of a
+// higher confidence, its semi-axes the standard ones times scale.
+struct EllipseConfidence {
+  double scale = 1.0;
+  double percent = 39.4;
+  QString name = QString::fromUtf8(FixedText(TextId::kPlotStandardEllipse));
+};
+
+struct PlotStyle {
+  PlotLayers layers;
+  // How many times larger than the map's scale the ellipses are drawn; 0
+  // for the largest round factor (1, 2 or 5 times a power of ten) that
+  // keeps the largest within 5 % of the plot.
+  double ellipseFactor = 0;
+  EllipseConfidence confidence;
+};
+
 // Paints the plot into rect of painter's device and returns the frame it
 // used. Stations whose position is not a finite number are left out.
 PlotFrame PaintNetwork(QPainter& painter, const QRectF& rect, const NetworkPlot& plot, const PlotView& view,
-                       PlotMedium medium, PaintBuffers* reused = nullptr);
+                       PlotMedium medium, PaintBuffers* reused = nullptr, const PlotStyle& style = {});
+// The same in a frame of the caller's (the plot printed at a scale 1:N).
+void PaintNetworkInFrame(QPainter& painter, const PlotFrame& frame, const NetworkPlot& plot, PlotMedium medium,
+                         const PlotStyle& style = {}, PaintBuffers* reused = nullptr);
+
+// The factor the ellipses are drawn at in the frame (see PlotStyle); 0
+// where there is no ellipse to draw.
+double EllipseFactor(const NetworkPlot& plot, const PlotFrame& frame, PlotMedium medium, const PlotStyle& style);
+// The largest of 1, 2 and 5 times a power of ten not above the value; 0
+// for a value that is not a positive number.
+double RoundDown125(double value);
+// What the legend and a title block say of the ellipses:
+// "误差椭圆放大 500 倍 (标准误差椭圆, P = 39.4 %)".
+QString EllipseScaleText(double factor, const EllipseConfidence& confidence);
 
 // The font of the names: "宋体" asked for first, then CJK fonts that Linux
 // desktops carry, so that Chinese names show wherever one is installed.

@@ -30,16 +30,19 @@
 #include "plot/plot_painter.h"
 #include "shell/artwork.h"
 #include "shell/desktop_programs.h"
+#include "shell/edit_command.h"
 #include "shell/interaction.h"
 #include "shell/navigation_bar.h"
 #include "shell/plot_pane.h"
 #include "shell/plot_printing.h"
+#include "shell/point_model.h"
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
 #include "shell/survey_edit_command.h"
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
 #include "shell/table_printing.h"
+#include "shell/window_layout.h"
 #include "shell/workbench_panel.h"
 
 namespace varo::shell {
@@ -123,6 +126,13 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
   workbench_->ShowHistory(undo_);
   connect(&workbench_->Survey(), &SurveyModel::EditAsked, this, &AdjustmentWindow::Edit);
   connect(&workbench_->Survey(), &SurveyModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  connect(&workbench_->Points(), &PointModel::EditAsked, this, &AdjustmentWindow::EditPoint);
+  connect(&workbench_->Points(), &PointModel::EditRefused, this, &AdjustmentWindow::ShowStatus);
+  connect(workbench_, &WorkbenchPanel::PrecisionEditAsked, this, &AdjustmentWindow::EditPrecision);
+  connect(workbench_, &WorkbenchPanel::PrecisionRefused, this, [this](const QString& reason) {
+    ShowStatus(reason);
+    ShowWorkbench();  // the boxes show the precision in force again
+  });
   // Selection shared between the editor and the plot.
   connect(workbench_, &WorkbenchPanel::ObservationSelected, this,
           [this](const ObservationRef& ref) { plot_->SetHighlighted(Q(ref.station), Q(ref.target)); });
@@ -135,12 +145,27 @@ AdjustmentWindow::AdjustmentWindow(Interaction& interaction, StepRunner& runner,
     if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
     plot_->SetHighlighted(Q(ref.station), Q(ref.target));
   });
+  // A row of a result table shown in the plot: its line, or its point at the centre.
+  connect(results_, &ResultsView::ShowInPlotAsked, this, [this](const QString& station, const QString& target) {
+    if (target.isEmpty()) {
+      FindPoint(station);
+      return;
+    }
+    if (!PlotReady()) {
+      ShowStatus(tr("算出近似坐标后才能在图中显示"));
+      return;
+    }
+    if (!document_.plotMode) static_cast<void>(RunCommand(*this, "plot"));
+    plot_->SetHighlighted(station, target);
+  });
   ShowWorkbench();
   splitter_->addWidget(navBar_);
   splitter_->addWidget(right_);
   splitter_->setCollapsible(0, true);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 600});
+  // Where the last window closed left its splitters.
+  RestoreWindowLayout(*splitter_, *right_);
   results_->setFocus();
 }
 
@@ -325,6 +350,10 @@ void AdjustmentWindow::CloseWithoutPrompt() {
 }
 
 void AdjustmentWindow::closeEvent(QCloseEvent* event) {
+  const auto keepLayout = [this] {
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    SaveWindowLayout(*splitter_, *right_, frame ? frame->isMaximized() : isMaximized());
+  };
   if (stepRunning_) {
     // A close cancels the window's running step rather than waiting for it:
     // nothing a step computes outlives its window, so waiting would only keep
@@ -339,6 +368,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     // The step may have ended, and the next one begun, while he was asked.
     closed_ = true;
     if (stepRunning_) runner_.Cancel();
+    keepLayout();
     event->accept();
     return;
   }
@@ -347,6 +377,7 @@ void AdjustmentWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  keepLayout();
   event->accept();
 }
 
@@ -357,6 +388,32 @@ void AdjustmentWindow::Edit(const SurveyEdit& edit) {
     return;
   }
   undo_->push(new SurveyEditCommand(edit, [this](const SurveyEdit& e, bool forward) { return MakeEdit(e, forward); }));
+}
+
+void AdjustmentWindow::EditPoint(const PointEdit& edit) {
+  PushEdit(Q(edit.Describe()), tr("已知点"),
+           [this, edit](bool forward) { return ApplyPointEdit(*this, edit, forward); });
+}
+
+void AdjustmentWindow::EditPrecision(const PrecisionEdit& edit) {
+  PushEdit(Q(edit.Describe()), tr("先验精度"),
+           [this, edit](bool forward) { return ApplyPrecisionEdit(*this, edit, forward); });
+}
+
+void AdjustmentWindow::PushEdit(const QString& text, const QString& what, const std::function<bool(bool)>& apply) {
+  if (stepRunning_) {
+    ShowStatus(tr("“%1”正在运行, %2暂不能修改").arg(runner_.Running(), what));
+    ShowWorkbench();
+    return;
+  }
+  undo_->push(new EditCommand(text, [this, apply, text](bool forward) {
+    if (stepRunning_ || !apply(forward)) {
+      ShowWorkbench();
+      return false;
+    }
+    AfterEdit(forward ? text : tr("撤销: %1").arg(text));
+    return true;
+  }));
 }
 
 bool AdjustmentWindow::EditSurvey(const SurveyEdit& edit) {
@@ -371,13 +428,16 @@ bool AdjustmentWindow::MakeEdit(const SurveyEdit& edit, bool forward) {
     ShowWorkbench();
     return false;
   }
+  AfterEdit(forward ? Q(edit.Describe()) : tr("撤销: %1").arg(Q(edit.Describe())));
+  return true;
+}
+
+void AdjustmentWindow::AfterEdit(QString done) {
   plot_->SetDocument(&document_);
   plot_->SetFlagged(document_.FlaggedLines());
   ShowWorkbench();
-  QString done = forward ? Q(edit.Describe()) : tr("撤销: %1").arg(Q(edit.Describe()));
   if (document_.PlanarStale() || document_.LevellingStale()) done += tr("。结果已过期, 按 F5 重新平差");
   ShowStatus(done);
-  return true;
 }
 
 void AdjustmentWindow::Readjust() {
@@ -475,7 +535,13 @@ void AdjustmentWindow::Print(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
   if (document_.plotMode) {
-    if (const plot::NetworkPlot* drawn = plot_->Drawn()) PrintPlot(painter, printer, *drawn, document_);
+    // At the scale chosen about the centre of what the pane shows, or the
+    // whole network fitted; the pane's layers and ellipse factor.
+    if (const plot::NetworkPlot* drawn = plot_->Drawn()) {
+      const double denominator = plot_->PrintDenominator();
+      PrintPlot(painter, printer, *drawn, document_, plot_->Style(), denominator,
+                denominator > 0 ? std::optional<QPointF>(plot_->CentrePosition()) : std::nullopt);
+    }
   } else if (document_.HoldsData()) {
     // Every table the window shows, in the order of its stack, each from a
     // new page, then the statistics of the adjustments as a summary page.
@@ -487,7 +553,7 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     };
     for (int t = 0; t < ResultsView::kTableCount; ++t)
       if (results_->HasTable(ResultsView::Table(t)))
-        print(*results_->Model(ResultsView::Table(t)), results_->Caption(ResultsView::Table(t))->text());
+        print(*results_->Model(ResultsView::Table(t)), CaptionWithFilter(ResultsView::Table(t)));
     if (const auto summary = workbench_->StatisticsRows(); !summary.empty()) {
       TableModel statistics({tr("项目"), tr("值")});
       statistics.SetRows(summary);
@@ -495,6 +561,13 @@ void AdjustmentWindow::Print(QPrinter& printer) {
     }
   }
   painter.end();
+}
+
+// A table printed with the filter's rows only says so after its caption.
+QString AdjustmentWindow::CaptionWithFilter(ResultTable table) const {
+  const QString caption = results_->Caption(table)->text();
+  const QString filter = results_->Model(table)->Filter();
+  return filter.isEmpty() ? caption : caption + tr("（点名含“%1”）").arg(filter);
 }
 
 void AdjustmentWindow::SavePlot() {
@@ -518,7 +591,12 @@ void AdjustmentWindow::SavePlot() {
     ShowFileError(Outcome::CannotWrite(*path, tr("图形文件的名字以 .pdf、.svg 或 .png 结尾").toStdString()).message);
     return;
   }
-  const Outcome written = plot::WritePlotFile(document_.Adjusted(), *path, *kind, plot::PlotPage{});
+  // As printed: the pane's layers and ellipses, at the print scale chosen.
+  plot::PlotPage page;
+  page.scaleDenominator = plot_->PrintDenominator();
+  const Outcome written =
+      plot::WritePlotFile(document_.Adjusted(), *path, *kind, page, plot_->Style(),
+                          page.scaleDenominator > 0 ? std::optional<QPointF>(plot_->CentrePosition()) : std::nullopt);
   if (!written) {
     ShowFileError(written.message);
     return;

@@ -15,6 +15,8 @@
 #include "app/dispatcher.h"
 #include "app/launcher.h"
 #include "app/navigation.h"
+#include "app/point_edits.h"
+#include "app/precision_edit.h"
 #include "app/registry.h"
 #include "app/survey_edits.h"
 #include "app/workflow_window.h"
@@ -72,6 +74,10 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   // Makes an edit of the survey through the undo stack (refused, with a
   // word in the status bar, while a step runs).
   void Edit(const SurveyEdit& edit);
+  // Changes a known point's given value through the undo stack, the same way.
+  void EditPoint(const PointEdit& edit);
+  // Changes the field book's a-priori precision through the undo stack.
+  void EditPrecision(const PrecisionEdit& edit);
   // Re-adjusts the edited survey (F5): the steps each track still needs,
   // in the background, one after another; says in the status bar when
   // there is nothing to run.
@@ -146,8 +152,15 @@ class AdjustmentWindow : public QWidget, public WorkflowWindow {
   void ShowTitle();
   void ShowStatus(const QString& text);
   bool PlotReady() const;
+  QString CaptionWithFilter(ResultTable table) const;
   // The edit made forward or back on the survey, for the undo stack.
   bool MakeEdit(const SurveyEdit& edit, bool forward);
+  // After an edit made: the plot and the workbench show the survey, and
+  // the status bar what was done (and that results are stale).
+  void AfterEdit(QString done);
+  // Pushes an edit (text: its entry; what: what it changes, for the word
+  // refusing it while a step runs) that apply makes forward or back.
+  void PushEdit(const QString& text, const QString& what, const std::function<bool(bool)>& apply);
   // After every step and edit: the workbench lists the survey and the
   // results again, the plot draws them, and stale results say so.
   void ShowWorkbench();

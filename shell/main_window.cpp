@@ -44,6 +44,7 @@
 #include "shell/results_view.h"
 #include "shell/step_runner.h"
 #include "shell/table_clipboard.h"
+#include "shell/window_layout.h"
 
 namespace varo::shell {
 
@@ -316,6 +317,7 @@ void MainWindow::RestoreFromTray() {
 AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   auto* window = new AdjustmentWindow(interaction_, *runner_);
   window->Document().referenceSystem = referenceSystem_;
+  const bool first = area_->subWindowList().isEmpty();
   QMdiSubWindow* sub = area_->addSubWindow(window);
   undoGroup_->addStack(&window->UndoStack());
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -324,8 +326,9 @@ AdjustmentWindow* MainWindow::NewAdjustmentWindow() {
   connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenusForWindows(); }); });
   // Beside a maximised window a new one is maximised too; otherwise it
   // stands cascaded from the last, inside the visible area.
+  // The first window stands as the last one closed did: maximised or not.
   const QMdiSubWindow* active = area_->activeSubWindow();
-  if (active && active->isMaximized()) {
+  if ((active && active != sub && active->isMaximized()) || (first && LastWindowMaximised())) {
     sub->showMaximized();
   } else {
     sub->resize(area_->size() * 0.85);

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/plot_pane.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -29,15 +34,102 @@ constexpr double kLargestStepwiseDenominator = 2000.0;
 // when the plot is already.
 constexpr double kFoundDenominator = 300.0;
 constexpr double kPointingRadius = 6;  // pixels around a station that name it
+// A drag of the left button shorter than this is a click.
+constexpr int kSmallestBox = 5;
+// The factors the ellipses can be drawn at; 0: the automatic round one.
+constexpr double kEllipseFactors[] = {0, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000};
+// The map scales a plot prints at; 0: fitted to the page.
+constexpr double kPrintDenominators[] = {0, 500, 1000, 2000, 2500, 5000, 10000, 25000, 50000, 100000};
 
 }  // namespace
 
-PlotPane::PlotPane(QWidget* parent) : QWidget(parent) {
+PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRubberBand::Rectangle, this)) {
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
   setMouseTracking(true);
+  // The layers, each switched by a checkable entry of the context menu.
+  const struct {
+    const char* text;
+    bool plot::PlotLayers::*layer;
+  } layers[] = {{QT_TRANSLATE_NOOP("varo::shell::PlotPane", "显示点名"), &plot::PlotLayers::names},
+                {QT_TRANSLATE_NOOP("varo::shell::PlotPane", "显示误差椭圆"), &plot::PlotLayers::ellipses},
+                {QT_TRANSLATE_NOOP("varo::shell::PlotPane", "显示超限观测"), &plot::PlotLayers::flagged},
+                {QT_TRANSLATE_NOOP("varo::shell::PlotPane", "显示图例"), &plot::PlotLayers::legend}};
+  for (const auto& layer : layers) {
+    auto* action = new QAction(tr(layer.text), this);
+    action->setCheckable(true);
+    action->setChecked(style_.layers.*(layer.layer));
+    connect(action, &QAction::toggled, this, [this, member = layer.layer](bool on) {
+      plot::PlotStyle style = style_;
+      style.layers.*member = on;
+      SetStyle(style);
+    });
+    layerActions_ << action;
+  }
+  // The ellipses at the automatic round factor, or at one chosen: it stays
+  // whatever the zoom, so that ellipses compare across views and prints.
+  auto* factors = new QActionGroup(this);
+  for (const double factor : kEllipseFactors) {
+    auto* action = new QAction(factor > 0 ? tr("误差椭圆放大 %1 倍").arg(factor) : tr("误差椭圆自动放大"), this);
+    action->setCheckable(true);
+    action->setChecked(factor == style_.ellipseFactor);
+    factors->addAction(action);
+    connect(action, &QAction::triggered, this, [this, factor] {
+      plot::PlotStyle style = style_;
+      style.ellipseFactor = factor;
+      SetStyle(style);
+    });
+    factorActions_ << action;
+  }
+  // The scales a plot prints at: the whole network fitted, or a map
+  // scale about the centre of what the pane shows.
+  auto* scales = new QActionGroup(this);
+  for (const double denominator : kPrintDenominators) {
+    auto* action =
+        new QAction(denominator > 0 ? QString("1:%1").arg(static_cast<long long>(denominator)) : tr("适合页面"), this);
+    action->setCheckable(true);
+    action->setChecked(denominator == printDenominator_);
+    scales->addAction(action);
+    connect(action, &QAction::triggered, this, [this, denominator] { printDenominator_ = denominator; });
+    printScaleActions_ << action;
+  }
+}
+
+QPointF PlotPane::CentrePosition() { return CurrentFrame().PlaneAt(QRectF(rect()).center()); }
+
+void PlotPane::SetStyle(const plot::PlotStyle& style) {
+  style_ = style;
+  picture_ = QImage();
+  update();
+}
+
+void PlotPane::ZoomToBox(const QRectF& box) {
+  const plot::NetworkPlot* drawn = Drawn();
+  if (!drawn || !(box.width() > 0) || !(box.height() > 0)) return;
+  const plot::PlotFrame frame = CurrentFrame();
+  const double factor = std::min(width() / box.width(), height() / box.height());
+  const QPointF plane = frame.PlaneAt(box.center());
+  view_ = plot::PlacedAt(drawn->Extent(), QRectF(rect()), plot::PlotMedium::kScreen, frame.denominator / factor,
+                         plane.x(), plane.y(), QRectF(rect()).center());
+  panBase_ = QPoint(view_.panX, view_.panY);
+  anchor_.reset();
+  update();
+}
+
+void PlotPane::contextMenuEvent(QContextMenuEvent* event) {
+  if (!Drawn()) return;
+  QMenu menu(this);
+  menu.addActions(layerActions_);
+  menu.addSeparator();
+  QMenu* factors = menu.addMenu(tr("误差椭圆放大倍数"));
+  factors->addActions(factorActions_);
+  QMenu* scales = menu.addMenu(tr("打印比例尺"));
+  scales->addActions(printScaleActions_);
+  menu.addSeparator();
+  menu.addAction(tr("全图显示"), this, &PlotPane::Restore);
+  menu.exec(event->globalPos());
 }
 
 void PlotPane::SetDocument(const WindowDocument* document) {
@@ -144,7 +236,7 @@ void PlotPane::paintEvent(QPaintEvent*) {
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
     QPainter painter(&picture_);
-    plot::PaintNetwork(painter, QRectF(rect()), *drawn, view_, plot::PlotMedium::kScreen, &buffers_);
+    plot::PaintNetwork(painter, QRectF(rect()), *drawn, view_, plot::PlotMedium::kScreen, &buffers_, style_);
     pictureView_ = view_;
   }
   QPainter painter(this);
@@ -184,9 +276,11 @@ void PlotPane::wheelEvent(QWheelEvent* event) {
 
 void PlotPane::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
-    if (const plot::NetworkPlot* drawn = Drawn())
+    if (const plot::NetworkPlot* drawn = Drawn()) {
       if (const CStation* s = plot::StationNear(*drawn, CurrentFrame(), event->position(), kPointingRadius))
         emit StationClicked(QString::fromStdString(s->name));
+      else boxStart_ = event->position().toPoint();  // a box to zoom to, if the mouse is dragged
+    }
   if (event->button() == Qt::MiddleButton) {
     panning_ = true;
     press_ = event->position().toPoint();
@@ -197,6 +291,11 @@ void PlotPane::mousePressEvent(QMouseEvent* event) {
 }
 
 void PlotPane::mouseMoveEvent(QMouseEvent* event) {
+  if (boxStart_ && (event->buttons() & Qt::LeftButton)) {
+    const QRect box = QRect(*boxStart_, event->position().toPoint()).normalized();
+    band_->setGeometry(box);
+    band_->setVisible(box.width() >= kSmallestBox && box.height() >= kSmallestBox);
+  }
   if (panning_) {
     const QPoint moved = event->position().toPoint() - press_;
     view_.panX = panBase_.x() + moved.x();
@@ -209,6 +308,12 @@ void PlotPane::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PlotPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && boxStart_) {
+    const QRect box = QRect(*boxStart_, event->position().toPoint()).normalized();
+    boxStart_.reset();
+    band_->hide();
+    if (box.width() >= kSmallestBox && box.height() >= kSmallestBox) ZoomToBox(box);
+  }
   if (event->button() == Qt::MiddleButton && panning_) {
     panning_ = false;
     panBase_ = QPoint(view_.panX, view_.panY);
@@ -291,7 +396,8 @@ QString PlotPane::Describe(const AdjustedNetwork& adjusted, const CStation& s) {
   const auto q = [](const std::string& text) { return QString::fromStdString(text); };
   QString text = q(s.name) + "  X=" + q(FixedOrWord(adjusted.X(s))) + "  Y=" + q(FixedOrWord(adjusted.Y(s)));
   if (s.isKnownXY) return text + "  " + tr("已知点");
-  const std::string mp = Centimetres(adjusted.Mp(s));
+  // Before the adjustment has estimated the point it has no point error.
+  const std::string mp = adjusted.PlanarOf(s) ? Centimetres(adjusted.Mp(s)) : std::string();
   text += "  MP=" + (mp.empty() ? q(std::string(kNoValueWord)) : q(mp) + "cm");
   if (adjusted.EllipseE(s) > 0) {
     const double azimuth = adjusted.EllipseAzimuth(s);

@@ -13,6 +13,7 @@
 // repaint that changes none of them (a tooltip, an uncovered window) copies
 // it, and only a new network, a zoom, a pan or a new size paints afresh.
 #include <QImage>
+#include <QList>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -23,6 +24,9 @@
 #include "plot/network_plot.h"
 #include "plot/plot_frame.h"
 #include "plot/plot_painter.h"
+
+class QAction;
+class QRubberBand;
 
 namespace varo::shell {
 
@@ -58,6 +62,26 @@ class PlotPane : public QWidget {
   // What is drawn (null before a network is set).
   const plot::NetworkPlot* Drawn();
 
+  // Zooms so that the box (of the pane's pixels) fills the pane: what a
+  // drag with the left button, away from a station, asks for.
+  void ZoomToBox(const QRectF& box);
+
+  // What is drawn besides the network's lines and points, and how large
+  // the ellipses are; the context menu's entries change it.
+  const plot::PlotStyle& Style() const { return style_; }
+  void SetStyle(const plot::PlotStyle& style);
+  // The context menu's entries: the layers (点名, 误差椭圆, 超限观测, 图例)
+  // as checkable actions, then the ellipses' factors (自动 first).
+  const QList<QAction*>& LayerActions() const { return layerActions_; }
+  const QList<QAction*>& FactorActions() const { return factorActions_; }
+  // The scale the plot prints at, 1:N; 0 fits the whole network to the
+  // page. Chosen in the context menu (打印比例尺), whatever the zoom.
+  double PrintDenominator() const { return printDenominator_; }
+  void SetPrintDenominator(double denominator) { printDenominator_ = denominator; }
+  const QList<QAction*>& PrintScaleActions() const { return printScaleActions_; }
+  // The plane position (x north, y east) at the centre of the pane.
+  QPointF CentrePosition();
+
   // "name  X=…  Y=…  MP=…cm  E=…cm F=…cm  方位=…" for a station, as shown.
   static QString Describe(const AdjustedNetwork& adjusted, const CStation& station);
 
@@ -74,6 +98,7 @@ class PlotPane : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ZoomBy(int metres);
@@ -103,6 +128,15 @@ class PlotPane : public QWidget {
   };
   std::optional<Anchor> anchor_;
   std::pair<QString, QString> highlighted_;
+  plot::PlotStyle style_;
+  QList<QAction*> layerActions_;
+  QList<QAction*> factorActions_;
+  QList<QAction*> printScaleActions_;
+  double printDenominator_ = 0;
+  // A box drawn with the left button: where it began, and the band while
+  // it is drawn.
+  std::optional<QPoint> boxStart_;
+  QRubberBand* band_ = nullptr;
 };
 
 }  // namespace varo::shell

@@ -11,6 +11,8 @@
 #include "export/result_tables.h"
 
 class QLabel;
+class QLineEdit;
+class QModelIndex;
 class QTableView;
 class QVBoxLayout;
 
@@ -55,6 +57,19 @@ class ResultsView : public QScrollArea {
   // The table that has the keyboard focus, if any.
   QTableView* FocusedTable() const;
 
+  // The box above the tables: typing in it shows only the rows of the
+  // points whose names hold the text (a line's rows by either end), in
+  // every table; Enter finds the point of that name.
+  QLineEdit& NameFilter() const { return *filter_; }
+  // Selects the first row of the point (or a line from or to it) in the
+  // first table that lists it and scrolls to it; false when none does.
+  bool FindName(const QString& name);
+
+ signals:
+  // A table's context menu asks to show the point or line of a row in the
+  // plot (target empty for a point).
+  void ShowInPlotAsked(const QString& station, const QString& target);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -66,9 +81,14 @@ class ResultsView : public QScrollArea {
   };
 
   void FitTable(Table table);
+  void ShowTableMenu(Table table, const QPoint& at);
+  // Scrolls the page so that the table's cell shows.
+  void ShowCell(QTableView& view, const QModelIndex& index);
   const Block& BlockOf(Table table) const { return blocks_[static_cast<size_t>(table)]; }
   Block& BlockOf(Table table) { return blocks_[static_cast<size_t>(table)]; }
 
+  QWidget* filterBar_;
+  QLineEdit* filter_;
   QWidget* page_;
   QVBoxLayout* stack_;
   std::array<Block, kTableCount> blocks_{};

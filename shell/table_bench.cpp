@@ -43,7 +43,10 @@ int main(int argc, char** argv) {
   table->repaint();
   const qint64 fill = clock.nsecsElapsed();
 
+  // So many rows are more than the page's layout holds: the table
+  // scrolls in its own frame (a smaller one stands at its full height).
   clock.restart();
+  QApplication::processEvents();
   QScrollBar* bar = table->verticalScrollBar();
   constexpr int kPages = 200;
   for (int page = 0; page < kPages; ++page) {
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
 
   std::printf("rows made as text         %8.1f ms\n", build / 1e6);
   std::printf("table filled and painted  %8.1f ms  (%.2f × making the rows)\n", fill / 1e6, double(fill) / build);
-  std::printf("one scrolled repaint      %8.2f ms  (mean of %d across the table)\n", scroll / 1e6 / kPages, kPages);
+  std::printf("one scrolled repaint      %8.2f ms  (mean of %d across the table's %d steps)\n", scroll / 1e6 / kPages,
+              kPages, bar->maximum());
   return 0;
 }

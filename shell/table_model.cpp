@@ -17,16 +17,47 @@ void TableModel::SetRows(std::vector<TableRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
   edits_.clear();
+  ApplyFilter();
   endResetModel();
 }
 
-QString TableModel::CellText(int row, int column) const {
+void TableModel::SetFilter(const QString& text) {
+  const QString wanted = text.trimmed().remove(' ');
+  if (wanted == filter_) return;
+  beginResetModel();
+  filter_ = wanted;
+  ApplyFilter();
+  endResetModel();
+}
+
+void TableModel::ApplyFilter() {
+  shown_.clear();
+  shown_.reserve(rows_.size());
+  for (int r = 0; r < int(rows_.size()); ++r) {
+    bool held = filter_.isEmpty();
+    for (int c = 0; c < nameColumns_ && !held; ++c) held = StoredText(r, c).contains(filter_);
+    if (held) shown_.push_back(r);
+  }
+}
+
+int TableModel::RowNamed(const QString& name) const {
+  const QString wanted = name.trimmed().remove(' ');
+  if (wanted.isEmpty()) return -1;
+  for (int r = 0; r < rowCount(); ++r)
+    for (int c = 0; c < nameColumns_; ++c)
+      if (CellText(r, c) == wanted) return r;
+  return -1;
+}
+
+QString TableModel::StoredText(int row, int column) const {
   if (const auto edit = edits_.constFind(Key(row, column)); edit != edits_.cend()) return *edit;
   const std::vector<std::string>& cells = rows_[size_t(row)].cells;
   return size_t(column) < cells.size() ? QString::fromStdString(cells[size_t(column)]) : QString();
 }
 
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+QString TableModel::CellText(int row, int column) const { return StoredText(shown_[size_t(row)], column); }
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
 int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(headers_.size()); }
 
@@ -37,7 +68,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return CellText(index.row(), index.column());
     case Qt::ForegroundRole: {
-      const std::vector<bool>& given = rows_[size_t(index.row())].given;
+      const std::vector<bool>& given = rows_[size_t(shown_[size_t(index.row())])].given;
       if (size_t(index.column()) < given.size() && given[size_t(index.column())]) return QBrush(QColor(255, 0, 0));
       return {};
     }
@@ -62,7 +93,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  edits_.insert(Key(index.row(), index.column()), value.toString());
+  edits_.insert(Key(shown_[size_t(index.row())], index.column()), value.toString());
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }
@@ -75,7 +106,7 @@ void TableModel::sort(int column, Qt::SortOrder order) {
   std::iota(sorted.begin(), sorted.end(), 0);
   std::vector<QString> texts;
   texts.reserve(rows_.size());
-  for (int r = 0; r < int(rows_.size()); ++r) texts.push_back(CellText(r, column));
+  for (int r = 0; r < int(rows_.size()); ++r) texts.push_back(StoredText(r, column));
   auto less = [&](int a, int b) {
     const std::string x = texts[size_t(a)].toStdString();
     const std::string y = texts[size_t(b)].toStdString();
@@ -100,8 +131,16 @@ void TableModel::sort(int column, Qt::SortOrder order) {
   for (auto e = edits_.cbegin(); e != edits_.cend(); ++e)
     edits.insert(Key(newRowOf[size_t(e.key() >> 32)], int(e.key() & 0xffffffffu)), e.value());
   edits_ = std::move(edits);
+  // The rows shown keep being shown, in their new order.
+  std::vector<int> storedBefore;
+  storedBefore.reserve(size_t(before.size()));
+  for (const QModelIndex& index : before) storedBefore.push_back(shown_[size_t(index.row())]);
+  ApplyFilter();
+  std::vector<int> shownAt(rows_.size(), -1);
+  for (int i = 0; i < int(shown_.size()); ++i) shownAt[size_t(shown_[size_t(i)])] = i;
   QModelIndexList after;
-  for (const QModelIndex& index : before) after.push_back(this->index(newRowOf[size_t(index.row())], index.column()));
+  for (qsizetype i = 0; i < before.size(); ++i)
+    after.push_back(this->index(shownAt[size_t(newRowOf[size_t(storedBefore[size_t(i)])])], before[i].column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

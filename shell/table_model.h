@@ -20,7 +20,18 @@ class TableModel : public QAbstractTableModel {
 
   void SetRows(std::vector<TableRow> rows);
   const QStringList& Headers() const { return headers_; }
+  // The text of a row shown (the filter's), by its number in the view.
   QString CellText(int row, int column) const;
+
+  // Only the rows whose first nameColumns cells (the point's name, or a
+  // line's two ends) hold the text are shown; empty text: all. Rows are
+  // numbered as shown everywhere (CellText, the view, printing).
+  void SetNameColumns(int nameColumns) { nameColumns_ = nameColumns; }
+  void SetFilter(const QString& text);
+  const QString& Filter() const { return filter_; }
+  // The first row shown whose name cells are the name exactly, or -1.
+  int RowNamed(const QString& name) const;
+  int AllRowCount() const { return int(rows_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,10 +48,16 @@ class TableModel : public QAbstractTableModel {
 
  private:
   static quint64 Key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+  // The text of row (of all, not of those shown).
+  QString StoredText(int row, int column) const;
+  void ApplyFilter();
 
   QStringList headers_;
   std::vector<TableRow> rows_;
-  QHash<quint64, QString> edits_;
+  std::vector<int> shown_;  // the rows the filter lets through, in order
+  QString filter_;
+  int nameColumns_ = 1;
+  QHash<quint64, QString> edits_;  // by the row of all
   int magnitudeColumn_ = -1;
 };
 

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <algorithm>
 
+#include "plot/plot_sheet.h"
 #include "shell/table_model.h"
 
 namespace varo::shell {
@@ -14,7 +15,6 @@ namespace {
 
 // Column widths follow the header and the first rows, as on the screen.
 constexpr int kRowsMeasured = 200;
-constexpr double kTablePoints = 10;
 
 QColor CellColour(const TableModel& model, int row, int column) {
   const QVariant colour = model.data(model.index(row, column), Qt::ForegroundRole);
@@ -23,13 +23,8 @@ QColor CellColour(const TableModel& model, int row, int column) {
 
 }  // namespace
 
-QFont TablePrintFont() {
-  QFont font;
-  font.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});  // not translated: font names
-
-  font.setPointSizeF(kTablePoints);
-  return font;
-}
+// The font of the plot's title block.
+QFont TablePrintFont() { return plot::SheetFont(); }
 
 TablePageLayout LayOutTable(const TableModel& model, const QFont& font, QPaintDevice& device, const QRectF& rect) {
   const QFontMetricsF metrics(font, &device);

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 
 #include "app/adjustment_statistics.h"
 #include "app/result_comparison.h"
+#include "core/number_text.h"
+#include "shell/point_model.h"
 #include "shell/survey_model.h"
 #include "shell/table_model.h"
 
@@ -37,6 +40,8 @@ constexpr const char* kStaleText =
 WorkbenchPanel::WorkbenchPanel(QWidget* parent)
     : QTabWidget(parent),
       survey_(new SurveyModel(this)),
+      points_(new PointModel(this)),
+      pointsView_(new QTableView),
       surveyView_(new QTableView),
       filter_(new QLineEdit),
       statistics_(new QTableWidget(0, 2)),
@@ -61,7 +66,23 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   filter_->setClearButtonEnabled(true);
   filter_->setMaximumWidth(200);
   connect(filter_, &QLineEdit::textChanged, survey_, &SurveyModel::SetFilter);
-  surveyLayout->addWidget(filter_);
+  // The filter and, beside it, the field book's a-priori precision.
+  auto* above = new QHBoxLayout;
+  above->setContentsMargins(0, 0, 0, 0);
+  above->addWidget(filter_);
+  above->addSpacing(16);
+  const char* const parts[] = {QT_TRANSLATE_NOOP("varo::shell::WorkbenchPanel", "先验精度 MO(″)"), "MS(mm)",
+                               "MR(mm/km)"};
+  for (size_t i = 0; i < precision_.size(); ++i) {
+    above->addWidget(new QLabel(tr(parts[i])));
+    precision_[i] = new QLineEdit;
+    precision_[i]->setMaximumWidth(60);
+    precision_[i]->setToolTip(tr("平面观测的先验精度 (观测文件的精度行), 修改后按 F5 重新平差"));
+    connect(precision_[i], &QLineEdit::editingFinished, this, &WorkbenchPanel::AskPrecisionEdit);
+    above->addWidget(precision_[i]);
+  }
+  above->addStretch(1);
+  surveyLayout->addLayout(above);
   surveyLayout->addWidget(surveyView_, 1);
   surveyView_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(surveyView_, &QWidget::customContextMenuRequested, this, &WorkbenchPanel::ShowSurveyMenu);
@@ -99,13 +120,47 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   addTab(compared, tr("比较"));
   history_->setEmptyLabel(tr("读入的观测值"));
   addTab(history_, tr("历史"));
+  pointsView_->setModel(points_);
+  pointsView_->verticalHeader()->hide();
+  pointsView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+  pointsView_->verticalHeader()->setDefaultSectionSize(pointsView_->fontMetrics().height() + 6);
+  pointsView_->horizontalHeader()->setStretchLastSection(true);
+  addTab(pointsView_, tr("已知点"));
 }
 
 void WorkbenchPanel::ShowHistory(QUndoStack* stack) { history_->setStack(stack); }
 
+void WorkbenchPanel::AskPrecisionEdit() {
+  FieldBookPrecision typed;
+  double* values[] = {&typed.directionSeconds, &typed.distanceMm, &typed.distancePpm};
+  for (size_t i = 0; i < precision_.size(); ++i) {
+    const std::string text = precision_[i]->text().trimmed().toStdString();
+    if (!HoldsNumber(text) || HoldsTextAfterNumber(text)) {
+      emit PrecisionRefused(tr("“%1”不是有效的先验精度").arg(precision_[i]->text()));
+      return;
+    }
+    *values[i] = ParseNumber(text);
+  }
+  if (typed == shownPrecision_) return;
+  if (const auto refused = RefusedPrecision(typed)) {
+    emit PrecisionRefused(QString::fromStdString(*refused));
+    return;
+  }
+  emit PrecisionEditAsked(PrecisionEdit{.before = shownPrecision_, .after = typed});
+}
+
 void WorkbenchPanel::ShowDocument(const WindowDocument& document) {
   survey_->SetRows(ListSurvey(document.network));
   surveyView_->resizeColumnsToContents();
+  shownPrecision_ = PrecisionOf(document.network);
+  const double shown[] = {shownPrecision_.directionSeconds, shownPrecision_.distanceMm, shownPrecision_.distancePpm};
+  for (size_t i = 0; i < precision_.size(); ++i) {
+    precision_[i]->setText(QString::number(shown[i], 'g', 10));
+    precision_[i]->setEnabled(document.planar != TrackState::kEmpty);
+  }
+  points_->SetRows(ListKnownPoints(document.network));
+  pointsView_->resizeColumnsToContents();
   ShowStatistics(document);
   ShowComparison(document);
 }

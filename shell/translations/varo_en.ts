@@ -167,6 +167,22 @@
         <source>文本编辑器</source>
         <translation>a text editor</translation>
     </message>
+    <message>
+        <source>已知点</source>
+        <translation>the known points</translation>
+    </message>
+    <message>
+        <source>先验精度</source>
+        <translation>the a-priori precision</translation>
+    </message>
+    <message>
+        <source>“%1”正在运行, %2暂不能修改</source>
+        <translation>“%1” is running: %2 cannot be changed now</translation>
+    </message>
+    <message>
+        <source>（点名含“%1”）</source>
+        <translation> (points named “%1”)</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::Artwork</name>
@@ -209,46 +225,60 @@
         <translation>&lt;h2&gt;varo help&lt;/h2&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;工作流程&lt;/h3&gt;</source><translation>&lt;h3&gt;Workflow&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;工作流程&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;Workflow&lt;/h3&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;</source><translation>&lt;p&gt;Each adjustment window holds one control network. The navigation bar on the left runs the steps in order: read the planar data (or the levelling data, or a PingChaYi data file) → approximate coordinates (approximate heights) → planar adjustment (levelling adjustment); the output folder writes the report, the web pages, the EXCEL tables, the CASS coordinate file and the network plot. The steps are also in the Adjust menu (Ctrl+1 on).&lt;/p&gt;</translation>
+        <source>&lt;p&gt;每个平差窗口保存一个控制网。左侧导航栏按顺序运行各步骤: 平面读入 (或高程读入、读平差易数据) → 近似坐标 (近似高程) → 平面解算 (高程解算); 成果输出文件夹写出报告、网页、EXCEL 表格、CASS 坐标文件与网络图形。这些步骤也在 平差 菜单中 (Ctrl+1 起)。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Each adjustment window holds one control network. The navigation bar on the left runs the steps in order: read the planar data (or the levelling data, or a PingChaYi data file) → approximate coordinates (approximate heights) → planar adjustment (levelling adjustment); the output folder writes the report, the web pages, the EXCEL tables, the CASS coordinate file and the network plot. The steps are also in the Adjust menu (Ctrl+1 on).&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;</source><translation>&lt;p&gt;The workbench below the tables:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Observations&lt;/b&gt;: one row per observation. The check box switches it on or off; a double click on the value cell changes its value (angles typed as ddd.mmss, such as 265.1350). Every edit can be undone (Ctrl+Z) and redone (Ctrl+Y) in the Edit menu. An edit marks the results it touches out of date at once.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Readjust&lt;/b&gt; (F5): computes again from the edited observations (approximate coordinates first where needed).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statistics&lt;/b&gt;: the standard error of unit weight m0 and the a-priori σ0, the redundancy, the numbers of observations and unknowns, the iterations, the global test and the largest |w| (a click selects that observation).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Comparison&lt;/b&gt;: the differences of each point&apos;s coordinates and height (mm) before and after the readjustment, and the change of m0.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;p&gt;表格下方的工作台:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;观测值&lt;/b&gt;: 每个观测值一行。勾选框启用或关闭它, 双击观测值单元格修改其值 (角度以 ddd.mmss 输入, 如 265.1350)。每次修改都可在 编辑 菜单中撤销 (Ctrl+Z) 与重做 (Ctrl+Y)。修改后相关成果立即标为过期。&lt;/li&gt;&lt;li&gt;&lt;b&gt;重新平差&lt;/b&gt; (F5): 按修改后的观测值重新计算 (需要时先算近似坐标)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;统计&lt;/b&gt;: 单位权中误差 m0 与先验 σ0、多余观测数、观测值与未知数个数、迭代次数、整体检验、最大 |w| (点击即选中该观测值)。&lt;/li&gt;&lt;li&gt;&lt;b&gt;比较&lt;/b&gt;: 重新平差前后各点坐标与高程之差 (mm) 及 m0 的变化。&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;p&gt;The workbench below the tables:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Observations&lt;/b&gt;: one row per observation. The check box switches it on or off; a double click on the value cell changes its value (angles typed as ddd.mmss, such as 265.1350). Every edit can be undone (Ctrl+Z) and redone (Ctrl+Y) in the Edit menu. An edit marks the results it touches out of date at once.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Readjust&lt;/b&gt; (F5): computes again from the edited observations (approximate coordinates first where needed).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statistics&lt;/b&gt;: the standard error of unit weight m0 and the a-priori σ0, the redundancy, the numbers of observations and unknowns, the iterations, the global test and the largest |w| (a click selects that observation).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Comparison&lt;/b&gt;: the differences of each point&apos;s coordinates and height (mm) before and after the readjustment, and the change of m0.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;</source><translation>&lt;p&gt;In the plot the wheel zooms about the cursor (1.5 times a notch), a drag with the middle button pans, and Whole shows the whole network; the find box of the toolbar finds a point by name. Flagged observations are thick red lines, the one with the largest |w| magenta; the mouse resting on one shows its w and MDB.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;图形中滚轮以光标为中心缩放 (每格 1.5 倍), 中键拖动平移, 还原显示全网; 工具栏的查找框按点名定位。超限观测值为红色粗线, 最大 |w| 者为洋红色; 鼠标停在其上显示 w 与 MDB。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;In the plot the wheel zooms about the cursor (1.5 times a notch), a drag with the middle button pans, and Whole shows the whole network; the find box of the toolbar finds a point by name. Flagged observations are thick red lines, the one with the largest |w| magenta; the mouse resting on one shows its w and MDB.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;观测文件&lt;/h3&gt;</source><translation>&lt;h3&gt;Observation files&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;观测文件&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;Observation files&lt;/h3&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;</source><translation>&lt;p&gt;&lt;b&gt;Planar observation file&lt;/b&gt;: the first line holds the a-priori precision MO,MS,MR (direction standard error ″, constant distance error mm, proportional error mm/km); known point lines name,X,Y[,H]; a station line holds the station&apos;s name alone; after it target,L,direction (ddd.mmss), target,S,distance (m), target,A,azimuth.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;平面观测文件&lt;/b&gt;: 第一行为先验精度 MO,MS,MR (方向中误差″, 测距固定误差 mm, 比例误差 mm/km); 已知点行 点名,X,Y[,H]; 测站行只有点名; 其后 照准点,L,方向值 (ddd.mmss)、照准点,S,距离 (m)、照准点,A,方位角。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Planar observation file&lt;/b&gt;: the first line holds the a-priori precision MO,MS,MR (direction standard error ″, constant distance error mm, proportional error mm/km); known point lines name,X,Y[,H]; a station line holds the station&apos;s name alone; after it target,L,direction (ddd.mmss), target,S,distance (m), target,A,azimuth.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;全站仪的竖直观测也写在测站下: 照准点,Z,天顶距 (ddd.mmss)[,觇标高[,仪器高]]、照准点,V,竖直角 (±dd.mmss)[,觇标高[,仪器高]]、照准点,SD,斜距 (m)[,觇标高[,仪器高]], 高度以米计, 省略为 0; 先验精度行可加第四项天顶距中误差″。天顶距与同一照准、同样高度的斜距归算为三角高差 h = S cos z + (1 − k)D²/2R + i − v (折光系数 k 默认 0.13), 对向观测取中数并按所选等级 (GB 50026 表 4.3.2, 四等 40√D mm、五等 60√D mm) 检查较差; 三角高差与水准测段一起在 高程解算 中平差。只有斜距的边以归算平距参加平面平差。含竖直观测的文件中, 已知点的高程为已知高程。成果输出 → 三角高程 写出归算表、对向观测较差、闭合差与三角高差检验。&lt;/p&gt;</source><translation>&lt;p&gt;A total station&apos;s vertical observations are written under the station too: target,Z,zenith angle (ddd.mmss)[,target height[,instrument height]], target,V,vertical angle (±dd.mmss)[,target height[,instrument height]], target,SD,slope distance (m)[,target height[,instrument height]], heights in metres, 0 where left out; the precision line may take a fourth value, the standard error of a zenith angle ″. A zenith angle and the slope distance of the same pointing with the same heights are reduced to a trigonometric height difference h = S cos z + (1 − k)D²/2R + i − v (coefficient of refraction k, 0.13 by default); sides observed from both ends are meaned and their difference checked against the grade chosen (GB 50026 table 4.3.2: fourth order 40√D mm, fifth order 60√D mm); the trigonometric height differences are adjusted with the levelled lines by the levelling adjustment. A side with a slope distance alone enters the planar adjustment by its reduced horizontal distance. In a file with vertical observations the heights of the known points are known heights. Output → trigonometric heights writes the reduction, the reciprocal differences, the misclosures and the tests of the height differences.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;全站仪的竖直观测也写在测站下: 照准点,Z,天顶距 (ddd.mmss)[,觇标高[,仪器高]]、照准点,V,竖直角 (±dd.mmss)[,觇标高[,仪器高]]、照准点,SD,斜距 (m)[,觇标高[,仪器高]], 高度以米计, 省略为 0; 先验精度行可加第四项天顶距中误差″。天顶距与同一照准、同样高度的斜距归算为三角高差 h = S cos z + (1 − k)D²/2R + i − v (折光系数 k 默认 0.13), 对向观测取中数并按所选等级 (GB 50026 表 4.3.2, 四等 40√D mm、五等 60√D mm) 检查较差; 三角高差与水准测段一起在 高程解算 中平差。只有斜距的边以归算平距参加平面平差。含竖直观测的文件中, 已知点的高程为已知高程。成果输出 → 三角高程 写出归算表、对向观测较差、闭合差与三角高差检验。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;A total station&apos;s vertical observations are written under the station too: target,Z,zenith angle (ddd.mmss)[,target height[,instrument height]], target,V,vertical angle (±dd.mmss)[,target height[,instrument height]], target,SD,slope distance (m)[,target height[,instrument height]], heights in metres, 0 where left out; the precision line may take a fourth value, the standard error of a zenith angle ″. A zenith angle and the slope distance of the same pointing with the same heights are reduced to a trigonometric height difference h = S cos z + (1 − k)D²/2R + i − v (coefficient of refraction k, 0.13 by default); sides observed from both ends are meaned and their difference checked against the grade chosen (GB 50026 table 4.3.2: fourth order 40√D mm, fifth order 60√D mm); the trigonometric height differences are adjusted with the levelled lines by the levelling adjustment. A side with a slope distance alone enters the planar adjustment by its reduced horizontal distance. In a file with vertical observations the heights of the known points are known heights. Output → trigonometric heights writes the reduction, the reciprocal differences, the misclosures and the tests of the height differences.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;</source><translation>&lt;p&gt;&lt;b&gt;Levelling observation file&lt;/b&gt;: known point lines name,height; line lines back point,forward point,height difference,distance.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;水准观测文件&lt;/b&gt;: 已知点行 点名,高程; 测段行 后点,前点,高差,距离。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Levelling observation file&lt;/b&gt;: known point lines name,height; line lines back point,forward point,height difference,distance.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;</source><translation>&lt;p&gt;&lt;b&gt;PingChaYi data file&lt;/b&gt;: the sections [STATION] and [OBSER], formats 1, 4 and 6.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;平差易数据文件&lt;/b&gt;: [STATION] 与 [OBSER] 两节, 格式 1、4、6。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;PingChaYi data file&lt;/b&gt;: the sections [STATION] and [OBSER], formats 1, 4 and 6.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;</source><translation>&lt;p&gt;File → Save Observations As writes the edited planar observations back as a planar observation file; observations switched off are not written.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;文件 → 观测数据另存为 把修改后的平面观测写回为平面观测文件; 已关闭的观测值不写入。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;File → Save Observations As writes the edited planar observations back as a planar observation file; observations switched off are not written.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;</source><translation>&lt;p&gt;Settings → Language chooses the language of the program (the system&apos;s, Chinese or English); the choice applies from the next start.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;设置 → 语言 选择界面的语言 (跟随系统、中文或 English), 下次启动时生效。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Settings → Language chooses the language of the program (the system&apos;s, Chinese or English); the choice applies from the next start.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;统计检验&lt;/h3&gt;</source><translation>&lt;h3&gt;Statistical tests&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;统计检验&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;Statistical tests&lt;/h3&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;</source><translation>&lt;p&gt;&lt;b&gt;Global test&lt;/b&gt;: [pvv]/σ0² is compared with the 2.5 % and 97.5 % quantiles of χ²(r); above the upper one m0 is too large (perhaps gross errors, or an a-priori precision too optimistic), below the lower one m0 is too small (an a-priori precision too pessimistic).&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;整体检验&lt;/b&gt;: [pvv]/σ0² 与 χ²(r) 的 2.5 % 与 97.5 % 分位数比较; 大于上限为 m0 偏大 (可能有粗差或先验精度过高), 小于下限为 m0 偏小 (先验精度过低)。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Global test&lt;/b&gt;: [pvv]/σ0² is compared with the 2.5 % and 97.5 % quantiles of χ²(r); above the upper one m0 is too large (perhaps gross errors, or an a-priori precision too optimistic), below the lower one m0 is too small (an a-priori precision too pessimistic).&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source><translation>&lt;p&gt;&lt;b&gt;w-test&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;); observations whose |w| exceeds the critical value (3.29 at α0 = 0.1 %) are flagged; MDB is the smallest gross error of that observation the test would find. Data snooping removes the observation with the largest |w| and adjusts again, round by round; each removal is an edit that can be undone.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;w-test&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;); observations whose |w| exceeds the critical value (3.29 at α0 = 0.1 %) are flagged; MDB is the smallest gross error of that observation the test would find. Data snooping removes the observation with the largest |w| and adjusts again, round by round; each removal is an edit that can be undone.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -523,36 +553,67 @@ Components: Qt %2 (LGPL-3.0), Eigen (MPL-2.0), libxlsxwriter (BSD-2-Clause), min
         <source>E方位</source>
         <translation>E azimuth</translation>
     </message>
+    <message>
+        <source>显示点名</source>
+        <translation>Show names</translation>
+    </message>
+    <message>
+        <source>显示误差椭圆</source>
+        <translation>Show error ellipses</translation>
+    </message>
+    <message>
+        <source>显示超限观测</source>
+        <translation>Show flagged observations</translation>
+    </message>
+    <message>
+        <source>显示图例</source>
+        <translation>Show legend</translation>
+    </message>
+    <message>
+        <source>误差椭圆放大 %1 倍</source>
+        <translation>Ellipses enlarged %1 times</translation>
+    </message>
+    <message>
+        <source>误差椭圆自动放大</source>
+        <translation>Ellipses enlarged automatically</translation>
+    </message>
+    <message>
+        <source>适合页面</source>
+        <translation>Fit to page</translation>
+    </message>
+    <message>
+        <source>误差椭圆放大倍数</source>
+        <translation>Ellipse enlargement</translation>
+    </message>
+    <message>
+        <source>打印比例尺</source>
+        <translation>Print scale</translation>
+    </message>
+    <message>
+        <source>全图显示</source>
+        <translation>Whole network</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::PlotPrinting</name>
     <message>
-        <source>%1 控制网图</source>
-        <translation>%1 control network</translation>
-    </message>
-    <message>
-        <source>控制网</source>
-        <translation>Control network</translation>
-    </message>
-    <message>
-        <source>比例尺 1:%1    打印日期 %2</source>
-        <translation>Scale 1:%1    printed %2</translation>
-    </message>
-    <message>
-        <source>平面网 m0 = %1″    </source>
-        <translation>Planar network m0 = %1″    </translation>
-    </message>
-    <message>
-        <source>水准网 m0 = %1 mm/√km</source>
-        <translation>Levelling network m0 = %1 mm/√km</translation>
-    </message>
-    <message>
         <source>(观测值已修改, 结果待重新平差)</source>
         <translation>(observations edited, results await readjustment)</translation>
     </message>
+</context>
+<context>
+    <name>varo::shell::PointModel</name>
     <message>
-        <source>尚未平差</source>
-        <translation>Not adjusted yet</translation>
+        <source>点名</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>双击修改已知值 (m), 按 F5 重新平差</source>
+        <translation>Double-click to change the known value (m), F5 to readjust</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的坐标或高程</source>
+        <translation>“%1” is not a valid coordinate or height</translation>
     </message>
 </context>
 <context>
@@ -580,6 +641,22 @@ Components: Qt %2 (LGPL-3.0), Eigen (MPL-2.0), libxlsxwriter (BSD-2-Clause), min
     <message>
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>筛选点名 (回车查找)</source>
+        <translation>Filter point names (Enter finds)</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>查找点名...</source>
+        <translation>Find point...</translation>
+    </message>
+    <message>
+        <source>在图中显示</source>
+        <translation>Show in the plot</translation>
     </message>
 </context>
 <context>
@@ -748,6 +825,22 @@ Components: Qt %2 (LGPL-3.0), Eigen (MPL-2.0), libxlsxwriter (BSD-2-Clause), min
     <message>
         <source>本次平差 − 上次平差:</source>
         <translation>This adjustment − the previous one:</translation>
+    </message>
+    <message>
+        <source>先验精度 MO(″)</source>
+        <translation>A-priori precision MO(″)</translation>
+    </message>
+    <message>
+        <source>平面观测的先验精度 (观测文件的精度行), 修改后按 F5 重新平差</source>
+        <translation>The a-priori precision of the planar observations (the precision line of the observation file); F5 readjusts after a change</translation>
+    </message>
+    <message>
+        <source>已知点</source>
+        <translation>Known points</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的先验精度</source>
+        <translation>“%1” is not a valid a-priori precision</translation>
     </message>
 </context>
 </TS>

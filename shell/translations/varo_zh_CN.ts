@@ -167,6 +167,22 @@
         <source>文本编辑器</source>
         <translation>文本编辑器</translation>
     </message>
+    <message>
+        <source>已知点</source>
+        <translation>已知点</translation>
+    </message>
+    <message>
+        <source>先验精度</source>
+        <translation>先验精度</translation>
+    </message>
+    <message>
+        <source>“%1”正在运行, %2暂不能修改</source>
+        <translation>“%1”正在运行, %2暂不能修改</translation>
+    </message>
+    <message>
+        <source>（点名含“%1”）</source>
+        <translation>（点名含“%1”）</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::Artwork</name>
@@ -537,36 +553,67 @@
         <source>E方位</source>
         <translation>E方位</translation>
     </message>
+    <message>
+        <source>显示点名</source>
+        <translation>显示点名</translation>
+    </message>
+    <message>
+        <source>显示误差椭圆</source>
+        <translation>显示误差椭圆</translation>
+    </message>
+    <message>
+        <source>显示超限观测</source>
+        <translation>显示超限观测</translation>
+    </message>
+    <message>
+        <source>显示图例</source>
+        <translation>显示图例</translation>
+    </message>
+    <message>
+        <source>误差椭圆放大 %1 倍</source>
+        <translation>误差椭圆放大 %1 倍</translation>
+    </message>
+    <message>
+        <source>误差椭圆自动放大</source>
+        <translation>误差椭圆自动放大</translation>
+    </message>
+    <message>
+        <source>适合页面</source>
+        <translation>适合页面</translation>
+    </message>
+    <message>
+        <source>误差椭圆放大倍数</source>
+        <translation>误差椭圆放大倍数</translation>
+    </message>
+    <message>
+        <source>打印比例尺</source>
+        <translation>打印比例尺</translation>
+    </message>
+    <message>
+        <source>全图显示</source>
+        <translation>全图显示</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::PlotPrinting</name>
     <message>
-        <source>%1 控制网图</source>
-        <translation>%1 控制网图</translation>
-    </message>
-    <message>
-        <source>控制网</source>
-        <translation>控制网</translation>
-    </message>
-    <message>
-        <source>比例尺 1:%1    打印日期 %2</source>
-        <translation>比例尺 1:%1    打印日期 %2</translation>
-    </message>
-    <message>
-        <source>平面网 m0 = %1″    </source>
-        <translation>平面网 m0 = %1″    </translation>
-    </message>
-    <message>
-        <source>水准网 m0 = %1 mm/√km</source>
-        <translation>水准网 m0 = %1 mm/√km</translation>
-    </message>
-    <message>
         <source>(观测值已修改, 结果待重新平差)</source>
         <translation>(观测值已修改, 结果待重新平差)</translation>
     </message>
+</context>
+<context>
+    <name>varo::shell::PointModel</name>
     <message>
-        <source>尚未平差</source>
-        <translation>尚未平差</translation>
+        <source>点名</source>
+        <translation>点名</translation>
+    </message>
+    <message>
+        <source>双击修改已知值 (m), 按 F5 重新平差</source>
+        <translation>双击修改已知值 (m), 按 F5 重新平差</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的坐标或高程</source>
+        <translation>“%1”不是有效的坐标或高程</translation>
     </message>
 </context>
 <context>
@@ -594,6 +641,22 @@
     <message>
         <source>%1（%2）</source>
         <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>筛选点名 (回车查找)</source>
+        <translation>筛选点名 (回车查找)</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>查找点名...</source>
+        <translation>查找点名...</translation>
+    </message>
+    <message>
+        <source>在图中显示</source>
+        <translation>在图中显示</translation>
     </message>
 </context>
 <context>
@@ -762,6 +825,22 @@
     <message>
         <source>本次平差 − 上次平差:</source>
         <translation>本次平差 − 上次平差:</translation>
+    </message>
+    <message>
+        <source>先验精度 MO(″)</source>
+        <translation>先验精度 MO(″)</translation>
+    </message>
+    <message>
+        <source>平面观测的先验精度 (观测文件的精度行), 修改后按 F5 重新平差</source>
+        <translation>平面观测的先验精度 (观测文件的精度行), 修改后按 F5 重新平差</translation>
+    </message>
+    <message>
+        <source>已知点</source>
+        <translation>已知点</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的先验精度</source>
+        <translation>“%1”不是有效的先验精度</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "adjust/adjust_messages.h"
 #include "adjust/approx_coordinates.h"
 #include "adjust/azimuths.h"
+#include "adjust/gnss_system.h"
 #include "adjust/levelling_system.h"
 #include "adjust/planar_system.h"
 #include "bench/network_generator.h"
@@ -149,18 +150,19 @@ TEST(Datum, APartNoHeldPointTiesIsNamedWhole) {
   EXPECT_EQ(messages.messages.back(), adjust_messages::LevellingUnsolvable("E、F"));
 }
 
-TEST(Datum, KindsNotTakenYetAreRefused) {
+TEST(Datum, KindsAnAdjustmentCannotTakeAreRefused) {
   test::PlanarTestNetwork net = Braced();
   test::RecordingSink messages;
-  for (const Datum::Kind kind :
-       {Datum::Kind::kWeightedControl, Datum::Kind::kMinimalConstraints, Datum::Kind::kInnerConstraints}) {
-    Datum datum;
-    datum.kind = kind;
-    if (kind != Datum::Kind::kWeightedControl) {
-      EXPECT_THROW(PlanarSystem(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(), datum),
-                   std::invalid_argument);
-    }
-    EXPECT_THROW(LevellingSystem(net.network, messages, SolverPath::kPacked, datum), std::invalid_argument);
+  // Weighted control in the levelling; minimal or inner constraints in the GNSS adjustment.
+  EXPECT_THROW(LevellingSystem(net.network, messages, SolverPath::kPacked,
+                               {.kind = Datum::Kind::kWeightedControl, .fixed = {}, .weighted = {}}),
+               std::invalid_argument);
+  for (const Datum::Kind kind : {Datum::Kind::kMinimalConstraints, Datum::Kind::kInnerConstraints}) {
+    EXPECT_THROW(GnssSystem(net.network, messages, SolverPath::kPacked, {.kind = kind, .fixed = {}, .weighted = {}}),
+                 std::invalid_argument);
+    // The horizontal and the levelling adjustments take them.
+    EXPECT_NO_THROW(PlanarSystem(net.network, messages, SolverPath::kPacked, DefaultPlanarKinds(),
+                                 {.kind = kind, .fixed = {}, .weighted = {}}));
   }
 }
 

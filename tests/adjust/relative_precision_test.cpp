@@ -131,5 +131,48 @@ TEST(RelativePrecision, TrueRelativeErrorsFallInsideTheirEllipses) {
   EXPECT_NEAR(std::sqrt(sumSquares / sides), 1.0, 0.1);
 }
 
+// The true error of each adjusted point falls inside its ellipse at the
+// confidence the result states in about that share of the points: the
+// scale is √χ²₂(p) = √(−2 ln(1 − p)) for two degrees of freedom.
+TEST(RelativePrecision, TruePointErrorsFallInsideTheirConfidenceEllipses) {
+  for (const double level : {0.95, 0.99}) {
+    int points = 0, inside = 0;
+    for (int seed = 1; seed <= kNetworks; ++seed) {
+      const bench::PlanarNetworkSpec spec{.points = kPoints, .seed = static_cast<std::uint64_t>(seed)};
+      const bench::GeneratedNetwork generated = bench::GeneratePlanarNetwork(spec);
+      CNetwork network;
+      test::RecordingSink messages;
+      ReadPlanarText(network, generated.text);
+      ComputeApproxCoordinates(network);
+      TransformToKnownFrame(network, messages);
+      RestoreKnownCoordinates(network);
+      Settings settings;
+      settings.confidenceLevel = level;
+      const NetworkAdjustment<PlanarSystem> run =
+          AdjustNetwork<PlanarSystem>(network, messages, SolverPath::kSparse, settings);
+      const PlanarResult& result = *run.result;
+      EXPECT_NEAR(result.confidenceScale, std::sqrt(-2.0 * std::log(1.0 - level)), 1e-12);
+      std::map<std::string, std::pair<double, double>> truth;
+      for (const bench::TruePoint& p : generated.truth) truth[p.name] = {p.x, p.y};
+      // σ0 as generated rules, not the estimate m0.
+      const double scale = result.confidenceScale * spec.sigmaDirectionSeconds / result.summary.m0;
+      for (const PlanarEstimate& p : result.points) {
+        const auto [tx, ty] = truth.at(p.name);
+        const double c = std::cos(p.ellipseAzimuth), s = std::sin(p.ellipseAzimuth);
+        const double u = ((p.x - tx) * c + (p.y - ty) * s) / (p.ellipseE * scale);
+        const double v = (-(p.x - tx) * s + (p.y - ty) * c) / (p.ellipseF * scale);
+        ++points;
+        inside += u * u + v * v <= 1.0;
+      }
+    }
+    ASSERT_GT(points, 100);
+    // The errors of one network's points are correlated, so the share
+    // scatters more than a binomial one of that count would: over 40
+    // networks of 250 points 94.2 % fell inside at 95 %, over the six
+    // here 95.5 % (99.0 % at 99 %); two points of per cent either way.
+    EXPECT_NEAR(static_cast<double>(inside) / points, level, 0.02) << inside << " of " << points;
+  }
+}
+
 }  // namespace
 }  // namespace varo

@@ -293,8 +293,10 @@ TEST_F(WorkflowTest, PlanarTrackRunsItsStepsInOrder) {
   EXPECT_EQ(window.dialogs, std::vector<std::string>{"open"});
   EXPECT_EQ(window.shownLooks, "-A-A----");
   EXPECT_EQ(window.TableShown(ResultTable::kPoint).headers, PlanarFirstPointHeaders());
-  // A new point shows no coordinates before they are approximated.
-  EXPECT_EQ(window.TableShown(ResultTable::kPoint).Row("P").at(1), "0.000");
+  // A new point shows no coordinates before they are approximated, and no
+  // point error before it is adjusted: empty cells, not 0.000.
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).Row("P").at(1), "");
+  EXPECT_EQ(window.TableShown(ResultTable::kPoint).Row("P").at(3), "");
   EXPECT_EQ(window.document.network.title, "网一");
 
   EXPECT_TRUE(Click(0, kApproxCoordinates).Done());

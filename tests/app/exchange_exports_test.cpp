@@ -230,6 +230,10 @@ TEST_F(ExchangeExports, JsonRebuildsEveryPointAndResidualBitForBit) {
       EXPECT_EQ(Bits(FromJson(planar["mp"])), Bits(e->mp));
       EXPECT_EQ(Bits(FromJson(planar["ellipse"]["major"])), Bits(e->ellipseE));
       EXPECT_EQ(Bits(FromJson(planar["ellipse"]["azimuth"])), Bits(e->ellipseAzimuth));
+      // At 95 %, √χ²₂ = √(−2 ln 0.05) times the standard axes.
+      EXPECT_EQ(FromJson(planar["confidenceEllipse"]["level"]), 0.95);
+      EXPECT_NEAR(FromJson(planar["confidenceEllipse"]["major"]), std::sqrt(-2.0 * std::log(0.05)) * e->ellipseE,
+                  1e-12 * e->ellipseE);
       EXPECT_EQ(Bits(FromJson(planar["cofactor"]["xy"])), Bits(e->qxy));
       // The covariance block gives MP back: σx² + σy² = MP².
       const double trace = FromJson(planar["covariance"]["xx"]) + FromJson(planar["covariance"]["yy"]);

@@ -17,6 +17,7 @@
 #include "app/result_comparison.h"
 #include "app/survey_edits.h"
 #include "core/number_text.h"
+#include "core/text_codec.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -142,7 +143,8 @@ TEST(Workbench, EditMakesStaleReadjustComparesAndUndoGivesTheFirstResultAgain) {
 }
 
 // The edited survey saved and read back in a new window adjusts as the
-// edited one did; the switched-off observation is left out, and said so.
+// edited one did; the switched-off observation is written marked, said so,
+// and read back switched off.
 TEST(Workbench, TheSavedSurveyReadBackGivesTheSameAdjustment) {
   HeadlessWindow window;
   ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/导线网-粗差.txt")).Done());
@@ -163,13 +165,25 @@ TEST(Workbench, TheSavedSurveyReadBackGivesTheSameAdjustment) {
   window.messages.messages.clear();
   ASSERT_TRUE(SaveSurvey(window, path).Done());
   ASSERT_EQ(window.messages.messages.size(), 1u);
-  EXPECT_EQ(window.messages.messages[0].rfind("已关闭的 1 个观测值未写入文件", 0), 0u) << window.messages.messages[0];
+  EXPECT_EQ(window.messages.messages[0].rfind("已关闭的 1 个观测值以“#关闭:”开头的行写入文件", 0), 0u)
+      << window.messages.messages[0];
+  std::string saved, reason;
+  ASSERT_TRUE(ReadTextFile(path, saved, reason)) << reason;
+  EXPECT_NE(saved.find("\r\n#关闭:图根2,L,"), std::string::npos);
 
   HeadlessWindow again;
   ASSERT_TRUE(ReadObservationFile(again, ObservationKind::kPlanar, path).Done());
   ASSERT_TRUE(Readjust(again).Done());
   const auto read = again.document.planarResult;
-  EXPECT_EQ(ListSurvey(again.document.network).size() + 1, rows.size());
+  const std::vector<SurveyRow> readRows = ListSurvey(again.document.network);
+  EXPECT_EQ(readRows.size(), rows.size());
+  int off = 0;
+  for (const SurveyRow& row : readRows) {
+    if (row.active) continue;
+    ++off;
+    EXPECT_EQ(row.ref.station + " " + row.ref.target + " " + row.kindName, "导3 图根2 方向");
+  }
+  EXPECT_EQ(off, 1);
   EXPECT_NEAR(read->checks.m0, edited->checks.m0, 1e-9);
   EXPECT_EQ(read->summary.observations, edited->summary.observations);
   ASSERT_EQ(read->points.size(), edited->points.size());

@@ -2,7 +2,7 @@
 # Runs varo-cli with neither a display nor a platform named, asking for the
 # plot as PDF, SVG and PNG, and checks that each file is what its name says
 # (its first bytes) and that the PNG has the page's shape.
-#   -DCLI=… -DINPUT=observation file -DWORKDIR=dir -DPAGE_ARGS="…" -DPORTRAIT=ON|OFF
+#   -DCLI=… -DINPUT=observation file -DWORKDIR=dir -DPAGE_ARGS="…" -DPORTRAIT=ON|OFF [-DSVG_MATCH=re]
 file(REMOVE_RECURSE "${WORKDIR}")
 file(MAKE_DIRECTORY "${WORKDIR}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
@@ -25,6 +25,15 @@ endforeach()
 file(READ "${WORKDIR}/网.svg" svg)
 if(NOT svg MATCHES ">导1<" OR NOT svg MATCHES ">GPS01<")
   message(FATAL_ERROR "the SVG lacks the station names")
+endif()
+# The title block: the network's name, the scale, m0 and the ellipses' factor.
+foreach(title ">导线网 控制网图<" ">比例尺 1:[0-9]+ +打印日期 [0-9-]+<" ">m0 = 1.328″<" ">误差椭圆放大 [0-9]+ 倍")
+  if(NOT svg MATCHES "${title}")
+    message(FATAL_ERROR "the SVG's title block lacks '${title}'")
+  endif()
+endforeach()
+if(SVG_MATCH AND NOT svg MATCHES "${SVG_MATCH}")
+  message(FATAL_ERROR "the SVG lacks '${SVG_MATCH}'")
 endif()
 # The PNG's IHDR: width and height, four bytes each, from byte 16.
 file(READ "${WORKDIR}/网.png" ihdr OFFSET 16 LIMIT 8 HEX)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "core/adjusted_network.h"
 #include "core/angles.h"
@@ -77,6 +79,61 @@ TEST(BuildPointRows, ListsKnownPointsFirstWithoutMovingTheStations) {
 
   PutStationsInTableOrder(network);
   EXPECT_EQ(names(network), rowNames);
+}
+
+// A value a station does not have is an empty cell, never 0.000: the plane
+// position of a levelling benchmark, the height of a point of the planar
+// network alone, and a point error before an adjustment estimated it. A
+// known point's point error is 0 once its track is adjusted (held fixed).
+TEST(BuildPointRows, ValuesThatDoNotExistAreEmptyCells) {
+  CNetwork network;
+  CStation& known = test::AddLocated(network, "K", 1000.0, 2000.0, true);
+  CStation& planarOnly = test::AddLocated(network, "P", 1100.0, 2100.0, false);
+  CStation& benchmark = *network.GetLevellingStation("BM", true);
+  benchmark.coord.SetH(45.372);
+  CStation& both = test::AddLocated(network, "Q", 1200.0, 2050.0, false);
+  both.hasApproxH = true;
+  both.coord.SetH(47.9);
+  // Columns: name, X, Y, MP, H, MH, E, F; "#" a number, "" empty.
+  struct Case {
+    const char* name;
+    bool adjusted;
+    const char* cells;
+  } const cases[] = {
+      {"K", false, "K##__ ___"}, {"P", false, "P##_____"}, {"BM", false, "BM___#___"}, {"Q", false, "Q##_#___"},
+      {"K", true, "K###__##"},   {"P", true, "P###__##"},  {"BM", true, "BM___#___"},  {"Q", true, "Q####_##"},
+  };
+  test::HandResults results;
+  const auto shape = [](const TableRow& row) {
+    std::string text = row.cells[0];
+    for (size_t c = 1; c < row.cells.size(); ++c) text += row.cells[c].empty() ? "_" : "#";
+    return text;
+  };
+  const auto rowsNamed = [&](const AdjustedNetwork& adjusted) {
+    std::map<std::string, std::string> byName;
+    for (const TableRow& row : BuildPointRows(adjusted)) byName[row.cells[0]] = shape(row);
+    return byName;
+  };
+  const std::map<std::string, std::string> before = rowsNamed(AdjustedNetwork(network));
+  results.Estimate(planarOnly, 1100.01, 2100.02, 0.012, 0.01, 0.005, 0.3);
+  results.Estimate(both, 1200.01, 2050.02, 0.014, 0.012, 0.006, 0.2);
+  const std::map<std::string, std::string> after = rowsNamed(results.View(network));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.adjusted ? " adjusted" : " read"));
+    std::string expected = c.cells;
+    std::erase(expected, ' ');
+    EXPECT_EQ((c.adjusted ? after : before).at(c.name), expected);
+  }
+  static_cast<void>(known);
+  // The adjusted coordinates table leaves the same cells empty.
+  for (const TableRow& row : BuildAdjustedRows(results.View(network))) {
+    const std::string s = shape(row);
+    if (row.cells[0] == "BM") {
+      EXPECT_EQ(s, "BM__#");
+    } else if (row.cells[0] == "P") {
+      EXPECT_EQ(s, "P##_");
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "core/number_text.h"
 #include "core/version.h"
 #include "export/result_tables.h"
 #include "export/workbook_check.h"
@@ -147,6 +148,33 @@ TEST(WriteWorkbook, LeavesValuesThatAreNotFiniteEmpty) {
     for (const char* text : {">nan", ">-nan", ">inf", ">-inf"})
       EXPECT_EQ(sheet.find(text), std::string::npos) << part << ": " << text;
   }
+}
+
+// The ellipse sheet, after the others: each point's standard ellipse and
+// the one at the result's confidence, k times its axes, with the level.
+TEST(WriteWorkbook, EllipseSheetHoldsTheConfidenceEllipses) {
+  CNetwork network;
+  test::HandResults results = BuildNetwork(network);
+  results.planar->settings.confidenceLevel = 0.99;
+  results.planar->confidenceScale = 3.0348542587702925;  // √χ²₂(99 %) = √(−2 ln 0.01)
+  test::TempDir dir;
+  const std::string path = dir.Path("book.xlsx");
+  ASSERT_TRUE(WriteWorkbook(results.View(network), path));
+  const std::string bytes = test::ReadBytes(path);
+  std::string book;
+  ASSERT_TRUE(ReadWorkbookPart(bytes, "xl/workbook.xml", book));
+  ASSERT_NE(book.find("name=\"误差椭圆\" sheetId=\"4\""), std::string::npos) << book;
+  std::string sheet;
+  ASSERT_TRUE(ReadWorkbookPart(bytes, "xl/worksheets/sheet4.xml", sheet));
+  EXPECT_NE(sheet.find("99%"), std::string::npos);
+  int checked = 0;
+  for (const PlanarEstimate& p : results.planar->points) {
+    if (!std::isfinite(p.ellipseE)) continue;
+    const std::string atLevel = FormatFixed(p.ellipseE * results.planar->confidenceScale * 100.0, 3);
+    EXPECT_NE(sheet.find("<v>" + atLevel), std::string::npos) << p.name << " " << atLevel;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // A name longer than an Excel cell holds stops the workbook with the sheet,

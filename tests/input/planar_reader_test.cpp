@@ -395,5 +395,26 @@ TEST(ReadPlanarText, ASecondFileAddsToTheNetworkAndReplacesTheEcho) {
   EXPECT_EQ(network.inputText, "4,5,6\r\nA\r\nC,l,20\r\n");
 }
 
+// A line marked switched off ("#关闭:" before an observation line) is read
+// as the line it marks and noted for the window to switch off; the mark
+// before anything but an observation is named and the line left out.
+TEST(ReadPlanarText, MarkedOffObservationsAreReadAndNoted) {
+  CNetwork network;
+  test::RecordingSink messages;
+  ReadPlanarText(network,
+                 "1.5,3,2\nK1,100,200\nK1\nP1,l,0\n#关闭:P1,S,123.456\n#关闭:P2,L,10.2030\n#关闭:K9,1,2\n#关闭:A\n",
+                 messages, "f.txt");
+  ASSERT_EQ(network.markedOff.size(), 2u);
+  EXPECT_EQ(network.markedOff[0].kind, ListedKind::kDistance);
+  EXPECT_EQ(network.markedOff[0].station, "K1");
+  EXPECT_EQ(network.markedOff[0].target, "P1");
+  EXPECT_EQ(network.markedOff[1].kind, ListedKind::kDirection);
+  EXPECT_EQ(network.markedOff[1].target, "P2");
+  const CStation& k1 = *network.FindStation("K1");
+  EXPECT_DOUBLE_EQ(k1.directions.Find(network.FindStation("P1"))->distance, 123.456);
+  EXPECT_EQ(network.FindStation("K9"), nullptr);
+  EXPECT_EQ(messages.messages.size(), 2u);
+}
+
 }  // namespace
 }  // namespace varo

@@ -36,10 +36,11 @@ TEST(PlotFiles, SvgHoldsEveryNameAndOneEllipsePerNewPoint) {
   const std::string svg = test::ReadBytes(path);
   ASSERT_NE(svg.find("<svg"), std::string::npos);
   for (const char* name : {">K1<", ">K2<", ">P1<", ">导2<"}) EXPECT_EQ(Count(svg, name), 1u) << name;
-  // Each new point: its error ellipse and its dot; each control point its square.
-  EXPECT_EQ(Count(svg, "<ellipse"), 2u);
-  EXPECT_EQ(Count(svg, "<circle"), 2u);
-  EXPECT_EQ(Count(svg, "fill=\"#00ff00\""), 2u);
+  // Each new point: its error ellipse and its dot; each control point its
+  // square; and the legend one of each.
+  EXPECT_EQ(Count(svg, "<ellipse"), 2u + 1u);
+  EXPECT_EQ(Count(svg, "<circle"), 2u + 1u);
+  EXPECT_EQ(Count(svg, "fill=\"#00ff00\""), 2u + 1u);
 }
 
 TEST(PlotFiles, PdfAndPngOfTheChosenPage) {

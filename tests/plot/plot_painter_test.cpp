@@ -32,12 +32,19 @@ AdjustedNetwork BuildNetwork(CNetwork& network) {
   return sample;
 }
 
-test::Recording Record(const AdjustedNetwork& adjusted, PlotMedium medium = PlotMedium::kScreen,
-                       PlotView view = {}) {
+// The network alone: the legend's symbols would count with the network's.
+PlotStyle NoLegend() {
+  PlotStyle style;
+  style.layers.legend = false;
+  return style;
+}
+
+test::Recording Record(const AdjustedNetwork& adjusted, PlotMedium medium = PlotMedium::kScreen, PlotView view = {},
+                       const PlotStyle& style = NoLegend()) {
   test::RecordingDevice device(kWindow);
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(adjusted), view, medium);
+    PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), NetworkPlot(adjusted), view, medium, nullptr, style);
   }
   return device.Recorded();
 }
@@ -74,10 +81,13 @@ TEST(PlotPainter, TurnsEllipsesClockwiseFromNorth) {
   const NetworkPlot plot(adjusted);
   const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
   const test::Recording r = Record(adjusted);
-  // E of P1 is the largest: 5 % of S long; its azimuth is 30°, so its north end
-  // lies at 30° clockwise from up: right of and above the point.
+  // E of P1 is the largest: drawn at the round factor that keeps it within
+  // 5 % of S, more than 2 % of S; its azimuth is 30°, so its north end lies
+  // at 30° clockwise from up: right of and above the point.
   const CStation& p1 = *network.FindStation("P1");
-  const double major = 0.05 * frame.span;
+  const double major = adjusted.EllipseE(p1) * EllipseFactor(plot, frame, PlotMedium::kScreen, {}) * frame.scale;
+  EXPECT_LE(major, 0.05 * frame.span * (1 + 1e-12));
+  EXPECT_GT(major, 0.02 * frame.span);
   const QPointF centre = frame.At(adjusted.Coord(p1));
   const QPointF expected(centre.x() + major * std::sin(adjusted.EllipseAzimuth(p1)),
                          centre.y() - major * std::cos(adjusted.EllipseAzimuth(p1)));
@@ -106,31 +116,99 @@ TEST(PlotPainter, DrawsNoEllipseBeforeTheAdjustment) {
 }
 
 // The legend says what the ellipses are and how much larger than the map's
-// scale they are drawn: the largest E is 5 % of S, so the factor is
-// 0.05 · D / E; zoomed in four times, a quarter of it. Before the
-// adjustment there is no legend.
-TEST(PlotPainter, TheLegendStatesTheEllipsesScale) {
+// scale they are drawn: automatically the largest round factor (1, 2 or 5
+// times a power of ten) that keeps the largest E within 5 % of S, so at most
+// 0.05 · D / E and more than 0.4 times it; zoomed in four times, the factor
+// follows. A factor chosen stays whatever the zoom. Before the adjustment
+// the legend names no ellipse.
+TEST(PlotPainter, TheLegendStatesTheEllipsesRoundFactor) {
   CNetwork network;
   const AdjustedNetwork adjusted = BuildNetwork(network);
   const auto legend = [](const test::Recording& r) {
     for (const test::RecordedText& t : r.texts)
-      if (t.text.startsWith("误差椭圆: 标准误差椭圆, 放大 ")) return t.text;
+      if (t.text.startsWith("误差椭圆放大 ")) return t.text;
     return QString();
   };
+  const auto factorIn = [](const QString& text) {
+    return text.mid(QString("误差椭圆放大 ").size()).section(' ', 0, 0).toDouble();
+  };
+  PlotStyle withLegend;
   const NetworkPlot plot(adjusted);
   for (const double quarter : {1.0, 0.25}) {
     const PlotFrame whole = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, {});
     PlotView view;
     view.zoom = static_cast<int>(std::lround(whole.denominator * quarter - plot.Extent().Larger()));
     const PlotFrame frame = FramePlot(plot.Extent(), QRectF(QPointF(0, 0), QSizeF(kWindow)), PlotMedium::kScreen, view);
-    const double factor = 0.05 * frame.denominator / plot.Extent().maxE;
-    const QString text = legend(Record(adjusted, PlotMedium::kScreen, view));
-    const QString number = text.mid(QString("误差椭圆: 标准误差椭圆, 放大 ").size()).chopped(2);
-    EXPECT_NEAR(number.toDouble(), factor, factor * 0.006) << text.toStdString();
+    const double largest = 0.05 * frame.denominator / plot.Extent().maxE;
+    const QString text = legend(Record(adjusted, PlotMedium::kScreen, view, withLegend));
+    // (The recording keeps a text as runs of one script each.)
+    EXPECT_TRUE(text.contains("倍 (标准误差椭圆")) << text.toStdString();
+    const double factor = factorIn(text);
+    EXPECT_LE(factor, largest) << text.toStdString();
+    EXPECT_GT(factor, 0.4 * largest) << text.toStdString();
+    EXPECT_DOUBLE_EQ(factor, RoundDown125(factor));
   }
+  withLegend.ellipseFactor = 2000;
+  EXPECT_EQ(factorIn(legend(Record(adjusted, PlotMedium::kScreen, {}, withLegend))), 2000);
   CNetwork unadjusted;
   BuildNetwork(unadjusted);
-  EXPECT_TRUE(legend(Record(AdjustedNetwork(unadjusted))).isEmpty());
+  EXPECT_TRUE(legend(Record(AdjustedNetwork(unadjusted), PlotMedium::kScreen, {}, PlotStyle{})).isEmpty());
+}
+
+TEST(PlotPainter, RoundsDownToOneTwoOrFive) {
+  struct Case {
+    double value, rounded;
+  } const cases[] = {{1, 1},   {1.99, 1},     {2, 2},       {4.9, 2}, {5, 5}, {9.99, 5},
+                     {10, 10}, {0.037, 0.02}, {7300, 5000}, {0, 0},   {-3, 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(RoundDown125(c.value), c.rounded) << c.value;
+}
+
+// Each layer switched off leaves its part out: the names, the ellipses, the
+// flagged lines; the legend names the symbols and, with flags, the flags.
+TEST(PlotPainter, LayersCanBeSwitchedOff) {
+  CNetwork network;
+  const AdjustedNetwork adjusted = BuildNetwork(network);
+  const CStation& from = *network.Stations().begin();
+  const NetworkPlot plot(adjusted, {{from.name, from.directions.begin()->target->name}});
+  const auto record = [&](const PlotStyle& style) {
+    test::RecordingDevice device(kWindow);
+    {
+      QPainter painter(&device);
+      PaintNetwork(painter, QRectF(QPointF(0, 0), QSizeF(kWindow)), plot, {}, PlotMedium::kScreen, nullptr, style);
+    }
+    return device.Recorded();
+  };
+  // The recording keeps a text as runs of one script each ("最大 |" and
+  // "w|"): a text is looked for in all of them one after another.
+  const auto count = [](const test::Recording& r, const QString& text) {
+    QString all;
+    for (const test::RecordedText& t : r.texts) all += t.text;
+    return int(all.count(text));
+  };
+  const auto outlines = [](const test::Recording& r) {
+    int n = 0;
+    for (const test::RecordedEllipse& e : r.ellipses) n += e.brushStyle == Qt::NoBrush;
+    return n;
+  };
+  const test::Recording all = record(NoLegend());
+  EXPECT_EQ(count(all, "P1"), 1);
+  EXPECT_EQ(outlines(all), 2);
+  PlotStyle style = NoLegend();
+  style.layers.names = false;
+  EXPECT_EQ(count(record(style), "P1"), 0);
+  style = NoLegend();
+  style.layers.ellipses = false;
+  EXPECT_EQ(outlines(record(style)), 0);
+  style = NoLegend();
+  style.layers.flagged = false;
+  EXPECT_LT(record(style).lines.size(), all.lines.size());
+
+  const test::Recording legend = record(PlotStyle{});
+  for (const char* entry : {"已知点", "待定点", "观测边", "已知边", "超限观测", "最大 |w|"})
+    EXPECT_EQ(count(legend, QString::fromUtf8(entry)), 1) << entry;
+  PlotStyle unflagged;
+  unflagged.layers.flagged = false;
+  EXPECT_EQ(count(record(unflagged), "超限观测"), 0);
 }
 
 // The bundled traverse, approximated and adjusted, painted into an image:
@@ -241,7 +319,8 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
   test::RecordingDevice device(QSize(300, 200));
   {
     QPainter painter(&device);
-    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(AdjustedNetwork(network)), {}, PlotMedium::kScreen);
+    PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(AdjustedNetwork(network)), {}, PlotMedium::kScreen,
+                 nullptr, NoLegend());
   }
   const test::Recording& r = device.Recorded();
   int dots = 0;
@@ -257,6 +336,38 @@ TEST(PlotPainter, ThinsNamesWhereTheyWouldOverlap) {
     for (size_t j = i + 1; j < names.size(); ++j)
       EXPECT_TRUE(std::abs(names[i].y() - names[j].y()) >= 12 || std::abs(names[i].x() - names[j].x()) >= 12)
           << names[i].x() << "," << names[i].y() << " " << names[j].x() << "," << names[j].y();
+}
+
+// A name is never written over another point's symbol: in a grid of points
+// 8 pixels apart, closer than their names are long, the names drawn (along the edges,
+// where there is room) cover no other point.
+TEST(PlotPainter, NamesStayOffOtherPoints) {
+  CNetwork network;
+  CStation& centre = test::AddLocated(network, "K0", 0, 0, true);
+  test::AddLocated(network, "K9", 0, 240, true);
+  for (int i = 0; i < 400; ++i) {
+    CStation& s = test::AddLocated(network, "P" + std::to_string(i), 12 * (i / 20), 12 * (i % 20), false);
+    centre.SetPlanarObservation(0.0, 0.1, &s);
+  }
+  const NetworkPlot plot{AdjustedNetwork(network)};
+  test::RecordingDevice device(QSize(300, 200));
+  PlotFrame frame;
+  {
+    QPainter painter(&device);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), plot, {}, PlotMedium::kScreen, nullptr, NoLegend());
+  }
+  int written = 0;
+  for (const test::RecordedText& t : device.Recorded().texts) {
+    if (!t.text.startsWith('P')) continue;
+    ++written;
+    // The name's box, a little inside: 12 pixels high, at most 7 a character.
+    const QRectF box(t.at.x() + 2, t.at.y() - 10, 7.0 * double(t.text.size()) - 4, 8);
+    for (const CStation* s : plot.Sighted()) {
+      if (QString::fromStdString(s->name) == t.text) continue;
+      EXPECT_FALSE(box.contains(frame.At(s->coord))) << t.text.toStdString() << " covers " << s->name;
+    }
+  }
+  EXPECT_GT(written, 0);
 }
 
 // Four hundred points 5 m apart, each with an ellipse about as large as the
@@ -278,8 +389,8 @@ TEST(PlotPainter, ThinsEllipsesWhereTheyWouldOverlap) {
   PlotFrame frame;
   {
     QPainter painter(&device);
-    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(results.View(network)), {},
-                         PlotMedium::kScreen);
+    frame = PaintNetwork(painter, QRectF(0, 0, 300, 200), NetworkPlot(results.View(network)), {}, PlotMedium::kScreen,
+                         nullptr, NoLegend());
   }
   const double major = 0.05 * frame.span;  // pixels: about the distance of two points
   ASSERT_GT(major, frame.scale * 0.9);

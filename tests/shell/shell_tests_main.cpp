@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
       {"StepRunnerTest", [] { return std::unique_ptr<QObject>(NewStepRunnerTest()); }},
       {"PlotWindowTest", [] { return std::unique_ptr<QObject>(NewPlotWindowTest()); }},
       {"WorkbenchWindowTest", [] { return std::unique_ptr<QObject>(NewWorkbenchWindowTest()); }},
+      {"WorkbenchViewsTest", [] { return std::unique_ptr<QObject>(NewWorkbenchViewsTest()); }},
   };
   if (argc > 1 && argv[1][0] != '-') {
     const auto found = classes.find(argv[1]);

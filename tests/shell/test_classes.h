@@ -9,3 +9,4 @@ QObject* NewMainWindowTest();
 QObject* NewStepRunnerTest();
 QObject* NewPlotWindowTest();
 QObject* NewWorkbenchWindowTest();
+QObject* NewWorkbenchViewsTest();

@@ -410,10 +410,8 @@ class WorkbenchWindowTest : public QObject {
 
   // The edited survey saved through 文件 → 观测数据另存为 and read back in
   // a new window adjusts as the edited one did. A direction switched off is
-  // left out of the file, as the user is told; so is the wrong distance,
-  // whose line has no other, and he is told that the line check will drop
-  // that line's directions when the file is read: the file cannot say
-  // "directions without a distance". So the distance is corrected instead.
+  // written marked, as the user is told, and read back switched off; so is
+  // the wrong distance, whose line keeps its directions read back.
   void savedSurveyReadBackInANewWindow() {
     AdjustmentWindow& window = Adjusted();
     WorkbenchPanel& bench = window.Workbench();
@@ -432,10 +430,9 @@ class WorkbenchWindowTest : public QObject {
     save->trigger();
     QVERIFY(Settled(*main_));
     QCOMPARE(interaction_->saveDialogs.size(), 1);
-    // The switched-off distance is left out of the file, and the user told.
+    // The switched-off direction is written marked, and the user told.
     QVERIFY(!interaction_->messages.isEmpty() &&
-            interaction_->messages.last().startsWith("已关闭的 1 个观测值未写入文件"));
-    QVERIFY(!interaction_->messages.last().contains("线路检查"));
+            interaction_->messages.last().startsWith("已关闭的 1 个观测值以“#关闭:”开头的行写入文件"));
     QVERIFY(QFile::exists(path));
 
     AdjustmentWindow& again = *main_->NewAdjustmentWindow();
@@ -445,13 +442,25 @@ class WorkbenchWindowTest : public QObject {
     QCOMPARE(again.Workbench().Statistic("平面网", "单位权中误差 m0"), m0);
     QCOMPARE(AllRows(*again.Results().Model(ResultsView::kAdjustedTable)), coordinates);
 
-    // The wrong distance switched off in the new window: the file would lose its line's directions.
+    // Read back switched off.
     WorkbenchPanel& second = again.Workbench();
+    const int direction = EditorRow(second.Survey(), "导3", "图根2", "方向");
+    QVERIFY(direction >= 0 && !Active(second.Survey(), direction));
+    // The wrong distance switched off in the new window and saved: read
+    // back, it is off and its line keeps its directions.
     PressSpaceOn(second, EditorRow(second.Survey(), "GPS01", "导1", "边长"));
     interaction_->saveAnswers = {dir.filePath("second.txt")};
     save->trigger();
     QVERIFY(Settled(*main_));
-    QVERIFY(interaction_->messages.last().contains("读回时线路检查将删除其方向: GPS01 → 导1"));
+    QVERIFY(interaction_->messages.last().startsWith("已关闭的 2 个观测值"));
+    AdjustmentWindow& third = *main_->NewAdjustmentWindow();
+    interaction_->openAnswers = {dir.filePath("second.txt")};
+    Click(third, kReadPlanar);
+    const SurveyModel& survey = third.Workbench().Survey();
+    const int wrong = EditorRow(survey, "GPS01", "导1", "边长");
+    QVERIFY(wrong >= 0 && !Active(survey, wrong));
+    const int along = EditorRow(survey, "GPS01", "导1", "方向");
+    QVERIFY(along >= 0 && Active(survey, along));
   }
 
   // An empty active window takes the file opened; one that holds data

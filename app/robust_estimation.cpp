@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "app/robust_estimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "adjust/levelling_system.h"
+#include "app/steps.h"
+
+namespace varo {
+
+namespace {
+// A factor of none would leave a line's checks without a finite cofactor:
+// a millionth weighs as nothing next to the others.
+constexpr double kLeastFactor = 1e-6;
+constexpr double kFactorChange = 1e-3;
+// Or the heights move by less than a hundredth of a millimetre a round.
+constexpr double kHeightsSettledMetres = 1e-5;
+// The median of |z| for standard normal z is 1/1.4826.
+constexpr double kNormalMadFactor = 1.4826;
+}  // namespace
+
+double RobustWeightFactor(RobustMethod method, double u) {
+  if (!std::isfinite(u)) return 1.0;  // an uncontrolled line tells nothing
+  if (method == RobustMethod::kHuber) return u <= kHuberC ? 1.0 : kHuberC / u;
+  if (u <= kIggK0) return 1.0;
+  if (u > kIggK1) return 0.0;
+  const double taper = (kIggK1 - u) / (kIggK1 - kIggK0);
+  return kIggK0 / u * taper * taper;
+}
+
+std::vector<RobustLine> RobustResult::DownWeighted() const {
+  std::vector<RobustLine> down;
+  for (const RobustLine& l : lines)
+    if (l.factor < 0.5) down.push_back(l);
+  std::stable_sort(down.begin(), down.end(),
+                   [](const RobustLine& a, const RobustLine& b) { return a.factor < b.factor; });
+  return down;
+}
+
+RobustResult RobustLevelling(const CNetwork& network, MessageSink& messages, const Settings& settings,
+                             RobustMethod method) {
+  RobustResult robust;
+  const Datum datum = settings.datum != DatumChoice::kKnownPoints ? FreeDatumOf(network, settings) : Datum{};
+  std::vector<double> factors;
+  // σ of each residual with the weights as given: the residuals of every
+  // round are standardized by it, so that a line's factor follows its
+  // residual alone and a down-weighted line stays down while it is off.
+  std::vector<double> residualSigmas;
+  // IGG-III descends to none, and from the least-squares start it can put
+  // a wrong line's misclosure on an honest neighbour and leave it there:
+  // it starts from Huber's solution, which is unique.
+  RobustMethod phase = RobustMethod::kHuber;
+  for (int round = 1; round <= kRobustMaxRounds; ++round) {
+    LevellingSystem system(network, messages, SolverPath::kBySize, datum, DefaultLevellingKinds(), factors);
+    robust.outcome = system.Solve(messages);
+    std::vector<std::size_t> lines;
+    auto result = std::make_shared<LevellingResult>(system.Result(settings));
+    result->checks = system.CheckObservations(settings, &lines);
+    robust.rounds = round;
+    // How far the heights moved since the last round.
+    double moved = round == 1 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (robust.result && result->heights.size() == robust.result->heights.size())
+      for (std::size_t i = 0; i < result->heights.size(); ++i)
+        moved = std::max(moved, std::fabs(result->heights[i].h - robust.result->heights[i].h));
+    robust.result = result;
+    if (robust.outcome.ending == Ending::kUnsolvable || robust.outcome.ending == Ending::kCancelled) return robust;
+    if (factors.empty()) factors.assign(system.LineCount(), 1.0);
+    const std::vector<ObservationCheck>& checks = result->checks.observations;
+    if (round == 1) {
+      robust.lines.clear();
+      // The scale of the first round's |w| taken robustly, 1.4826 times
+      // their median (1 for normal errors of the a-priori σ0): an
+      // a-priori σ0 that is too small or too large does not make honest
+      // lines look wrong or wrong ones honest.
+      std::vector<double> absW;
+      for (const ObservationCheck& c : checks)
+        if (!c.uncontrolled && std::isfinite(c.w)) absW.push_back(std::fabs(c.w));
+      double scale = 1.0;
+      if (!absW.empty()) {
+        std::nth_element(absW.begin(), absW.begin() + static_cast<std::ptrdiff_t>(absW.size() / 2), absW.end());
+        scale = kNormalMadFactor * absW[absW.size() / 2];
+      }
+      if (!(scale > 0)) scale = 1.0;
+      robust.scale = scale;
+      for (const ObservationCheck& c : checks) {
+        robust.lines.push_back({c.station, c.target, 1.0, c.w});
+        // An uncontrolled line's residual tells nothing: it keeps its weight.
+        residualSigmas.push_back(c.uncontrolled ? std::nan("") : scale * result->checks.sigma0 * std::sqrt(c.cofactor));
+      }
+    }
+    double changed = 0.0;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+      const double u = std::fabs(checks[i].residual) / residualSigmas[i];
+      const double next = std::max(kLeastFactor, RobustWeightFactor(phase, u));
+      changed = std::max(changed, std::fabs(next - factors[lines[i]]));
+      factors[lines[i]] = next;
+      robust.lines[i].factor = next;
+    }
+    if (changed < kFactorChange || moved < kHeightsSettledMetres) {
+      if (phase == method) {
+        robust.converged = true;
+        return robust;
+      }
+      phase = method;
+    }
+  }
+  return robust;
+}
+
+}  // namespace varo

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: Apache-2.0
+#pragma once
+// The point editor ("已知点") as a Qt model over the known points: one row
+// per point, its given X, Y and H editable where it has them. The model
+// changes nothing itself: each value typed is asked for as an edit
+// (EditAsked), which the window makes through its undo stack.
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "app/point_edits.h"
+
+namespace varo::shell {
+
+class PointModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { kName, kX, kY, kH, kColumnCount };
+
+  explicit PointModel(QObject* parent = nullptr);
+
+  void SetRows(std::vector<PointRow> rows);
+  const PointRow& Row(int row) const { return rows_[size_t(row)]; }
+  // The row of the point of that name, or -1.
+  int RowNamed(const QString& name) const;
+  QString CellText(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ signals:
+  void EditAsked(const varo::PointEdit& edit);
+  // What was typed cannot be the value: why.
+  void EditRefused(const QString& reason);
+
+ private:
+  // Whether the row has a given value in the column.
+  static bool Holds(const PointRow& row, int column);
+
+  std::vector<PointRow> rows_;
+};
+
+}  // namespace varo::shell
