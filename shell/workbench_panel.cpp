@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/workbench_panel.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -64,7 +66,9 @@ WorkbenchPanel::WorkbenchPanel(QWidget* parent)
   surveyLayout->setSpacing(2);
   filter_->setPlaceholderText(tr("筛选点名"));
   filter_->setClearButtonEnabled(true);
-  filter_->setMaximumWidth(200);
+  // Wide enough for its prompt in either language, clear button beside.
+  filter_->setMinimumWidth(filter_->fontMetrics().horizontalAdvance(filter_->placeholderText()) + 48);
+  filter_->setMaximumWidth(std::max(200, filter_->minimumWidth()));
   connect(filter_, &QLineEdit::textChanged, survey_, &SurveyModel::SetFilter);
   // The filter and, beside it, the field book's a-priori precision.
   auto* above = new QHBoxLayout;
