@@ -8,7 +8,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "adjust/approx_coordinates.h"
 #include "core/angles.h"
+#include "core/message_sink.h"
 #include "core/trig_observation.h"
 #include "input/planar_reader.h"
 
@@ -125,6 +127,15 @@ GeneratedSpatialNetwork GenerateSpatialNetwork(const SpatialNetworkSpec& spec) {
       network.AddObservation(slope);
     }
   }
+  return generated;
+}
+
+GeneratedSpatialNetwork GenerateApproximatedSpatialNetwork(const SpatialNetworkSpec& spec) {
+  GeneratedSpatialNetwork generated = GenerateSpatialNetwork(spec);
+  DiscardingSink messages;
+  ComputeApproxCoordinates(generated.network);
+  TransformToKnownFrame(generated.network, messages);
+  RestoreKnownCoordinates(generated.network);
   return generated;
 }
 

@@ -42,4 +42,9 @@ struct GeneratedSpatialNetwork {
 
 GeneratedSpatialNetwork GenerateSpatialNetwork(const SpatialNetworkSpec& spec);
 
+// The same with the approximate coordinates the planar step computes (in
+// the known points' frame, the known points restored), where the 3D
+// adjustment and the planar one start from.
+GeneratedSpatialNetwork GenerateApproximatedSpatialNetwork(const SpatialNetworkSpec& spec);
+
 }  // namespace varo::bench

@@ -483,18 +483,11 @@ TEST(SpatialAdjustment, AZenithAngleBlunderHasTheLargestW) {
   EXPECT_TRUE(largest->flagged);
 }
 
-// A generated survey of that size, its approximate coordinates computed
-// as the planar approximation computes them.
 bench::GeneratedSpatialNetwork ApproximatedSurvey(int points, std::uint64_t seed) {
   bench::SpatialNetworkSpec spec;
   spec.planar.points = points;
   spec.planar.seed = seed;
-  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
-  test::RecordingSink messages;
-  ComputeApproxCoordinates(generated.network);
-  TransformToKnownFrame(generated.network, messages);
-  RestoreKnownCoordinates(generated.network);
-  return generated;
+  return bench::GenerateApproximatedSpatialNetwork(spec);
 }
 
 // Generated networks of realistic terrain, heights, refraction scattered

@@ -25,12 +25,7 @@ bench::GeneratedSpatialNetwork Survey(int points, std::uint64_t seed) {
   bench::SpatialNetworkSpec spec;
   spec.planar.points = points;
   spec.planar.seed = seed;
-  bench::GeneratedSpatialNetwork generated = bench::GenerateSpatialNetwork(spec);
-  test::RecordingSink messages;
-  ComputeApproxCoordinates(generated.network);
-  TransformToKnownFrame(generated.network, messages);
-  RestoreKnownCoordinates(generated.network);
-  return generated;
+  return bench::GenerateApproximatedSpatialNetwork(spec);
 }
 
 // The n-th typed observation of that kind, counted from the end.
