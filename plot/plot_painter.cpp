@@ -516,6 +516,14 @@ double RoundDown125(double value) {
   return power;
 }
 
+EllipseConfidence ConfidenceEllipseAt(double level) {
+  // χ²₂ is the exponential distribution of mean 2: its quantile at level
+  // is −2 ln(1 − level), the adjustment's k = √χ²₂ exactly.
+  return {.scale = std::sqrt(-2.0 * std::log1p(-level)),
+          .percent = level * 100.0,
+          .name = QString::fromUtf8(FixedText(TextId::kPlotConfidenceEllipse))};
+}
+
 QString EllipseScaleText(double factor, const EllipseConfidence& confidence) {
   const QString times =
       factor >= 1 ? QString::number(static_cast<long long>(std::llround(factor))) : QString::number(factor, 'g', 3);

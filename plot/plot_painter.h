@@ -46,6 +46,9 @@ struct EllipseConfidence {
   double percent = 39.4;
   QString name = QString::fromUtf8(FixedText(TextId::kPlotStandardEllipse));
 };
+// The ellipse holding the true point with probability level (0.95):
+// k = √χ²₂(level) times the standard one.
+EllipseConfidence ConfidenceEllipseAt(double level);
 
 struct PlotStyle {
   PlotLayers layers;

@@ -68,6 +68,15 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRu
     });
     layerActions_ << action;
   }
+  // The ellipses at the confidence level of the window's settings (95 %
+  // unless chosen) in place of the standard ones.
+  confidenceAction_ = new QAction(this);
+  confidenceAction_->setCheckable(true);
+  connect(confidenceAction_, &QAction::toggled, this, [this](bool on) {
+    plot::PlotStyle style = style_;
+    style.confidence = on ? plot::ConfidenceEllipseAt(ConfidenceLevel()) : plot::EllipseConfidence{};
+    SetStyle(style);
+  });
   // The ellipses at the automatic round factor, or at one chosen: it stays
   // whatever the zoom, so that ellipses compare across views and prints.
   auto* factors = new QActionGroup(this);
@@ -97,6 +106,10 @@ PlotPane::PlotPane(QWidget* parent) : QWidget(parent), band_(new QRubberBand(QRu
   }
 }
 
+double PlotPane::ConfidenceLevel() const {
+  return document_ ? document_->settings.confidenceLevel : Settings{}.confidenceLevel;
+}
+
 QPointF PlotPane::CentrePosition() { return CurrentFrame().PlaneAt(QRectF(rect()).center()); }
 
 void PlotPane::SetStyle(const plot::PlotStyle& style) {
@@ -122,6 +135,8 @@ void PlotPane::contextMenuEvent(QContextMenuEvent* event) {
   if (!Drawn()) return;
   QMenu menu(this);
   menu.addActions(layerActions_);
+  confidenceAction_->setText(tr("显示 %1 % 置信误差椭圆").arg(ConfidenceLevel() * 100.0, 0, 'f', 1));
+  menu.addAction(confidenceAction_);
   menu.addSeparator();
   QMenu* factors = menu.addMenu(tr("误差椭圆放大倍数"));
   factors->addActions(factorActions_);

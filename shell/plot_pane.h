@@ -74,6 +74,7 @@ class PlotPane : public QWidget {
   // as checkable actions, then the ellipses' factors (自动 first).
   const QList<QAction*>& LayerActions() const { return layerActions_; }
   const QList<QAction*>& FactorActions() const { return factorActions_; }
+  QAction* ConfidenceAction() const { return confidenceAction_; }
   // The scale the plot prints at, 1:N; 0 fits the whole network to the
   // page. Chosen in the context menu (打印比例尺), whatever the zoom.
   double PrintDenominator() const { return printDenominator_; }
@@ -131,6 +132,8 @@ class PlotPane : public QWidget {
   plot::PlotStyle style_;
   QList<QAction*> layerActions_;
   QList<QAction*> factorActions_;
+  QAction* confidenceAction_ = nullptr;
+  double ConfidenceLevel() const;
   QList<QAction*> printScaleActions_;
   double printDenominator_ = 0;
   // A box drawn with the left button: where it began, and the band while

@@ -593,6 +593,10 @@
         <source>全图显示</source>
         <translation>全图显示</translation>
     </message>
+    <message>
+        <source>显示 %1 % 置信误差椭圆</source>
+        <translation>显示 %1 % 置信误差椭圆</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::PlotPrinting</name>

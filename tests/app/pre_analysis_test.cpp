@@ -63,7 +63,9 @@ TEST(PreAnalysis, GivesThePrecisionTheMeasuredPlanHas) {
       const ObservationCheck& a = p.checks.observations[i];
       const ObservationCheck& b = m.checks.observations[i];
       EXPECT_NEAR(a.redundancy, b.redundancy, 1e-3) << a.station << " → " << a.target;
-      if (std::isfinite(a.mdb)) EXPECT_NEAR(a.mdb, b.mdb, kRelative * a.mdb) << a.station << " → " << a.target;
+      if (std::isfinite(a.mdb)) {
+        EXPECT_NEAR(a.mdb, b.mdb, kRelative * a.mdb) << a.station << " → " << a.target;
+      }
       sumR += a.redundancy;
     }
     // Σr is the redundancy, values or none.

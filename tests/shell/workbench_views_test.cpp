@@ -226,6 +226,25 @@ class WorkbenchViewsTest : public QObject {
     QCOMPARE(plot.Style().ellipseFactor, 0.0);
   }
 
+  // The confidence ellipses of the menu are the standard ones times
+  // √χ²₂(95 %) = 2.4477, said so in the legend; switched off, the
+  // standard ones again.
+  void confidenceEllipsesFromTheMenu() {
+    AdjustmentWindow* window = Adjusted();
+    QVERIFY(window != nullptr);
+    QVERIFY(RunCommand(*window, "plot").Done());
+    PlotPane& plot = window->Plot();
+    QVERIFY(!plot.ConfidenceAction()->isChecked());
+    plot.ConfidenceAction()->trigger();
+    QVERIFY(std::fabs(plot.Style().confidence.scale - 2.4477) < 1e-4);
+    QCOMPARE(plot.Style().confidence.percent, 95.0);
+    QCOMPARE(plot::EllipseScaleText(1000, plot.Style().confidence),
+             QString("误差椭圆放大 1000 倍 (置信误差椭圆, P = 95.0 %)"));
+    plot.ConfidenceAction()->trigger();
+    QCOMPARE(plot.Style().confidence.scale, 1.0);
+    QCOMPARE(plot.Style().confidence.percent, 39.4);
+  }
+
   // The plot prints at the scale chosen in its menu, whatever the zoom, or
   // fitted at a round scale; the title block below says which.
   void plotPrintsAtTheChosenScale() {
