@@ -225,6 +225,7 @@ int UseReducedHorizontalDistances(CNetwork& network, const Settings& settings, M
     CStation& to = *byIndex[line.to];
     if (ListedHorizontal(from, to) > 0) continue;
     from.SetPlanarDistance(line.horizontal, &to);
+    from.directions.Find(&to)->distanceFromPointings = true;
     ++given;
   }
   return given;

@@ -15,6 +15,7 @@
 #include "core/file_identity.h"
 #include "core/text_codec.h"
 #include "core/texts.h"
+#include "core/trig_observation.h"
 #include "export/planar_file_writer.h"
 #include "input/pingchayi_reader.h"
 
@@ -493,10 +494,17 @@ bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool fo
   return true;
 }
 
+// The planar file holds the horizontal network and a total station's
+// pointings; levelled lines have no place in it.
+bool SavesAsPlanarFile(const WindowDocument& document) {
+  const auto levelled = [](const CStation& s) { return !s.levellings.empty(); };
+  const auto stations = document.network.Stations();
+  return document.planar != TrackState::kEmpty && std::none_of(stations.begin(), stations.end(), levelled);
+}
+
 Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done) {
   const WindowDocument& document = view.Document();
-  if (document.planar == TrackState::kEmpty || document.levelling != TrackState::kEmpty)
-    return Finish(done, Outcome::Failure(Ending::kNotReady));
+  if (!SavesAsPlanarFile(document)) return Finish(done, Outcome::Failure(Ending::kNotReady));
   for (const std::string& input : document.inputFiles) {
     if (!IsSameFile(path, input)) continue;
     const Outcome refused = Outcome::CannotWrite(path, Text(TextId::kExportIsAnInput, input));
@@ -511,12 +519,17 @@ Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone
   std::size_t marked = 0;
   for (const SwitchedOffObservation& off : document.network.switchedOff)
     if (off.kind != ListedKind::kHeightDifference) ++marked;
-  const StepThen then = [&view, marked](const Outcome& outcome) {
+  // A pointing switched off has no marked line: it is left out, with a word.
+  std::size_t pointingsLeftOut = 0;
+  for (const Observation& o : document.network.Observations())
+    if (!o.active && (o.kind == kZenithAngleKind || o.kind == kSlopeDistanceKind)) ++pointingsLeftOut;
+  const StepThen then = [&view, marked, pointingsLeftOut](const Outcome& outcome) {
     if (Interrupted(outcome)) return;
     if (!outcome) {
       view.ShowFileError(outcome.message);
       return;
     }
+    if (pointingsLeftOut > 0) view.Messages().Show(Text(TextId::kSavedPointingsLeftOut, pointingsLeftOut));
     if (marked == 0) return;
     view.Messages().Show(Text(TextId::kSavedSwitchedOffMarked, marked, kSwitchedOffMark));
   };

@@ -70,10 +70,12 @@ bool ApplyPrecisionEdit(WorkflowWindow& view, const PrecisionEdit& edit, bool fo
 // observation file (export/planar_file_writer.h) to path, through the
 // window as an export is written, and says how many switched-off
 // observations the file leaves out. kNotReady for a window that holds no
-// planar data, or levelling data too (which the planar format cannot
-// hold); kCannotWrite, with the window told why, for a file the window
-// read or one that could not be written.
+// planar data, or levelled lines (which the planar format cannot hold; a
+// total station's pointings it can); kCannotWrite, with the window told
+// why, for a file the window read or one that could not be written.
 Outcome SaveSurvey(WorkflowWindow& view, const std::string& path, const ItemDone& done = {});
+// Whether SaveSurvey can write the window's survey.
+bool SavesAsPlanarFile(const WindowDocument& document);
 
 // Re-adjusts the edited survey: each track that holds data and is not
 // adjusted (or is stale) runs its approximation if it has none and its

@@ -191,7 +191,7 @@ int Run(const Options& options, const Registry& registry, std::ostream& out) {
     const Outcome saved = SaveSurvey(window, options.saveSurvey);
     if (saved.ending == Ending::kNotReady)
       std::cerr << "varo-cli: " << options.saveSurvey
-                << " was not written: only a survey of planar data alone is saved\n";
+                << " was not written: a planar observation file holds no levelled lines\n";
     status.Note(saved);
   }
 #ifdef VARO_CLI_PLOTS

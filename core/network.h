@@ -91,6 +91,9 @@ struct CObservation {
   // to this end: the results name it from the target, as the field book
   // has it, and give a height difference the sign it was entered with.
   bool enteredAtTarget = false;
+  // Planar: the distance was not measured but reduced from the pointings'
+  // slope distances, S sin z: the saved file gives the pointings, not it.
+  bool distanceFromPointings = false;
 };
 
 // Which end of a line an observation of it is stored at: the station of

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "export/planar_file_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "core/angles.h"
+#include "core/trig_observation.h"
 #include "export/export_file.h"
 
 namespace varo {
@@ -22,6 +25,17 @@ std::string Exact(double value) {
 }
 
 std::string TwoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string Height(double metres) { return std::isfinite(metres) ? Exact(metres) : "0"; }
+
+// A pointing as its line: "T1,Z,88.53277,1.696,1.574" (target height, then
+// instrument height), "T1,SD,481.8837,1.696,1.574".
+std::string PointingLine(const Observation& o, const std::string& target) {
+  const std::string value = o.kind == kZenithAngleKind ? ",Z," + DmsReading(o.values[0]) : ",SD," + Exact(o.values[0]);
+  return target + value + "," + Height(o.targetHeight) + "," + Height(o.instrumentHeight);
+}
+
+bool IsPointing(const Observation& o) { return o.kind == kZenithAngleKind || o.kind == kSlopeDistanceKind; }
 
 }  // namespace
 
@@ -52,11 +66,29 @@ Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const 
     file.Put(text);
     file.Put(kLineEnd);
   };
-  line(Exact(network.sigmaDirection) + "," + Exact(network.sigmaDistConst) + "," + Exact(network.sigmaDistPpm));
+  // The pointings switched on, by the station they were read at.
+  std::vector<const CStation*> byIndex(network.StationCount(), nullptr);
+  for (const CStation& s : network.Stations()) byIndex[s.index] = &s;
+  std::vector<std::vector<const Observation*>> pointings(network.StationCount());
+  for (const Observation& o : network.Observations())
+    if (o.active && IsPointing(o) && o.station < pointings.size() && o.target < byIndex.size() && byIndex[o.target])
+      pointings[o.station].push_back(&o);
+  std::string precision =
+      Exact(network.sigmaDirection) + "," + Exact(network.sigmaDistConst) + "," + Exact(network.sigmaDistPpm);
+  const bool holdsPointings = std::any_of(network.Observations().begin(), network.Observations().end(), IsPointing);
+  // Four numbers make a precision line only in a file with pointing lines.
+  const bool writesPointings =
+      std::any_of(pointings.begin(), pointings.end(), [](const auto& at) { return !at.empty(); });
+  if (network.sigmaZenith > 0.0 && writesPointings) precision += "," + Exact(network.sigmaZenith);
+  line(precision);
   for (const CStation& s : network.Stations()) {
     if (!s.isKnownXY) continue;
     std::string known = s.name + "," + Exact(s.given.x) + "," + Exact(s.given.y);
-    if (s.coord.h != 0.0) known += "," + Exact(s.coord.h);
+    // A height on this line is a known height in a file of pointings, and
+    // a working height in any other; a height the pointings' approximation
+    // gave a point is neither.
+    if (s.isKnownH && holdsPointings) known += "," + Exact(s.given.h);
+    else if (s.coord.h != 0.0 && !holdsPointings) known += "," + Exact(s.coord.h);
     line(known);
   }
   for (const CStation& s : network.Stations()) {
@@ -71,9 +103,11 @@ Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const 
       const std::string& target = o.target->name;
       if (!o.noDirection) put(target + ",L," + DmsReading(o.direction));
       const bool computed = s.isKnownXY && o.target->isKnownXY;
-      if (o.distance > 0.0 && !o.enteredAtTarget && !computed) put(target + ",S," + Exact(o.distance));
+      if (o.distance > 0.0 && !o.enteredAtTarget && !computed && !o.distanceFromPointings)
+        put(target + ",S," + Exact(o.distance));
       if (o.hasAzimuth && !IsAzimuthCopy(s, o)) put(target + ",A," + DmsReading(o.azimuth - kTwoPi));
     }
+    for (const Observation* o : pointings[s.index]) put(PointingLine(*o, byIndex[o->target]->name));
     // Then those switched off here, marked, with the values they had.
     for (const SwitchedOffObservation& off : network.switchedOff) {
       if (off.station != s.name) continue;

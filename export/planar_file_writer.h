@@ -10,7 +10,10 @@
 // after its station's others, as its line behind kSwitchedOffMark
 // ("#关闭:导1,S,481.867"), which the reader reads back switched off; another
 // program reading the format takes it for a line to a point "#关闭:导1",
-// which its line check leaves out.
+// which its line check leaves out. A survey of a total station's pointings
+// gives them as Z and SD lines with their target and instrument heights,
+// and no horizontal distance that was reduced from them; a pointing
+// switched off is not written (the format's pointing lines have no mark).
 #include <string>
 
 #include "core/feedback.h"

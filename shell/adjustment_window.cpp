@@ -605,9 +605,8 @@ void AdjustmentWindow::SavePlot() {
 }
 
 std::optional<QString> AdjustmentWindow::AskSurveyFile() {
-  if (document_.planar == TrackState::kEmpty || document_.levelling != TrackState::kEmpty) {
-    ShowStatus(document_.HoldsData() ? tr("只能保存只含平面数据的观测 (水准数据尚无法写回)")
-                                     : tr("没有数据: 请先读入观测文件"));
+  if (!SavesAsPlanarFile(document_)) {
+    ShowStatus(document_.HoldsData() ? tr("含水准测段的观测无法写回为平面观测文件") : tr("没有数据: 请先读入观测文件"));
     return std::nullopt;
   }
   SaveDialogRequest request;

@@ -140,10 +140,6 @@
         <translation>a plot file&apos;s name ends in .pdf, .svg or .png</translation>
     </message>
     <message>
-        <source>只能保存只含平面数据的观测 (水准数据尚无法写回)</source>
-        <translation>Only a survey with planar data alone can be saved (levelling data cannot be written back yet)</translation>
-    </message>
-    <message>
         <source>-修改.txt</source>
         <translation>-edited.txt</translation>
     </message>
@@ -182,6 +178,10 @@
     <message>
         <source>（点名含“%1”）</source>
         <translation> (points named “%1”)</translation>
+    </message>
+    <message>
+        <source>含水准测段的观测无法写回为平面观测文件</source>
+        <translation>A survey with levelled lines cannot be written back as a planar observation file</translation>
     </message>
 </context>
 <context>

@@ -140,10 +140,6 @@
         <translation>图形文件的名字以 .pdf、.svg 或 .png 结尾</translation>
     </message>
     <message>
-        <source>只能保存只含平面数据的观测 (水准数据尚无法写回)</source>
-        <translation>只能保存只含平面数据的观测 (水准数据尚无法写回)</translation>
-    </message>
-    <message>
         <source>-修改.txt</source>
         <translation>-修改.txt</translation>
     </message>
@@ -182,6 +178,10 @@
     <message>
         <source>（点名含“%1”）</source>
         <translation>（点名含“%1”）</translation>
+    </message>
+    <message>
+        <source>含水准测段的观测无法写回为平面观测文件</source>
+        <translation>含水准测段的观测无法写回为平面观测文件</translation>
     </message>
 </context>
 <context>

@@ -194,6 +194,72 @@ TEST(Workbench, TheSavedSurveyReadBackGivesTheSameAdjustment) {
   }
 }
 
+// A survey of a total station's pointings saved and read back adjusts in
+// plan and height as it did: the pointings written with their heights, the
+// horizontal distances reduced from them not written; one of a total
+// station's own file is converted to a planar file of pointings alike. A
+// pointing switched off is left out, with a word.
+TEST(Workbench, ASurveyOfPointingsSavedAndReadBackAdjustsAlike) {
+  const struct {
+    std::optional<ObservationKind> kind;
+    std::string file;
+  } cases[] = {{ObservationKind::kPlanar, test::ExamplePath("三角高程网.txt")},
+               {std::nullopt, test::TestDataPath("cli/total_station.gsi")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HeadlessWindow window;
+    ASSERT_TRUE(ReadObservationFile(window, c.kind, c.file).Done());
+    ASSERT_TRUE(Readjust(window).Done());
+    const auto planar = window.document.planarResult;
+    const auto heights = window.document.levellingResult;
+    ASSERT_TRUE(planar && heights);
+
+    test::TempDir dir;
+    const std::string path = dir.Path("saved.txt");
+    window.messages.messages.clear();
+    ASSERT_TRUE(SaveSurvey(window, path).Done());
+    EXPECT_TRUE(window.messages.messages.empty()) << window.messages.messages.front();
+    // The file writes angles to 0.0001″, which moves the means of a total
+    // station's rounds by less than a micrometre.
+    constexpr double kMetres = 1e-6;
+
+    HeadlessWindow again;
+    ASSERT_TRUE(ReadObservationFile(again, ObservationKind::kPlanar, path).Done());
+    ASSERT_TRUE(Readjust(again).Done());
+    const auto planarAgain = again.document.planarResult;
+    const auto heightsAgain = again.document.levellingResult;
+    ASSERT_TRUE(planarAgain && heightsAgain);
+    EXPECT_NEAR(planarAgain->checks.m0, planar->checks.m0, 1e-5);
+    EXPECT_EQ(planarAgain->summary.observations, planar->summary.observations);
+    EXPECT_NEAR(heightsAgain->checks.m0, heights->checks.m0, 1e-5);
+    EXPECT_EQ(heightsAgain->summary.observations, heights->summary.observations);
+    ASSERT_EQ(planarAgain->points.size(), planar->points.size());
+    for (std::size_t i = 0; i < planar->points.size(); ++i) {
+      EXPECT_EQ(planarAgain->points[i].name, planar->points[i].name);
+      EXPECT_NEAR(planarAgain->points[i].x, planar->points[i].x, kMetres);
+      EXPECT_NEAR(planarAgain->points[i].y, planar->points[i].y, kMetres);
+    }
+    ASSERT_EQ(heightsAgain->heights.size(), heights->heights.size());
+    for (std::size_t i = 0; i < heights->heights.size(); ++i) {
+      EXPECT_EQ(heightsAgain->heights[i].name, heights->heights[i].name);
+      EXPECT_NEAR(heightsAgain->heights[i].h, heights->heights[i].h, kMetres);
+    }
+
+    for (const SurveyRow& row : ListSurvey(window.document.network)) {
+      if (row.ref.id == 0 || row.kindName != "天顶距") continue;
+      ASSERT_TRUE(ApplySurveyEdit(window, SwitchEdit(row, false), true));
+      break;
+    }
+    window.messages.messages.clear();
+    ASSERT_TRUE(SaveSurvey(window, path).Done());
+    ASSERT_EQ(window.messages.messages.size(), 1u);
+    EXPECT_EQ(window.messages.messages[0].rfind("已关闭的 1 个天顶距或斜距没有写入文件", 0), 0u);
+    HeadlessWindow third;
+    ASSERT_TRUE(ReadObservationFile(third, ObservationKind::kPlanar, path).Done());
+    EXPECT_EQ(third.document.network.Observations().size(), again.document.network.Observations().size() - 1);
+  }
+}
+
 TEST(Workbench, AnEditThatDoesNotApplyChangesNothing) {
   HeadlessWindow window;
   ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/导线网-粗差.txt")).Done());
