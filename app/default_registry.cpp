@@ -8,6 +8,7 @@
 #include "app/command_works.h"
 #include "app/quality_control.h"
 #include "app/registry.h"
+#include "app/spatial_report_work.h"
 #include "app/steps.h"
 #include "app/trig_report_work.h"
 #include "export/cass_writer.h"
@@ -174,6 +175,18 @@ Command TrigHeights() {
   return command;
 }
 
+// The combined 3D adjustment's page: ready once the survey holds zenith
+// angles and its planar approximation has run.
+Command SpatialAdjustment() {
+  Command command = ExportCommand("spatial", kOutput, FixedText(TextId::kNavSpatial), "purple-chart",
+                                  {.extension = "htm",
+                                   .filters = Filters({"*.htm"}),
+                                   .writer = SpatialReportWork,
+                                   .cliOptions = {{.name = "--spatial-report"}}});
+  command.ready = SpatialReportReady;
+  return command;
+}
+
 // Data snooping stands among the outputs; it writes nothing.
 Command Snooping() {
   return Command{
@@ -261,6 +274,7 @@ Registry MakeDefaultRegistry() {
       .Add(Snooping());
   AddExchangeExports(registry);
   registry.Add(TrigHeights());
+  registry.Add(SpatialAdjustment());
   return registry;
 }
 

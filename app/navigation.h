@@ -32,21 +32,22 @@ enum ComputationItem {
 };
 
 enum OutputItem {
-  kWordReport = 0,  // "WORD输出"
-  kWebReport,       // "网页输出"
-  kExcelTable,      // "EXCEL输出"
-  kCassFile,        // "CASS坐标文件"
-  kGraphic,         // "图形输出"
-  kQualityReport,   // "质量报告"
-  kSnooping,        // "数据探测"
-  kJsonResults,     // "JSON成果"
-  kCsvPoints,       // "CSV点位表"
-  kCsvObservations, // "CSV观测表"
-  kGeoPackage,      // "GeoPackage输出"
-  kGeoJson,         // "GeoJSON输出"
-  kDxf,             // "DXF输出"
-  kLandXml,         // "LandXML输出"
-  kTrigHeights,     // "三角高程"
+  kWordReport = 0,   // "WORD输出"
+  kWebReport,        // "网页输出"
+  kExcelTable,       // "EXCEL输出"
+  kCassFile,         // "CASS坐标文件"
+  kGraphic,          // "图形输出"
+  kQualityReport,    // "质量报告"
+  kSnooping,         // "数据探测"
+  kJsonResults,      // "JSON成果"
+  kCsvPoints,        // "CSV点位表"
+  kCsvObservations,  // "CSV观测表"
+  kGeoPackage,       // "GeoPackage输出"
+  kGeoJson,          // "GeoJSON输出"
+  kDxf,              // "DXF输出"
+  kLandXml,          // "LandXML输出"
+  kTrigHeights,      // "三角高程"
+  kSpatial,          // "三维平差"
   kOutputItemCount
 };
 

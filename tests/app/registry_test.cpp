@@ -47,6 +47,7 @@ TEST(DefaultRegistryTest, NavigationShowsEachCommandAtItsPosition) {
       {kOutputFolder, kDxf, "dxf", "DXF输出"},
       {kOutputFolder, kLandXml, "landxml", "LandXML输出"},
       {kOutputFolder, kTrigHeights, "trig-heights", "三角高程"},
+      {kOutputFolder, kSpatial, "spatial", "三维平差"},
   };
   const NavigationModel model(DefaultRegistry());
   ASSERT_EQ(model.FolderCount(), 2);
@@ -66,7 +67,7 @@ TEST(DefaultRegistryTest, NavigationShowsEachCommandAtItsPosition) {
     EXPECT_EQ(position->item, c.item);
   }
   // Outside the bar: nothing.
-  for (const auto& [folder, item] : {std::pair{0, 8}, {0, -1}, {1, 15}, {2, 0}, {-1, 0}})
+  for (const auto& [folder, item] : {std::pair{0, 8}, {0, -1}, {1, 16}, {2, 0}, {-1, 0}})
     EXPECT_EQ(model.At(folder, item), nullptr) << folder << "," << item;
   EXPECT_EQ(model.FolderText(2), "");
   EXPECT_EQ(model.ItemCount(2), 0);
@@ -138,6 +139,7 @@ TEST(DefaultRegistryTest, ExportsCarryTheirDialogsAndOptions) {
       {"dxf", "dxf", {"*.dxf", "*.*"}, true, {"--dxf"}},
       {"landxml", "xml", {"*.xml", "*.*"}, false, {"--landxml"}},
       {"trig-heights", "htm", {"*.htm", "*.*"}, true, {"--trig-report"}},
+      {"spatial", "htm", {"*.htm", "*.*"}, true, {"--spatial-report"}},
   };
   int exports = 0;
   for (const Command& command : DefaultRegistry().Entries()) exports += command.exported ? 1 : 0;

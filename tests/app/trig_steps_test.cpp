@@ -10,9 +10,12 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/quality_control.h"
 #include "app/snooping.h"
+#include "app/spatial_report_work.h"
+#include "app/spatial_steps.h"
 #include "app/steps.h"
 #include "app/survey_edits.h"
 #include "app/trig_report_work.h"
@@ -24,6 +27,7 @@
 #include "core/trig_observation.h"
 #include "export/quality_report.h"
 #include "export/report_writer.h"
+#include "export/spatial_section.h"
 #include "support/test_support.h"
 
 namespace varo {
@@ -160,6 +164,39 @@ TEST(TrigSteps, TheReportHoldsTheReductionAndTheChecks) {
   for (std::size_t at = page.find("对向</td>"); at != std::string::npos; at = page.find("对向</td>", at + 1))
     ++reciprocal;
   EXPECT_EQ(reciprocal, 10u);
+}
+
+// The 3D adjustment's page waits for the planar approximation, then holds
+// every point's row as the text section gives it, the global test and a
+// row for every observation checked.
+TEST(TrigSteps, TheSpatialPageHoldsThePointsAndTheChecks) {
+  WindowDocument document;
+  test::RecordingSink messages;
+  ASSERT_TRUE(ReadObservations(document.network, ObservationKind::kPlanar, ExampleText(), messages, "t.txt").outcome);
+  document.planar = TrackState::kRead;
+  EXPECT_FALSE(SpatialReportReady(document));
+  ASSERT_TRUE(ApproximateCoordinates(document.network, messages));
+  document.planar = TrackState::kApproximated;
+  ASSERT_TRUE(SpatialReportReady(document));
+  test::TempDir dir;
+  const std::string path = dir.Path("spatial.htm");
+  ASSERT_TRUE(SpatialReportWork(document, path)(document.network, messages, NoFeedback()));
+  std::string page, reason;
+  ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
+  const Adjustment<SpatialResult> adjusted = AdjustSpatial(document.network, messages);
+  ASSERT_EQ(adjusted.result->points.size(), kTruth.size() + 2);  // and K1, K2
+  for (const SpatialEstimate& p : adjusted.result->points) {
+    // Name, X, Y and H: the cells that need no escaping.
+    const std::vector<std::string> cells = SpatialPointCells(p);
+    std::string row = "<tr>";
+    for (std::size_t i = 0; i < 4; ++i) row += "<td>" + cells[i] + "</td>";
+    EXPECT_NE(page.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(page.find("三维网整体检验: 通过"), std::string::npos);
+  std::size_t rows = 0;
+  for (std::size_t at = page.find("<tr"); at != std::string::npos; at = page.find("<tr", at + 1)) ++rows;
+  // A header row and a row of each point, a header row and a row of each check.
+  EXPECT_EQ(rows, 2 + adjusted.result->points.size() + adjusted.result->checks.observations.size());
 }
 
 // Under English the report speaks English throughout: its sections, the
