@@ -280,6 +280,10 @@
         <source>&lt;p&gt;&lt;b&gt;w 检验&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;), |w| 大于临界值 (α0 = 0.1 % 时为 3.29) 的观测值被标记; MDB 为该观测值能被发现的最小粗差。数据探测依次剔除最大 |w| 的观测值并重新平差, 每次剔除都是一次可撤销的修改。&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;w-test&lt;/b&gt;: w = v / (σ0 √q&lt;sub&gt;vv&lt;/sub&gt;); observations whose |w| exceeds the critical value (3.29 at α0 = 0.1 %) are flagged; MDB is the smallest gross error of that observation the test would find. Data snooping removes the observation with the largest |w| and adjusts again, round by round; each removal is an edit that can be undone.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;成果输出 → 三维平差 把方向、边长、天顶距与斜距一起作 X、Y、H 的三维平差 (顾及地球曲率与折光), 写出各点的坐标、高程与精度、整体检验和每个观测值的检验。徕卡 GSI 与索佳 SDR33 全站仪文件按内容识别, 盘左盘右与各测回归算为方向、天顶距与距离, 超限者逐一指出。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Output → 3D adjustment adjusts directions, distances, zenith angles and slope distances at once for X, Y and H (with the earth&apos;s curvature and refraction), and writes the points&apos; coordinates, heights and precision, the global test and the checks of every observation. Leica GSI and Sokkia SDR33 total-station files are told by their content; their faces and rounds are reduced to directions, zenith angles and distances, and every value over its limit is named.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>varo::shell::Interaction</name>
