@@ -282,6 +282,8 @@ bool SetListedValue(CNetwork& network, const ObservationRef& ref, double value) 
   switch (ref.kind) {
     case ListedKind::kDistance:
       node->distance = value;
+      // A value the user gives is one measured, not the pointings' reduction.
+      node->distanceFromPointings = false;
       if (CObservation* back = target->directions.Find(station); back && back->enteredAtTarget) back->distance = value;
       break;
     case ListedKind::kAzimuth: {

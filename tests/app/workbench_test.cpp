@@ -260,6 +260,28 @@ TEST(Workbench, ASurveyOfPointingsSavedAndReadBackAdjustsAlike) {
   }
 }
 
+// A distance reduced from the pointings that the user changes is a value
+// of the user's: the saved file keeps it.
+TEST(Workbench, AnEditedReducedDistanceIsSaved) {
+  HeadlessWindow window;
+  ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::ExamplePath("三角高程网.txt")).Done());
+  std::optional<SurveyRow> reduced;
+  for (const SurveyRow& row : ListSurvey(window.document.network)) {
+    if (row.ref.id != 0 || row.ref.kind != ListedKind::kDistance) continue;
+    const CStation* from = window.document.network.FindStation(row.ref.station);
+    const CStation* to = window.document.network.FindStation(row.ref.target);
+    if (from->directions.Find(to)->distanceFromPointings) reduced = row;
+  }
+  ASSERT_TRUE(reduced.has_value());
+  ASSERT_TRUE(ApplySurveyEdit(window, ValueEdit(*reduced, 612.345), true));
+  test::TempDir dir;
+  const std::string path = dir.Path("saved.txt");
+  ASSERT_TRUE(SaveSurvey(window, path).Done());
+  std::string saved, reason;
+  ASSERT_TRUE(ReadTextFile(path, saved, reason)) << reason;
+  EXPECT_NE(saved.find("\r\n" + reduced->ref.target + ",S,612.345\r\n"), std::string::npos);
+}
+
 TEST(Workbench, AnEditThatDoesNotApplyChangesNothing) {
   HeadlessWindow window;
   ASSERT_TRUE(ReadObservationFile(window, ObservationKind::kPlanar, test::TestDataPath("cli/导线网-粗差.txt")).Done());
