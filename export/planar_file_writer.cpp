@@ -75,8 +75,8 @@ Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const 
       pointings[o.station].push_back(&o);
   std::string precision =
       Exact(network.sigmaDirection) + "," + Exact(network.sigmaDistConst) + "," + Exact(network.sigmaDistPpm);
-  const bool holdsPointings = std::any_of(network.Observations().begin(), network.Observations().end(), IsPointing);
-  // Four numbers make a precision line only in a file with pointing lines.
+  // Four numbers make a precision line, and a known point's height a known
+  // height, only in a file with pointing lines.
   const bool writesPointings =
       std::any_of(pointings.begin(), pointings.end(), [](const auto& at) { return !at.empty(); });
   if (network.sigmaZenith > 0.0 && writesPointings) precision += "," + Exact(network.sigmaZenith);
@@ -87,8 +87,8 @@ Outcome WritePlanarFile(const CNetwork& network, const std::string& path, const 
     // A height on this line is a known height in a file of pointings, and
     // a working height in any other; a height the pointings' approximation
     // gave a point is neither.
-    if (s.isKnownH && holdsPointings) known += "," + Exact(s.given.h);
-    else if (s.coord.h != 0.0 && !holdsPointings) known += "," + Exact(s.coord.h);
+    if (s.isKnownH && writesPointings) known += "," + Exact(s.given.h);
+    else if (s.coord.h != 0.0 && !writesPointings) known += "," + Exact(s.coord.h);
     line(known);
   }
   for (const CStation& s : network.Stations()) {
