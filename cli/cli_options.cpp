@@ -10,6 +10,7 @@
 #include "core/file_identity.h"
 #include "core/number_text.h"
 #include "core/texts.h"
+#include "core/trig_lines.h"
 #include "export/gis_writer.h"
 
 namespace varo::cli {
@@ -270,12 +271,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       options.refraction = k;
     } else if (arg == "--trig-grade") {
-      if (*v == "四等" || *v == "fourth") {
+      const char* fourth = TrigGradeKey(TrigLevellingGrade::kFourth);
+      const char* fifth = TrigGradeKey(TrigLevellingGrade::kFifth);
+      if (*v == fourth || *v == "fourth") {
         options.trigGrade = TrigLevellingGrade::kFourth;
-      } else if (*v == "五等" || *v == "fifth") {
+      } else if (*v == fifth || *v == "fifth") {
         options.trigGrade = TrigLevellingGrade::kFifth;
       } else {
-        error = "--trig-grade takes 四等 or 五等 (fourth, fifth)";
+        error = std::string("--trig-grade takes ") + fourth + " or " + fifth + " (fourth, fifth)";
         return std::nullopt;
       }
     } else if (arg == "--levelling-sigma") {

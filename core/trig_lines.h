@@ -42,7 +42,13 @@ inline TrigGradeLimits LimitsOf(TrigLevellingGrade grade) {
   }
   return {};
 }
-// "四等", "五等".
+// The grade's name as options take it in every language: "四等", "五等".
+inline const char* TrigGradeKey(TrigLevellingGrade grade) {
+  return TextPattern(grade == TrigLevellingGrade::kFourth ? TextId::kGradeFourth : TextId::kGradeFifth,
+                     Language::kChinese)
+      .data();
+}
+// "四等", "五等" (in English "fourth order", "fifth order").
 inline const char* GradeName(TrigLevellingGrade grade) {
   switch (grade) {
     case TrigLevellingGrade::kFourth:

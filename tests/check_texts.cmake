@@ -26,7 +26,14 @@ foreach(folder core input adjust export app plot cli)
   endif()
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
-    file(STRINGS ${source} lines ENCODING UTF-8)
+    # Line by line, each a list element of its own: the brackets and
+    # semicolons of the code would otherwise join or split the elements of
+    # CMake's list (an unbalanced "[" joins every line up to its "]").
+    file(READ ${source} content)
+    string(REPLACE "[" "(" content "${content}")
+    string(REPLACE "]" ")" content "${content}")
+    string(REPLACE ";" "," content "${content}")
+    string(REPLACE "\n" ";" lines "${content}")
     set(number 0)
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
