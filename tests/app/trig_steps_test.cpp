@@ -209,14 +209,12 @@ TEST(TrigSteps, TheReportComesOutInEnglish) {
   document.levellingResult = AdjustLevelling(document.network, messages).result;
   test::TempDir dir;
   const std::string path = dir.Path("trig.htm");
-  const Language language = TextLanguage();
-  const FileEncoding encoding = TextFileEncoding();
-  SetTextLanguage(Language::kEnglish);
-  SetFileEncoding(FileEncoding::kUtf8);
-  const Outcome written = TrigReportWork(document, path)(document.network, messages, NoFeedback());
-  SetTextLanguage(language);
-  SetFileEncoding(encoding);
-  ASSERT_TRUE(written) << written.message;
+  {
+    const test::LanguageScope english(Language::kEnglish);
+    const test::EncodingScope utf8(FileEncoding::kUtf8);
+    const Outcome written = TrigReportWork(document, path)(document.network, messages, NoFeedback());
+    ASSERT_TRUE(written) << written.message;
+  }
   std::string page, reason;
   ASSERT_TRUE(ReadTextFile(path, page, reason)) << reason;
   for (const char* section :
@@ -230,12 +228,7 @@ TEST(TrigSteps, TheReportComesOutInEnglish) {
        at = page.find(">reciprocal</td>", at + 1))
     ++reciprocal;
   EXPECT_EQ(reciprocal, 10u);
-  // U+3400–U+9FFF: a lead byte E4–E9, or E3 followed by 90–BF.
-  for (std::size_t i = 0; i + 1 < page.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(page[i]);
-    const auto second = static_cast<unsigned char>(page[i + 1]);
-    ASSERT_FALSE((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) << page.substr(i, 60);
-  }
+  EXPECT_FALSE(test::HoldsHan(page));
 }
 
 // The adjustment report lists each trigonometric height difference with its

@@ -8,6 +8,7 @@
 
 #include "core/language.h"
 #include "core/outcome.h"
+#include "support/test_support.h"
 
 namespace varo {
 namespace {
@@ -23,25 +24,6 @@ std::multiset<std::string> PlaceholdersOf(std::string_view text) {
   return found;
 }
 
-bool HoldsHan(std::string_view utf8) {
-  // U+3400–U+9FFF: three-byte sequences E3 90 80 … E9 BF BF.
-  for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const auto second = static_cast<unsigned char>(utf8[i + 1]);
-    if ((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) return true;
-  }
-  return false;
-}
-
-class LanguageScope {
- public:
-  explicit LanguageScope(Language language) : before_(TextLanguage()) { SetTextLanguage(language); }
-  ~LanguageScope() { SetTextLanguage(before_); }
-
- private:
-  Language before_;
-};
-
 TEST(Texts, EveryIdHasAChineseAndAnEnglishTextWithTheSameArguments) {
   ASSERT_GT(kTextCount, 0u);
   for (std::size_t i = 0; i < kTextCount; ++i) {
@@ -55,7 +37,7 @@ TEST(Texts, EveryIdHasAChineseAndAnEnglishTextWithTheSameArguments) {
     const auto englishArguments = PlaceholdersOf(english);
     EXPECT_EQ(std::set<std::string>(chineseArguments.begin(), chineseArguments.end()),
               std::set<std::string>(englishArguments.begin(), englishArguments.end()));
-    EXPECT_FALSE(HoldsHan(english)) << english;
+    EXPECT_FALSE(test::HoldsHan(english)) << english;
   }
 }
 
@@ -67,10 +49,10 @@ TEST(Texts, TheProcessLanguageChoosesTheCatalog) {
     std::string_view views[std::size(arguments)];
     for (std::size_t a = 0; a < std::size(arguments); ++a) views[a] = arguments[a];
     {
-      LanguageScope chinese(Language::kChinese);
+      test::LanguageScope chinese(Language::kChinese);
       EXPECT_EQ(Text(id), FillText(TextPattern(id, Language::kChinese), nullptr, 0));
     }
-    LanguageScope english(Language::kEnglish);
+    test::LanguageScope english(Language::kEnglish);
     EXPECT_EQ(Text(id), FillText(TextPattern(id, Language::kEnglish), nullptr, 0));
     // Every argument a text names is filled.
     const std::string filled = FillText(TextPattern(id, Language::kEnglish), views, std::size(views));
@@ -100,12 +82,12 @@ TEST(Texts, FillsArgumentsInTheirPlaces) {
 
 TEST(Texts, OutcomesSpeakTheProcessLanguage) {
   {
-    LanguageScope chinese(Language::kChinese);
+    test::LanguageScope chinese(Language::kChinese);
     EXPECT_EQ(Outcome::CannotRead("a.txt", "No such file or directory").message,
               "无法读取文件“a.txt”：No such file or directory");
     EXPECT_EQ(Outcome::CannotWrite("b.htm", "Permission denied").message, "无法写入文件“b.htm”：Permission denied");
   }
-  LanguageScope english(Language::kEnglish);
+  test::LanguageScope english(Language::kEnglish);
   EXPECT_EQ(Outcome::CannotRead("a.txt", "No such file or directory").message,
             "Cannot read the file \"a.txt\": No such file or directory");
   EXPECT_EQ(Text(TextId::kCannotWriteFile, std::string("b.htm"), "Permission denied"),

@@ -19,15 +19,6 @@
 namespace varo {
 namespace {
 
-class EncodingScope {
- public:
-  explicit EncodingScope(FileEncoding encoding) : before_(TextFileEncoding()) { SetFileEncoding(encoding); }
-  ~EncodingScope() { SetFileEncoding(before_); }
-
- private:
-  FileEncoding before_;
-};
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -48,7 +39,7 @@ TEST(FileEncoding, Utf8FilesHoldTheTextOfTheGbkFiles) {
     test::TempDir dir;
     const std::string path = dir.Path(c.golden);
     {
-      const EncodingScope utf8(FileEncoding::kUtf8);
+      const test::EncodingScope utf8(FileEncoding::kUtf8);
       const Outcome status = test::kExportWriters[c.writer].write(sample, path);
       ASSERT_TRUE(status) << status.message;
     }
@@ -66,7 +57,7 @@ TEST(FileEncoding, TheCassFileStaysGbk) {
   test::TempDir dir;
   const std::string path = dir.Path("sample.dat");
   {
-    const EncodingScope utf8(FileEncoding::kUtf8);
+    const test::EncodingScope utf8(FileEncoding::kUtf8);
     ASSERT_TRUE(test::kExportWriters[3].write(sample, path));
   }
   EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(test::TestDataPath("export/sample.dat")));
@@ -95,11 +86,12 @@ TEST(FilesForPrograms, AreTheSameInEveryLanguage) {
     const std::string chinese = dir.Path(std::string("zh-") + c.file);
     const std::string english = dir.Path(std::string("en-") + c.file);
     ASSERT_TRUE(c.write(sample, chinese, NoFeedback()));
-    const Language before = TextLanguage();
-    SetTextLanguage(Language::kEnglish);
-    const EncodingScope utf8(FileEncoding::kUtf8);
-    const Outcome written = c.write(sample, english, NoFeedback());
-    SetTextLanguage(before);
+    Outcome written;
+    {
+      const test::LanguageScope inEnglish(Language::kEnglish);
+      const test::EncodingScope utf8(FileEncoding::kUtf8);
+      written = c.write(sample, english, NoFeedback());
+    }
     ASSERT_TRUE(written) << written.message;
     EXPECT_EQ(test::ReadBytes(english), test::ReadBytes(chinese));
   }

@@ -534,17 +534,6 @@ TEST(FieldBookReduction, UsesARoundOfOneFaceWithAWord) {
   EXPECT_TRUE(network.Observations().empty());
 }
 
-// Whether a text holds a Han character, U+3400–U+9FFF (UTF-8 E3 90 80 …
-// E9 BF BF).
-bool HoldsHan(std::string_view utf8) {
-  for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const auto second = static_cast<unsigned char>(utf8[i + 1]);
-    if ((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) return true;
-  }
-  return false;
-}
-
 // Under English the same words come out in English, with no Chinese word.
 TEST(FieldBookReduction, TellsWhatStaysOutInEnglish) {
   const std::string selfAndAgain =
@@ -584,15 +573,13 @@ TEST(FieldBookReduction, TellsWhatStaysOutInEnglish) {
         "found; the zenith angle of the round was not used",
         precision}},
   };
-  const Language before = TextLanguage();
-  SetTextLanguage(Language::kEnglish);
+  const test::LanguageScope english(Language::kEnglish);
   for (const Case& c : cases) {
     CNetwork network;
     const std::vector<std::string> said = ReadMessages(c.text, network);
     EXPECT_EQ(said, c.expected);
-    for (const std::string& m : said) EXPECT_FALSE(HoldsHan(m)) << m;
+    for (const std::string& m : said) EXPECT_FALSE(test::HoldsHan(m)) << m;
   }
-  SetTextLanguage(before);
 }
 
 

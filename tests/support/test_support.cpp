@@ -47,4 +47,13 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
+bool HoldsHan(std::string_view utf8) {
+  for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const auto second = static_cast<unsigned char>(utf8[i + 1]);
+    if ((lead == 0xE3 && second >= 0x90) || (lead >= 0xE4 && lead <= 0xE9)) return true;
+  }
+  return false;
+}
+
 }  // namespace varo::test

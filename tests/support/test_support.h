@@ -2,12 +2,41 @@
 #pragma once
 // Helpers shared by the engine's test programs.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/feedback.h"
+#include "core/language.h"
 #include "core/message_sink.h"
 
 namespace varo::test {
+
+// Whether a text holds a Han character, U+3400–U+9FFF (UTF-8 E3 90 80 …
+// E9 BF BF): a Chinese word where English was asked for.
+bool HoldsHan(std::string_view utf8);
+
+// The process's text language (and the encoding of its text files) for
+// the scope, the one before restored at its end.
+class LanguageScope {
+ public:
+  explicit LanguageScope(Language language) : before_(TextLanguage()) { SetTextLanguage(language); }
+  ~LanguageScope() { SetTextLanguage(before_); }
+  LanguageScope(const LanguageScope&) = delete;
+  LanguageScope& operator=(const LanguageScope&) = delete;
+
+ private:
+  Language before_;
+};
+class EncodingScope {
+ public:
+  explicit EncodingScope(FileEncoding encoding) : before_(TextFileEncoding()) { SetFileEncoding(encoding); }
+  ~EncodingScope() { SetFileEncoding(before_); }
+  EncodingScope(const EncodingScope&) = delete;
+  EncodingScope& operator=(const EncodingScope&) = delete;
+
+ private:
+  FileEncoding before_;
+};
 
 // Keeps every message in the order shown.
 class RecordingSink : public MessageSink {
